@@ -1,0 +1,60 @@
+#pragma once
+// Fixed-point value with four decimals on a 64-bit integer: money, rates,
+// percentages and the CUIT. Never converted through double for arithmetic.
+
+#include <QString>
+#include <compare>
+#include <cstdint>
+#include <optional>
+
+class Money {
+public:
+    static constexpr int64_t kScale = 10000; // ten-thousandths
+
+    constexpr Money() = default;
+    static constexpr Money fromRaw(int64_t raw) { return Money(raw); }
+    static constexpr Money fromInt(int64_t units) { return Money(units * kScale); }
+    // Exact parse of a point-notation text: optional sign, digits, optional "." and
+    // up to four decimals (more decimals are rounded half away from zero).
+    // Returns nothing for a text that is no number.
+    static std::optional<Money> parse(const QString& text);
+
+    constexpr int64_t raw() const { return raw_; }
+    constexpr bool isZero() const { return raw_ == 0; }
+    constexpr bool isNegative() const { return raw_ < 0; }
+
+    // Whole units, cut towards zero.
+    constexpr int64_t truncated() const { return raw_ / kScale; }
+    // Rounded half away from zero to `decimals` places (0..4); negative decimals
+    // round to tens, hundreds, ...
+    Money rounded(int decimals) const;
+    // Cut towards zero to `decimals` places (0..4).
+    Money truncatedTo(int decimals) const;
+
+    // Plain text in point notation with exactly `decimals` places (rounded half away
+    // from zero), no thousands separators: "-12.50".
+    QString toString(int decimals = 2) const;
+
+    // Product of two fixed-point values, rounded half away from zero to four decimals.
+    Money times(Money other) const;
+    // this * num / den, rounded half away from zero to four decimals; den != 0.
+    Money mulDiv(int64_t num, int64_t den) const;
+    Money times(int64_t n) const { return Money(raw_ * n); }
+
+    // For display code only (charts, never arithmetic that is stored).
+    double toDouble() const { return double(raw_) / kScale; }
+
+    constexpr Money operator-() const { return Money(-raw_); }
+    constexpr Money operator+(Money o) const { return Money(raw_ + o.raw_); }
+    constexpr Money operator-(Money o) const { return Money(raw_ - o.raw_); }
+    Money& operator+=(Money o) { raw_ += o.raw_; return *this; }
+    Money& operator-=(Money o) { raw_ -= o.raw_; return *this; }
+    constexpr auto operator<=>(const Money&) const = default;
+
+private:
+    constexpr explicit Money(int64_t raw) : raw_(raw) {}
+    int64_t raw_ = 0;
+};
+
+// Integer division of a by b rounded half away from zero (b != 0).
+int64_t divRoundHalfAway(__int128 a, __int128 b);

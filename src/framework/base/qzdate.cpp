@@ -1,0 +1,92 @@
+#include "framework/base/qzdate.h"
+
+#include <cmath>
+
+namespace {
+const QDate kEpoch(1899, 12, 30);
+
+// Whole day and forward-running fraction of a serial: before the epoch the day
+// counts backwards while the fraction runs forward (noon of day -2 is -2.5).
+void split(double serial, qint64& day, double& fraction) {
+    const double whole = std::trunc(serial);
+    day = qint64(whole);
+    fraction = std::fabs(serial - whole);
+}
+} // namespace
+
+QzDate QzDate::fromSerial(double serial) {
+    return QzDate(serial);
+}
+
+QzDate QzDate::fromYmd(int year, int month, int day) {
+    if (year < 100 || year > 9999 || !QDate::isValid(year, month, day)) return QzDate();
+    return fromQDate(QDate(year, month, day));
+}
+
+QzDate QzDate::fromQDate(const QDate& d) {
+    if (!d.isValid() || d.year() < 100 || d.year() > 9999) return QzDate();
+    return QzDate(double(kEpoch.daysTo(d)));
+}
+
+QzDate QzDate::fromQDateTime(const QDateTime& dt) {
+    if (!dt.isValid()) return QzDate();
+    const QzDate d = fromQDate(dt.date());
+    const double f = dt.time().msecsSinceStartOfDay() / 86400000.0;
+    if (f == 0) return d;
+    return QzDate(d.serial_ >= 0 ? d.serial_ + f : d.serial_ - f);
+}
+
+QzDate QzDate::fromStorage(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.size() == 10) return fromQDate(QDate::fromString(t, u"yyyy-MM-dd"));
+    if (t.size() == 19) {
+        const QDateTime dt = QDateTime::fromString(t, u"yyyy-MM-dd HH:mm:ss");
+        if (dt.isValid()) return fromQDateTime(dt);
+    }
+    return QzDate();
+}
+
+bool QzDate::hasTime() const {
+    qint64 day;
+    double f;
+    split(serial_, day, f);
+    return f != 0;
+}
+
+QDate QzDate::date() const {
+    qint64 day;
+    double f;
+    split(serial_, day, f);
+    return kEpoch.addDays(day);
+}
+
+QTime QzDate::time() const {
+    qint64 day;
+    double f;
+    split(serial_, day, f);
+    const qint64 ms = std::llround(f * 86400000.0);
+    // Rounded to whole seconds: serials carry binary error in the fraction.
+    return QTime(0, 0).addSecs(int((ms + 500) / 1000 % 86400));
+}
+
+QDateTime QzDate::dateTime() const {
+    return QDateTime(date(), time());
+}
+
+QzDate QzDate::dateOnly() const {
+    qint64 day;
+    double f;
+    split(serial_, day, f);
+    return QzDate(double(day));
+}
+
+QzDate QzDate::addDays(int days) const {
+    return fromQDateTime(QDateTime(date().addDays(days), time()));
+}
+
+QString QzDate::toStorage() const {
+    const QDate d = date();
+    QString s = QString::asprintf("%04d-%02d-%02d", d.year(), d.month(), d.day());
+    if (hasTime()) s += u' ' + time().toString(u"HH:mm:ss");
+    return s;
+}
