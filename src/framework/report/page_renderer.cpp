@@ -1,0 +1,121 @@
+#include "page_renderer.h"
+
+#include "report_fonts.h"
+
+#include <QImageReader>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPagedPaintDevice>
+#include <QPainter>
+
+namespace Report {
+
+namespace {
+
+struct Mapper {
+    const PageDocument& doc;
+    double scale; // device pixels per unit
+    double x(double u) const { return (doc.margins.left() + u) * scale; }
+    double y(double u) const { return (doc.margins.top() + u) * scale; }
+    QRectF rect(const QRect& r) const {
+        return QRectF(QPointF(x(r.left()), y(r.top())), QSizeF(r.width() * scale, r.height() * scale));
+    }
+    QPen pen(int width, const QColor& colour) const {
+        QPen p(colour);
+        p.setWidthF(width > 0 ? width * scale : 0); // 0: the thinnest line the device draws
+        return p;
+    }
+};
+
+int textFlags(int align) {
+    int flags = (align & AlignRight)    ? Qt::AlignRight
+                : (align & AlignCentre) ? Qt::AlignHCenter
+                                        : Qt::AlignLeft;
+    flags |= (align & AlignBottom)   ? Qt::AlignBottom
+             : (align & AlignMiddle) ? Qt::AlignVCenter
+                                     : Qt::AlignTop;
+    flags |= (align & AlignWrap) ? Qt::TextWordWrap : Qt::TextSingleLine;
+    if (align & AlignNoClip) flags |= Qt::TextDontClip;
+    return flags;
+}
+
+void draw(QPainter& p, const Mapper& m, const TextOp& t) {
+    const QRectF box = m.rect(t.box);
+    if (t.backMode != 0) p.fillRect(box, t.back);
+    p.setFont(makeFont(t.fontName, t.fontSize, t.bold, t.italic, t.underline, t.strike));
+    p.setPen(t.fore);
+    p.drawText(box, textFlags(t.align), t.text);
+}
+
+void draw(QPainter& p, const Mapper& m, const LineOp& l) {
+    p.setPen(m.pen(l.pen, l.colour));
+    p.drawLine(QPointF(m.x(l.from.x()), m.y(l.from.y())), QPointF(m.x(l.to.x()), m.y(l.to.y())));
+}
+
+void draw(QPainter& p, const Mapper& m, const RectOp& r) {
+    p.setPen(m.pen(r.pen, r.colour));
+    p.setBrush(r.backMode == 1 ? QBrush(r.back) : QBrush(Qt::NoBrush));
+    p.drawRect(m.rect(r.box));
+    p.setBrush(Qt::NoBrush);
+}
+
+void draw(QPainter& p, const Mapper& m, const PictureOp& pic) {
+    if (pic.file.isEmpty()) return;
+    QImageReader reader(pic.file);
+    reader.setAutoTransform(true);
+    const QImage image = reader.read();
+    if (image.isNull() || pic.box.width() <= 0 || pic.box.height() <= 0) return;
+    // Scaled into the box keeping its proportions, from the box's top left corner.
+    QSizeF size = QSizeF(image.size()).scaled(QSizeF(pic.box.size()), Qt::KeepAspectRatio);
+    const QRect fitted(pic.box.topLeft(), size.toSize());
+    p.drawImage(m.rect(fitted), image);
+}
+
+} // namespace
+
+void drawPage(QPainter& painter, const PageDocument& doc, int index, double dotsPerInch) {
+    if (index < 0 || index >= doc.pages.size()) return;
+    const Mapper m{doc, dotsPerInch / doc.unitsPerInch};
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    for (const DrawOp& op : doc.pages[index].ops)
+        std::visit([&](const auto& o) { draw(painter, m, o); }, op);
+    painter.restore();
+}
+
+QPageSize::PageSizeId paperForCode(int code) {
+    switch (code) {
+    case 1:
+        return QPageSize::Letter;
+    case 5:
+        return QPageSize::Legal;
+    case 8:
+        return QPageSize::A3;
+    case 11:
+        return QPageSize::A5;
+    default:
+        return QPageSize::A4;
+    }
+}
+
+void setPaper(QPagedPaintDevice& device, const PageDocument& doc) {
+    // Always given upright; the orientation says which way the sheet is used.
+    const double w = doc.paper.width() * 72.0 / doc.unitsPerInch,
+                 h = doc.paper.height() * 72.0 / doc.unitsPerInch;
+    const QPageSize size(QSizeF(qMin(w, h), qMax(w, h)), QPageSize::Point, QString(), QPageSize::FuzzyMatch);
+    device.setPageLayout(QPageLayout(size, w > h ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF()));
+}
+
+bool drawDocument(QPagedPaintDevice& device, const PageDocument& doc) {
+    QPainter painter;
+    if (!painter.begin(&device)) return false;
+    const double dpi = device.logicalDpiX();
+    for (int i = 0; i < doc.pages.size(); ++i) {
+        if (i > 0 && !device.newPage()) return false;
+        drawPage(painter, doc, i, dpi);
+    }
+    return painter.end();
+}
+
+} // namespace Report

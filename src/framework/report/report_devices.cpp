@@ -1,0 +1,173 @@
+#include "report_devices.h"
+
+#include "framework/base/messages.h"
+#include "page_renderer.h"
+#include "preview_window.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPdfWriter>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace Report {
+
+namespace {
+constexpr int kPdfResolution = 600;
+
+QPointer<PreviewWindow>& lastPreview() {
+    static QPointer<PreviewWindow> window;
+    return window;
+}
+
+bool showPrintDialog(QPrinter& printer) {
+    QPrintDialog dialog(&printer, QApplication::activeWindow());
+    dialog.setWindowTitle(QStringLiteral("Imprimir"));
+    return dialog.exec() == QDialog::Accepted;
+}
+
+std::function<bool(QPrinter&)>& printerChooser() {
+    static std::function<bool(QPrinter&)> chooser = showPrintDialog;
+    return chooser;
+}
+
+QString askPdfPath(const QString& docName) {
+    const QString start = QDir::home().filePath(PdfFileOutput::suggestedFileName(docName));
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), QStringLiteral("Guardar como"), start,
+                                        QStringLiteral("Documentos PDF (*.pdf)"));
+}
+
+std::function<QString(const QString&)>& pathChooser() {
+    static std::function<QString(const QString&)> chooser = askPdfPath;
+    return chooser;
+}
+} // namespace
+
+void preparePrinter(QPrinter& printer, const PageDocument& doc) {
+    if (!doc.print.printerName.isEmpty()) {
+        for (const QPrinterInfo& info : QPrinterInfo::availablePrinters())
+            if (info.printerName().compare(doc.print.printerName, Qt::CaseInsensitive) == 0)
+                printer.setPrinterName(info.printerName());
+    }
+    printer.setDocName(doc.name);
+    printer.setFullPage(true);
+    setPaper(printer, doc);
+    printer.setCopyCount(qMax(1, doc.print.copies));
+    printer.setColorMode(doc.print.colour == 2 ? QPrinter::Color : QPrinter::GrayScale);
+    printer.setDuplex(doc.print.duplex == 2   ? QPrinter::DuplexLongSide
+                      : doc.print.duplex == 3 ? QPrinter::DuplexShortSide
+                                              : QPrinter::DuplexNone);
+    if (doc.print.quality > 0) printer.setResolution(doc.print.quality);
+}
+
+// --- Screen ---
+
+bool ScreenOutput::begin(const PageDocument&) {
+    return true;
+}
+
+bool ScreenOutput::finish(std::shared_ptr<const PageDocument> doc) {
+    auto* window = new PreviewWindow(std::move(doc));
+    lastPreview() = window;
+    window->show();
+    return true;
+}
+
+bool ScreenOutput::raiseLast(Raise how) {
+    PreviewWindow* window = lastPreview();
+    if (!window) return false;
+    if (how == Maximize) {
+        window->showMaximized();
+    } else {
+        window->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        window->show();
+    }
+    window->raise();
+    return true;
+}
+
+// --- Printer ---
+
+PrinterOutput::PrinterOutput() = default;
+PrinterOutput::~PrinterOutput() = default;
+
+void PrinterOutput::setChooser(std::function<bool(QPrinter&)> chooser) {
+    printerChooser() = chooser ? std::move(chooser) : showPrintDialog;
+}
+
+bool PrinterOutput::begin(const PageDocument& doc) {
+    printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    preparePrinter(*printer_, doc);
+    if (printerChooser()(*printer_)) return true;
+    printer_.reset();
+    return false;
+}
+
+bool PrinterOutput::finish(std::shared_ptr<const PageDocument> doc) {
+    if (!printer_) return false;
+    const bool printed = drawDocument(*printer_, *doc);
+    printer_.reset();
+    if (!printed) Msg::box(QStringLiteral("No se pudo imprimir el documento."), Msg::Exclamation);
+    return printed;
+}
+
+bool PrinterOutput::printWithDialog(const PageDocument& doc) {
+    PrinterOutput out;
+    return out.begin(doc) && out.finish(std::make_shared<const PageDocument>(doc));
+}
+
+// --- File ---
+
+void PdfFileOutput::setPathChooser(std::function<QString(const QString&)> chooser) {
+    pathChooser() = chooser ? std::move(chooser) : askPdfPath;
+}
+
+QString PdfFileOutput::suggestedFileName(const QString& docName) {
+    QString name = docName.trimmed();
+    for (QChar bad : {QChar('/'), QChar('\\'), QChar(':')})
+        name.replace(bad, QChar('_'));
+    if (name.isEmpty() || name.startsWith(QChar('.'))) name.prepend(QStringLiteral("documento"));
+    return name + QStringLiteral(".pdf");
+}
+
+bool PdfFileOutput::begin(const PageDocument& doc) {
+    path_ = pathChooser()(doc.name);
+    if (path_.isEmpty()) return false;
+    if (QFileInfo(path_).suffix().isEmpty()) path_ += QStringLiteral(".pdf");
+    return true;
+}
+
+bool PdfFileOutput::finish(std::shared_ptr<const PageDocument> doc) {
+    const QString path = std::exchange(path_, QString());
+    return !path.isEmpty() && write(*doc, path);
+}
+
+bool PdfFileOutput::write(const PageDocument& doc, const QString& path) {
+    // Written beside the target and renamed into place, so a failure leaves no half file.
+    const QString partial = path + QStringLiteral(".part");
+    bool written = false;
+    {
+        QPdfWriter writer(partial);
+        writer.setTitle(doc.name);
+        writer.setResolution(kPdfResolution);
+        setPaper(writer, doc);
+        written = drawDocument(writer, doc);
+    }
+    if (written) {
+        QFile::remove(path);
+        written = QFile::rename(partial, path);
+    }
+    if (!written) {
+        QFile::remove(partial);
+        Msg::box(QStringLiteral("No se pudo grabar el archivo %1").arg(QDir::toNativeSeparators(path)),
+                 Msg::Exclamation);
+    }
+    return written;
+}
+
+} // namespace Report

@@ -1,0 +1,19 @@
+#pragma once
+// The faces printed documents and dialogs name, mapped to the free faces installed
+// with the program that have the same metrics.
+
+#include <QFont>
+#include <QString>
+
+namespace Report {
+
+// The installed family that stands for `name` ("Calibri" gives "Carlito", "Arial",
+// "Tahoma" and "MS Sans Serif" give "Liberation Sans", "Courier New" gives
+// "Liberation Mono"); an empty or unknown name that is not installed gives "DejaVu Sans".
+QString fontFamily(const QString& name);
+
+// A font of that family at `points` (0 or less: 10 points) with the given styles.
+QFont makeFont(const QString& name, double points, bool bold = false, bool italic = false,
+               bool underline = false, bool strike = false);
+
+} // namespace Report
