@@ -173,7 +173,8 @@ void QZMenuBar::DelMnu(int index, int firstPosition) {
     Q_UNUSED(firstPosition) // items are addressed directly, never by their position on the bar
     if (!valid(index) || !ready_ || at(index).state != 2) return;
     Entry& e = at(index);
-    bool deleted = false;
+    // With the target window gone its menu has gone too: nothing is left to delete.
+    bool deleted = !bar_;
     if (e.popup) {
         if (e.submenu) {
             delete e.submenu.data();
