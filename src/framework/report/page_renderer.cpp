@@ -104,7 +104,8 @@ void setPaper(QPagedPaintDevice& device, const PageDocument& doc) {
     const double w = doc.paper.width() * 72.0 / doc.unitsPerInch,
                  h = doc.paper.height() * 72.0 / doc.unitsPerInch;
     const QPageSize size(QSizeF(qMin(w, h), qMax(w, h)), QPageSize::Point, QString(), QPageSize::FuzzyMatch);
-    device.setPageLayout(QPageLayout(size, w > h ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF()));
+    device.setPageLayout(
+        QPageLayout(size, w > h ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF()));
 }
 
 bool drawDocument(QPagedPaintDevice& device, const PageDocument& doc) {

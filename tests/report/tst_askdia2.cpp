@@ -1,0 +1,238 @@
+// The parameter and output dialog: building the rows, the answers it gives, the key
+// filter, and the scripted answers callers are tested with.
+
+#include "sample_report.h"
+
+#include "framework/report/askdia2.h"
+#include "framework/report/qz_askm_mod.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFontMetricsF>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+using namespace qz_askm_mod;
+
+namespace {
+
+AskRow deviceRow(const QString& value = QStringLiteral("N")) {
+    return AskRow{Character, 1, kDevicePrompt, value, QStringLiteral("!"), kChoiceRow};
+}
+
+// Runs `act` on the dialog once it is shown modally.
+void whenShown(std::function<void(AskDia2&)> act) {
+    QTimer::singleShot(0, [act] {
+        auto* d = qobject_cast<AskDia2*>(QApplication::activeModalWidget());
+        QVERIFY(d);
+        act(*d);
+    });
+}
+
+// The reports' ask-then-print frame.
+int report(QZRView& v, const QString& caption) {
+    QString device = QStringLiteral("SCR");
+    if (!AskOutputDevice(caption, device)) return -1;
+    return Sample::run(v, Report::deviceCode(device));
+}
+
+} // namespace
+
+class TestAskDia2 : public QObject {
+    Q_OBJECT
+
+private slots:
+    void nextChoice_data() {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("rest");
+        QTest::newRow("prompt") << kDevicePrompt << "Seleccione destino"
+                                << "Pantalla|Impresora|Archivo";
+        QTest::newRow("last") << "Archivo"
+                              << "Archivo"
+                              << "";
+        QTest::newRow("empty") << ""
+                               << ""
+                               << "";
+        QTest::newRow("two bars") << "||x"
+                                  << ""
+                                  << "|x";
+    }
+    void nextChoice() {
+        QFETCH(QString, list);
+        QFETCH(QString, first);
+        QFETCH(QString, rest);
+        QCOMPARE(NextChoice(list), first);
+        QCOMPARE(list, rest);
+    }
+
+    void deviceRowLayout() {
+        AskDia2 d;
+        d.build(QStringLiteral("Constancia"), {deviceRow(QStringLiteral("PRN"))});
+        QCOMPARE(d.key(), QStringLiteral("QZ_ASKConstanc1"));
+        QCOMPARE(d.windowTitle(), QStringLiteral("Constancia"));
+        QCOMPARE(d.AskLabel(0)->text(), QStringLiteral("Seleccione destino"));
+        QComboBox* list = d.AskCombo(0);
+        QCOMPARE(list->count(), 3);
+        QCOMPARE(list->itemText(0), QStringLiteral("Pantalla"));
+        QCOMPARE(list->itemText(2), QStringLiteral("Archivo"));
+        QCOMPARE(list->currentIndex(), 0); // whatever value came in
+        QVERIFY(!list->isHidden());
+        QVERIFY(d.AskTBox(0)->isHidden());
+        // 2005 twips high, buttons at 1042.5, the row at 285 (15 twips per pixel).
+        QCOMPARE(d.height(), 134);
+        QCOMPARE(d.width(), 491);
+        QCOMPARE(d.AskBtn(0)->y(), 70);
+        QCOMPARE(d.AskBtn(0)->x(), 112);
+        QCOMPARE(d.AskBtn(1)->x(), 264);
+        QCOMPARE(list->y(), 19);
+        QVERIFY(d.AskBtn(0)->isDefault());
+        QCOMPARE(d.AskBtn(1)->text(), QStringLiteral("Cancel"));
+    }
+
+    void freeRowWidth() {
+        AskDia2 d;
+        d.build(QStringLiteral("x"),
+                {AskRow{Character, 80, "Nombre", "", "", 0}, AskRow{Character, 1, "L", "", "", 0}});
+        QCOMPARE(d.AskTBox(0)->width(), 221); // 3315 twips
+        const double nn = QFontMetricsF(d.font()).horizontalAdvance(QStringLiteral("NN")) * 15;
+        QCOMPARE(d.AskTBox(1)->width(), qRound(qRound(nn) / 15.0));
+        QCOMPARE(d.AskTBox(1)->y(), 48); // (1 + 1.5) * 285 twips = 47.5 pixels
+        QVERIFY(d.AskCombo(1)->isHidden());
+        QCOMPARE(d.key(), QStringLiteral("QZ_ASKx2"));
+    }
+
+    void choiceGivesDeviceWord_data() {
+        QTest::addColumn<int>("item");
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<int>("code");
+        QTest::newRow("Pantalla") << 0 << "SCR" << 1;
+        QTest::newRow("Impresora") << 1 << "PRN" << 0;
+        QTest::newRow("Archivo") << 2 << "FIL" << 2;
+    }
+    void choiceGivesDeviceWord() {
+        QFETCH(int, item);
+        QFETCH(QString, word);
+        QFETCH(int, code);
+        whenShown([item](AskDia2& d) {
+            d.AskCombo(0)->setCurrentIndex(item);
+            d.AskBtn(0)->click();
+        });
+        QString device = "N";
+        QVERIFY(AskOutputDevice(QStringLiteral("Constancia"), device));
+        QCOMPARE(device, word);
+        QCOMPARE(Report::deviceCode(device), code);
+    }
+
+    void enterIsOkEscapeCancels() {
+        short n = 2, cancelled = 5;
+        QString caption = QStringLiteral("Parámetros");
+        QList<short> types{Numeric, Character}, lengths{5, 10}, kinds{0, 0};
+        QStringList prompts{"Número", "Nombre"}, values{"12", "ana"}, pictures{"", "@!"};
+        whenShown([](AskDia2& d) {
+            d.AskTBox(1)->setFocus();
+            d.AskTBox(1)->clear();
+            QTest::keyClicks(d.AskTBox(1), "pe");
+            QTest::keyClick(d.AskTBox(1), Qt::Key_Return);
+        });
+        AskParameters(n, caption, types, lengths, prompts, values, pictures, kinds, cancelled);
+        QCOMPARE(cancelled, short(0));
+        QCOMPARE(values, (QStringList{"12", "PE"}));
+
+        whenShown([](AskDia2& d) {
+            d.AskTBox(0)->setText("99");
+            QTest::keyClick(&d, Qt::Key_Escape);
+        });
+        AskParameters(n, caption, types, lengths, prompts, values, pictures, kinds, cancelled);
+        QCOMPARE(cancelled, short(-1));
+        QCOMPARE(values, (QStringList{"12", "PE"})); // unchanged
+
+        whenShown([](AskDia2& d) { d.close(); });
+        AskParameters(n, caption, types, lengths, prompts, values, pictures, kinds, cancelled);
+        QCOMPARE(cancelled, short(-1));
+    }
+
+    void keyFilter_data() {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("numeric drops letters") << 0 << "" << 10 << "a1-.b/"
+                                               << "1-.";
+        QTest::newRow("date") << 1 << "" << 10 << "1/2-3.x"
+                              << "1/2-3.";
+        QTest::newRow("upper with as many ! as the length") << 2 << "!!!" << 3 << "x"
+                                                            << "X";
+        QTest::newRow("fewer ! than the length") << 2 << "!!" << 3 << "x"
+                                                 << "x";
+        QTest::newRow("@!") << 2 << "@!" << 20 << "a1b"
+                            << "A1B";
+        QTest::newRow("other type") << 7 << "@!" << 5 << "a?"
+                                    << "a?";
+    }
+    void keyFilter() {
+        QFETCH(int, type);
+        QFETCH(QString, picture);
+        QFETCH(int, length);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QString direct;
+        for (QChar c : typed)
+            if (QChar f = AskDia2::filterKey(type, picture, length, c); !f.isNull()) direct += f;
+        QCOMPARE(direct, shown);
+        // And through the text box itself.
+        AskDia2 d;
+        d.build("k", {AskRow{short(type), short(length), "p", "", picture, 0}});
+        d.show();
+        QTest::keyClicks(d.AskTBox(0), typed);
+        QCOMPARE(d.AskTBox(0)->text(), shown);
+        QTest::keyClick(d.AskTBox(0), Qt::Key_Backspace);
+        QCOMPARE(d.AskTBox(0)->text(), shown.chopped(1));
+    }
+
+    void scriptedAnswers() {
+        Scripted script;
+        script.choose(2);
+        script.cancel();
+        QString device = "X";
+        QVERIFY(AskOutputDevice(QStringLiteral("Pago Adelantado"), device));
+        QCOMPARE(device, QStringLiteral("FIL"));
+        QVERIFY(!AskOutputDevice(QStringLiteral("Pago Adelantado"), device));
+        QCOMPARE(device, QStringLiteral("FIL"));
+        QVERIFY(AskOutputDevice(QStringLiteral("Nomenclador"), device)); // script used up: Enter
+        QCOMPARE(device, QStringLiteral("SCR"));
+        QCOMPARE(script.asked.size(), 3);
+        QCOMPARE(script.asked[0].caption, QStringLiteral("Pago Adelantado"));
+        const AskRow& row = script.asked[0].rows.value(0);
+        QCOMPARE(row.prompt, kDevicePrompt);
+        QCOMPARE(row.kind, kChoiceRow);
+        QCOMPARE(row.type, short(Character));
+        QCOMPARE(row.length, short(1));
+        QCOMPARE(row.picture, QStringLiteral("!"));
+        QCOMPARE(row.value, QStringLiteral("N"));
+    }
+
+    void cancelDrawsNothing() {
+        Report::RecordingOutput rec;
+        QZRView v;
+        for (int d : {0, 1, 2})
+            v.setOutput(d, &rec);
+        Scripted script;
+        script.cancel();
+        script.choose(1);
+        QCOMPARE(report(v, "Constancia"), -1);
+        QVERIFY(rec.begun.isEmpty());
+        QVERIFY(rec.documents.isEmpty());
+        QCOMPARE(v.Handle(), 0);
+        QCOMPARE(report(v, "Constancia"), 1);
+        QCOMPARE(rec.documents.size(), 1);
+        QCOMPARE(rec.last().pages.size(), 2);
+    }
+};
+
+QTEST_MAIN(TestAskDia2)
+#include "tst_askdia2.moc"
