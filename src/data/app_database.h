@@ -1,0 +1,62 @@
+#pragma once
+// The application database: the one open connection to QZ_DATA.MDB that every
+// procedure uses, and the start-up step that opens (or first creates) it.
+//
+// Start-up:
+//   QString message;
+//   if (!db::startAppDatabase(dataFolder, message)) { Msg::box(message); ...end... }
+//   ... PINICIO_MOD::Execute() from the main menu's start ...
+//   db::closeAppDatabase();   // at shutdown
+//
+// Tests open their own database (tests/support) and install it with setAppDb().
+
+#include "data/database.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace db {
+
+// The file name of the application database inside the data folder.
+inline constexpr const char* kDataFileName = "QZ_DATA.MDB";
+
+// The installed application database. Calling it with none installed is a program
+// error (start-up refuses to go on without one); hasAppDb() tells whether one is.
+Database& appDb();
+bool hasAppDb();
+// Installs `db` (not owned; nullptr removes it).
+void setAppDb(Database* db);
+
+// Full path of QZ_DATA.MDB in `dataFolder` (with or without a trailing separator).
+QString dataFilePath(const QString& dataFolder);
+
+// Creates a new database file at `path` with the whole table layout and the SISTEMA
+// version row. The file is built under a temporary name and renamed into place, so a
+// failure leaves no half-made file. Returns false with a Spanish message.
+bool createDatabaseFile(const QString& path, QString& message);
+
+// True when the file at `path` is a database of this application. Reads only; the file
+// is never changed. `message` says why not.
+bool isAppDatabaseFile(const QString& path, QString& message);
+
+// The start-up step: makes the data folder when missing, creates QZ_DATA.MDB there when
+// missing, refuses a file that is not a database of this application (untouched), and
+// opens the file read-write. On success the connection is returned (`created` tells
+// whether it was just made); on failure nullptr and a clear Spanish message naming the
+// file or folder.
+std::unique_ptr<Database> openDataFolder(const QString& dataFolder, QString& message,
+                                         bool* created = nullptr);
+
+// openDataFolder() and, on success, installs the connection as the application
+// database (owned here until closeAppDatabase()).
+bool startAppDatabase(const QString& dataFolder, QString& message);
+void closeAppDatabase();
+
+// Creates every table and index of the layout that `db` lacks (used on a new file).
+bool createLayout(Database& db, QString& message);
+
+// The mark written into every database this program creates ("NOVA").
+inline constexpr int kApplicationId = 0x4E4F5641;
+
+} // namespace db

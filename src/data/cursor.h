@@ -1,0 +1,168 @@
+#pragma once
+// A table cursor: the record-access conventions of the program on one table.
+//
+//   db::Cursor c(db::appDb(), "PERCABE", "IPERCABE");
+//   if (c.find({agent, "A", 12, 2023, 0, 0})) { ... c.text("PCabPadNom") ... }
+//
+// - A cursor is opened on a table and a named index; it walks that index's order
+//   (rows with equal keys in insertion order). It walks by key: the next row is the
+//   first one after the current key, so deleting or updating the current row keeps
+//   the place. No statement stays open between calls, so a cursor holds no read lock.
+// - seek(op, key) positions on the first row >= / > the key (or the last <= / < it);
+//   "=" positions on the first row whose leading key fields equal the given ones.
+//   The key may name fewer fields than the index (a leading part).
+//   find(key) is the lookup of the conventions: seek ">=" and then compare every given
+//   key field (texts without trailing blanks, numbers exactly); a ">=" seek that lands
+//   on the next larger key counts as not found.
+// - noMatch() is true after a seek or find that found nothing; eof()/bof() after moving
+//   past the last/first row. Without a current row every field reads as its empty value.
+// - Reads: a NULL reads as 0, the empty text or the empty date, by the field's kind
+//   (from the table layout; fields the layout does not know are read as stored).
+// - Writes: addNew() or edit(), then set(...) per field, then update(). Texts are cut
+//   to their width. edit() takes the write lock of the database (held until update()
+//   or cancelUpdate()); when another user holds it, edit() fails at once with error
+//   3260 (use qz_stdfu_mod::EditWithRetry to wait). update() outside a caller's
+//   Transaction commits the one row on its own.
+// - Error state: every positioning and write call clears it first. A failed write sets
+//   errorFlag() 1, errorNumber() (3022 duplicate key, 3260 locked, ...) and errorText()
+//   ("Ya existe el registro" for a duplicate) and writes nothing.
+
+#include "data/database.h"
+#include "data/layout.h"
+#include "framework/base/money.h"
+#include "framework/base/qzdate.h"
+
+#include <QHash>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace db {
+
+class Cursor {
+public:
+    enum class EditMode { None, Add, Edit };
+
+    // Opens `table` on `index` (empty: no index, rowid order). A table or index that does
+    // not exist leaves isOpen() false and the error state set (3078 / 3800).
+    Cursor(Database& db, const QString& table, const QString& index = QString());
+    ~Cursor();
+    Cursor(const Cursor&) = delete;
+    Cursor& operator=(const Cursor&) = delete;
+
+    bool isOpen() const { return open_; }
+    QString table() const { return table_; }
+    QString index() const { return index_; }
+    // Chooses another index; the cursor then has no current row.
+    bool setIndex(const QString& index);
+    // Key field names of the current index, in order.
+    QStringList keyFields() const;
+
+    // --- positioning -------------------------------------------------------------
+    // op is one of "=", ">=", ">", "<=", "<". Returns true when a row was found.
+    bool seek(const QString& op, const QVariantList& key);
+    // The conventions' lookup: seek(">=", key) and compare the key fields.
+    bool find(const QVariantList& key);
+    bool moveFirst();
+    bool moveLast();
+    bool moveNext();
+    bool movePrevious();
+    bool noMatch() const { return noMatch_; }
+    bool eof() const { return eof_; }
+    bool bof() const { return bof_; }
+    bool hasRow() const { return row_.has_value(); }
+    // True when the current row's leading key fields equal `key` (texts compared
+    // without trailing blanks, case kept; numbers exactly).
+    bool keyEquals(const QVariantList& key) const;
+    // Reads the current row again from the file (another user may have changed it).
+    bool refresh();
+
+    // --- reading the current row ---------------------------------------------------
+    QString text(const QString& field) const;
+    int16_t int16(const QString& field) const;
+    int32_t int32(const QString& field) const;
+    Money money(const QString& field) const;
+    QzDate date(const QString& field) const;
+    double real(const QString& field) const;
+    bool isNull(const QString& field) const;
+    // The value as stored (a null QVariant for NULL or without a row).
+    QVariant value(const QString& field) const;
+
+    // --- writing ------------------------------------------------------------------
+    void addNew();
+    bool edit();
+    void set(const QString& field, const QString& value);
+    void set(const QString& field, const char* value) { set(field, QString::fromUtf8(value)); }
+    void set(const QString& field, int value) { setStored(field, qlonglong(value)); }
+    void set(const QString& field, qint64 value) { setStored(field, qlonglong(value)); }
+    void set(const QString& field, Money value);
+    void set(const QString& field, const QzDate& value);
+    void set(const QString& field, double value);
+    void setNull(const QString& field);
+    // Writes the pending row; true when written.
+    bool update();
+    // Drops the pending row and releases the write lock of edit().
+    void cancelUpdate();
+    // Deletes the current row (within the lock of a preceding edit() when there is one).
+    bool deleteRow();
+    EditMode editMode() const { return mode_; }
+
+    // --- error state -----------------------------------------------------------------
+    int errorFlag() const { return error_ ? 1 : 0; }
+    int errorNumber() const { return error_.number; }
+    QString errorText() const { return error_.text; }
+    const Error& error() const { return error_; }
+
+    // rowid of the current row (0 without a row).
+    qint64 rowId() const { return row_ ? rowid_ : 0; }
+
+private:
+    struct KeyCol {
+        QString name;
+        bool desc = false;
+        int col = -1; // position in the row
+    };
+    int columnOf(const QString& field) const;
+    FieldKind kindOf(int col) const;
+    QVariant stored(const QString& field) const;
+    void setStored(const QString& field, const QVariant& value);
+    bool fetch(const QString& where, const QVariantList& params, bool backward);
+    bool fetchFrom(bool forward, bool strict, const QVariantList& key, bool withRowid);
+    bool loadRowid(qint64 rowid);
+    void clearRow();
+    void begin();
+    QString selectList() const;
+    QString orderBy(bool backward) const;
+    QString condition(bool forward, bool strict, int count, bool withRowid) const;
+
+    Database& db_;
+    QString table_;
+    QString index_;
+    const TableDef* def_ = nullptr;
+    bool open_ = false;
+    QStringList columns_;           // stored spelling, in select order after rowid
+    QHash<QString, int> columnPos_; // lower-case name -> position
+    std::vector<FieldKind> kinds_;
+    std::vector<KeyCol> key_;
+
+    std::optional<std::vector<QVariant>> row_;
+    qint64 rowid_ = 0;
+    // The place of the cursor: key values and rowid of the last row stood on.
+    std::optional<std::vector<QVariant>> placeKey_;
+    qint64 placeRowid_ = 0;
+    bool noMatch_ = false;
+    bool eof_ = false;
+    bool bof_ = false;
+
+    EditMode mode_ = EditMode::None;
+    QHash<int, QVariant> pending_; // column -> value to write
+    std::unique_ptr<Transaction> hold_;
+    Error error_;
+};
+
+} // namespace db

@@ -1,0 +1,378 @@
+#include "data/database.h"
+
+#include "framework/base/money.h"
+#include "framework/base/qzdate.h"
+
+#include <QHash>
+#include <sqlite3.h>
+
+namespace db {
+
+QString errorText(int number) {
+    switch (number) {
+    case ErrNone:
+        return QString();
+    case ErrDuplicateKey:
+        return QStringLiteral("Ya existe el registro");
+    case ErrRecordLocked:
+        return QStringLiteral("El registro está siendo usado por otro usuario");
+    case ErrNoCurrentRecord:
+        return QStringLiteral("No hay registro actual");
+    case ErrNotInEdit:
+        return QStringLiteral("Actualizar sin Agregar o Editar");
+    case ErrRecordDeleted:
+        return QStringLiteral("El registro fue eliminado por otro usuario");
+    case ErrItemNotFound:
+        return QStringLiteral("Elemento no encontrado en esta colección");
+    case ErrTableNotFound:
+        return QStringLiteral("No se encuentra la tabla");
+    case ErrNotAnIndex:
+        return QStringLiteral("No es un índice de esta tabla");
+    case ErrCannotOpen:
+        return QStringLiteral("No se puede abrir la base de datos");
+    default:
+        return QStringLiteral("Error de la base de datos");
+    }
+}
+
+Error makeError(int number, const QString& detail) {
+    Error e{number, errorText(number)};
+    if (!detail.isEmpty()) e.text += QStringLiteral(" ") + detail;
+    return e;
+}
+
+QVariant toStorage(Money m) {
+    return QVariant(qlonglong(m.raw()));
+}
+
+QVariant toStorage(const QzDate& d) {
+    return QVariant(d.toStorage());
+}
+
+struct Database::Cache {
+    QHash<QString, QStringList> columns; // by lower-case table name
+};
+
+Database::Database() : cache_(std::make_unique<Cache>()) {}
+
+Database::~Database() {
+    close();
+}
+
+bool Database::open(const QString& path, Mode mode) {
+    close();
+    lastError_.clear();
+    int flags = SQLITE_OPEN_FULLMUTEX;
+    switch (mode) {
+    case Mode::ReadWrite:
+        flags |= SQLITE_OPEN_READWRITE;
+        break;
+    case Mode::ReadOnly:
+        flags |= SQLITE_OPEN_READONLY;
+        break;
+    case Mode::Create:
+        flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXCLUSIVE;
+        break;
+    }
+    sqlite3* h = nullptr;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &h, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        lastError_ = {ErrCannotOpen, h ? QString::fromUtf8(sqlite3_errmsg(h)) : errorText(ErrCannotOpen)};
+        if (h) sqlite3_close_v2(h);
+        return false;
+    }
+    handle_ = h;
+    path_ = path;
+    readOnly_ = mode == Mode::ReadOnly;
+    sqlite3_extended_result_codes(handle_, 1);
+    sqlite3_busy_timeout(handle_, busyTimeout_);
+    return true;
+}
+
+void Database::close() {
+    if (!handle_) return;
+    sqlite3_close_v2(handle_);
+    handle_ = nullptr;
+    depth_ = 0;
+    savepoints_ = 0;
+    cache_->columns.clear();
+}
+
+void Database::setBusyTimeout(int ms) {
+    busyTimeout_ = ms;
+    if (handle_) sqlite3_busy_timeout(handle_, ms);
+}
+
+Error Database::errorFrom(int rc) const {
+    const QString msg = handle_ ? QString::fromUtf8(sqlite3_errmsg(handle_)) : QString();
+    switch (rc) {
+    case SQLITE_CONSTRAINT_UNIQUE:
+    case SQLITE_CONSTRAINT_PRIMARYKEY:
+        return {ErrDuplicateKey, errorText(ErrDuplicateKey)};
+    default:
+        break;
+    }
+    switch (rc & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return {ErrRecordLocked, errorText(ErrRecordLocked)};
+    case SQLITE_CANTOPEN:
+        return {ErrCannotOpen, msg};
+    default:
+        return {ErrEngine, msg.isEmpty() ? errorText(ErrEngine) : msg};
+    }
+}
+
+bool Database::exec(const QString& sql, const QVariantList& params) {
+    Statement st(*this, sql);
+    st.bindAll(params);
+    const bool ok = st.exec();
+    lastError_ = st.error();
+    return ok;
+}
+
+QVariant Database::scalar(const QString& sql, const QVariantList& params) {
+    Statement st(*this, sql);
+    st.bindAll(params);
+    QVariant v;
+    if (st.next()) v = st.value(0);
+    lastError_ = st.error();
+    return v;
+}
+
+QStringList Database::tables() {
+    QStringList out;
+    Statement st(*this, QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' "
+                                       "AND name NOT LIKE 'sqlite%' ORDER BY name"));
+    while (st.next())
+        out << st.text(0);
+    return out;
+}
+
+bool Database::hasTable(const QString& table) {
+    return scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND name=?1 "
+                                 "COLLATE NOCASE"),
+                  {table})
+               .toInt() > 0;
+}
+
+QStringList Database::columns(const QString& table) {
+    const QString key = table.toLower();
+    auto it = cache_->columns.constFind(key);
+    if (it != cache_->columns.constEnd()) return *it;
+    QStringList out;
+    Statement st(*this, QStringLiteral("SELECT name FROM pragma_table_info(?1)"));
+    st.bind(1, table);
+    while (st.next())
+        out << st.text(0);
+    if (!out.isEmpty()) cache_->columns.insert(key, out);
+    return out;
+}
+
+bool Database::hasColumn(const QString& table, const QString& column) {
+    return columns(table).contains(column, Qt::CaseInsensitive);
+}
+
+QStringList Database::indexes(const QString& table) {
+    QStringList out;
+    Statement st(*this, QStringLiteral("SELECT name FROM sqlite_master WHERE type='index' AND "
+                                       "tbl_name=?1 COLLATE NOCASE AND name NOT LIKE 'sqlite_autoindex%' "
+                                       "ORDER BY name"));
+    st.bind(1, table);
+    while (st.next())
+        out << st.text(0);
+    return out;
+}
+
+void Database::schemaChanged() {
+    cache_->columns.clear();
+}
+
+// ---------------------------------------------------------------------------------
+
+Statement::Statement(Database& db, const QString& sql) : db_(db) {
+    if (!db.handle_) {
+        error_ = {ErrCannotOpen, errorText(ErrCannotOpen)};
+        return;
+    }
+    const QByteArray utf8 = sql.toUtf8();
+    const int rc = sqlite3_prepare_v2(db.handle_, utf8.constData(), int(utf8.size()), &stmt_, nullptr);
+    if (rc != SQLITE_OK) {
+        error_ = db.errorFrom(rc);
+        if (stmt_) sqlite3_finalize(stmt_);
+        stmt_ = nullptr;
+    }
+}
+
+Statement::~Statement() {
+    if (stmt_) sqlite3_finalize(stmt_);
+}
+
+Statement& Statement::bind(int index, const QVariant& v) {
+    if (!stmt_) return *this;
+    int rc = SQLITE_OK;
+    if (v.isNull() || !v.isValid()) {
+        rc = sqlite3_bind_null(stmt_, index);
+    } else {
+        switch (v.typeId()) {
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::ULong:
+            rc = sqlite3_bind_int64(stmt_, index, v.toLongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            rc = sqlite3_bind_double(stmt_, index, v.toDouble());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray b = v.toByteArray();
+            rc = sqlite3_bind_blob64(stmt_, index, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            const QByteArray t = v.toString().toUtf8();
+            rc = sqlite3_bind_text64(stmt_, index, t.constData(), sqlite3_uint64(t.size()), SQLITE_TRANSIENT,
+                                     SQLITE_UTF8);
+        }
+        }
+    }
+    if (rc != SQLITE_OK && !error_) error_ = db_.errorFrom(rc);
+    return *this;
+}
+
+Statement& Statement::bindAll(const QVariantList& values) {
+    for (int i = 0; i < values.size(); ++i)
+        bind(i + 1, values[i]);
+    return *this;
+}
+
+bool Statement::next() {
+    if (!stmt_ || error_) return false;
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc != SQLITE_DONE) error_ = db_.errorFrom(sqlite3_extended_errcode(db_.handle_));
+    sqlite3_reset(stmt_);
+    return false;
+}
+
+bool Statement::exec() {
+    while (next()) {
+    }
+    return ok();
+}
+
+void Statement::reset() {
+    if (!stmt_) return;
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+    error_.clear();
+}
+
+int Statement::columnCount() const {
+    return stmt_ ? sqlite3_column_count(stmt_) : 0;
+}
+
+QString Statement::columnName(int col) const {
+    return stmt_ ? QString::fromUtf8(sqlite3_column_name(stmt_, col)) : QString();
+}
+
+bool Statement::isNull(int col) const {
+    return !stmt_ || sqlite3_column_type(stmt_, col) == SQLITE_NULL;
+}
+
+QVariant Statement::value(int col) const {
+    if (!stmt_) return QVariant();
+    switch (sqlite3_column_type(stmt_, col)) {
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(stmt_, col)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(stmt_, col));
+    case SQLITE_TEXT:
+        return QVariant(text(col));
+    case SQLITE_BLOB: {
+        const auto* p = static_cast<const char*>(sqlite3_column_blob(stmt_, col));
+        return QVariant(QByteArray(p, sqlite3_column_bytes(stmt_, col)));
+    }
+    default:
+        return QVariant();
+    }
+}
+
+qint64 Statement::int64(int col) const {
+    return stmt_ ? sqlite3_column_int64(stmt_, col) : 0;
+}
+
+double Statement::real(int col) const {
+    return stmt_ ? sqlite3_column_double(stmt_, col) : 0.0;
+}
+
+QString Statement::text(int col) const {
+    if (!stmt_) return QString();
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, col));
+    return p ? QString::fromUtf8(p, sqlite3_column_bytes(stmt_, col)) : QString();
+}
+
+// ---------------------------------------------------------------------------------
+
+Transaction::Transaction(Database& db, int busyTimeoutMs) : db_(db) {
+    if (!db.isOpen()) {
+        error_ = {ErrCannotOpen, errorText(ErrCannotOpen)};
+        return;
+    }
+    if (db.depth_ == 0) {
+        if (busyTimeoutMs >= 0) sqlite3_busy_timeout(db.handle_, busyTimeoutMs);
+        const bool began = db.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        if (busyTimeoutMs >= 0) sqlite3_busy_timeout(db.handle_, db.busyTimeout_);
+        if (!began) {
+            error_ = db.lastError();
+            return;
+        }
+    } else {
+        savepoint_ = QStringLiteral("sp%1").arg(++db.savepoints_);
+        if (!db.exec(QStringLiteral("SAVEPOINT ") + savepoint_)) {
+            error_ = db.lastError();
+            return;
+        }
+    }
+    ++db.depth_;
+    active_ = true;
+}
+
+Transaction::~Transaction() {
+    if (active_) rollback();
+}
+
+bool Transaction::commit() {
+    if (!active_) return false;
+    const bool ok = savepoint_.isEmpty() ? db_.exec(QStringLiteral("COMMIT"))
+                                         : db_.exec(QStringLiteral("RELEASE ") + savepoint_);
+    if (!ok) {
+        error_ = db_.lastError();
+        rollback();
+        return false;
+    }
+    active_ = false;
+    --db_.depth_;
+    return true;
+}
+
+void Transaction::rollback() {
+    if (!active_) return;
+    if (savepoint_.isEmpty()) {
+        db_.exec(QStringLiteral("ROLLBACK"));
+    } else {
+        db_.exec(QStringLiteral("ROLLBACK TO ") + savepoint_);
+        db_.exec(QStringLiteral("RELEASE ") + savepoint_);
+    }
+    active_ = false;
+    --db_.depth_;
+    db_.schemaChanged();
+}
+
+} // namespace db

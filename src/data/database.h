@@ -1,0 +1,186 @@
+#pragma once
+// The connection to one SQLite database file, its statements and its transactions.
+//
+// Every statement of the program takes its values as bound parameters; SQL text is
+// only ever made of the program's own table, field and index names.
+//
+// Errors carry the numbers the error mapper knows (QZ_LOCFU_MOD::HandleError), so a
+// failed write reaches the user with the usual messages: 3022 for a duplicate key,
+// 3260 when another user holds the database for writing, and so on.
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+
+#include <cstdint>
+#include <memory>
+
+struct sqlite3;
+struct sqlite3_stmt;
+class Money;
+class QzDate;
+
+namespace db {
+
+// Error numbers of the record-access conventions.
+enum ErrorNumber : int {
+    ErrNone = 0,
+    ErrEngine = 3000,          // any other engine failure; the text says what
+    ErrNotInEdit = 3020,       // update or set without addNew/edit
+    ErrNoCurrentRecord = 3021, // no current row
+    ErrDuplicateKey = 3022,    // the row would repeat a unique key
+    ErrCannotOpen = 3024,      // the database file cannot be opened
+    ErrTableNotFound = 3078,   // no table of that name
+    ErrRecordDeleted = 3167,   // the current row was deleted meanwhile
+    ErrItemNotFound = 3265,    // no field of that name
+    ErrRecordLocked = 3260,    // another user holds the data (a lock error: wait and retry)
+    ErrNotAnIndex = 3800,      // no index of that name on the table
+};
+
+// The message text of the conventions for `number` ("Ya existe el registro" for 3022).
+QString errorText(int number);
+
+struct Error {
+    int number = ErrNone;
+    QString text;
+    explicit operator bool() const { return number != ErrNone; }
+    void clear() {
+        number = ErrNone;
+        text.clear();
+    }
+};
+
+// The error `number` with its text, followed by `detail` when given.
+Error makeError(int number, const QString& detail = QString());
+
+// Values as stored: Money as its ten-thousandths, dates as 'YYYY-MM-DD[ hh:mm:ss]'.
+QVariant toStorage(Money m);
+QVariant toStorage(const QzDate& d);
+
+class Database {
+public:
+    enum class Mode { ReadWrite, ReadOnly, Create };
+
+    Database();
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // Opens the file at `path`. ReadWrite and ReadOnly never create a file; Create makes
+    // a new empty database (failing when the file exists). The connection uses a
+    // rollback journal and waits `busyTimeout()` ms for another process's lock.
+    bool open(const QString& path, Mode mode = Mode::ReadWrite);
+    void close();
+    bool isOpen() const { return handle_ != nullptr; }
+    QString path() const { return path_; }
+    bool isReadOnly() const { return readOnly_; }
+
+    // The last error of this connection's own calls (exec, scalar, open, transactions).
+    const Error& lastError() const { return lastError_; }
+
+    // How long a statement waits for another process's lock, in ms (default 5000).
+    void setBusyTimeout(int ms);
+    int busyTimeout() const { return busyTimeout_; }
+
+    // Runs one statement with bound parameters; false and lastError() on failure.
+    bool exec(const QString& sql, const QVariantList& params = {});
+    // The first column of the first row (invalid QVariant when no row or on failure).
+    QVariant scalar(const QString& sql, const QVariantList& params = {});
+
+    // Schema questions, answered from the file itself (names compared without case).
+    bool hasTable(const QString& table);
+    QStringList tables();
+    // Column names of `table` in their stored spelling (empty when no such table).
+    QStringList columns(const QString& table);
+    bool hasColumn(const QString& table, const QString& column);
+    // Index names of `table` (SQLite's automatic indexes left out).
+    QStringList indexes(const QString& table);
+    // Forget cached schema facts after the program changed tables or indexes.
+    void schemaChanged();
+
+    bool inTransaction() const { return depth_ > 0; }
+
+    sqlite3* handle() const { return handle_; }
+
+    // Maps the connection's last SQLite failure (code `rc`) to an Error.
+    Error errorFrom(int rc) const;
+
+private:
+    friend class Transaction;
+    friend class Statement;
+    void setError(const Error& e) { lastError_ = e; }
+
+    sqlite3* handle_ = nullptr;
+    QString path_;
+    bool readOnly_ = false;
+    int busyTimeout_ = 5000;
+    int depth_ = 0;
+    int savepoints_ = 0;
+    Error lastError_;
+    struct Cache;
+    std::unique_ptr<Cache> cache_;
+};
+
+// One prepared statement. Parameters are numbered from 1, as "?" or "?N" in the SQL.
+class Statement {
+public:
+    Statement(Database& db, const QString& sql);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    bool ok() const { return !error_; }
+    const Error& error() const { return error_; }
+
+    // Binds QString (text), integers, double, bool, QByteArray (blob) or a null QVariant.
+    Statement& bind(int index, const QVariant& value);
+    Statement& bindAll(const QVariantList& values);
+
+    // Advances to the next row: true when a row is there; false at the end or on
+    // failure (see error()).
+    bool next();
+    // Runs the statement to its end; false on failure.
+    bool exec();
+    // Ready to run again with new bindings; frees the statement's read lock.
+    void reset();
+
+    int columnCount() const;
+    QString columnName(int col) const;
+    bool isNull(int col) const;
+    QVariant value(int col) const; // integer, double, text or null
+    qint64 int64(int col) const;
+    double real(int col) const;
+    QString text(int col) const;
+
+private:
+    Database& db_;
+    sqlite3_stmt* stmt_ = nullptr;
+    Error error_;
+};
+
+// A write transaction: BEGIN IMMEDIATE on the outermost one (so the whole step holds
+// the write lock from its start), a savepoint when nested. Rolled back when destroyed
+// without commit(). A failed start (another process holds the write lock beyond the
+// busy timeout) leaves ok() false with error 3260, and nothing is written.
+class Transaction {
+public:
+    // `busyTimeoutMs` >= 0 replaces the connection's busy timeout for the start only.
+    explicit Transaction(Database& db, int busyTimeoutMs = -1);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    bool ok() const { return active_; }
+    const Error& error() const { return error_; }
+    bool commit();
+    void rollback();
+
+private:
+    Database& db_;
+    bool active_ = false;
+    QString savepoint_;
+    Error error_;
+};
+
+} // namespace db

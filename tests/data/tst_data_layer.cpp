@@ -1,0 +1,471 @@
+// The database layer: schema of a new database, record-access conventions, the
+// start-up open/create step.
+
+#include "data/app_database.h"
+#include "data/cursor.h"
+#include "data/layout.h"
+#include "data/version.h"
+#include "framework/base/clock.h"
+#include "support/test_database.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QtTest>
+
+using db::Cursor;
+
+namespace {
+
+QByteArray fileHash(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+// "name col1,-col2,..." of an index as the file holds it ('-' marks descending), with
+// "!" before the name of a unique one.
+QString indexShape(db::Database& d, const QString& index) {
+    db::Statement u(d, QStringLiteral("SELECT \"unique\" FROM pragma_index_list((SELECT tbl_name FROM "
+                                      "sqlite_master WHERE name=?1)) WHERE name=?1"));
+    u.bind(1, index);
+    QString out = (u.next() && u.int64(0)) ? QStringLiteral("!") : QString();
+    out += index + QLatin1Char(' ');
+    db::Statement st(
+        d, QStringLiteral("SELECT name, desc FROM pragma_index_xinfo(?1) WHERE key=1 ORDER BY seqno"));
+    st.bind(1, index);
+    QStringList cols;
+    while (st.next())
+        cols << (st.int64(1) ? QStringLiteral("-") : QString()) + st.text(0).toUpper();
+    return out + cols.join(QLatin1Char(','));
+}
+
+} // namespace
+
+class TstDataLayer : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { Clock::setFixed(QDateTime(QDate(2024, 3, 15), QTime(10, 30, 0))); }
+    void cleanup() { Clock::reset(); }
+
+    // Every table, field and index of the layout, and nothing else, in a new file.
+    void newDatabaseHasTheWholeLayout() {
+        support::TempDataFolder data;
+        QVERIFY(data.ok());
+        db::Database& d = data.db();
+        QStringList expectedTables;
+        for (const db::TableDef& t : db::appLayout()) {
+            expectedTables << t.name;
+            QStringList fields;
+            for (const db::FieldDef& f : t.fields)
+                fields << f.name;
+            QCOMPARE(d.columns(t.name), fields);
+            QStringList indexes;
+            for (const db::IndexDef& i : t.indexes)
+                indexes << i.name;
+            indexes.sort();
+            QCOMPARE(d.indexes(t.name), indexes);
+            // Texts ignore trailing blanks; everything else has its storage class.
+            db::Statement st(d, QStringLiteral("SELECT name, type FROM pragma_table_info(?1)"));
+            st.bind(1, t.name);
+            while (st.next())
+                QCOMPARE(st.text(1), db::sqlType(*t.field(st.text(0))).section(' ', 0, 0));
+        }
+        expectedTables.sort();
+        QCOMPARE(d.tables(), expectedTables);
+        QVERIFY(d.scalar("SELECT sql FROM sqlite_master WHERE name='PERCABE'")
+                    .toString()
+                    .contains("\"MaeAgente\" TEXT COLLATE RTRIM"));
+    }
+
+    // The indexes the program positions on, with their key order, as the file holds them.
+    void namedIndexesHaveTheirKeys_data() {
+        QTest::addColumn<QString>("shape");
+        const char* const shapes[] = {
+            "!ISISTEMA SISTEMANRO",
+            "!IMAESTRO MAEAGENTE",
+            "IMAESTRO2 LOCCOD",
+            "!IPADRON PADRONNRO",
+            "IPADRON2 PADRONLOCCOD",
+            "IPADRONUS1 PADRONNOMCONT",
+            "!IOPERA OPERANRO",
+            "IOPER1 OPERACONCEPTO",
+            "!IDECLARA MAEAGENTE,DECANO,DECMES,DECSEC",
+            "!IPERCABE MAEAGENTE,PCABESPRO,PCABESNRO,PCABESANO,PCABESBIS,PCABESSEC",
+            "IPERCABE1 MAEAGENTE,DECANO,DECMES,DECSEC,PCABESPRO,PCABESNRO,PCABESANO,PCABESBIS,PCABESSEC",
+            "IPERCABUSU1 MAEAGENTE,PCABESPRO,PCABESANO,-PCABESNRO",
+            "IPERCABUSU2 MAEAGENTE,-PCABBOLETA",
+            "!IPERDETA PDETNRO,MAEAGENTE,PCABESPRO,PCABESNRO,PCABESANO,PCABESBIS,PCABESSEC",
+            "IPERDETA1 MAEAGENTE,PCABESPRO,PCABESNRO,PCABESANO,PCABESBIS,PCABESSEC",
+            "!IPERPADRON PPADNRO,MAEAGENTE,PCABESPRO,PCABESNRO,PCABESANO,PCABESBIS,PCABESSEC",
+            "!IPERPADRON11 PPADNRO,MAEAGENTE,PCABESPRO,PCABESNRO,PCABESANO,PCABESBIS,PCABESSEC,PPADLIN",
+            "!ICONSTANCIA MAEAGENTE,CONSTAANO,CONSTANRO",
+            "ICONSTANCIA1 MAEAGENTE,PCABESPRO,PCABESNRO,PCABESANO,PCABESBIS,PCABESSEC",
+            "ICONSTUS1 MAEAGENTE,CONSTAANO,-CONSTANRO",
+            "!IARCHIVO MAEAGENTE,DECANO,DECMES,DECSEC,ARCHIVONRO",
+            "!ILOCALIDAD LOCCOD",
+            "ILOC1 LOCDES",
+            "!IFERIADO FERIADOFECHA",
+            "!IVENAGENTE VENANO,VENMES,VENDIA",
+        };
+        for (const char* s : shapes)
+            QTest::newRow(s) << QString::fromLatin1(s);
+    }
+    void namedIndexesHaveTheirKeys() {
+        QFETCH(QString, shape);
+        support::TempDataFolder data;
+        const QString name = shape.section(' ', 0, 0).remove('!');
+        QCOMPARE(indexShape(data.db(), name), shape);
+    }
+
+    void newDatabaseHasTheVersionRow() {
+        support::TempDataFolder data;
+        const db::VersionRow v = db::readVersion(data.db());
+        QCOMPARE(int(v.nro), 11);
+        QCOMPARE(v.vs.toString(2), QStringLiteral("1.10"));
+        QCOMPARE(v.fecAct.date(), QDate(2024, 3, 15));
+        QCOMPARE(v.descrip, QStringLiteral("Aplicativo NOVAL - Versión 1.10"));
+        QCOMPARE(data.db().scalar("PRAGMA journal_mode").toString(), QStringLiteral("delete"));
+    }
+
+    // Readers take the last row above 0; rows numbered 0 or below never count.
+    void versionReaderSkipsRowsAtOrBelowZero() {
+        support::TempDataFolder data;
+        db::Database& d = data.db();
+        QVERIFY(d.exec("DELETE FROM SISTEMA"));
+        QCOMPARE(int(db::readVersion(d).nro), 0);
+        QVERIFY(db::readVersion(d).descrip.isEmpty());
+        QVERIFY(
+            d.exec("INSERT INTO SISTEMA (SistemaNro, SistemaVs, SistemaDescrip) VALUES "
+                   "(-1, 90000, 'negativa'), (0, 80000, 'cero'), (3, 10000, 'tres'), (7, 15000, 'siete')"));
+        const db::VersionRow v = db::readVersion(d);
+        QCOMPARE(int(v.nro), 7);
+        QCOMPARE(v.descrip, QStringLiteral("siete"));
+        QVERIFY(v.fecAct.isEmpty()); // NULL date reads as the empty date
+        // Inserting row 11 twice leaves one row and reports the duplicate.
+        QCOMPARE(db::insertVersionRow(d).number, 0);
+        const db::Error again = db::insertVersionRow(d);
+        QCOMPARE(again.number, 3022);
+        QCOMPARE(again.text, QStringLiteral("Ya existe el registro"));
+        QCOMPARE(d.scalar("SELECT count(*) FROM SISTEMA WHERE SistemaNro=11").toInt(), 1);
+    }
+
+    void emptyTableReportsNotFound() {
+        support::TempDataFolder data;
+        Cursor c(data.db(), "MAESTRO", "IMAESTRO");
+        QVERIFY(c.isOpen());
+        QVERIFY(!c.moveFirst());
+        QVERIFY(c.eof() && c.bof());
+        QVERIFY(!c.find({"S-0001"}));
+        QVERIFY(c.noMatch());
+        QCOMPARE(c.text("MaeNombre"), QString());
+        QCOMPARE(c.int32("MaeEscNro"), 0);
+        QVERIFY(c.date("MaeFecIni").isEmpty());
+    }
+
+    void unknownTableOrIndexIsAnError() {
+        support::TempDataFolder data;
+        Cursor t(data.db(), "NOEXISTE", "INOEXISTE");
+        QVERIFY(!t.isOpen());
+        QCOMPARE(t.errorNumber(), 3078);
+        Cursor i(data.db(), "MAESTRO", "IPERCABE");
+        QCOMPARE(i.errorNumber(), 3800);
+    }
+
+    // Key texts compare without trailing blanks, both ways; case counts.
+    void trailingBlanksAreIgnoredInKeys() {
+        support::TempDataFolder data;
+        support::Agent a;
+        a.maeAgente = "S-12   ";
+        QVERIFY(support::insertAgent(data.db(), a));
+        Cursor c(data.db(), "MAESTRO", "IMAESTRO");
+        QVERIFY(c.find({"S-12"}));
+        QVERIFY(c.find({"S-12     "}));
+        QVERIFY(c.seek("=", {"S-12 "}));
+        QVERIFY(!c.find({"s-12"}));
+        // A second agent differing only in trailing blanks is a duplicate.
+        a.maeAgente = "S-12";
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("agent not inserted: 3022"));
+        QVERIFY(!support::insertAgent(data.db(), a));
+    }
+
+    // A ">=" seek that lands on the next larger key does not count as found.
+    void seekLandingOnNextKeyIsNotFound() {
+        support::TempDataFolder data;
+        support::DeedHeader h;
+        h.pcabEsNro = 5;
+        QVERIFY(support::insertDeedHeader(data.db(), h));
+        Cursor c(data.db(), "PERCABE", "IPERCABE");
+        const QVariantList sought{"S-0001", "A", 4, 2023, 0, 0};
+        QVERIFY(c.seek(">=", sought));
+        QCOMPARE(c.int32("PCabEsNro"), 5); // the seek stands on the next deed
+        QVERIFY(!c.find(sought));
+        QVERIFY(c.noMatch());
+        QVERIFY(!c.seek("=", sought));
+        QVERIFY(!c.hasRow());
+        QVERIFY(c.find({"S-0001", "A", 5, 2023, 0, 0}));
+        QVERIFY(!c.noMatch());
+        // A leading part of the key finds the first deed of the agent.
+        QVERIFY(c.seek("=", {"S-0001"}));
+        QVERIFY(!c.seek("=", {"S-0002"}));
+    }
+
+    void nullsReadAsEmptyValues() {
+        support::TempDataFolder data;
+        QVERIFY(data.db().exec("INSERT INTO PERDETA (MaeAgente, PDetNro) VALUES ('S-1', 1)"));
+        Cursor c(data.db(), "PERDETA", "IPERDETA");
+        QVERIFY(c.moveFirst());
+        QVERIFY(c.isNull("PDetImpSel"));
+        QCOMPARE(c.money("PDetImpSel"), Money());
+        QCOMPARE(c.int16("PDetAnula"), int16_t(0));
+        QCOMPARE(c.text("PDetObs"), QString());
+        QVERIFY(c.date("PDetFecInst").isEmpty());
+        QCOMPARE(c.real("PDetExCuil"), 0.0);
+        // Key fields the insert did not name got their empty value, never NULL.
+        QCOMPARE(c.value("PCabEsPro"), QVariant(QString()));
+        QCOMPARE(c.value("PCABESSEC"), QVariant(qlonglong(0)));
+    }
+
+    // Typed values go in and come back exactly; texts are cut to their width.
+    void typedValuesRoundTrip() {
+        support::TempDataFolder data;
+        Cursor c(data.db(), "PERDETA", "IPERDETA");
+        c.addNew();
+        c.set("MaeAgente", "S-0001-EXTRA-LARGO");
+        c.set("PDetNro", 70000);
+        c.set("PDetAlic", *Money::parse("1.234"));
+        c.set("PDetImpSel", *Money::parse("-12345678.9999"));
+        c.set("PDetFecInst", QzDate::fromQDateTime(QDateTime(QDate(2023, 5, 12), QTime(9, 7, 9))));
+        c.set("PDetFecVen", QzDate::fromYmd(2040, 1, 1));
+        c.set("PDetProvin", "SSS");
+        c.set("PDetExCuil", Money::fromInt(20123456786LL));
+        QVERIFY(c.update());
+        QCOMPARE(c.text("MaeAgente"), QStringLiteral("S-0001-EXT"));
+        QCOMPARE(c.int32("PDetNro"), 70000);
+        QCOMPARE(c.money("PDetAlic").toString(4), QStringLiteral("1.2340"));
+        QCOMPARE(c.money("PDetImpSel").toString(4), QStringLiteral("-12345678.9999"));
+        QCOMPARE(c.value("PDetImpSel"), QVariant(qlonglong(-123456789999LL)));
+        QCOMPARE(c.value("PDetFecInst").toString(), QStringLiteral("2023-05-12 09:07:09"));
+        QCOMPARE(c.date("PDetFecVen").date(), QDate(2040, 1, 1));
+        QCOMPARE(c.text("PDetProvin"), QStringLiteral("SS"));
+        QCOMPARE(c.money("PDetExCuil").truncated(), 20123456786LL);
+    }
+
+    void duplicateInsertSetsTheErrorStateAndWritesNothing() {
+        support::TempDataFolder data;
+        Cursor c(data.db(), "OPERA", "IOPERA");
+        c.addNew();
+        c.set("OperaNro", 100);
+        c.set("OperaConcepto", "PRIMERA");
+        QVERIFY(c.update());
+        QCOMPARE(c.errorFlag(), 0);
+        c.addNew();
+        c.set("OperaNro", 100);
+        c.set("OperaConcepto", "SEGUNDA");
+        QVERIFY(!c.update());
+        QCOMPARE(c.errorFlag(), 1);
+        QCOMPARE(c.errorNumber(), 3022);
+        QCOMPARE(c.errorText(), QStringLiteral("Ya existe el registro"));
+        QCOMPARE(support::rowCount(data.db(), "OPERA"), 1);
+        // The next call starts with a clear error state.
+        QVERIFY(c.find({100}));
+        QCOMPARE(c.errorFlag(), 0);
+        QCOMPARE(c.errorText(), QString());
+        QCOMPARE(c.text("OperaConcepto"), QStringLiteral("PRIMERA"));
+    }
+
+    // Walking by key: deleting or changing the current row keeps the place.
+    void walkKeepsItsPlaceThroughDeleteAndUpdate() {
+        support::TempDataFolder data;
+        for (int n = 1; n <= 5; ++n) {
+            support::DeedLine l;
+            l.pdetNro = n;
+            QVERIFY(support::insertDeedLine(data.db(), l));
+        }
+        Cursor c(data.db(), "PERDETA", "IPERDETA");
+        QStringList seen;
+        for (c.moveFirst(); !c.eof(); c.moveNext()) {
+            const int n = c.int32("PDetNro");
+            seen << QString::number(n);
+            if (n % 2 == 0) {
+                QVERIFY(c.deleteRow());
+            } else {
+                QVERIFY(c.edit());
+                c.set("PDetAnula", 1);
+                QVERIFY(c.update());
+            }
+        }
+        QCOMPARE(seen.join(','), QStringLiteral("1,2,3,4,5"));
+        QCOMPARE(support::rowCount(data.db(), "PERDETA"), 3);
+        QCOMPARE(data.db().scalar("SELECT min(PDetAnula) FROM PERDETA").toInt(), 1);
+        // And backwards.
+        seen.clear();
+        for (c.moveLast(); !c.bof(); c.movePrevious())
+            seen << QString::number(c.int32("PDetNro"));
+        QCOMPARE(seen.join(','), QStringLiteral("5,3,1"));
+    }
+
+    // Descending index columns and equal keys (walked in insertion order).
+    void descendingIndexOrder() {
+        support::TempDataFolder data;
+        for (int n : {3, 9, 1}) {
+            support::DeedHeader h;
+            h.pcabEsNro = n;
+            QVERIFY(support::insertDeedHeader(data.db(), h));
+        }
+        support::DeedHeader b;
+        b.pcabEsPro = "B";
+        b.pcabEsNro = 50;
+        QVERIFY(support::insertDeedHeader(data.db(), b));
+        Cursor c(data.db(), "PERCABE", "IPERCABUSU1");
+        QVERIFY(c.seek(">=", {"S-0001", "A", 2023}));
+        QStringList seen;
+        for (; c.hasRow(); c.moveNext())
+            seen << c.text("PCabEsPro") + QString::number(c.int32("PCabEsNro"));
+        QCOMPARE(seen.join(','), QStringLiteral("A9,A3,A1,B50"));
+        // Highest number of protocol A: the first row of (agent, protocol, year).
+        QVERIFY(c.find({"S-0001", "A", 2023}));
+        QCOMPARE(c.int32("PCabEsNro"), 9);
+        QVERIFY(c.seek("<", {"S-0001", "A", 2023, 3}));
+        QCOMPARE(c.int32("PCabEsNro"), 9);
+        QVERIFY(c.seek(">", {"S-0001", "A", 2023, 3}));
+        QCOMPARE(c.int32("PCabEsNro"), 1);
+    }
+
+    void editWithoutRowOrUpdateWithoutEditFails() {
+        support::TempDataFolder data;
+        Cursor c(data.db(), "MAESTRO", "IMAESTRO");
+        QVERIFY(!c.edit());
+        QCOMPARE(c.errorNumber(), 3021);
+        QVERIFY(!c.update());
+        QCOMPARE(c.errorNumber(), 3020);
+        c.addNew();
+        c.set("NoSuchField", 1);
+        QCOMPARE(c.errorNumber(), 3265);
+    }
+
+    // A transaction groups rows: rolled back, nothing of it stays.
+    void transactionRollsBackAllItsRows() {
+        support::TempDataFolder data;
+        {
+            db::Transaction tx(data.db());
+            QVERIFY(tx.ok());
+            QVERIFY(support::insertAgent(data.db(), {}));
+            support::Agent b;
+            b.maeAgente = "S-0002";
+            QVERIFY(support::insertAgent(data.db(), b));
+            // A row edited inside the step belongs to it too.
+            Cursor c(data.db(), "MAESTRO", "IMAESTRO");
+            QVERIFY(c.find({"S-0001"}));
+            QVERIFY(c.edit());
+            c.set("MaeNombre", "CAMBIADO");
+            QVERIFY(c.update());
+        }
+        QCOMPARE(support::rowCount(data.db(), "MAESTRO"), 0);
+        {
+            db::Transaction tx(data.db());
+            QVERIFY(support::insertAgent(data.db(), {}));
+            QVERIFY(tx.commit());
+        }
+        QCOMPARE(support::rowCount(data.db(), "MAESTRO"), 1);
+    }
+
+    // Another user holding the data: edit() reports the lock at once, the change is
+    // not made, and a failed write never stays half done.
+    void secondUserSeesTheLock() {
+        support::TempDataFolder data;
+        QVERIFY(support::insertAgent(data.db(), {}));
+        auto other = data.openSecondConnection();
+        QVERIFY(other);
+        other->setBusyTimeout(50);
+        Cursor mine(data.db(), "MAESTRO", "IMAESTRO");
+        QVERIFY(mine.find({"S-0001"}));
+        QVERIFY(mine.edit());
+        Cursor theirs(*other, "MAESTRO", "IMAESTRO");
+        QVERIFY(theirs.find({"S-0001"})); // reading is still possible
+        QVERIFY(!theirs.edit());
+        QCOMPARE(theirs.errorNumber(), 3260);
+        theirs.addNew();
+        theirs.set("MaeAgente", "S-0009");
+        QVERIFY(!theirs.update());
+        QCOMPARE(theirs.errorNumber(), 3260);
+        mine.set("MaeNombre", "MIO");
+        QVERIFY(mine.update());
+        QVERIFY(theirs.edit());
+        QCOMPARE(theirs.text("MaeNombre"), QStringLiteral("MIO")); // edit reads the row afresh
+        theirs.cancelUpdate();
+        QCOMPARE(support::rowCount(data.db(), "MAESTRO"), 1);
+    }
+
+    // --- the start-up step -------------------------------------------------------
+    void startCreatesTheFolderAndTheDatabase() {
+        QTemporaryDir tmp;
+        const QString folder = tmp.filePath("datos/noval");
+        QString message;
+        bool created = false;
+        auto d = db::openDataFolder(folder, message, &created);
+        QVERIFY2(d, qPrintable(message));
+        QVERIFY(created);
+        QVERIFY(QFile::exists(folder + "/QZ_DATA.MDB"));
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{"QZ_DATA.MDB"});
+        d.reset();
+        d = db::openDataFolder(folder, message, &created);
+        QVERIFY(d);
+        QVERIFY(!created);
+        QCOMPARE(d->scalar("SELECT count(*) FROM SISTEMA").toInt(), 1);
+    }
+
+    void foreignFilesAreRefusedUntouched_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("sqlite");
+        QTest::newRow("text file") << QByteArray("esto no es una base\n") << false;
+        QTest::newRow("empty file") << QByteArray() << false;
+        QTest::newRow("other sqlite database") << QByteArray() << true;
+    }
+    void foreignFilesAreRefusedUntouched() {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, sqlite);
+        QTemporaryDir tmp;
+        const QString path = tmp.filePath("QZ_DATA.MDB");
+        if (sqlite) {
+            db::Database other;
+            QVERIFY(other.open(path, db::Database::Mode::Create));
+            QVERIFY(other.exec("CREATE TABLE clientes (nombre TEXT)"));
+        } else {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(content);
+        }
+        const QByteArray before = fileHash(path);
+        QString message;
+        QVERIFY(!db::startAppDatabase(tmp.path(), message));
+        QVERIFY(!db::hasAppDb());
+        QVERIFY2(message.contains("no es una base de datos de este aplicativo"), qPrintable(message));
+        QCOMPARE(fileHash(path), before);
+        QCOMPARE(QDir(tmp.path()).entryList(QDir::Files), QStringList{"QZ_DATA.MDB"});
+    }
+
+    void unwritableFolderGivesAClearMessage() {
+        if (geteuid() == 0) QSKIP("root writes everywhere");
+        QTemporaryDir tmp;
+        QFile::setPermissions(tmp.path(), QFile::ReadOwner | QFile::ExeOwner);
+        QString message;
+        QVERIFY(!db::openDataFolder(tmp.path(), message));
+        QVERIFY2(message.contains("No se puede escribir en la carpeta de datos"), qPrintable(message));
+        QVERIFY(!db::openDataFolder(tmp.filePath("sub"), message));
+        QVERIFY2(message.contains("No se puede crear la carpeta de datos"), qPrintable(message));
+        QFile::setPermissions(tmp.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    void startInstallsTheApplicationDatabase() {
+        QTemporaryDir tmp;
+        QString message;
+        QVERIFY(db::startAppDatabase(tmp.path(), message));
+        QVERIFY(db::hasAppDb());
+        QCOMPARE(db::appDb().path(), db::dataFilePath(tmp.path()));
+        db::closeAppDatabase();
+        QVERIFY(!db::hasAppDb());
+    }
+};
+
+QTEST_GUILESS_MAIN(TstDataLayer)
+#include "tst_data_layer.moc"

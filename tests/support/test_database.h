@@ -1,0 +1,133 @@
+#pragma once
+// Test fixtures over the database layer.
+//
+//   support::TempDataFolder data;          // fresh QZ_DATA.MDB, installed as appDb()
+//   support::insertAgent(data.db(), {});   // agent "S-0001" with sensible values
+//   support::DeedHeader h;  h.pcabEsNro = 7;  support::insertDeedHeader(data.db(), h);
+//
+// Every builder writes through a table cursor, so the rows look exactly like the
+// program's own; `extra` sets further fields: h.extra.push_back([](db::Cursor& c) {
+// c.set("PCabBoleta", 3); });
+
+#include "data/app_database.h"
+#include "data/cursor.h"
+#include "data/database.h"
+#include "framework/base/money.h"
+#include "framework/base/qzdate.h"
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace support {
+
+// A temporary data folder holding a new application database. It is removed, and the
+// application database uninstalled, when the object goes away.
+class TempDataFolder {
+public:
+    explicit TempDataFolder(bool installAsAppDb = true);
+    ~TempDataFolder();
+    TempDataFolder(const TempDataFolder&) = delete;
+    TempDataFolder& operator=(const TempDataFolder&) = delete;
+
+    bool ok() const { return db_ != nullptr; }
+    QString message() const { return message_; }
+    QString path() const;   // the data folder
+    QString dbPath() const; // its QZ_DATA.MDB
+    db::Database& db() { return *db_; }
+    // Another connection to the same file, as a second user would have.
+    std::unique_ptr<db::Database> openSecondConnection() const;
+
+private:
+    QTemporaryDir dir_;
+    std::unique_ptr<db::Database> db_;
+    QString message_;
+    bool installed_ = false;
+};
+
+using Setter = std::function<void(db::Cursor&)>;
+
+struct Agent {
+    QString maeAgente = QStringLiteral("S-0001");
+    QString maeNombre = QStringLiteral("ESCRIBANO DE PRUEBA");
+    Money maeCuit = Money::fromInt(20123456786LL);
+    QString maeTitAds = QStringLiteral("T");
+    int maeDia = 8;
+    int locCod = 1;
+    int maeEscAno = 2023;
+    int maeEscNro = 0;
+    int maeEscBAno = 2023;
+    int maeEscBNro = 0;
+    int maeConsAno = 0;
+    int maeConsNro = 0;
+    int maeBolPago = 0;
+    std::vector<Setter> extra;
+};
+
+struct Declaration {
+    QString maeAgente = QStringLiteral("S-0001");
+    int decAno = 2023;
+    int decMes = 5;
+    int decSec = 0;
+    QzDate decFecVenc = QzDate::fromYmd(2023, 6, 9);
+    int decPresentada = 0;
+    std::vector<Setter> extra;
+};
+
+// A deed header of declaration (decAno, decMes, decSec); the deed year and sequence
+// default to the declaration's.
+struct DeedHeader {
+    QString maeAgente = QStringLiteral("S-0001");
+    QString pcabEsPro = QStringLiteral("A");
+    int pcabEsNro = 1;
+    int pcabEsAno = 2023;
+    int pcabEsBis = 0;
+    int pcabEsSec = 0;
+    int decAno = 2023;
+    int decMes = 5;
+    int decSec = 0;
+    QzDate pcabFecha = QzDate::fromYmd(2023, 5, 10);
+    Money pcabTotalSel;
+    int pcabCantOper = 0;
+    QString pcabAnula;
+    int pcabPadNro = 0;
+    QString pcabPadNom;
+    std::vector<Setter> extra;
+};
+
+// An operation line of the deed with the same key fields.
+struct DeedLine {
+    QString maeAgente = QStringLiteral("S-0001");
+    QString pcabEsPro = QStringLiteral("A");
+    int pcabEsNro = 1;
+    int pcabEsAno = 2023;
+    int pcabEsBis = 0;
+    int pcabEsSec = 0;
+    int pdetNro = 1;
+    int pdetOperaNro = 100;
+    QString pdetOperaDesc = QStringLiteral("OPERACION DE PRUEBA");
+    int pdetTipo = 1;
+    Money pdetAlic = Money::fromRaw(10000); // 1 %
+    QzDate pdetFecInst = QzDate::fromYmd(2023, 5, 10);
+    QzDate pdetFecVen = QzDate::fromYmd(2023, 5, 25);
+    Money pdetBImp = Money::fromInt(100000);
+    Money pdetImpCalc = Money::fromInt(1000);
+    Money pdetImpSel = Money::fromInt(1000);
+    QString pdetPercibe = QStringLiteral("S");
+    int pdetAnula = 0;
+    std::vector<Setter> extra;
+};
+
+// Each returns true when the row was written (a failure is also logged as a warning).
+bool insertAgent(db::Database& db, const Agent& a);
+bool insertDeclaration(db::Database& db, const Declaration& d);
+bool insertDeedHeader(db::Database& db, const DeedHeader& h);
+bool insertDeedLine(db::Database& db, const DeedLine& l);
+
+// Number of rows of `table`.
+int rowCount(db::Database& db, const QString& table);
+
+} // namespace support
