@@ -4,6 +4,7 @@
 #include "sample_report.h"
 
 #include "framework/base/messages.h"
+#include "framework/dialogs/chooser.h"
 #include "framework/report/page_renderer.h"
 #include "framework/report/preview_tracker.h"
 #include "framework/report/preview_window.h"
@@ -227,11 +228,21 @@ private slots:
         QVERIFY(msgs_.shown.isEmpty());
     }
 
-    void cancelledFileChoiceWritesNothing() {
+    void fileIsChosenInTheProgramsSaveDialog() {
         QZRView v;
-        PdfFileOutput::setPathChooser([](const QString&) { return QString(); });
+        Dialogs::ScriptedChooser chooser;
+        const QString path = dir_.filePath("chosen.pdf");
+        chooser.files.push_back(Dialogs::Choice<QString>::chosen(path));
+        QCOMPARE(Sample::run(v, File), 1);
+        QCOMPARE(chooser.fileRequests.size(), 1);
+        const Dialogs::FileRequest& r = chooser.fileRequests[0];
+        QVERIFY(r.save);
+        QCOMPARE(r.proposedName, QStringLiteral("Detalle de Operaciones.pdf"));
+        QCOMPARE(r.filters, QStringList{"Documentos PDF (*.pdf)"});
+        QCOMPARE(pdfPages(path), 2);
+        // Nothing scripted: the dialog is cancelled and nothing is drawn.
         QCOMPARE(Sample::run(v, File), 0);
-        PdfFileOutput::setPathChooser(nullptr);
+        QCOMPARE(chooser.fileRequests.size(), 2);
         QVERIFY(v.document() == nullptr);
     }
 

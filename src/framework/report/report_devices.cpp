@@ -1,13 +1,13 @@
 #include "report_devices.h"
 
 #include "framework/base/messages.h"
+#include "framework/dialogs/chooser.h"
 #include "page_renderer.h"
 #include "preview_window.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QPdfWriter>
 #include <QPointer>
@@ -36,10 +36,16 @@ std::function<bool(QPrinter&)>& printerChooser() {
     return chooser;
 }
 
+// Through the program's file dialogs, so that a scripted chooser answers it in tests.
 QString askPdfPath(const QString& docName) {
-    const QString start = QDir::home().filePath(PdfFileOutput::suggestedFileName(docName));
-    return QFileDialog::getSaveFileName(QApplication::activeWindow(), QStringLiteral("Guardar como"), start,
-                                        QStringLiteral("Documentos PDF (*.pdf)"));
+    Dialogs::FileRequest request;
+    request.title = QStringLiteral("Guardar como");
+    request.folder = QDir::homePath();
+    request.filters = QStringList{QStringLiteral("Documentos PDF (*.pdf)")};
+    request.proposedName = PdfFileOutput::suggestedFileName(docName);
+    request.save = true;
+    const auto choice = Dialogs::chooser().file(request);
+    return choice.status == Dialogs::Status::Chosen ? choice.value : QString();
 }
 
 std::function<QString(const QString&)>& pathChooser() {
@@ -49,6 +55,7 @@ std::function<QString(const QString&)>& pathChooser() {
 } // namespace
 
 void preparePrinter(QPrinter& printer, const PageDocument& doc) {
+    AppPrinter::applyTo(printer); // the printer the user chose for the program, if any
     if (!doc.print.printerName.isEmpty()) {
         for (const QPrinterInfo& info : QPrinterInfo::availablePrinters())
             if (info.printerName().compare(doc.print.printerName, Qt::CaseInsensitive) == 0)
