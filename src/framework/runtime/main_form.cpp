@@ -1,0 +1,170 @@
+#include "framework/runtime/main_form.h"
+
+#include "framework/runtime/app_state.h"
+#include "framework/runtime/controls.h"
+#include "framework/runtime/panel.h"
+
+#include "framework/base/messages.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPointer>
+#include <QStatusBar>
+#include <QToolBar>
+#include <algorithm>
+
+namespace {
+
+QPointer<MainForm>& theMainForm() {
+    static QPointer<MainForm> form;
+    return form;
+}
+
+std::function<void(const std::exception&)>& errorReporter() {
+    static std::function<void(const std::exception&)> report;
+    return report;
+}
+
+} // namespace
+
+MainForm::MainForm() {
+    setObjectName(QStringLiteral("MainForm"));
+    setWindowTitle(Msg::appTitle());
+    mdi_ = new QMdiArea(this);
+    mdi_->setObjectName(QStringLiteral("MDIClient"));
+    mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setCentralWidget(mdi_);
+
+    // The toolbar: hidden at start, docked at the top, movable to any edge or left floating.
+    toolBar_ = new QToolBar(QStringLiteral("qztbr"), this);
+    toolBar_->setObjectName(QStringLiteral("qztbr"));
+    toolBar_->setAllowedAreas(Qt::AllToolBarAreas);
+    toolBar_->setMovable(true);
+    toolBar_->setFloatable(true);
+    addToolBar(Qt::TopToolBarArea, toolBar_);
+    toolBar_->hide();
+
+    auto* status = statusBar();
+    status->setObjectName(QStringLiteral("QzStatusBar"));
+    status->setSizeGripEnabled(true);
+    status->setMinimumHeight(QZ_AXFUN::toPixels(270));
+    const int stretch[3] = {4, 2, 1};
+    for (int i = 0; i < 3; ++i) {
+        status_[i] = new QLabel(status);
+        status_[i]->setObjectName(QStringLiteral("QzStatusPanel%1").arg(i + 1));
+        status_[i]->setFrameShape(QFrame::StyledPanel);
+        status_[i]->setFrameShadow(QFrame::Sunken);
+        status->addWidget(status_[i], stretch[i]);
+    }
+    menuBar()->setObjectName(QStringLiteral("QzMenuBar"));
+
+    // The active panel follows the active child window.
+    connect(mdi_, &QMdiArea::subWindowActivated, this,
+            [this, previous = QPointer<QzPanel>()](QMdiSubWindow* w) mutable {
+                auto* panel = w ? qobject_cast<QzPanel*>(w->widget()) : nullptr;
+                if (panel == previous) return;
+                if (previous) previous->Form_Deactivate();
+                previous = panel;
+                if (panel) panel->Form_Activate();
+            });
+    theMainForm() = this;
+}
+
+MainForm::~MainForm() {
+    if (theMainForm() == this) theMainForm() = nullptr;
+}
+
+MainForm* MainForm::instance() {
+    return theMainForm();
+}
+
+void MainForm::setStatusText(int panel, const QString& text) {
+    if (panel >= 1 && panel <= 3) status_[panel - 1]->setText(text);
+}
+
+QString MainForm::statusText(int panel) const {
+    return panel >= 1 && panel <= 3 ? status_[panel - 1]->text() : QString();
+}
+
+void MainForm::clearStatusTexts() {
+    for (QLabel* l : status_)
+        l->clear();
+}
+
+QzPanel* MainForm::activePanel() const {
+    QMdiSubWindow* w = mdi_->currentSubWindow();
+    return w ? qobject_cast<QzPanel*>(w->widget()) : nullptr;
+}
+
+void MainForm::setErrorReporter(std::function<void(const std::exception&)> report) {
+    errorReporter() = std::move(report);
+}
+
+void MainForm::reportError(const std::exception& e) {
+    if (errorReporter()) {
+        errorReporter()(e);
+    } else {
+        Msg::box(QStringLiteral("Error No. 0 : ") + QString::fromUtf8(e.what()));
+    }
+}
+
+void MainForm::routeCommand(const QString& id) {
+    try {
+        if (id.left(2).toUpper() == QLatin1String("QZ")) {
+            QzPanel::runStandardCommand(id);
+            return;
+        }
+        QzPanel* panel = activePanel();
+        if (!panel) return;
+        if (!panel->QZDspMnu(id)) Msg::box(QStringLiteral("Opcion no disponible"));
+    } catch (const std::exception& e) {
+        reportError(e);
+    }
+}
+
+void MainForm::closeEvent(QCloseEvent* event) {
+    if (QZ_DISP_MOD::ended()) {
+        event->accept();
+        return;
+    }
+    closing_ = true;
+    // Every panel is asked first, the newest first; one refusal keeps everything open.
+    QList<QzPanel*> panels = QzPanel::loadedPanels();
+    std::reverse(panels.begin(), panels.end());
+    for (QzPanel* p : panels) {
+        if (!p->Form_QueryUnload(CloseReason::MainWindow)) {
+            closing_ = false;
+            event->ignore();
+            return;
+        }
+    }
+    // The unload that brings the count to 0 ends the program.
+    for (QzPanel* p : panels) {
+        if (p->isLoaded()) p->Form_Unload();
+    }
+    closing_ = false;
+    // The main window unloads with panels still counted (the start-up's own count).
+    if (!QZ_DISP_MOD::ended()) QZ_DISP_MOD::endNow();
+    event->accept();
+}
+
+namespace QZ_DISP_MOD {
+
+void ExitOrHelp(int code) {
+    if (code == 0) {
+        if (MainForm* main = MainForm::instance()) main->close();
+    } else if (code >= 50) {
+        if (QWidget* w = QApplication::focusWidget()) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+            QApplication::sendEvent(w, &press);
+        }
+    }
+}
+
+} // namespace QZ_DISP_MOD

@@ -1,0 +1,59 @@
+#pragma once
+// The main window: an MDI frame in which every panel is a child window. It owns the menu
+// bar, the toolbar (dockable at any edge, hidden at start) and the status bar of three
+// text panels that the panels share, and it routes every menu and toolbar command:
+// ids beginning "QZ" in any case go to the standard commands, any other id to the active
+// panel's QZDspMnu, and a panel without it answers "Opcion no disponible". An error
+// thrown inside a routed command is shown through the error reporter, not swallowed.
+
+#include <QMainWindow>
+#include <exception>
+#include <functional>
+
+class QLabel;
+class QMdiArea;
+class QToolBar;
+class QzPanel;
+
+class MainForm : public QMainWindow {
+    Q_OBJECT
+public:
+    MainForm();
+    ~MainForm() override;
+
+    // The one main window, or nullptr before start-up made it (or after it was destroyed).
+    static MainForm* instance();
+
+    QMdiArea* mdiArea() const { return mdi_; }
+    // The toolbar "qztbr"; panels and the standard commands show and hide it.
+    QToolBar* toolBar() const { return toolBar_; }
+
+    // Text of status-bar panel 1, 2 or 3.
+    void setStatusText(int panel, const QString& text);
+    QString statusText(int panel) const;
+    void clearStatusTexts();
+
+    // The panel of the active child window, or nullptr.
+    QzPanel* activePanel() const;
+
+    // Routes one command id (menu item or toolbar button).
+    void routeCommand(const QString& id);
+
+    // How an error thrown inside a routed command is shown; the data layer installs the
+    // error mapper. Without one, the message of the error is shown in a box.
+    static void setErrorReporter(std::function<void(const std::exception&)> report);
+    static void reportError(const std::exception& e);
+
+    // True while the main window is closing (panels are asked with the main window's
+    // closing as the reason).
+    bool isClosing() const { return closing_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QMdiArea* mdi_ = nullptr;
+    QToolBar* toolBar_ = nullptr;
+    QLabel* status_[3] = {nullptr, nullptr, nullptr};
+    bool closing_ = false;
+};

@@ -1,0 +1,468 @@
+#include "framework/runtime/panel.h"
+
+#include "framework/runtime/app_state.h"
+#include "framework/runtime/form_routines.h"
+#include "framework/runtime/main_form.h"
+
+#include "framework/base/messages.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QToolBar>
+
+// The wait of a modal call: released by the unload of the called panel (or its
+// destruction); lives as long as either side holds it.
+struct QzPanel::Wait {
+    QEventLoop loop;
+    bool released = false;
+    void release() {
+        released = true;
+        loop.quit();
+    }
+};
+
+namespace {
+
+QList<QzPanel*>& registry() {
+    static QList<QzPanel*> panels;
+    return panels;
+}
+
+std::function<void(QzPanel&, bool)>& menuHandler() {
+    static std::function<void(QzPanel&, bool)> handler;
+    return handler;
+}
+
+std::function<void(const QString&)>& standardCommands() {
+    static std::function<void(const QString&)> run;
+    return run;
+}
+
+// Holds a guard flag for the length of a scope, also when the handler throws.
+struct Taken {
+    bool& flag;
+    explicit Taken(bool& f) : flag(f) { flag = true; }
+    ~Taken() { flag = false; }
+};
+
+bool isCharacterAllowedInNumber(QChar c) {
+    return c.isDigit() || c == u'.' || c == u',' || c == u'-' || c.unicode() < 32;
+}
+
+} // namespace
+
+QzPanel::QzPanel(PanelSetup setup) : setup_(std::move(setup)), wait_(std::make_shared<Wait>()) {
+    setObjectName(setup_.name);
+    setWindowTitle(setup_.caption);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+}
+
+QzPanel::~QzPanel() {
+    registry().removeAll(this);
+    // A window destroyed without its unload still releases its caller.
+    if (wait_) wait_->release();
+}
+
+QList<QzPanel*> QzPanel::loadedPanels() {
+    return registry();
+}
+
+QzPanel* QzPanel::loadedPanel(const QString& name) {
+    for (QzPanel* p : registry()) {
+        if (p->panelName() == name) return p;
+    }
+    return nullptr;
+}
+
+bool QzPanel::isTypeLoaded(std::type_index type) {
+    for (QzPanel* p : registry()) {
+        if (p->type_ == type) return true;
+    }
+    return false;
+}
+
+void QzPanel::setMenuHandler(std::function<void(QzPanel&, bool)> handler) {
+    menuHandler() = std::move(handler);
+}
+
+void QzPanel::setStandardCommands(std::function<void(const QString&)> run) {
+    standardCommands() = std::move(run);
+}
+
+void QzPanel::runStandardCommand(const QString& id) {
+    if (standardCommands()) standardCommands()(id);
+}
+
+// ---- The call --------------------------------------------------------------------------
+
+void QzPanel::beginCall(std::type_index type) {
+    type_ = type;
+    MainForm* main = MainForm::instance();
+    // The calling panel: the active child window, disabled for the length of a modal call.
+    if (setup_.mode == CallMode::Modal && main) {
+        QMdiSubWindow* active = main->mdiArea()->currentSubWindow();
+        auto* callerPanel = active ? qobject_cast<QzPanel*>(active->widget()) : nullptr;
+        if (active && !(callerPanel && callerPanel->panelName() == panelName())) {
+            caller_ = active;
+            active->setEnabled(false);
+        }
+    }
+    initialising_ = true;
+    currentField_ = 0;
+    qz_Init_all();
+    Form_Load();
+    createWorkTable();
+}
+
+void QzPanel::finishOpen() {
+    bindLists();
+    loadPictures();
+    initialising_ = false;
+    if (sub_) {
+        sub_->show();
+        if (MainForm* main = MainForm::instance()) main->mdiArea()->setActiveSubWindow(sub_);
+    } else {
+        show();
+    }
+    applyMenu(false);
+    startRoutine();
+    if (!close_ && loaded_) open_ = true;
+}
+
+void QzPanel::waitFor(const std::shared_ptr<Wait>& wait) {
+    if (!wait || wait->released || QZ_DISP_MOD::ended()) return;
+    wait->loop.exec();
+}
+
+// ---- Load and unload -------------------------------------------------------------------
+
+void QzPanel::Form_Load() {
+    buildControls(this, setup_.controls);
+    for (QWidget* w : findChildren<QWidget*>())
+        installKeyFilter(w);
+    installKeyFilter(this);
+    for (QAbstractButton* b : findChildren<QAbstractButton*>()) {
+        if (b->objectName() == QLatin1String("Btn_cancel") ||
+            setup_.controls.end() !=
+                std::find_if(setup_.controls.begin(), setup_.controls.end(),
+                             [&](const auto& c) { return c.cancel && c.name == b->objectName(); })) {
+            connect(b, &QAbstractButton::clicked, this, [this] { Btn_cancel_Click(); });
+        }
+    }
+    MainForm* main = MainForm::instance();
+    if (main) {
+        sub_ = new QMdiSubWindow;
+        sub_->setAttribute(Qt::WA_DeleteOnClose, false);
+        sub_->setWidget(this);
+        sub_->setWindowTitle(setup_.caption);
+        main->mdiArea()->addSubWindow(sub_);
+    }
+    resize(QZ_AXFUN::toPixels(setup_.width), QZ_AXFUN::toPixels(setup_.height));
+    const QString icon = qz_stdfu_mod::ImagePath(setup_.icon);
+    if (!icon.isEmpty()) (sub_ ? static_cast<QWidget*>(sub_) : this)->setWindowIcon(QIcon(icon));
+    QZ_AXFUN::PlaceForm(this, setup_.left, setup_.top, setup_.width, setup_.height);
+    if (main) QZ_AXFUN::CenterForm(this, main);
+    loaded_ = true;
+    registry().append(this);
+    QZ_DISP_MOD::AddOpenPanel(+1);
+}
+
+void QzPanel::Form_Unload() {
+    if (!loaded_) return;
+    exitEvent();
+    open_ = false;
+    MainForm* main = MainForm::instance();
+    if (main) main->clearStatusTexts();
+    closeResources();
+    loaded_ = false;
+    registry().removeAll(this);
+    if (setup_.mode == CallMode::Modal && caller_) {
+        QMdiSubWindow* caller = caller_;
+        caller_ = nullptr;
+        caller->setEnabled(true);
+        if (main) main->mdiArea()->setActiveSubWindow(caller);
+        if (caller->widget()) caller->widget()->setFocus(Qt::OtherFocusReason);
+    }
+    if (sub_) {
+        if (main) main->mdiArea()->removeSubWindow(sub_);
+        sub_->hide();
+        sub_->deleteLater(); // the panel goes with its window once its handlers returned
+    } else {
+        hide();
+        deleteLater();
+    }
+    emit unloaded();
+    wait_->release();
+    QZ_DISP_MOD::AddOpenPanel(-1);
+}
+
+bool QzPanel::Form_QueryUnload(CloseReason reason) {
+    if (reason == CloseReason::MainWindow) waiting_ = false;
+    if (open_ && !waiting_) {
+        if (reason == CloseReason::MainWindow) caller_ = nullptr;
+        close_ = true;
+        return true;
+    }
+    close_ = false;
+    return false;
+}
+
+bool QzPanel::unload(CloseReason reason) {
+    if (!loaded_) return true;
+    if (!Form_QueryUnload(reason)) return false;
+    Form_Unload();
+    return true;
+}
+
+void QzPanel::closeEvent(QCloseEvent* event) {
+    // The close box (through the MDI child window) and the "Cerrar" command.
+    const bool mainClosing = MainForm::instance() && MainForm::instance()->isClosing();
+    unload(mainClosing ? CloseReason::MainWindow : CloseReason::User);
+    event->ignore(); // the unload removes the window itself
+}
+
+// ---- Activation and menus --------------------------------------------------------------
+
+void QzPanel::applyMenu(bool activating) {
+    if (setup_.menu == MenuMode::Untouched) return;
+    if (menuHandler()) {
+        menuHandler()(*this, activating);
+        return;
+    }
+    MainForm* main = MainForm::instance();
+    if (!main) return;
+    const bool show = setup_.menu != MenuMode::Hidden;
+    main->menuBar()->setVisible(show);
+    if (!show) main->toolBar()->setVisible(false);
+}
+
+void QzPanel::Form_Activate() {
+    if (!loaded_) return;
+    applyMenu(true);
+    if (MainForm* main = MainForm::instance()) main->clearStatusTexts();
+    if (close_) {
+        unload(CloseReason::Code);
+        return;
+    }
+    QZ_DISP_MOD::restoreStartupPointer();
+}
+
+void QzPanel::Form_Deactivate() {
+    if (MainForm* main = MainForm::instance()) main->clearStatusTexts();
+}
+
+bool QzPanel::QZDspMnu(const QString& id) {
+    if (setup_.menu != MenuMode::DefaultMenu && setup_.menu != MenuMode::OwnMenu) return false;
+    for (const auto& [caption, body] : menuActions_) {
+        if (caption == id) {
+            guarded(body);
+            return true;
+        }
+    }
+    runStandardCommand(id);
+    endHandler();
+    return true;
+}
+
+bool QzPanel::QZMoveMnu(int command) {
+    if (command == 4) {
+        refreshAsked_ = true;
+        Refresh();
+    } else if (command == 7) {
+        Qz_Enter_exec(true);
+    }
+    return true;
+}
+
+// ---- The event cycle -------------------------------------------------------------------
+
+void QzPanel::startRoutine() {
+    enableInputs();
+    firstRefreshDone_ = false;
+    close_ = false;
+    openBaseTables();
+    assignStep();
+    startEvent();
+    if (!close_) {
+        start_ = true;
+        Refresh();
+        if (!close_) {
+            displayStep();
+            return;
+        }
+    }
+    // The start asked to close: the open flag lets the close through.
+    open_ = true;
+    unload(CloseReason::Code);
+}
+
+void QzPanel::Refresh() {
+    if (refreshGuard_) return;
+    Taken guard(refreshGuard_);
+    const bool wasWaiting = waiting_;
+    waiting_ = true;
+    ReadChangedControl();
+    if (start_ || refreshAsked_ || filterChanged_) {
+        start_ = refreshAsked_ = filterChanged_ = false;
+        if (firstRefreshDone_) {
+            assignStep();
+        } else {
+            firstRefreshDone_ = true;
+        }
+        refreshEvent();
+        if (!close_) {
+            reloadList(keepPosition_);
+            keepPosition_ = false;
+            blankStep();
+            displayStep();
+        }
+    }
+    waiting_ = wasWaiting;
+    QZ_DISP_MOD::restoreStartupPointer();
+}
+
+void QzPanel::Qz_Enter_exec(bool validateCurrentCell) {
+    Q_UNUSED(validateCurrentCell);
+    if (!enterEvent()) Refresh();
+    endHandler();
+}
+
+void QzPanel::Form_KeyDown(int& key, Qt::KeyboardModifiers shift) {
+    if (key == Qt::Key_F5) {
+        refreshAsked_ = true;
+        Refresh();
+        key = 0;
+        return;
+    }
+    if (key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt) return;
+    const bool noModifier = !(shift & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && noModifier) {
+        key = 0;
+        Qz_Enter_exec(true);
+    }
+}
+
+void QzPanel::Btn_cancel_Click() {
+    if (!handlerGuard_) {
+        Taken guard(handlerGuard_);
+        unload(CloseReason::Code);
+    }
+    endHandler();
+}
+
+void QzPanel::guarded(const std::function<void()>& body) {
+    if (!handlerGuard_) {
+        Taken guard(handlerGuard_);
+        body();
+    }
+    endHandler();
+}
+
+void QzPanel::endHandler() {
+    if (close_ && loaded_) unload(CloseReason::Code);
+}
+
+void QzPanel::onClick(const QString& name, const std::function<void()>& body) {
+    if (auto* b = control<QAbstractButton>(name)) {
+        connect(b, &QAbstractButton::clicked, this, [this, body] { guarded(body); });
+    }
+}
+
+void QzPanel::onMenuAction(const QString& caption, const std::function<void()>& body) {
+    menuActions_.append({caption, body});
+}
+
+void QzPanel::callPanel(const std::function<void()>& call, bool keepPosition) {
+    ReadChangedControl();
+    readGridRow();
+    waiting_ = true;
+    call();
+    waiting_ = false;
+    if (!loaded_ || QZ_DISP_MOD::ended()) return; // closed with the main window meanwhile
+    refreshAsked_ = true;
+    start_ = true;
+    if (keepPosition) keepPosition_ = true;
+    Refresh();
+}
+
+QWidget* QzPanel::control(const QString& name) const {
+    return findChild<QWidget*>(name);
+}
+
+// ---- Keys ------------------------------------------------------------------------------
+
+void QzPanel::installKeyFilter(QWidget* w) {
+    w->installEventFilter(this);
+}
+
+bool QzPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* target = qobject_cast<QWidget*>(watched);
+        if (target) return filterKey(target, static_cast<QKeyEvent*>(event));
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool QzPanel::filterKey(QWidget* target, QKeyEvent* event) {
+    // A key reaches the control first and then bubbles to its parents, which are watched
+    // too: act once, on the widget that received it.
+    if (QApplication::focusWidget() && target != QApplication::focusWidget() &&
+        target->isAncestorOf(QApplication::focusWidget()))
+        return false;
+
+    int key = event->key();
+    // The panel's key handler, under the handler guard.
+    if (handlerGuard_) {
+        // Keys typed while a handler runs are not acted on.
+        return key != Qt::Key_Tab && key != Qt::Key_Backtab;
+    }
+    {
+        Taken guard(handlerGuard_);
+        Form_KeyDown(key, event->modifiers());
+    }
+    if (close_ && loaded_) {
+        unload(CloseReason::Code);
+        return true;
+    }
+    if (!loaded_) return true;
+
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    QWidget* field = target;
+    // The line edit of an editable combo box belongs to the combo box.
+    if (qobject_cast<QLineEdit*>(target) && qobject_cast<QComboBox*>(target->parentWidget()))
+        field = target->parentWidget();
+    // A grid's cell editor belongs to the grid.
+    for (QWidget* p = target; p && p != this; p = p->parentWidget()) {
+        if (qobject_cast<QAbstractItemView*>(p)) field = p;
+    }
+    const ControlKind kind = controlKind(field);
+    const bool isField = qobject_cast<QLineEdit*>(field) || qobject_cast<QComboBox*>(field) ||
+                         qobject_cast<QAbstractItemView*>(field);
+    if (event->key() == Qt::Key_Escape) {
+        for (const ControlSpec& c : setup_.controls) {
+            if (!c.cancel) continue;
+            auto* b = control<QAbstractButton>(c.name);
+            if (b && b->isEnabled()) b->click();
+            return true;
+        }
+        return key == 0;
+    }
+    if (enter && isField) {
+        QZ_AXFUN::SendTab();
+        return true;
+    }
+    if (field->property("qzLocked").toBool() && key != Qt::Key_Tab && key != Qt::Key_Backtab) return true;
+    if (kind == ControlKind::NumericEdit && !event->text().isEmpty() &&
+        !isCharacterAllowedInNumber(event->text().at(0)))
+        return true;
+    return key == 0;
+}

@@ -1,0 +1,299 @@
+#pragma once
+// The panel base: every window of the program's own making (work panels, transactions,
+// the main menu) is a child window of the main window built on QzPanel.
+//
+// A panel is opened by its one public entry, the static QZObjDsp(...), whose arguments
+// are the panel's inputs and outputs, all by reference. Declare a panel with its signature:
+//
+//     class WOPERACIONES : public QzPanelOf<WOPERACIONES, int, QString, int, int, int> {
+//     public:
+//         WOPERACIONES() : QzPanelOf(PanelSetup{ .name = "WOPERACIONES", ... }) {}
+//     protected:
+//         void startEvent() override { ... arg<1>() is the agent ... }
+//     };
+//     ...
+//     WOPERACIONES::QZObjDsp(form, agent, year, month, sequence);
+//
+// The call protocol (QZObjDsp):
+// - A panel exists at most once: calling a panel that is loaded returns at once and
+//   changes no argument.
+// - Modal panels disable the calling panel (the active child window), run the panel's
+//   start routine, then wait in a nested event loop until the panel unloads, and copy every
+//   argument back to the caller's variables. The wait ends when the panel unloads or its
+//   window is destroyed, never by polling.
+// - Non-modal panels return right after their start and leave the caller enabled.
+//
+// The life of a panel: load (controls built from its table, placed and centred in the
+// main window, counted as an open panel), start routine, open (reacts to the user),
+// waiting (an action called another panel: every close is refused except when the main
+// window closes), closing (exit event, resources freed, caller enabled and focused, the
+// wait of the caller released, taken off the open-panel count; the last panel ends the
+// program).
+//
+// The event cycle: every handler ends by testing the close flag and unloading the panel
+// when it is set. Button and key handlers take the handler guard, so that a handler does
+// not run inside another. The refresh routine reloads the list only when asked (start,
+// F5, the "Renovar" command, an action that called another panel, a changed filter).
+//
+// Keys: Enter in an entry field, combo box or grid moves to the next control as Tab does
+// (after the panel's Enter has run); numeric fields drop every character but digits, '.',
+// ',', '-' and control keys; Esc presses the cancel button; F5 asks a reload.
+
+#include "framework/runtime/controls.h"
+
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <tuple>
+#include <typeindex>
+
+class QMdiSubWindow;
+class MainForm;
+class QEventLoop;
+
+// How a panel is called and which menu it shows while it is the active window.
+enum class CallMode { Modal, NonModal };
+enum class MenuMode {
+    Hidden,      // no menu bar and no toolbar
+    DefaultMenu, // the default menu "QZDefMenu" with the panel's actions under "A&cciones"
+    OwnMenu,     // the panel builds its own menu (the main menu)
+    Untouched,   // the menu stays as it is
+};
+
+// What the framework needs to know of a panel to build and place it.
+struct PanelSetup {
+    QString name;    // "WOPERACIONES": the panel's name (menu state, messages)
+    QString caption; // window caption
+    CallMode mode = CallMode::Modal;
+    MenuMode menu = MenuMode::Hidden;
+    int left = 0, top = 0, width = 6000, height = 4000; // designed place and client size, twips
+    ControlTable controls = {};                         // built at load, in table order
+    QStringList actions = {};                           // captions of the panel's menu actions
+    QString icon = QStringLiteral(".\\Fiscor.ico");     // window icon, from the pictures folder
+};
+
+// Why a panel is asked to close (the unload mode).
+enum class CloseReason {
+    User = 0,       // the window's close box or the "Cerrar" command
+    Code = 1,       // the panel itself (close flag, cancel button)
+    MainWindow = 4, // the main window is closing: a waiting panel may close too
+};
+
+class QzPanel : public QWidget {
+    Q_OBJECT
+public:
+    ~QzPanel() override;
+
+    const PanelSetup& setup() const { return setup_; }
+    QString panelName() const { return setup_.name; }
+    QMdiSubWindow* subWindow() const { return sub_; }
+
+    // True from the end of a successful start until the panel unloads.
+    bool isOpen() const { return open_; }
+    // True while an action of the panel waits for a panel it called, and while the
+    // refresh routine runs.
+    bool isWaiting() const { return waiting_; }
+    bool isLoaded() const { return loaded_; }
+
+    // The panels loaded now, in the order they were loaded.
+    static QList<QzPanel*> loadedPanels();
+    // The loaded panel of that name, or nullptr.
+    static QzPanel* loadedPanel(const QString& name);
+
+    // Asks the panel to close with `reason`; false when the panel refused (it waits for a
+    // panel it called, or it has not finished its start).
+    bool unload(CloseReason reason = CloseReason::Code);
+
+    // The panel's menu command: runs the action whose caption is `id`; any other id goes
+    // to the standard commands. False when the panel has no menu (the caller then
+    // answers "Opcion no disponible").
+    virtual bool QZDspMnu(const QString& id);
+    // A standard navigation command: 0 previous, 1 next, 2 first, 3 last, 4 refresh,
+    // 5 select, 6 delete, 7 confirm. A work panel handles 4 and 7. False when the panel
+    // takes no navigation commands.
+    virtual bool QZMoveMnu(int command);
+
+    // The panel becomes or stops being the active window of the main window.
+    void Form_Activate();
+    void Form_Deactivate();
+
+    // The menu step of activation, installed by the menu module: shows the menu and
+    // toolbar of the panel's MenuMode in the main window. Without it a panel with a
+    // hidden menu hides the main window's menu bar and toolbar and any other shows them.
+    static void setMenuHandler(std::function<void(QzPanel&, bool activating)> handler);
+    // The standard commands (ids beginning "Qz"), installed by the menu module.
+    static void setStandardCommands(std::function<void(const QString& id)> run);
+    static void runStandardCommand(const QString& id);
+
+signals:
+    // The panel has unloaded (its caller's wait ends).
+    void unloaded();
+
+protected:
+    explicit QzPanel(PanelSetup setup);
+
+    // ---- Panel variables -------------------------------------------------------------
+    // Sets every variable of the panel to its empty value before the window loads, then
+    // runs ClearVariables; every call starts from empty variables.
+    virtual void qz_Init_all() { ClearVariables(); }
+    virtual void ClearVariables() {}
+
+    // ---- Opening steps, in the order QZObjDsp runs them ------------------------------
+    virtual void createWorkTable() {} // grid panels: the work table
+    // After the arguments were copied in: combo bindings and the grid's sorter.
+    virtual void bindLists() {}
+    // Pictures beyond those of the control table (loaded when the controls are built).
+    virtual void loadPictures() {}
+    // The start routine, run once the panel is shown. The default is the work panel's
+    // start: enableInputs, openBaseTables, assignStep, startEvent, then (unless the close
+    // flag is set) the first refresh and the display step; a close asked meanwhile
+    // unloads the panel before QZObjDsp waits.
+    virtual void startRoutine();
+
+    // ---- The panel's own events and steps (work panel cycle) -------------------------
+    virtual void enableInputs() {}
+    virtual void openBaseTables() {}
+    virtual void assignStep() {}   // computed variables, before every reload but the first
+    virtual void startEvent() {}   // the panel's Start event
+    virtual void refreshEvent() {} // the panel's Refresh event, before a reload
+    // The panel's Enter event; return false when the panel has none (then Enter runs the
+    // refresh routine).
+    virtual bool enterEvent() { return false; }
+    virtual void exitEvent() {}      // first step of the unload
+    virtual void closeResources() {} // base tables, work table, bindings: at unload
+    virtual void reloadList(bool keepPosition) { Q_UNUSED(keepPosition); }
+    virtual void readGridRow() {} // the grid's current row into the row variables
+    virtual void ReadChangedControl() {}
+    virtual void displayStep() {} // variables into the controls
+    virtual void blankStep() {}   // grid-row variables to their empty values
+
+    // The refresh routine: reloads when the start, refresh-asked or filter-changed flag is
+    // set, keeping the position when the keep-position flag is; re-entry returns at once.
+    void Refresh();
+    // The panel's Enter: its Enter event, or the refresh routine; then the close-flag test.
+    void Qz_Enter_exec(bool validateCurrentCell);
+
+    // The panel's key handler, which sees every key before the controls. Set key to 0 to
+    // keep the key from the control. The default: F5 asks a reload; Enter with no
+    // modifier runs the panel's Enter.
+    virtual void Form_KeyDown(int& key, Qt::KeyboardModifiers shift);
+
+    // Decides a close: refuses while waiting (except when the main window closes) and
+    // before the start has ended; on acceptance sets the close flag.
+    virtual bool Form_QueryUnload(CloseReason reason);
+
+    // The cancel button's click: closes the panel (guarded).
+    void Btn_cancel_Click();
+
+    // ---- Handlers ----------------------------------------------------------------------
+    // Runs `body` under the handler guard (nothing happens while another guarded handler
+    // runs), then the close-flag test.
+    void guarded(const std::function<void()>& body);
+    // The close-flag test that ends every handler.
+    void endHandler();
+    // Connects the click of button `name` to `body`, run under the handler guard.
+    void onClick(const QString& name, const std::function<void()>& body);
+    // Registers the event of a menu action (its caption as given in setup().actions).
+    void onMenuAction(const QString& caption, const std::function<void()>& body);
+    // The frame of an action that opens another panel: reads the changed control and the
+    // grid row, sets the waiting flag around `call`, then asks a reload (keeping the row
+    // when `keepPosition`) and runs the refresh routine.
+    void callPanel(const std::function<void()>& call, bool keepPosition = false);
+
+    // Asks the panel to close at the end of the handler.
+    void requestClose() { close_ = true; }
+    bool closeFlag() const { return close_; }
+    // Asks a reload at the next refresh routine.
+    void askRefresh() { refreshAsked_ = true; }
+    void setFilterChanged() { filterChanged_ = true; }
+    void setKeepPosition() { keepPosition_ = true; }
+    void setStartFlag() { start_ = true; }
+    bool isInitialising() const { return initialising_; }
+    int currentField() const { return currentField_; }
+    void setCurrentField(int n) { currentField_ = n; }
+
+    // A built control by name.
+    QWidget* control(const QString& name) const;
+    template <class W> W* control(const QString& name) const { return qobject_cast<W*>(control(name)); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+    // ---- Used by QzPanelOf --------------------------------------------------------------
+    // Whether a panel of that class is loaded (a call then does nothing).
+    static bool isTypeLoaded(std::type_index type);
+    // Steps 2-6: disables the caller (modal), resets the variables, loads the window.
+    void beginCall(std::type_index type);
+    // Steps 8-18.
+    void finishOpen();
+    // Step 19: returns when the panel has unloaded, its window is destroyed or the program
+    // ended. Static, on a handle that outlives the panel: the panel may be deleted while
+    // its caller waits.
+    struct Wait;
+    std::shared_ptr<Wait> waitHandle() const { return wait_; }
+    static void waitFor(const std::shared_ptr<Wait>& wait);
+
+private:
+    friend class MainForm; // asks every panel and unloads them when the main window closes
+    void Form_Load();
+    void Form_Unload();
+    void applyMenu(bool activating);
+    void installKeyFilter(QWidget* w);
+    bool filterKey(QWidget* target, QKeyEvent* event);
+
+    PanelSetup setup_;
+    QMdiSubWindow* sub_ = nullptr;
+    QPointer<QMdiSubWindow> caller_;
+    std::type_index type_ = typeid(void);
+    std::shared_ptr<Wait> wait_;
+    QList<QPair<QString, std::function<void()>>> menuActions_;
+
+    bool loaded_ = false;
+    bool open_ = false;
+    bool initialising_ = false;
+    bool close_ = false;
+    bool waiting_ = false;
+    bool handlerGuard_ = false;
+    bool refreshGuard_ = false;
+    bool start_ = false;
+    bool refreshAsked_ = false;
+    bool filterChanged_ = false;
+    bool keepPosition_ = false;
+    bool firstRefreshDone_ = false;
+    int currentField_ = 0;
+};
+
+// A panel with the signature of its QZObjDsp. `Derived` must be default-constructible.
+template <class Derived, class... Args> class QzPanelOf : public QzPanel {
+public:
+    using Arguments = std::tuple<Args...>;
+
+    // The panel's public entry. See the call protocol above.
+    static void QZObjDsp(Args&... args) {
+        if (isTypeLoaded(typeid(Derived))) return;
+        auto* panel = new Derived();
+        // Kept apart from the panel so the copy-back never reads a deleted window.
+        auto values = panel->args_;
+        panel->beginCall(typeid(Derived));
+        *values = Arguments(args...);
+        panel->finishOpen();
+        if (panel->setup().mode == CallMode::NonModal) return;
+        waitFor(panel->waitHandle());
+        std::tie(args...) = *values;
+    }
+
+protected:
+    using QzPanelOf_ = QzPanelOf;
+    explicit QzPanelOf(PanelSetup setup) : QzPanel(std::move(setup)) {}
+
+    // The panel's copy of argument I; what it holds when the panel unloads goes back to
+    // the caller of a modal call.
+    template <std::size_t I> auto& arg() { return std::get<I>(*args_); }
+    Arguments& arguments() { return *args_; }
+
+private:
+    std::shared_ptr<Arguments> args_ = std::make_shared<Arguments>();
+};

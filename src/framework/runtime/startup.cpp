@@ -1,0 +1,63 @@
+#include "framework/runtime/startup.h"
+
+#include "framework/runtime/app_state.h"
+#include "framework/runtime/main_form.h"
+
+#include "framework/base/messages.h"
+
+#include <QDir>
+#include <QTemporaryFile>
+
+namespace QZ_DISP_MOD {
+namespace {
+
+DatabaseOpener& opener() {
+    static DatabaseOpener open;
+    return open;
+}
+
+} // namespace
+
+void setDatabaseOpener(DatabaseOpener open) {
+    opener() = std::move(open);
+}
+
+QString checkDataFolder(const QString& folder) {
+    const QString shown = QDir::toNativeSeparators(folder);
+    if (!QDir().mkpath(folder)) return QStringLiteral("No se puede crear la carpeta de datos %1").arg(shown);
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral("noval_XXXXXX.tmp")));
+    if (!probe.open() || probe.write("x", 1) != 1)
+        return QStringLiteral("No se puede escribir en la carpeta de datos %1").arg(shown);
+    return {};
+}
+
+std::unique_ptr<MainForm> Main() {
+    const QString folder = qz_stdfu_mod::programFolder();
+    setDataPath(qz_stdfu_mod::ReadIniPath(folder, QStringLiteral("DataPath")));
+    setGraphPath(qz_stdfu_mod::ReadIniPath(folder, QStringLiteral("GraphPath")));
+    showHourglass();
+
+    // Without a usable data folder and database no panel can work: say so and end.
+    QString problem = checkDataFolder(dataPath());
+    if (problem.isEmpty() && opener()) problem = opener()(dataPath());
+    if (!problem.isEmpty()) {
+        restoreStartupPointer();
+        Msg::box(problem + QStringLiteral("\nEl programa termina."), Msg::OkOnly | Msg::Critical);
+        return nullptr;
+    }
+
+    auto main = std::make_unique<MainForm>();
+    main->showMaximized();
+    if (isRegistered(QStringLiteral("UNOVAL"))) {
+        // The count brackets the main menu's call, so that a menu that closes during its
+        // own start ends the program only after the call returned.
+        AddOpenPanel(+1);
+        CallObject(QStringLiteral("UNOVAL"));
+        AddOpenPanel(-1);
+    } else {
+        restoreStartupPointer();
+    }
+    return main;
+}
+
+} // namespace QZ_DISP_MOD
