@@ -1,5 +1,6 @@
 #include "framework/runtime/main_form.h"
 
+#include "framework/menus/command_target.h"
 #include "framework/runtime/app_state.h"
 #include "framework/runtime/controls.h"
 #include "framework/runtime/panel.h"
@@ -19,6 +20,17 @@
 #include <algorithm>
 
 namespace {
+
+// What the standard commands need of the application.
+class RuntimeHost : public CommandHost {
+public:
+    QMainWindow* mainWindow() const override { return MainForm::instance(); }
+    CommandTarget* activePanel() const override {
+        return MainForm::instance() ? MainForm::instance()->activePanel() : nullptr;
+    }
+    void exitProgram() override { QZ_DISP_MOD::ExitOrHelp(0); }
+    void showAbout() override { QZ_DISP_MOD::CallObject(QStringLiteral("WQZABOUT")); }
+};
 
 QPointer<MainForm>& theMainForm() {
     static QPointer<MainForm> form;
@@ -74,6 +86,8 @@ MainForm::MainForm() {
                 if (panel) panel->Form_Activate();
             });
     theMainForm() = this;
+    static RuntimeHost host;
+    Commands::setHost(&host);
 }
 
 MainForm::~MainForm() {
@@ -116,13 +130,13 @@ void MainForm::reportError(const std::exception& e) {
 
 void MainForm::routeCommand(const QString& id) {
     try {
-        if (id.left(2).toUpper() == QLatin1String("QZ")) {
-            QzPanel::runStandardCommand(id);
-            return;
+        CommandResult result = CommandResult::Done;
+        if (Commands::isStandardId(id)) {
+            result = QzPanel::runStandardCommand(id);
+        } else if (QzPanel* panel = activePanel()) {
+            result = panel->runMenuCommand(id);
         }
-        QzPanel* panel = activePanel();
-        if (!panel) return;
-        if (!panel->QZDspMnu(id)) Msg::box(QStringLiteral("Opcion no disponible"));
+        if (result == CommandResult::NotAvailable) Msg::box(QStringLiteral("Opcion no disponible"));
     } catch (const std::exception& e) {
         reportError(e);
     }

@@ -30,6 +30,14 @@ struct QzPanel::Wait {
     }
 };
 
+struct QzPanel::Busy {
+    QzPanel* panel;
+    explicit Busy(QzPanel* p) : panel(p) { ++panel->busy_; }
+    ~Busy() {
+        if (--panel->busy_ == 0 && panel->deletePending_) panel->scheduleDelete();
+    }
+};
+
 namespace {
 
 QList<QzPanel*>& registry() {
@@ -42,8 +50,8 @@ std::function<void(QzPanel&, bool)>& menuHandler() {
     return handler;
 }
 
-std::function<void(const QString&)>& standardCommands() {
-    static std::function<void(const QString&)> run;
+std::function<CommandResult(const QString&)>& standardCommands() {
+    static std::function<CommandResult(const QString&)> run;
     return run;
 }
 
@@ -94,12 +102,12 @@ void QzPanel::setMenuHandler(std::function<void(QzPanel&, bool)> handler) {
     menuHandler() = std::move(handler);
 }
 
-void QzPanel::setStandardCommands(std::function<void(const QString&)> run) {
+void QzPanel::setStandardCommands(std::function<CommandResult(const QString&)> run) {
     standardCommands() = std::move(run);
 }
 
-void QzPanel::runStandardCommand(const QString& id) {
-    if (standardCommands()) standardCommands()(id);
+CommandResult QzPanel::runStandardCommand(const QString& id) {
+    return standardCommands() ? standardCommands()(id) : CommandResult::Done;
 }
 
 // ---- The call --------------------------------------------------------------------------
@@ -124,6 +132,7 @@ void QzPanel::beginCall(std::type_index type) {
 }
 
 void QzPanel::finishOpen() {
+    Busy busy(this);
     bindLists();
     loadPictures();
     initialising_ = false;
@@ -177,6 +186,7 @@ void QzPanel::Form_Load() {
 }
 
 void QzPanel::Form_Unload() {
+    Busy busy(this);
     if (!loaded_) return;
     exitEvent();
     open_ = false;
@@ -195,14 +205,22 @@ void QzPanel::Form_Unload() {
     if (sub_) {
         if (main) main->mdiArea()->removeSubWindow(sub_);
         sub_->hide();
-        sub_->deleteLater(); // the panel goes with its window once its handlers returned
     } else {
         hide();
-        deleteLater();
     }
+    deletePending_ = true; // deleted once its routines have returned
     emit unloaded();
     wait_->release();
     QZ_DISP_MOD::AddOpenPanel(-1);
+}
+
+void QzPanel::scheduleDelete() {
+    deletePending_ = false;
+    if (sub_) {
+        sub_->deleteLater(); // the panel goes with its window
+    } else {
+        deleteLater();
+    }
 }
 
 bool QzPanel::Form_QueryUnload(CloseReason reason) {
@@ -246,6 +264,7 @@ void QzPanel::applyMenu(bool activating) {
 }
 
 void QzPanel::Form_Activate() {
+    Busy busy(this);
     if (!loaded_) return;
     applyMenu(true);
     if (MainForm* main = MainForm::instance()) main->clearStatusTexts();
@@ -260,27 +279,34 @@ void QzPanel::Form_Deactivate() {
     if (MainForm* main = MainForm::instance()) main->clearStatusTexts();
 }
 
-bool QzPanel::QZDspMnu(const QString& id) {
-    if (setup_.menu != MenuMode::DefaultMenu && setup_.menu != MenuMode::OwnMenu) return false;
+CommandResult QzPanel::QZDspMnu(QZMenuBar&, const QString& id) {
+    return runMenuCommand(id);
+}
+
+CommandResult QzPanel::runMenuCommand(const QString& id) {
+    Busy busy(this);
+    if (setup_.menu != MenuMode::DefaultMenu && setup_.menu != MenuMode::OwnMenu)
+        return CommandResult::NotAvailable;
     for (const auto& [caption, body] : menuActions_) {
         if (caption == id) {
             guarded(body);
-            return true;
+            return CommandResult::Done;
         }
     }
-    runStandardCommand(id);
+    const CommandResult result = runStandardCommand(id);
     endHandler();
-    return true;
+    return result;
 }
 
-bool QzPanel::QZMoveMnu(int command) {
+CommandResult QzPanel::QZMoveMnu(int command) {
+    Busy busy(this);
     if (command == 4) {
         refreshAsked_ = true;
         Refresh();
     } else if (command == 7) {
         Qz_Enter_exec(true);
     }
-    return true;
+    return CommandResult::Done;
 }
 
 // ---- The event cycle -------------------------------------------------------------------
@@ -331,6 +357,7 @@ void QzPanel::Refresh() {
 }
 
 void QzPanel::Qz_Enter_exec(bool validateCurrentCell) {
+    Busy busy(this);
     Q_UNUSED(validateCurrentCell);
     if (!enterEvent()) Refresh();
     endHandler();
@@ -352,6 +379,7 @@ void QzPanel::Form_KeyDown(int& key, Qt::KeyboardModifiers shift) {
 }
 
 void QzPanel::Btn_cancel_Click() {
+    Busy busy(this);
     if (!handlerGuard_) {
         Taken guard(handlerGuard_);
         unload(CloseReason::Code);
@@ -360,6 +388,7 @@ void QzPanel::Btn_cancel_Click() {
 }
 
 void QzPanel::guarded(const std::function<void()>& body) {
+    Busy busy(this);
     if (!handlerGuard_) {
         Taken guard(handlerGuard_);
         body();
@@ -382,6 +411,7 @@ void QzPanel::onMenuAction(const QString& caption, const std::function<void()>& 
 }
 
 void QzPanel::callPanel(const std::function<void()>& call, bool keepPosition) {
+    Busy busy(this);
     ReadChangedControl();
     readGridRow();
     waiting_ = true;
@@ -413,6 +443,7 @@ bool QzPanel::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool QzPanel::filterKey(QWidget* target, QKeyEvent* event) {
+    Busy busy(this);
     // A key reaches the control first and then bubbles to its parents, which are watched
     // too: act once, on the widget that received it.
     if (QApplication::focusWidget() && target != QApplication::focusWidget() &&

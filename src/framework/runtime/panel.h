@@ -39,6 +39,7 @@
 // (after the panel's Enter has run); numeric fields drop every character but digits, '.',
 // ',', '-' and control keys; Esc presses the cancel button; F5 asks a reload.
 
+#include "framework/menus/command_target.h"
 #include "framework/runtime/controls.h"
 
 #include <QPointer>
@@ -82,13 +83,14 @@ enum class CloseReason {
     MainWindow = 4, // the main window is closing: a waiting panel may close too
 };
 
-class QzPanel : public QWidget {
+class QzPanel : public QWidget, public CommandTarget {
     Q_OBJECT
 public:
     ~QzPanel() override;
 
     const PanelSetup& setup() const { return setup_; }
-    QString panelName() const { return setup_.name; }
+    QString panelName() const override { return setup_.name; }
+    QWidget* panelWidget() const override { return const_cast<QzPanel*>(this); }
     QMdiSubWindow* subWindow() const { return sub_; }
 
     // True from the end of a successful start until the panel unloads.
@@ -107,14 +109,17 @@ public:
     // panel it called, or it has not finished its start).
     bool unload(CloseReason reason = CloseReason::Code);
 
-    // The panel's menu command: runs the action whose caption is `id`; any other id goes
-    // to the standard commands. False when the panel has no menu (the caller then
-    // answers "Opcion no disponible").
-    virtual bool QZDspMnu(const QString& id);
+    // The panel's menu command: runs the action whose caption is `id` (under the handler
+    // guard); any other id goes to the standard commands. NotAvailable when the panel
+    // shows no menu (the routing then answers "Opcion no disponible").
+    CommandResult QZDspMnu(QZMenuBar& bar, const QString& id) override;
+    // The same without a menu bar object at hand.
+    virtual CommandResult runMenuCommand(const QString& id);
     // A standard navigation command: 0 previous, 1 next, 2 first, 3 last, 4 refresh,
-    // 5 select, 6 delete, 7 confirm. A work panel handles 4 and 7. False when the panel
-    // takes no navigation commands.
-    virtual bool QZMoveMnu(int command);
+    // 5 select, 6 delete, 7 confirm. A work panel handles 4 and 7 and ignores the others.
+    CommandResult QZMoveMnu(int command) override;
+    // "Cerrar": asks the panel to close as its close box does.
+    void closePanel() override { unload(CloseReason::User); }
 
     // The panel becomes or stops being the active window of the main window.
     void Form_Activate();
@@ -125,8 +130,8 @@ public:
     // hidden menu hides the main window's menu bar and toolbar and any other shows them.
     static void setMenuHandler(std::function<void(QzPanel&, bool activating)> handler);
     // The standard commands (ids beginning "Qz"), installed by the menu module.
-    static void setStandardCommands(std::function<void(const QString& id)> run);
-    static void runStandardCommand(const QString& id);
+    static void setStandardCommands(std::function<CommandResult(const QString& id)> run);
+    static CommandResult runStandardCommand(const QString& id);
 
 signals:
     // The panel has unloaded (its caller's wait ends).
@@ -244,6 +249,13 @@ private:
     void installKeyFilter(QWidget* w);
     bool filterKey(QWidget* target, QKeyEvent* event);
 
+    // Counts the panel's routines on the stack: an unloaded panel is deleted only once none
+    // of them runs any more (a nested event loop must not delete it under their feet).
+    struct Busy;
+    int busy_ = 0;
+    bool deletePending_ = false;
+    void scheduleDelete();
+
     PanelSetup setup_;
     QMdiSubWindow* sub_ = nullptr;
     QPointer<QMdiSubWindow> caller_;
@@ -275,13 +287,15 @@ public:
     static void QZObjDsp(Args&... args) {
         if (isTypeLoaded(typeid(Derived))) return;
         auto* panel = new Derived();
-        // Kept apart from the panel so the copy-back never reads a deleted window.
+        // Kept apart from the panel, which may be gone once its start has run.
         auto values = panel->args_;
+        auto wait = panel->waitHandle();
+        const bool modal = panel->setup().mode == CallMode::Modal;
         panel->beginCall(typeid(Derived));
         *values = Arguments(args...);
         panel->finishOpen();
-        if (panel->setup().mode == CallMode::NonModal) return;
-        waitFor(panel->waitHandle());
+        if (!modal) return;
+        waitFor(wait);
         std::tie(args...) = *values;
     }
 

@@ -1,0 +1,347 @@
+// The panel runtime on test panels, offscreen: the call protocol (modal and non-modal,
+// copy-back, re-entry, the caller disabled), closes refused while waiting, the keys, the
+// command routing and the end of the program when the last panel closes.
+
+#include "framework/base/messages.h"
+#include "framework/runtime/app_state.h"
+#include "framework/runtime/main_form.h"
+#include "framework/runtime/panel.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QtTest>
+#include <stdexcept>
+
+namespace {
+
+// What the test panels did, in order.
+QStringList events;
+
+ControlTable entryControls() {
+    return {
+        {ControlKind::Edit, "edtName", 120, 120, 1500, 285, "", {}, "", 0},
+        {ControlKind::NumericEdit, "edtAmount", 120, 480, 1500, 285, "", {}, "", 1},
+        {ControlKind::Combo, "cmbKind", 120, 840, 1500, 285, "", {}, "", 2},
+        {ControlKind::PictureButton,
+         "Btn_cancel",
+         120,
+         1200,
+         600,
+         495,
+         "Cancelar",
+         {},
+         ".\\Cancelar2.jpg",
+         3,
+         false,
+         true},
+    };
+}
+
+PanelSetup testSetup(const char* name, CallMode mode, MenuMode menu) {
+    return PanelSetup{.name = name,
+                      .caption = name,
+                      .mode = mode,
+                      .menu = menu,
+                      .width = 4000,
+                      .height = 3000,
+                      .controls = entryControls(),
+                      .actions = {"Agentes"}};
+}
+
+// A modal panel with two arguments: it adds one to the number and appends to the text.
+class TMODAL : public QzPanelOf<TMODAL, int, QString> {
+public:
+    static inline std::function<void(TMODAL&)> onStart;
+    TMODAL() : QzPanelOf(testSetup("TMODAL", CallMode::Modal, MenuMode::DefaultMenu)) {
+        onMenuAction("Agentes", [] { events << "action Agentes"; });
+        onMenuAction("Falla", [] { throw std::runtime_error("disco lleno"); });
+    }
+    using QzPanel::callPanel;
+    using QzPanel::requestClose;
+
+protected:
+    void startEvent() override {
+        events << "start";
+        arg<0>() += 1;
+        arg<1>() += QStringLiteral("+modal");
+        if (onStart) onStart(*this);
+    }
+    void reloadList(bool keep) override { events << (keep ? "reload keep" : "reload"); }
+    bool enterEvent() override {
+        events << "enter";
+        return true;
+    }
+    void exitEvent() override { events << "exit"; }
+};
+
+// A non-modal panel without menu; its action calls TMODAL.
+class TLIST : public QzPanelOf<TLIST, QString> {
+public:
+    static inline std::function<void(TLIST&)> onStart;
+    TLIST() : QzPanelOf(testSetup("TLIST", CallMode::NonModal, MenuMode::Hidden)) {}
+    void openModal(int& n, QString& s) {
+        guarded([&] { callPanel([&] { TMODAL::QZObjDsp(n, s); }, true); });
+    }
+
+protected:
+    void startEvent() override {
+        arg<0>() = QStringLiteral("changed");
+        if (onStart) onStart(*this);
+    }
+    void reloadList(bool keep) override { events << (keep ? "list reload keep" : "list reload"); }
+};
+
+QzPanel* panel(const char* name) {
+    return QzPanel::loadedPanel(QString::fromLatin1(name));
+}
+
+// Runs `f` once the event loop is back (inside a modal wait).
+void later(std::function<void()> f) {
+    QTimer::singleShot(0, std::move(f));
+}
+
+// Opens TMODAL, runs `body` on it while it is open, then closes it when the body left it open.
+void whileModalOpen(const std::function<void(QzPanel*)>& body) {
+    int n = 0;
+    QString s;
+    later([&] {
+        QzPanel* p = panel("TMODAL");
+        body(p);
+        if (panel("TMODAL")) p->unload();
+    });
+    TMODAL::QZObjDsp(n, s);
+}
+
+} // namespace
+
+class TstPanels : public QObject {
+    Q_OBJECT
+    std::unique_ptr<MainForm> main;
+    int ends = 0;
+    QStringList shutdownSteps;
+
+private slots:
+    void init() {
+        QZ_DISP_MOD::resetForTests();
+        ends = 0;
+        shutdownSteps.clear();
+        QZ_DISP_MOD::setEndAction([this] { ++ends; });
+        QZ_DISP_MOD::onShutdown([this] { shutdownSteps << "database closed"; });
+        events.clear();
+        TMODAL::onStart = nullptr;
+        TLIST::onStart = nullptr;
+        main = std::make_unique<MainForm>();
+        main->resize(1000, 700);
+        main->show();
+        QApplication::setActiveWindow(main.get());
+        QVERIFY(QTest::qWaitForWindowExposed(main.get()));
+    }
+    void cleanup() {
+        main.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void modalCallCopiesArgumentsBackWhenThePanelUnloads() {
+        int n = 41;
+        QString s = "text";
+        later([] {
+            QVERIFY(panel("TMODAL"));
+            QVERIFY(panel("TMODAL")->isOpen());
+            QCOMPARE(QZ_DISP_MOD::openPanelCount(), 1);
+            QVERIFY(panel("TMODAL")->unload(CloseReason::User));
+        });
+        TMODAL::QZObjDsp(n, s);
+        QCOMPARE(n, 42);
+        QCOMPARE(s, QString("text+modal"));
+        QCOMPARE(events, QStringList({"start", "reload", "exit"}));
+        QVERIFY(!panel("TMODAL"));
+        // The last panel closed: the databases were closed and the program ended.
+        QCOMPARE(shutdownSteps, QStringList({"database closed"}));
+        QCOMPARE(ends, 1);
+    }
+
+    void aLoadedPanelIsNotOpenedAgain() {
+        int n = 1, other = 100;
+        QString s, otherText = "same";
+        later([&] {
+            TMODAL::QZObjDsp(other, otherText); // returns at once
+            QCOMPARE(other, 100);
+            QCOMPARE(otherText, QString("same"));
+            QCOMPARE(QzPanel::loadedPanels().size(), 1);
+            panel("TMODAL")->unload();
+        });
+        TMODAL::QZObjDsp(n, s);
+        QCOMPARE(n, 2);
+    }
+
+    void startThatClosesReturnsWithoutWaiting() {
+        TMODAL::onStart = [](TMODAL& p) { p.requestClose(); };
+        int n = 0;
+        QString s;
+        TMODAL::QZObjDsp(n, s);
+        QCOMPARE(n, 1);                                   // copied back although the panel never opened
+        QCOMPARE(events, QStringList({"start", "exit"})); // nothing was loaded
+        QVERIFY(!panel("TMODAL"));
+    }
+
+    void nonModalReturnsAtOnceAndModalDisablesItsCaller() {
+        QString text = "input";
+        TLIST::QZObjDsp(text);
+        QCOMPARE(text, QString("input")); // a non-modal call copies nothing back
+        QzPanel* list = panel("TLIST");
+        QVERIFY(list && list->isOpen());
+        QVERIFY(list->subWindow()->isEnabled());
+        int n = 5;
+        QString s = "a";
+        later([list] {
+            QVERIFY(!list->subWindow()->isEnabled());
+            QVERIFY(list->isWaiting());
+            // A waiting panel refuses every close: its close box, code, the cancel button.
+            QVERIFY(!list->unload(CloseReason::User));
+            list->subWindow()->close();
+            QVERIFY(list->isLoaded());
+            QCOMPARE(QZ_DISP_MOD::openPanelCount(), 2);
+            panel("TMODAL")->unload();
+        });
+        static_cast<TLIST*>(list)->openModal(n, s);
+        QCOMPARE(n, 6);
+        QVERIFY(list->subWindow()->isEnabled());
+        QVERIFY(!list->isWaiting());
+        // After the called panel returned the list reloads, keeping its row.
+        QCOMPARE(events.last(), QString("list reload keep"));
+        QCOMPARE(QZ_DISP_MOD::openPanelCount(), 1);
+        QCOMPARE(ends, 0);
+        QVERIFY(list->unload(CloseReason::User));
+        QCOMPARE(ends, 1);
+    }
+
+    void closingTheMainWindowClosesWaitingPanelsAndEnds() {
+        QString text;
+        TLIST::QZObjDsp(text);
+        auto* list = static_cast<TLIST*>(panel("TLIST"));
+        int n = 0;
+        QString s;
+        later([this] { main->close(); });
+        list->openModal(n, s);
+        QVERIFY(QzPanel::loadedPanels().isEmpty());
+        QCOMPARE(ends, 1);
+        QCOMPARE(shutdownSteps, QStringList({"database closed"}));
+        // The list was closed meanwhile: no reload after the call.
+        QVERIFY(!events.contains("list reload keep"));
+    }
+
+    void mainWindowCloseIsCancelledByAPanelStillStarting() {
+        TMODAL::onStart = [this](TMODAL&) {
+            QVERIFY(!main->close()); // the panel is not open yet: it refuses
+        };
+        int n = 0;
+        QString s;
+        later([] { panel("TMODAL")->unload(); });
+        TMODAL::QZObjDsp(n, s);
+        QCOMPARE(ends, 1);
+    }
+
+    void enterMovesToTheNextFieldAfterThePanelsEnter() {
+        whileModalOpen([](QzPanel* p) {
+            auto* name = p->findChild<QLineEdit*>("edtName");
+            name->setFocus();
+            QCOMPARE(QApplication::focusWidget(), name);
+            QTest::keyClick(name, Qt::Key_Return);
+            QCOMPARE(QApplication::focusWidget(), p->findChild<QLineEdit*>("edtAmount"));
+            QCOMPARE(events.last(), QString("enter"));
+            QVERIFY(p->isLoaded()); // Enter confirms nothing by itself
+        });
+    }
+
+    void numericFieldsDropLetters() {
+        whileModalOpen([](QzPanel* p) {
+            auto* amount = p->findChild<QLineEdit*>("edtAmount");
+            amount->setFocus();
+            QTest::keyClicks(amount, "1a2.5-,x");
+            QCOMPARE(amount->text(), QString("12.5-,"));
+            QTest::keyClick(amount, Qt::Key_Backspace);
+            QCOMPARE(amount->text(), QString("12.5-"));
+            auto* name = p->findChild<QLineEdit*>("edtName");
+            name->setFocus();
+            QTest::keyClicks(name, "ab1");
+            QCOMPARE(name->text(), QString("ab1"));
+        });
+    }
+
+    void escapePressesCancelAndF5Reloads() {
+        whileModalOpen([](QzPanel* p) {
+            auto* name = p->findChild<QLineEdit*>("edtName");
+            name->setFocus();
+            events.clear();
+            QTest::keyClick(name, Qt::Key_F5);
+            QTest::keyClick(name, Qt::Key_F5);
+            QCOMPARE(events, QStringList({"reload", "reload"}));
+            QTest::keyClick(name, Qt::Key_Escape);
+        });
+        QVERIFY(!panel("TMODAL"));
+        QCOMPARE(events.last(), QString("exit"));
+    }
+
+    void pictureButtonWithoutPictureShowsItsCaption() {
+        whileModalOpen([](QzPanel* p) {
+            auto* cancel = p->findChild<QPushButton*>("Btn_cancel");
+            QCOMPARE(cancel->text(), QString("Cancelar"));
+            QCOMPARE(cancel->geometry(), QRect(8, 80, 40, 33));
+            // The panel's inside has its designed size: 4000 x 3000 twips.
+            QCOMPARE(p->size(), QSize(267, 200));
+        });
+    }
+
+    void routing_data() {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("standard");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<QString>("event");
+        QTest::newRow("standard") << "Qz_exit"
+                                  << "Qz_exit" << QStringList() << "";
+        QTest::newRow("standard in small letters") << "qz_exit"
+                                                   << "qz_exit" << QStringList() << "";
+        QTest::newRow("panel action") << "Agentes"
+                                      << "" << QStringList() << "action Agentes";
+        QTest::newRow("other ids go on to the standard commands") << "Otra"
+                                                                  << "Otra" << QStringList() << "";
+        QTest::newRow("error inside the action is shown")
+            << "Falla"
+            << "" << QStringList({"Error No. 0 : disco lleno"}) << "";
+    }
+    void routing() {
+        QFETCH(QString, id);
+        QFETCH(QString, standard);
+        QFETCH(QStringList, messages);
+        QFETCH(QString, event);
+        QString ran;
+        QzPanel::setStandardCommands([&](const QString& i) {
+            ran = i;
+            return CommandResult::Done;
+        });
+        Msg::Scripted msg;
+        whileModalOpen([&](QzPanel*) {
+            events.clear();
+            main->routeCommand(id);
+            QCOMPARE(ran, standard);
+            QCOMPARE(msg.texts(), messages);
+            QCOMPARE(events.value(0), event);
+        });
+        QzPanel::setStandardCommands(nullptr);
+    }
+
+    void panelWithoutMenuAnswersNotAvailable() {
+        Msg::Scripted msg;
+        QString text;
+        TLIST::QZObjDsp(text);
+        main->routeCommand("Agentes");
+        QCOMPARE(msg.texts(), QStringList({"Opcion no disponible"}));
+        panel("TLIST")->unload();
+    }
+};
+
+QTEST_MAIN(TstPanels)
+#include "tst_panels.moc"
