@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QTableView>
@@ -48,6 +49,7 @@ private slots:
     void toolbarAndStatusBarToggle();
     void arrangements();
     void helpSendsF1();
+    void menuBuiltOverMaximisedPanel();
 
 private:
     std::unique_ptr<FakeHost> host;
@@ -269,6 +271,23 @@ void TestCommands::helpSendsF1() {
     BQZM_MOD::DoCommand(bar, "Qz_search");
     BQZM_MOD::DoCommand(bar, "Qz_help");
     QCOMPARE(control.presses, 2);
+}
+
+void TestCommands::menuBuiltOverMaximisedPanel() {
+    // The window buttons of a maximised panel never take the place of a title.
+    bar.ClearMenu(true);
+    Menus::setBuiltMenuName(QString());
+    host->window.show();
+    QMdiSubWindow* sub = host->mdiArea()->addSubWindow(new QWidget);
+    sub->showMaximized();
+    BQZM_MOD::BuildMenu(bar, host->mainWindow(), 0);
+    QStringList titles;
+    for (QAction* a : host->window.menuBar()->actions())
+        titles << a->text();
+    QCOMPARE(titles, QStringList({"&Archivo", "&Editar", "&Ver", "A&cciones", "Ven&tana", "A&yuda", " "}));
+    bar.Enable("Qz_view", false);
+    QVERIFY(!host->window.menuBar()->actions().at(2)->isEnabled());
+    QVERIFY(host->window.menuBar()->actions().at(1)->isEnabled());
 }
 
 QTEST_MAIN(TestCommands)
