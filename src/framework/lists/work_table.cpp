@@ -1,0 +1,290 @@
+#include "framework/lists/work_table.h"
+
+#include "framework/base/messages.h"
+#include "framework/lists/lite.h"
+#include "framework/lists/work_database.h"
+
+#include <QStringList>
+#include <memory>
+
+namespace {
+
+const QString kLineField = QStringLiteral("QZ SF LINE");
+
+sqlite3* workDb() {
+    return WorkDatabase::instance().handle();
+}
+
+bool isText(WorkType t) {
+    return t == WorkType::Text || t == WorkType::Memo;
+}
+
+void bindValue(lite::Statement& st, int index, const WorkColumn& column, const WorkValue& value) {
+    switch (column.type) {
+    case WorkType::Int16:
+    case WorkType::Int32:
+        st.bind(index, work::toInt(value));
+        break;
+    case WorkType::Money:
+        st.bind(index, qint64(work::toMoney(value).raw()));
+        break;
+    case WorkType::Date:
+        st.bind(index, work::toDate(value).toStorage());
+        break;
+    case WorkType::Text: {
+        const QString text = work::toText(value);
+        st.bind(index, column.length > 0 ? text.left(column.length) : text);
+        break;
+    }
+    case WorkType::Memo:
+        st.bind(index, work::toText(value));
+        break;
+    }
+}
+
+WorkValue readValue(const lite::Statement& st, int index, WorkType type) {
+    if (st.type(index) == SQLITE_NULL) return std::monostate{};
+    switch (type) {
+    case WorkType::Int16:
+    case WorkType::Int32:
+        return st.integer(index);
+    case WorkType::Money:
+        return Money::fromRaw(st.integer(index));
+    case WorkType::Date:
+        return QzDate::fromStorage(st.text(index));
+    default:
+        return st.text(index);
+    }
+}
+
+} // namespace
+
+namespace work {
+
+qint64 toInt(const WorkValue& v) {
+    if (const auto* i = std::get_if<qint64>(&v)) return *i;
+    if (const auto* m = std::get_if<Money>(&v)) return m->truncated();
+    return 0;
+}
+
+Money toMoney(const WorkValue& v) {
+    if (const auto* m = std::get_if<Money>(&v)) return *m;
+    if (const auto* i = std::get_if<qint64>(&v)) return Money::fromInt(*i);
+    return Money();
+}
+
+QzDate toDate(const WorkValue& v) {
+    if (const auto* d = std::get_if<QzDate>(&v)) return *d;
+    return QzDate();
+}
+
+QString toText(const WorkValue& v) {
+    if (const auto* s = std::get_if<QString>(&v)) return *s;
+    return QString();
+}
+
+QString displayText(const WorkColumn& column, const WorkValue& value) {
+    if (column.display) return column.display(value);
+    switch (column.type) {
+    case WorkType::Int16:
+    case WorkType::Int32:
+        return QString::number(toInt(value));
+    case WorkType::Money:
+        return toMoney(value).toString(column.decimals);
+    case WorkType::Date: {
+        const QzDate d = toDate(value);
+        return d.isEmpty() ? QString() : d.date().toString(QStringLiteral("dd/MM/yyyy"));
+    }
+    default:
+        return toText(value);
+    }
+}
+
+} // namespace work
+
+struct WorkTable::Cache {
+    std::unique_ptr<lite::Statement> insert;
+    std::unique_ptr<lite::Statement> range;
+    std::unique_ptr<lite::Statement> byBookmark;
+};
+
+WorkTable::WorkTable(QList<WorkColumn> columns) : columns_(std::move(columns)) {}
+
+WorkTable::~WorkTable() {
+    drop();
+}
+
+bool WorkTable::create() {
+    if (exists()) return true;
+    if (!WorkDatabase::instance().open()) return false;
+    QStringList fields{lite::quoteName(kLineField) + QStringLiteral(" INTEGER")};
+    for (const WorkColumn& c : columns_) {
+        if (!lite::plainName(c.field) || c.field == kLineField) {
+            Msg::box(QStringLiteral(" Error creating SubFile%1").arg(SQLITE_ERROR), Msg::OkOnly);
+            return false;
+        }
+        fields << lite::quoteName(c.field) +
+                      (isText(c.type)
+                           ? QStringLiteral(" TEXT COLLATE ") + QLatin1String(WorkDatabase::kReadingCollation)
+                       : c.type == WorkType::Date ? QStringLiteral(" TEXT")
+                                                  : QStringLiteral(" INTEGER"));
+    }
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        const QString name = qz_stdfu_mod::TempName();
+        lite::Statement taken(workDb(), QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = ?1"));
+        taken.bind(1, name);
+        if (taken.step() == SQLITE_ROW) continue; // a table of that name exists: draw again
+        name_ = name;
+        int code = 0;
+        if (!lite::exec(workDb(),
+                        QStringLiteral("CREATE TABLE %1 (%2)")
+                            .arg(lite::quoteName(name), fields.join(QLatin1Char(','))),
+                        &code) ||
+            !lite::exec(workDb(),
+                        QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+                            .arg(lite::quoteName(indexName(QStringLiteral("QZ KEY"))), lite::quoteName(name),
+                                 lite::quoteName(kLineField)),
+                        &code)) {
+            lite::exec(workDb(), QStringLiteral("DROP TABLE IF EXISTS %1").arg(lite::quoteName(name)));
+            name_.clear();
+            Msg::box(QStringLiteral(" Error creating SubFile%1").arg(code), Msg::OkOnly);
+            return false;
+        }
+        return true;
+    }
+    Msg::box(QStringLiteral("Serializer Error"), Msg::OkOnly);
+    return false;
+}
+
+QString WorkTable::indexName(const QString& field) const {
+    // Index names are shared by every table of the database: each carries its table's name.
+    return name_ + QLatin1Char(' ') + field;
+}
+
+void WorkTable::drop() {
+    if (!exists()) return;
+    delete cache_;
+    cache_ = nullptr;
+    if (WorkDatabase::instance().isOpen())
+        lite::exec(workDb(), QStringLiteral("DROP TABLE IF EXISTS %1").arg(lite::quoteName(name_)));
+    name_.clear();
+}
+
+bool WorkTable::empty() {
+    return exists() && lite::exec(workDb(), QStringLiteral("DELETE FROM %1").arg(lite::quoteName(name_)));
+}
+
+qint64 WorkTable::append(qint64 line, const WorkRow& values) {
+    if (!exists()) return -1;
+    if (!cache_) cache_ = new Cache;
+    if (!cache_->insert) {
+        QStringList names{lite::quoteName(kLineField)}, marks{QStringLiteral("?1")};
+        for (int i = 0; i < columns_.size(); ++i) {
+            names << lite::quoteName(columns_[i].field);
+            marks << QStringLiteral("?%1").arg(i + 2);
+        }
+        cache_->insert = std::make_unique<lite::Statement>(
+            workDb(),
+            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                .arg(lite::quoteName(name_), names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
+    }
+    lite::Statement& st = *cache_->insert;
+    st.bind(1, line);
+    for (int i = 0; i < columns_.size(); ++i) {
+        static const WorkValue null;
+        bindValue(st, i + 2, columns_[i], i < int(values.size()) ? values[size_t(i)] : null);
+    }
+    const int rc = st.step();
+    st.reset();
+    return rc == SQLITE_DONE ? sqlite3_last_insert_rowid(workDb()) : -1;
+}
+
+qint64 WorkTable::rowCount() const {
+    if (!exists()) return 0;
+    lite::Statement st(workDb(), QStringLiteral("SELECT count(*) FROM %1").arg(lite::quoteName(name_)));
+    return st.step() == SQLITE_ROW ? st.integer(0) : 0;
+}
+
+namespace {
+QString selectColumns(const QList<WorkColumn>& columns) {
+    QStringList names{QStringLiteral("rowid"), lite::quoteName(kLineField)};
+    for (const WorkColumn& c : columns)
+        names << lite::quoteName(c.field);
+    return names.join(QLatin1Char(','));
+}
+
+WorkTableRow readRow(const lite::Statement& st, const QList<WorkColumn>& columns) {
+    WorkTableRow row;
+    row.bookmark = st.integer(0);
+    row.line = st.integer(1);
+    row.values.reserve(size_t(columns.size()));
+    for (int i = 0; i < columns.size(); ++i)
+        row.values.push_back(readValue(st, i + 2, columns[i].type));
+    return row;
+}
+} // namespace
+
+std::vector<WorkTableRow> WorkTable::readLines(qint64 first, qint64 count) const {
+    std::vector<WorkTableRow> rows;
+    if (!exists() || count <= 0) return rows;
+    if (!cache_) const_cast<WorkTable*>(this)->cache_ = new Cache;
+    if (!cache_->range) {
+        cache_->range = std::make_unique<lite::Statement>(
+            workDb(), QStringLiteral("SELECT %1 FROM %2 WHERE %3 >= ?1 AND %3 < ?2 ORDER BY %3")
+                          .arg(selectColumns(columns_), lite::quoteName(name_), lite::quoteName(kLineField)));
+    }
+    lite::Statement& st = *cache_->range;
+    st.bind(1, first);
+    st.bind(2, first + count);
+    while (st.step() == SQLITE_ROW)
+        rows.push_back(readRow(st, columns_));
+    st.reset();
+    return rows;
+}
+
+WorkTableRow WorkTable::readBookmark(qint64 bookmark) const {
+    if (!exists()) return {};
+    if (!cache_) const_cast<WorkTable*>(this)->cache_ = new Cache;
+    if (!cache_->byBookmark) {
+        cache_->byBookmark = std::make_unique<lite::Statement>(
+            workDb(), QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1")
+                          .arg(selectColumns(columns_), lite::quoteName(name_)));
+    }
+    lite::Statement& st = *cache_->byBookmark;
+    st.bind(1, bookmark);
+    WorkTableRow row;
+    if (st.step() == SQLITE_ROW) row = readRow(st, columns_);
+    st.reset();
+    return row;
+}
+
+bool WorkTable::setValue(qint64 bookmark, int column, const WorkValue& value) {
+    if (!exists() || column < 0 || column >= columns_.size()) return false;
+    lite::Statement st(workDb(), QStringLiteral("UPDATE %1 SET %2 = ?1 WHERE rowid = ?2")
+                                     .arg(lite::quoteName(name_), lite::quoteName(columns_[column].field)));
+    bindValue(st, 1, columns_[column], value);
+    st.bind(2, bookmark);
+    return st.step() == SQLITE_DONE && sqlite3_changes(workDb()) == 1;
+}
+
+bool WorkTable::reorder(int column, bool descending) {
+    if (!exists() || column < 0 || column >= columns_.size()) return false;
+    const WorkColumn& c = columns_[column];
+    if (c.type == WorkType::Memo) return false;
+    const QString table = lite::quoteName(name_), field = lite::quoteName(c.field);
+    lite::exec(workDb(), QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+                             .arg(lite::quoteName(indexName(c.field)), table, field));
+    const QString order = descending ? QStringLiteral("DESC") : QStringLiteral("ASC");
+    return lite::exec(
+        workDb(),
+        QStringLiteral("UPDATE %1 SET %2 = s.n FROM (SELECT rowid AS id, row_number() OVER (ORDER BY %3 %4, "
+                       "rowid %4) - 1 AS n FROM %1) AS s WHERE %1.rowid = s.id")
+            .arg(table, lite::quoteName(kLineField), field, order));
+}
+
+void WorkTable::inTransaction(const std::function<void()>& work) {
+    const bool own = WorkDatabase::instance().isOpen() && sqlite3_get_autocommit(workDb());
+    if (own) lite::exec(workDb(), QStringLiteral("BEGIN"));
+    work();
+    if (own) lite::exec(workDb(), QStringLiteral("COMMIT"));
+}
