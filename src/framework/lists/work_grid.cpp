@@ -46,6 +46,7 @@ void WorkGrid::reload(bool keepPosition) {
     if (QWidget* editor = indexWidget(currentIndex())) commitData(editor);
     list_->keepLine(keepPosition ? line : -1);
     list_->load(1, keepPosition ? line : -1);
+    if (!keepPosition) scrollToTop();
     if (keepPosition && list_->foundKeptLine()) {
         model_->exposeTo(line);
         setCurrentIndex(model_->index(int(line), std::max(column, 0)));
