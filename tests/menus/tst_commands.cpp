@@ -269,8 +269,10 @@ void TestCommands::helpSendsF1() {
     panel->control = &control;
     BQZM_MOD::DoCommand(bar, "Qz_index");
     BQZM_MOD::DoCommand(bar, "Qz_search");
-    BQZM_MOD::DoCommand(bar, "Qz_help");
-    QCOMPARE(control.presses, 2);
+    BQZM_MOD::DoCommand(bar, "Qz_help"); // the toolbar's help button
+    QCOMPARE(control.presses, 3);
+    BQZM_MOD::DoCommand(bar, "Qz_sep");
+    QCOMPARE(control.presses, 3);
 }
 
 void TestCommands::menuBuiltOverMaximisedPanel() {

@@ -289,12 +289,14 @@ CommandResult DoCommand(QZMenuBar& bar, const QString& id) {
         if (QMdiArea* area = host ? host->mdiArea() : nullptr) area->cascadeSubWindows();
     } else if (id == QLatin1String("Qz_arrange")) {
         if (QMdiArea* area = host ? host->mdiArea() : nullptr) tileHorizontally(area);
-    } else if (id == QLatin1String("Qz_index") || id == QLatin1String("Qz_search")) {
+    } else if (id == QLatin1String("Qz_index") || id == QLatin1String("Qz_search") ||
+               id == QLatin1String("Qz_help")) {
+        // The help button of the toolbar asks for help as "&Contenido" does.
         pressF1(panel);
     } else if (id == QLatin1String("Qz_about")) {
         if (host) host->showAbout();
     }
-    // "Qz_open", "Qz_help", "Qz_sep" and every other id: nothing.
+    // "Qz_open", "Qz_sep" and every other id: nothing.
     return CommandResult::Done;
 }
 
