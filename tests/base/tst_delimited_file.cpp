@@ -1,0 +1,128 @@
+#include "framework/base/delimited_file.h"
+#include "framework/base/messages.h"
+
+#include <QtTest>
+
+namespace {
+QzDate ymd(int y, int m, int d) {
+    return QzDate::fromYmd(y, m, d);
+}
+} // namespace
+
+class TstDelimitedFile : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir_;
+
+    QString write(const QByteArray& bytes) {
+        static int n = 0;
+        const QString path = dir_.filePath(QStringLiteral("f%1.txt").arg(++n));
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+        return path;
+    }
+
+private slots:
+    void nonWorkingDays() {
+        // Windows-1252: "Día" and the euro sign.
+        DelimitedReader r;
+        QCOMPARE(r.open(write("25/05/2023;D\xed"
+                              "a de la Patria \x80\r\n1/1/24;A\xf1o Nuevo\r\n"),
+                        u';'),
+                 0);
+        QVERIFY(r.next());
+        QCOMPARE(r.lineNumber(), 1);
+        QCOMPARE(r.date(0), ymd(2023, 5, 25));
+        QCOMPARE(r.text(1, 40), QStringLiteral("Día de la Patria €"));
+        QVERIFY(r.recordOk());
+        QVERIFY(r.next());
+        QCOMPARE(r.date(0), ymd(2024, 1, 1));
+        QCOMPARE(r.text(1, 40), QStringLiteral("Año Nuevo"));
+        QVERIFY(!r.next());
+    }
+
+    void dateFields_data() {
+        QTest::addColumn<QByteArray>("field");
+        QTest::addColumn<QzDate>("date");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("four-digit year") << QByteArray("25/05/2023") << ymd(2023, 5, 25) << true;
+        QTest::newRow("two-digit year") << QByteArray("25/05/23") << ymd(2023, 5, 25) << true;
+        QTest::newRow("39 and 40") << QByteArray("1/1/40") << ymd(1940, 1, 1) << true;
+        QTest::newRow("31 April") << QByteArray("31/04/2023") << QzDate() << false;
+        QTest::newRow("empty") << QByteArray("") << QzDate() << true;
+        QTest::newRow("words") << QByteArray("mayo") << QzDate() << false;
+        QTest::newRow("two parts") << QByteArray("25/05") << QzDate() << false;
+    }
+    void dateFields() {
+        QFETCH(QByteArray, field);
+        QFETCH(QzDate, date);
+        QFETCH(bool, ok);
+        DelimitedReader r;
+        QCOMPARE(r.open(write(field + ";x\n"), u';'), 0);
+        QVERIFY(r.next());
+        QCOMPARE(r.date(0), date);
+        QCOMPARE(r.recordOk(), ok);
+    }
+
+    void textsAreCutToTheirWidth() {
+        DelimitedReader r;
+        QCOMPARE(r.open(write("ABCDEFGHIJKL|7\n"), u'|'), 0);
+        QVERIFY(r.next());
+        QCOMPARE(r.text(0, 10), QStringLiteral("ABCDEFGHIJ"));
+        QCOMPARE(r.text(0), QStringLiteral("ABCDEFGHIJKL"));
+    }
+
+    void numbers() {
+        DelimitedReader r;
+        QCOMPARE(r.open(write("101|0.012|1500,50||2.5|abc\n"), u'|'), 0);
+        QVERIFY(r.next());
+        QCOMPARE(r.integer(0), qint64(101));
+        QCOMPARE(r.money(1), *Money::parse("0.012"));
+        QCOMPARE(r.money(2), *Money::parse("1500.5"));
+        QCOMPARE(r.number(3), 0.0);        // an empty field is 0
+        QCOMPARE(r.integer(4), qint64(2)); // halves to even
+        QVERIFY(r.recordOk());
+        QCOMPARE(r.number(5), 0.0);
+        QVERIFY(!r.recordOk());
+        QCOMPARE(r.recordError(), QStringLiteral("Línea 1, campo 6: no es un número"));
+    }
+
+    void shortRecordStartsClean() {
+        DelimitedReader r;
+        QCOMPARE(r.open(write("2023;5;10;12/05/2023;MAYO\n\n2023;6\n"), u';'), 0);
+        QVERIFY(r.next());
+        QCOMPARE(r.money(2), Money::fromInt(10));
+        QCOMPARE(r.text(4, 16), QStringLiteral("MAYO"));
+        QVERIFY(r.recordOk());
+        QVERIFY(r.next());
+        QCOMPARE(r.lineNumber(), 3); // the blank line is passed over, still counted
+        QCOMPARE(r.integer(1), qint64(6));
+        QCOMPARE(r.money(2), Money()); // not the 10 of the record before
+        QCOMPARE(r.date(3), QzDate());
+        QCOMPARE(r.text(4, 16), QString());
+        QVERIFY(!r.recordOk());
+        QCOMPARE(r.recordError(), QStringLiteral("Línea 3, campo 3: falta el campo"));
+        QVERIFY(!r.next());
+    }
+
+    void emptyFileEndsAtOnce() {
+        DelimitedReader r;
+        QCOMPARE(r.open(write(""), u';'), 0);
+        QVERIFY(!r.next());
+    }
+
+    void openFailures() {
+        Msg::Scripted script;
+        DelimitedReader r;
+        QVERIFY(!openForImport(r, dir_.filePath("missing.txt"), u';'));
+        QVERIFY(!r.next());
+        QVERIFY(!openForImport(r, write(QByteArray("a;b\0c", 5)), u';'));
+        QCOMPARE(script.texts(), QStringList({"Error de Apertura", "Error de Importación"}));
+        QCOMPARE(script.shown[0].style, int(Msg::Information));
+        QVERIFY(openForImport(r, write("a;b\n"), u';'));
+        QCOMPARE(script.shown.size(), 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstDelimitedFile)
+#include "tst_delimited_file.moc"
