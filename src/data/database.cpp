@@ -85,6 +85,9 @@ bool Database::open(const QString& path, Mode mode) {
     path_ = path;
     readOnly_ = mode == Mode::ReadOnly;
     sqlite3_extended_result_codes(handle_, 1);
+    // A double-quoted name is always a name: a misspelt field is an error, never a text.
+    sqlite3_db_config(handle_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+    sqlite3_db_config(handle_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_busy_timeout(handle_, busyTimeout_);
     return true;
 }

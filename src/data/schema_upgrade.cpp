@@ -1,0 +1,238 @@
+#include "data/schema_upgrade.h"
+
+#include "data/app_database.h"
+#include "data/layout.h"
+#include "framework/base/clock.h"
+
+namespace PINICIO_MOD {
+
+namespace {
+
+struct State {
+    db::VersionRow row;
+    int errorFlag = 0;
+    QString errorText;
+    QStringList changes;
+    QStringList failures;
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+// Groups of fields appended together: the group is present when its first field is.
+struct FieldGroup {
+    const char* table;
+    QStringList fields;
+    bool zeroDefault = false; // the sequence field: default 0, every existing row 0
+};
+
+std::vector<FieldGroup> fieldGroups() {
+    std::vector<FieldGroup> g;
+    for (int y = 2015; y <= 2023; ++y) {
+        QStringList f{QStringLiteral("OPERAALIC%1").arg(y), QStringLiteral("OPERAMIN%1").arg(y),
+                      QStringLiteral("OPERAFIJO%1").arg(y)};
+        if (y == 2017) f << QStringLiteral("OPERAINMUE");
+        g.push_back({"OPERA", f});
+    }
+    g.push_back({"PERDETA", {QStringLiteral("PDETOPERACALC")}});
+    g.push_back({"PERDETA", {QStringLiteral("PDetExCuil")}});
+    g.push_back({"MAESTRO", {QStringLiteral("MAEESCBNRO")}});
+    g.push_back({"MAESTRO", {QStringLiteral("MAEESCBANO")}});
+    for (const char* t : {"PERCABE", "PERDETA", "CONSTANCIA"})
+        g.push_back({t, {QStringLiteral("PCABESSEC")}, true});
+    return g;
+}
+
+// The keys that must match their definitions, in the order they are checked.
+const char* const kRebuiltKeys[][2] = {
+    {"PERCABE", "IPERCABE"},    {"PERDETA", "IPERDETA"},    {"CONSTANCIA", "ICONSTANCIA1"},
+    {"PERCABE", "IPERCABUSU1"}, {"PERCABE", "IPERCABUSU2"}, {"PERDETA", "IPERDETA1"},
+};
+
+void failed(const QString& what, const db::Error& e) {
+    state().failures << QStringLiteral("%1: %2 %3").arg(what).arg(e.number).arg(e.text);
+}
+
+// The table's name as the file spells it.
+QString storedName(db::Database& db, const QString& table) {
+    for (const QString& t : db.tables())
+        if (t.compare(table, Qt::CaseInsensitive) == 0) return t;
+    return QString();
+}
+
+void appendFields(db::Database& db, const QString& table, const FieldGroup& g) {
+    if (db.hasColumn(table, g.fields.first())) return;
+    db::Transaction tx(db);
+    bool ok = tx.ok();
+    for (const QString& name : g.fields) {
+        if (!ok) break;
+        const db::FieldDef* f = db::findField(QString::fromLatin1(g.table), name);
+        if (!f) continue;
+        ok = db.exec(QStringLiteral("ALTER TABLE \"%1\" ADD COLUMN %2")
+                         .arg(table, db::columnSql(*f, g.zeroDefault ? QStringLiteral("0") : QString())));
+        // Existing rows read the default; stored explicitly too, so no row holds NULL.
+        if (ok && g.zeroDefault)
+            ok = db.exec(QStringLiteral("UPDATE \"%1\" SET \"%2\" = 0").arg(table, name));
+    }
+    if (ok && tx.commit()) {
+        for (const QString& name : g.fields)
+            state().changes << table + QLatin1Char('.') + name;
+    } else {
+        failed(table + QLatin1Char('.') + g.fields.first(), tx.ok() ? db.lastError() : tx.error());
+    }
+    db.schemaChanged();
+}
+
+// "U:COL,-COL2" of an index as the file holds it (empty when there is none).
+QString indexShape(db::Database& db, const QString& table, const QString& index) {
+    db::Statement list(db, QStringLiteral("SELECT name, \"unique\" FROM pragma_index_list(?1)"));
+    list.bind(1, table);
+    QString name;
+    bool unique = false;
+    while (list.next()) {
+        if (list.text(0).compare(index, Qt::CaseInsensitive) == 0) {
+            name = list.text(0);
+            unique = list.int64(1) != 0;
+        }
+    }
+    if (name.isEmpty()) return QString();
+    db::Statement cols(
+        db, QStringLiteral("SELECT name, desc FROM pragma_index_xinfo(?1) WHERE key=1 ORDER BY seqno"));
+    cols.bind(1, name);
+    QStringList parts;
+    while (cols.next())
+        parts << (cols.int64(1) ? QStringLiteral("-") : QString()) + cols.text(0).toUpper();
+    return (unique ? QStringLiteral("U:") : QStringLiteral("N:")) + parts.join(QLatin1Char(','));
+}
+
+// The same for the definition (collations belong to the columns, not to the keys).
+QString requiredShape(const db::IndexDef& def) {
+    QStringList parts;
+    for (const db::IndexColumn& c : def.columns)
+        parts << (c.descending ? QStringLiteral("-") : QString()) + c.name.toUpper();
+    return (def.unique ? QStringLiteral("U:") : QStringLiteral("N:")) + parts.join(QLatin1Char(','));
+}
+
+// Drops and creates `index` in one transaction, only when it differs from its definition.
+void ensureIndex(db::Database& db, const QString& layoutTable, const QString& indexName) {
+    const QString table = storedName(db, layoutTable);
+    const db::TableDef* t = db::findTable(layoutTable);
+    const db::IndexDef* def = t ? t->index(indexName) : nullptr;
+    if (table.isEmpty() || !def) return;
+    const QString have = indexShape(db, table, indexName);
+    if (have == requiredShape(*def)) return;
+    db::Transaction tx(db);
+    bool ok = tx.ok();
+    if (ok && !have.isEmpty()) ok = db.exec(QStringLiteral("DROP INDEX \"%1\"").arg(indexName));
+    if (ok) ok = db.exec(db::createIndexSql(table, *def));
+    if (ok && tx.commit()) {
+        state().changes << indexName;
+    } else {
+        failed(indexName, tx.ok() ? db.lastError() : tx.error());
+    }
+    db.schemaChanged();
+}
+
+void createParcelTables(db::Database& db) {
+    db::Transaction tx(db);
+    bool ok = tx.ok();
+    for (const char* name : {"PERPADRON", "PERPADRON1"}) {
+        const db::TableDef* t = db::findTable(QString::fromLatin1(name));
+        if (ok) ok = db.exec(db::createTableSql(*t));
+        for (const db::IndexDef& i : t->indexes)
+            if (ok) ok = db.exec(db::createIndexSql(t->name, i));
+    }
+    if (ok && tx.commit()) {
+        state().changes << QStringLiteral("PERPADRON") << QStringLiteral("PERPADRON1");
+    } else {
+        failed(QStringLiteral("PERPADRON"), tx.ok() ? db.lastError() : tx.error());
+    }
+    db.schemaChanged();
+}
+
+} // namespace
+
+void Initialize() {
+    state() = State();
+}
+
+void Execute() {
+    if (db::hasAppDb()) Execute(db::appDb());
+}
+
+void Execute(db::Database& db) {
+    Initialize();
+    State& s = state();
+
+    // Version row 11; a duplicate only sets the error state.
+    const db::Error e = db::insertVersionRow(db);
+    s.errorFlag = e ? 1 : 0;
+    s.errorText = e.number == db::ErrDuplicateKey ? e.text : QString();
+    if (e && e.number != db::ErrDuplicateKey) failed(QStringLiteral("SISTEMA"), e);
+    s.row = {db::kVersionRowNumber, db::versionNumber(), QzDate::fromQDate(Clock::today()),
+             db::versionDescription()};
+
+    // Table pass: fields and IOPER1.
+    bool parcelsExist = false;
+    for (const QString& table : db.tables()) {
+        const QString upper = table.toUpper();
+        if (upper == QLatin1String("PERPADRON")) parcelsExist = true;
+        if (upper == QLatin1String("OPERA") &&
+            !db.indexes(table).contains(QStringLiteral("IOPER1"), Qt::CaseInsensitive)) {
+            if (db.exec(db::createIndexSql(
+                    table, *db::findTable(QStringLiteral("OPERA"))->index(QStringLiteral("IOPER1")))))
+                s.changes << QStringLiteral("IOPER1");
+            else
+                failed(QStringLiteral("IOPER1"), db.lastError());
+        }
+        for (const FieldGroup& g : fieldGroups())
+            if (upper == QLatin1String(g.table)) appendFields(db, table, g);
+    }
+
+    // Keys.
+    for (const auto& k : kRebuiltKeys)
+        ensureIndex(db, QString::fromLatin1(k[0]), QString::fromLatin1(k[1]));
+
+    // Parcel tables, created together when PERPADRON is missing.
+    if (!parcelsExist) createParcelTables(db);
+
+    // Any other index of the layout that the file lacks (one an older file never had,
+    // such as IPERCABE1 over the sequence field) is created; existing ones are kept.
+    for (const db::TableDef& t : db::appLayout()) {
+        const QString table = storedName(db, t.name);
+        if (table.isEmpty()) continue;
+        const QStringList have = db.indexes(table);
+        for (const db::IndexDef& i : t.indexes) {
+            if (have.contains(i.name, Qt::CaseInsensitive)) continue;
+            if (db.exec(db::createIndexSql(table, i)))
+                s.changes << i.name;
+            else
+                failed(i.name, db.lastError());
+        }
+    }
+    db.schemaChanged();
+}
+
+int ErrorFlag() {
+    return state().errorFlag;
+}
+
+QString ErrorText() {
+    return state().errorText;
+}
+
+const db::VersionRow& VersionRow() {
+    return state().row;
+}
+
+const QStringList& Changes() {
+    return state().changes;
+}
+
+const QStringList& Failures() {
+    return state().failures;
+}
+
+} // namespace PINICIO_MOD

@@ -1,0 +1,39 @@
+#pragma once
+// The upgrade run at every start: brings a database made by an earlier version to the
+// current layout. It stamps version row 11 of SISTEMA, appends the fields OPERA,
+// PERDETA, MAESTRO, PERCABE and CONSTANCIA lack, creates IOPER1 when missing, makes
+// the six rebuilt keys match their definitions and creates the parcel tables when
+// PERPADRON is missing.
+//
+// It never stops the start and shows nothing: a step that fails is skipped and tried
+// again at the next start. A key is only dropped and created again when its definition
+// differs from the required one, inside one transaction, so a failed creation (say,
+// duplicate rows) leaves the old key in place.
+
+#include "data/database.h"
+#include "data/version.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace PINICIO_MOD {
+
+// Resets the module state (version row variables, error state).
+void Initialize();
+// Runs the upgrade on the application database.
+void Execute();
+// Runs the upgrade on `db` (tests; the start-up uses Execute()).
+void Execute(db::Database& db);
+
+// Error state of the version-row insert: 1 and "Ya existe el registro" when row 11
+// was already there, else 0 and an empty text.
+int ErrorFlag();
+QString ErrorText();
+// The version row written by the last run.
+const db::VersionRow& VersionRow();
+// What the last run changed ("OPERA.OPERAALIC2015", "IOPER1", "PERPADRON", ...) and what
+// failed (each failure as "error: ..."); for diagnostics and tests.
+const QStringList& Changes();
+const QStringList& Failures();
+
+} // namespace PINICIO_MOD

@@ -1,0 +1,252 @@
+// The upgrade at start on databases made older on purpose.
+
+#include "data/cursor.h"
+#include "data/layout.h"
+#include "data/schema_upgrade.h"
+#include "data/version.h"
+#include "framework/base/clock.h"
+#include "support/test_database.h"
+
+#include <QtTest>
+
+#include <set>
+
+namespace {
+
+// What an older version's file lacked: fields, indexes, tables; plus indexes it held
+// under another definition ("NAME" -> "UNIQUE?|COL,COL").
+struct Older {
+    std::set<QString> fields;  // "TABLE.FIELD"
+    std::set<QString> indexes; // "INDEX"
+    std::set<QString> tables;
+    std::map<QString, QString> otherIndexes;
+};
+
+Older typicalOlder() {
+    Older o;
+    for (int y = 2015; y <= 2023; ++y)
+        for (const char* f : {"OPERAALIC", "OPERAMIN", "OPERAFIJO"})
+            o.fields.insert(QStringLiteral("OPERA.%1%2").arg(f).arg(y));
+    o.fields.insert("OPERA.OPERAINMUE");
+    o.fields.insert("PERDETA.PDETOPERACALC");
+    o.fields.insert("PERDETA.PDetExCuil");
+    o.fields.insert("MAESTRO.MAEESCBNRO");
+    o.fields.insert("MAESTRO.MAEESCBANO");
+    for (const char* t : {"PERCABE", "PERDETA", "CONSTANCIA"})
+        o.fields.insert(QStringLiteral("%1.PCABESSEC").arg(t));
+    o.indexes = {"IOPER1", "ICONSTANCIA1", "IPERCABUSU1", "IPERCABUSU2", "IPERDETA1"};
+    o.tables = {"PERPADRON", "PERPADRON1"};
+    o.otherIndexes["IPERCABE"] = "1|MaeAgente,PCabEsPro,PCabEsNro,PCabEsAno,PCabEsBis";
+    o.otherIndexes["IPERDETA"] = "1|PDetNro,MaeAgente,PCabEsPro,PCabEsNro,PCabEsAno,PCabEsBis";
+    return o;
+}
+
+bool makeOlder(db::Database& d, const Older& o) {
+    for (const db::TableDef& full : db::appLayout()) {
+        if (o.tables.count(full.name)) continue;
+        db::TableDef t{full.name, {}, {}};
+        for (const db::FieldDef& f : full.fields)
+            if (!o.fields.count(full.name + '.' + f.name)) t.fields.push_back(f);
+        if (!d.exec(db::createTableSql(t))) return false;
+        for (const db::IndexDef& i : full.indexes) {
+            if (o.indexes.count(i.name)) continue;
+            db::IndexDef def = i;
+            auto other = o.otherIndexes.find(i.name);
+            if (other != o.otherIndexes.end()) {
+                def.unique = other->second.startsWith('1');
+                def.columns.clear();
+                for (const QString& c : other->second.section('|', 1).split(','))
+                    def.columns.push_back({c, false});
+            }
+            bool columnsThere = true;
+            for (const db::IndexColumn& c : def.columns)
+                columnsThere = columnsThere && t.field(c.name);
+            if (columnsThere && !d.exec(db::createIndexSql(t.name, def))) return false;
+        }
+    }
+    d.schemaChanged();
+    return true;
+}
+
+QString shape(db::Database& d, const QString& index) {
+    QString out = d.scalar("SELECT \"unique\" FROM pragma_index_list((SELECT tbl_name FROM sqlite_master "
+                           "WHERE name=?1)) WHERE name=?1",
+                           {index})
+                          .toInt()
+                      ? "U:"
+                      : "N:";
+    db::Statement st(d, "SELECT name, desc FROM pragma_index_xinfo(?1) WHERE key=1 ORDER BY seqno");
+    st.bind(1, index);
+    QStringList cols;
+    while (st.next())
+        cols << (st.int64(1) ? "-" : "") + st.text(0).toUpper();
+    return out + cols.join(',');
+}
+
+// The file's tables, fields (any order, any case) and index definitions equal the layout's.
+void verifyCurrent(db::Database& d) {
+    QStringList tables;
+    for (const db::TableDef& t : db::appLayout()) {
+        tables << t.name;
+        QStringList want, have;
+        for (const db::FieldDef& f : t.fields)
+            want << f.name.toUpper();
+        for (const QString& c : d.columns(t.name))
+            have << c.toUpper();
+        want.sort();
+        have.sort();
+        QCOMPARE(have, want);
+        QStringList wantIdx;
+        for (const db::IndexDef& i : t.indexes) {
+            wantIdx << i.name;
+            QStringList cols;
+            for (const db::IndexColumn& c : i.columns)
+                cols << (c.descending ? "-" : "") + c.name.toUpper();
+            QCOMPARE(shape(d, i.name), QString((i.unique ? "U:" : "N:") + cols.join(',')));
+        }
+        wantIdx.sort();
+        QCOMPARE(d.indexes(t.name), wantIdx);
+    }
+    tables.sort();
+    QCOMPARE(d.tables(), tables);
+}
+
+} // namespace
+
+class TstSchemaUpgrade : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { Clock::setFixed(QDateTime(QDate(2024, 3, 15), QTime(8, 0, 0))); }
+    void cleanup() { Clock::reset(); }
+
+    void olderDatabaseBecomesCurrentAndKeepsItsRows() {
+        QTemporaryDir tmp;
+        db::Database d;
+        QVERIFY(d.open(tmp.filePath("QZ_DATA.MDB"), db::Database::Mode::Create));
+        QVERIFY(makeOlder(d, typicalOlder()));
+        QVERIFY(d.exec(
+            "INSERT INTO SISTEMA VALUES (10, 10900, '2019-02-01', 'Aplicativo NOVAL - Versión 1.09')"));
+        QVERIFY(
+            d.exec("INSERT INTO MAESTRO (MaeAgente, MaeNombre, MaeEscNro) VALUES ('S-0001', 'PEREZ', 41)"));
+        QVERIFY(d.exec(
+            "INSERT INTO OPERA (OperaNro, OperaConcepto, OperaAlic) VALUES (100, 'COMPRAVENTA', 120)"));
+        QVERIFY(d.exec(
+            "INSERT INTO PERCABE (MaeAgente, PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis, DecAno, DecMes, "
+            "DecSec, PCabTotalSel) VALUES ('S-0001', 'A', 7, 2018, 0, 2018, 4, 0, 1234500)"));
+        QVERIFY(d.exec("INSERT INTO PERDETA (MaeAgente, PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis, PDetNro, "
+                       "PDetImpSel) VALUES ('S-0001', 'A', 7, 2018, 0, 1, 1234500)"));
+        QVERIFY(d.exec(
+            "INSERT INTO CONSTANCIA (MaeAgente, ConstaAno, ConstaNro, PCabEsPro, PCabEsNro, PCabEsAno, "
+            "PCabEsBis) VALUES ('S-0001', 2018, 3, 'A', 7, 2018, 0)"));
+
+        PINICIO_MOD::Execute(d);
+        QVERIFY2(PINICIO_MOD::Failures().isEmpty(), qPrintable(PINICIO_MOD::Failures().join('\n')));
+        QCOMPARE(PINICIO_MOD::ErrorFlag(), 0);
+        verifyCurrent(d);
+
+        // Rows survive; the added sequence reads 0 in old rows and in rows added later.
+        db::Cursor h(d, "PERCABE", "IPERCABE");
+        QVERIFY(h.find({"S-0001", "A", 7, 2018, 0, 0}));
+        QCOMPARE(h.money("PCabTotalSel").toString(2), QStringLiteral("123.45"));
+        QCOMPARE(d.scalar("SELECT count(*) FROM PERDETA WHERE PCABESSEC = 0").toInt(), 1);
+        QCOMPARE(d.scalar("SELECT count(*) FROM CONSTANCIA WHERE PCABESSEC = 0").toInt(), 1);
+        QVERIFY(
+            d.exec("INSERT INTO CONSTANCIA (MaeAgente, ConstaAno, ConstaNro) VALUES ('S-0001', 2018, 4)"));
+        QCOMPARE(d.scalar("SELECT PCABESSEC FROM CONSTANCIA WHERE ConstaNro = 4"), QVariant(qlonglong(0)));
+        db::Cursor m(d, "MAESTRO", "IMAESTRO");
+        QVERIFY(m.find({"S-0001"}));
+        QCOMPARE(m.int32("MaeEscNro"), 41);
+        QCOMPARE(m.int32("MAEESCBNRO"), 0);
+        db::Cursor o(d, "OPERA", "IOPER1");
+        QVERIFY(o.find({"COMPRAVENTA"}));
+        QCOMPARE(o.money("OperaAlic").toString(4), QStringLiteral("0.0120"));
+
+        // Version row 11, today; the last row wins for the readers.
+        const db::VersionRow v = db::readVersion(d);
+        QCOMPARE(int(v.nro), 11);
+        QCOMPARE(v.fecAct.date(), QDate(2024, 3, 15));
+        QCOMPARE(v.vs.toString(2), QStringLiteral("1.10"));
+        QCOMPARE(v.descrip, QStringLiteral("Aplicativo NOVAL - Versión 1.10"));
+
+        // The next start changes nothing: no key is rebuilt for nothing, row 11 stays.
+        Clock::setFixed(QDateTime(QDate(2024, 4, 1), QTime(8, 0, 0)));
+        const QVariant schemaBefore = d.scalar("PRAGMA schema_version");
+        PINICIO_MOD::Execute(d);
+        QCOMPARE(PINICIO_MOD::Changes(), QStringList());
+        QCOMPARE(d.scalar("PRAGMA schema_version"), schemaBefore);
+        QCOMPARE(PINICIO_MOD::ErrorFlag(), 1);
+        QCOMPARE(PINICIO_MOD::ErrorText(), QStringLiteral("Ya existe el registro"));
+        QCOMPARE(db::readVersion(d).fecAct.date(), QDate(2024, 3, 15));
+    }
+
+    // A new database is already current: the upgrade finds nothing to do.
+    void newDatabaseNeedsNothing() {
+        support::TempDataFolder data;
+        PINICIO_MOD::Execute(data.db());
+        QCOMPARE(PINICIO_MOD::Changes(), QStringList());
+        QCOMPARE(PINICIO_MOD::Failures(), QStringList());
+        verifyCurrent(data.db());
+    }
+
+    // The fields of one year come as a group, tested by the year's aliquot only.
+    void fieldGroupsAreTestedByTheirFirstField() {
+        QTemporaryDir tmp;
+        db::Database d;
+        QVERIFY(d.open(tmp.filePath("x.db"), db::Database::Mode::Create));
+        Older o;
+        o.fields = {"OPERA.OPERAINMUE", "OPERA.OPERAALIC2016", "OPERA.OPERAMIN2016", "OPERA.OPERAFIJO2016"};
+        o.tables = {"PERPADRON1"}; // PERPADRON present: neither parcel table is created
+        QVERIFY(makeOlder(d, o));
+        PINICIO_MOD::Execute(d);
+        QVERIFY(d.hasColumn("OPERA", "OPERAFIJO2016"));
+        QVERIFY(!d.hasColumn("OPERA", "OPERAINMUE"));
+        QVERIFY(!d.hasTable("PERPADRON1"));
+        QCOMPARE(PINICIO_MOD::Changes(),
+                 QStringList({"OPERA.OPERAALIC2016", "OPERA.OPERAMIN2016", "OPERA.OPERAFIJO2016"}));
+    }
+
+    // A key that cannot be made unique (duplicate rows) keeps its old definition: the
+    // table is never left without its key.
+    void failedKeyRebuildKeepsTheOldKey() {
+        QTemporaryDir tmp;
+        db::Database d;
+        QVERIFY(d.open(tmp.filePath("x.db"), db::Database::Mode::Create));
+        Older o;
+        o.otherIndexes["IPERCABE"] = "0|MaeAgente,PCabEsPro,PCabEsNro,PCabEsAno,PCabEsBis,PCABESSEC";
+        QVERIFY(makeOlder(d, o));
+        for (int i = 0; i < 2; ++i)
+            QVERIFY(d.exec(
+                "INSERT INTO PERCABE (MaeAgente, PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis, PCABESSEC) "
+                "VALUES ('S-1', 'A', 1, 2020, 0, 0)"));
+        PINICIO_MOD::Execute(d);
+        QCOMPARE(PINICIO_MOD::Failures().size(), 1);
+        QVERIFY(PINICIO_MOD::Failures().first().startsWith("IPERCABE: "));
+        QCOMPARE(shape(d, "IPERCABE"),
+                 QStringLiteral("N:MAEAGENTE,PCABESPRO,PCABESNRO,PCABESANO,PCABESBIS,PCABESSEC"));
+        QCOMPARE(d.scalar("SELECT count(*) FROM PERCABE").toInt(), 2);
+        // The other keys were still made right.
+        QCOMPARE(shape(d, "IPERDETA"),
+                 QStringLiteral("U:PDETNRO,MAEAGENTE,PCABESPRO,PCABESNRO,PCABESANO,PCABESBIS,PCABESSEC"));
+    }
+
+    // The version row carries the real date of the day it was written, also from 2040.
+    void versionRowDate_data() {
+        QTest::addColumn<QDate>("today");
+        QTest::newRow("2039-12-31") << QDate(2039, 12, 31);
+        QTest::newRow("2040-01-01") << QDate(2040, 1, 1);
+        QTest::newRow("2099-06-30") << QDate(2099, 6, 30);
+    }
+    void versionRowDate() {
+        QFETCH(QDate, today);
+        support::TempDataFolder data;
+        QVERIFY(data.db().exec("DELETE FROM SISTEMA"));
+        Clock::setFixed(QDateTime(today, QTime(23, 59, 59)));
+        PINICIO_MOD::Execute(data.db());
+        QCOMPARE(PINICIO_MOD::ErrorFlag(), 0);
+        QCOMPARE(db::readVersion(data.db()).fecAct.date(), today);
+        QVERIFY(!db::readVersion(data.db()).fecAct.hasTime());
+    }
+};
+
+QTEST_GUILESS_MAIN(TstSchemaUpgrade)
+#include "tst_schema_upgrade.moc"
