@@ -1,6 +1,7 @@
 #include "framework/base/messages.h"
 #include "framework/dialogs/calc_engine.h"
 #include "framework/dialogs/calc_window.h"
+#include "framework/dialogs/qzcmddlg.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -74,6 +75,12 @@ private slots:
                                             << "1.5E-05";
         QTest::newRow("typed with a trailing point") << "12."
                                                      << "12";
+        QTest::newRow("rounding carries into the exponent") << "999999999999999.9"
+                                                            << "1E+15";
+        QTest::newRow("small negative") << "-0.00001234"
+                                        << "-1.234E-05";
+        QTest::newRow("beyond the range reads 0") << "1E400"
+                                                  << "0";
     }
     void numberText() {
         QFETCH(QString, in);
@@ -302,6 +309,33 @@ private slots:
         QCOMPARE(got.toText(), result);
     }
 
+    void windowClosedByItsBox() {
+        QTimer::singleShot(0, this, [] {
+            auto* calc = qobject_cast<Calc*>(QApplication::activeModalWidget());
+            QVERIFY(calc);
+            QTest::keyClicks(calc, "7*3");
+            QTest::keyClick(calc, Qt::Key_Return);
+            QCOMPARE(calc->displayText(), QStringLiteral("21"));
+            calc->close();
+        });
+        QCOMPARE(
+            QZCALC_MOD::Calculator(CalcNumber::fromMoney(*Money::parse("1250.75"))).toMoney()->toString(2),
+            QStringLiteral("1250.75"));
+    }
+
+    void calculatorWindowReturnsAtOnce() {
+        int rc = -1;
+        QCOMPARE(CMDDLGS::QzCalculator(&rc), 1);
+        QCOMPARE(rc, 1);
+        Calc* open = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* c = qobject_cast<Calc*>(w); c && c->isVisible()) open = c;
+        QVERIFY(open);
+        QVERIFY(!open->isModal());
+        QTest::mouseClick(open->button(B::Off), Qt::LeftButton);
+        QVERIFY(!open->isVisible());
+    }
+
     void windowKeys() {
         Msg::Scripted msg;
         Calc calc;
@@ -321,6 +355,12 @@ private slots:
         QTest::keyClicks(&calc, "1");
         QTest::keyClick(calc.button(B::Plus), Qt::Key_Space);
         QCOMPARE(calc.displayText(), QStringLiteral("5"));
+        QVERIFY(calc.isVisible());
+        // A click on "&Select" with no mouse press before it (its access key) is "=",
+        // and the run goes on.
+        QTest::keyClicks(&calc, "+2");
+        calc.button(B::Select)->click();
+        QCOMPARE(calc.displayText(), QStringLiteral("7"));
         QVERIFY(calc.isVisible());
         QVERIFY(msg.shown.isEmpty());
     }
