@@ -1,7 +1,8 @@
 # Helpers shared by every folder.
 #
 # noval_library(<target> [DEPS <targets>...])
-#   A static library of every .cpp/.h in the calling folder and its subfolders.
+#   A static library of every .cpp/.h in the calling folder and its subfolders, except
+#   subfolders that have a CMakeLists.txt of their own.
 #
 # noval_tests([LIBS <targets>...])
 #   One Qt Test program per tst_*.cpp in the calling folder, registered with CTest
@@ -11,6 +12,12 @@ function(noval_library target)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  # A subfolder with a CMakeLists.txt of its own is another library (e.g. a subsystem's panels).
+  file(GLOB_RECURSE nested LIST_DIRECTORIES false CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+  foreach(list ${nested})
+    get_filename_component(sub ${list} DIRECTORY)
+    list(FILTER sources EXCLUDE REGEX "^${sub}/")
+  endforeach()
   add_library(${target} STATIC ${sources})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${target} PUBLIC ${ARG_DEPS})
