@@ -1,4 +1,5 @@
 #include "framework/base/clock.h"
+#include "framework/base/dates.h"
 #include "framework/dialogs/calendar.h"
 
 #include <QApplication>
@@ -43,6 +44,7 @@ private slots:
             at + QPoint(1024, 0));
     }
 
+    // How the pop-up reads the field's text for the month it opens on.
     void readDates_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("picture");
@@ -84,15 +86,9 @@ private slots:
         QFETCH(QString, picture);
         QFETCH(QString, date);
         QFETCH(bool, error);
-        bool gotError = !error;
-        QCOMPARE(qz_mcal_mod::readDate(text, picture, gotError).toStorage(), date);
-        QCOMPARE(gotError, error);
-    }
-
-    void writeDates() {
-        QCOMPARE(qz_mcal_mod::writeDate(QzDate::fromYmd(2024, 1, 5), "dd/mm/yyyy"),
-                 QStringLiteral("05/01/2024"));
-        QCOMPARE(qz_mcal_mod::writeDate(QzDate::fromYmd(2024, 1, 5), "YY-MM-DD"), QStringLiteral("24-01-05"));
+        qint16 gotError = error ? 0 : -1;
+        QCOMPARE(qz_stdfu_mod::ParseDateTime(text, picture, QzDate::empty(), gotError).toStorage(), date);
+        QCOMPARE(gotError != 0, error);
     }
 
     // A run of the pop-up: the month it opens on, then a day clicked (or none: the

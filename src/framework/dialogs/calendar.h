@@ -20,13 +20,6 @@ namespace qz_mcal_mod {
 // its bottom edge at the field's top.
 QPoint popupPosition(const QRect& field, const QSize& popup, const QRect& screen);
 
-// A date field's text read with its picture (day "dd", month "mm", year "yyyy" or
-// "yy", any separators): a blank text is the empty date; a text that is no date
-// sets `error` and gives the empty date.
-QzDate readDate(const QString& text, const QString& picture, bool& error);
-// `date` written with the picture.
-QString writeDate(const QzDate& date, const QString& picture);
-
 // Opens the calendar beside `field` on the date of `text` (today when the text is
 // blank or no date) and gives the chosen day written with `picture`. Closed without a
 // day chosen it gives `text` unchanged, so the field stays as it was.
