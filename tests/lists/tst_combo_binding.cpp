@@ -1,16 +1,17 @@
 // The combo binding: fill from a table in reading order or with fixed entries, key and
 // description translation, and program selections that never look like the user's.
 #include "framework/base/messages.h"
-#include "framework/lists/lite.h"
 #include "framework/lists/qzdcjet.h"
 
 #include <QComboBox>
 #include <QListWidget>
+#include <QTemporaryDir>
 #include <QtTest>
 
 class TstComboBinding : public QObject {
     Q_OBJECT
-    sqlite3* db_ = nullptr;
+    QTemporaryDir dir_;
+    db::Database db_;
 
     static QStringList items(const QComboBox& c) {
         QStringList l;
@@ -40,16 +41,17 @@ class TstComboBinding : public QObject {
 
 private slots:
     void initTestCase() {
-        QCOMPARE(sqlite3_open(":memory:", &db_), SQLITE_OK);
-        QVERIFY(lite::exec(
-            db_, QStringLiteral("CREATE TABLE LOCALIDAD (LocCod INTEGER, LocDes TEXT);"
-                                "INSERT INTO LOCALIDAD VALUES (5, 'Zárate'), (7, 'ñorquín'), (3, 'Azul'),"
-                                " (9, 'nueve de julio'), (4, 'Álvarez'), (8, NULL);"
-                                "CREATE TABLE MAESTRO (MaeAgente TEXT, MaeNombre TEXT);"
-                                "INSERT INTO MAESTRO VALUES ('S-12   ', 'Pérez'), ('s-12', 'Gómez');"
-                                "CREATE TABLE VACIA (K INTEGER, D TEXT);")));
+        QVERIFY(db_.open(dir_.filePath(QStringLiteral("combo.db")), db::Database::Mode::Create));
+        QVERIFY(db_.exec(QStringLiteral("CREATE TABLE LOCALIDAD (LocCod INTEGER, LocDes TEXT)")));
+        QVERIFY(db_.exec(QStringLiteral("CREATE TABLE MAESTRO (MaeAgente TEXT, MaeNombre TEXT)")));
+        QVERIFY(db_.exec(QStringLiteral("CREATE TABLE VACIA (K INTEGER, D TEXT)")));
+        const QList<QVariantList> places{{5, "Zárate"},         {7, "ñorquín"}, {3, "Azul"},
+                                         {9, "nueve de julio"}, {4, "Álvarez"}, {8, QVariant()}};
+        for (const QVariantList& p : places)
+            QVERIFY(db_.exec(QStringLiteral("INSERT INTO LOCALIDAD VALUES (?1, ?2)"), p));
+        QVERIFY(db_.exec(QStringLiteral("INSERT INTO MAESTRO VALUES (?1, ?2)"), {"S-12   ", "Pérez"}));
+        QVERIFY(db_.exec(QStringLiteral("INSERT INTO MAESTRO VALUES (?1, ?2)"), {"s-12", "Gómez"}));
     }
-    void cleanupTestCase() { sqlite3_close(db_); }
 
     void fillSortsInReadingOrder() {
         QComboBox combo;
@@ -174,7 +176,8 @@ private slots:
         b.SourceField(QStringLiteral("D"));
         QCOMPARE(b.FillControl(), -100);
         QCOMPARE(msgs.shown.size(), 1);
-        QVERIFY(msgs.shown[0].text.startsWith(QStringLiteral("1 ")));
+        // The error's number, a blank and its description.
+        QVERIFY(QRegularExpression(QStringLiteral("^\\d+ .*NOEXISTE")).match(msgs.shown[0].text).hasMatch());
         b.SourceTbl(QStringLiteral("LOCALIDAD] ; DROP TABLE MAESTRO"));
         QCOMPARE(b.FillControl(), -100);
         QObject plain;

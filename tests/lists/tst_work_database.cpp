@@ -1,6 +1,5 @@
 // The temporary work database and the work tables in it.
 #include "framework/base/messages.h"
-#include "framework/lists/lite.h"
 #include "framework/lists/work_database.h"
 #include "framework/lists/work_table.h"
 
@@ -21,9 +20,10 @@ class TstWorkDatabase : public QObject {
                 {QStringLiteral("When"), WorkType::Date, 10}};
     }
     static int tableCount() {
-        lite::Statement st(WorkDatabase::instance().handle(),
-                           QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table'"));
-        return st.step() == SQLITE_ROW ? int(st.integer(0)) : -1;
+        return WorkDatabase::instance()
+            .database()
+            .scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table'"))
+            .toInt();
     }
 
 private slots:
@@ -142,11 +142,11 @@ private slots:
         WorkDatabase& db = WorkDatabase::instance();
         QVERIFY(db.addIndex(t.name(), QStringLiteral("byname"), QStringLiteral("Name"), false));
         QVERIFY(db.addIndex(t.name(), QStringLiteral("byname"), QStringLiteral("-Qty;+Name"), true));
-        lite::Statement st(db.handle(),
-                           QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'byname'"));
-        QCOMPARE(st.step(), SQLITE_ROW);
-        QVERIFY(st.text(0).contains(QStringLiteral("UNIQUE")));
-        QVERIFY(st.text(0).contains(QStringLiteral("\"Qty\" DESC")));
+        const QString sql = db.database()
+                                .scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'byname'"))
+                                .toString();
+        QVERIFY(sql.contains(QStringLiteral("UNIQUE")));
+        QVERIFY(sql.contains(QStringLiteral("\"Qty\" DESC")));
         QVERIFY(
             !db.addIndex(t.name(), QStringLiteral("x"), QStringLiteral("Name); DROP TABLE y; --"), false));
     }

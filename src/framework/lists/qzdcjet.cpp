@@ -2,9 +2,9 @@
 
 #include "framework/base/messages.h"
 #include "framework/lists/grid_routines.h"
-#include "framework/lists/lite.h"
+#include "framework/lists/reading_order.h"
+#include "framework/lists/sql_names.h"
 
-#include <QCollator>
 #include <QComboBox>
 #include <QListWidget>
 #include <algorithm>
@@ -69,40 +69,30 @@ int QZDCJET::FillControl() {
     keys_.clear();
     descriptions_.clear();
     if (kind_ == 0) return -100;
-    if (!lite::plainName(sourceTable_) || !lite::plainName(sourceKey_) || !lite::plainName(sourceField_)) {
-        Msg::box(QStringLiteral("%1 %2")
-                     .arg(SQLITE_ERROR)
-                     .arg(QStringLiteral("Nombre de tabla o campo no válido")),
-                 Msg::OkOnly);
+    if (!db_ || !sqlnames::plain(sourceTable_) || !sqlnames::plain(sourceKey_) ||
+        !sqlnames::plain(sourceField_)) {
+        const db::Error error = db::makeError(db_ ? db::ErrItemNotFound : db::ErrCannotOpen);
+        Msg::box(QStringLiteral("%1 %2").arg(error.number).arg(error.text), Msg::OkOnly);
         return -100;
     }
-    lite::Statement st(db_, QStringLiteral("SELECT %1, %2 FROM %3")
-                                .arg(lite::quoteName(sourceKey_), lite::quoteName(sourceField_),
-                                     lite::quoteName(sourceTable_)));
-    if (!st.ok()) {
-        const int code = db_ ? sqlite3_errcode(db_) : SQLITE_MISUSE;
-        Msg::box(QStringLiteral("%1 %2").arg(code).arg(db_ ? QString::fromUtf8(sqlite3_errmsg(db_))
-                                                           : QStringLiteral("Sin base de datos")),
-                 Msg::OkOnly);
-        return -100;
-    }
+    db::Statement st(*db_, QStringLiteral("SELECT %1, %2 FROM %3")
+                               .arg(sqlnames::quote(sourceKey_), sqlnames::quote(sourceField_),
+                                    sqlnames::quote(sourceTable_)));
     QVector<QVariant> keys;
     QVector<QString> descriptions;
-    int rc;
-    while ((rc = st.step()) == SQLITE_ROW) {
+    while (st.next()) {
         keys << storedKey(st.value(0));
-        descriptions << (st.type(1) == SQLITE_NULL ? QString() : st.value(1).toString());
+        descriptions << (st.isNull(1) ? QString() : st.value(1).toString());
     }
-    const bool failed = rc != SQLITE_DONE;
-    if (keys.isEmpty() && !failed) {
+    const db::Error error = st.error();
+    if (keys.isEmpty() && !error) {
         emptyMark_ = true;
         return 0;
     }
     std::vector<int> order(size_t(keys.size()));
     std::iota(order.begin(), order.end(), 0);
     if (sorted_) {
-        QCollator collator(QLocale(QLocale::Spanish, QLocale::Argentina));
-        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        const QCollator collator = readingCollator();
         std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
             return collator.compare(descriptions[a], descriptions[b]) < 0;
         });
@@ -115,8 +105,8 @@ int QZDCJET::FillControl() {
         descriptions_ << descriptions[i];
         emptyMark_ = false;
     }
-    if (failed) {
-        Msg::box(QStringLiteral("%1 %2").arg(rc).arg(QString::fromUtf8(sqlite3_errmsg(db_))), Msg::OkOnly);
+    if (error) {
+        Msg::box(QStringLiteral("%1 %2").arg(error.number).arg(error.text), Msg::OkOnly);
         return -100;
     }
     return 0;

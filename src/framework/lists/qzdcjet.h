@@ -4,11 +4,12 @@
 // the panel's variables hold keys. Filled from a table (sorted by description in the
 // order users read, Spanish and case-insensitive) or with fixed entries.
 
+#include "data/database.h"
+
 #include <QObject>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
-#include <sqlite3.h>
 
 // A grid column's list of values (its drop-down entries) and the value it shows.
 class GridColumnList : public QObject {
@@ -63,7 +64,7 @@ public:
     void SecondaryControl(QObject* control) { secondary_ = control; }
     void SourceField(const QString& field) { sourceField_ = field; }
     void SourceKey(const QString& key) { sourceKey_ = key; }
-    void SourceDB(sqlite3* db) { db_ = db; }
+    void SourceDB(db::Database& db) { db_ = &db; }
     void SourceTbl(const QString& table) { sourceTable_ = table; }
     void Sorted(bool sorted) { sorted_ = sorted; }
 
@@ -82,7 +83,7 @@ private:
     QObject* control_ = nullptr;
     QObject* secondary_ = nullptr;
     int kind_ = 0;
-    sqlite3* db_ = nullptr;
+    db::Database* db_ = nullptr;
     QString sourceTable_, sourceKey_, sourceField_;
     bool sorted_ = false;
     QVector<QVariant> keys_;

@@ -1,7 +1,10 @@
 #include "framework/lists/work_database.h"
 
 #include "framework/base/messages.h"
-#include "framework/lists/lite.h"
+#include "framework/lists/reading_order.h"
+#include "framework/lists/sql_names.h"
+
+#include <sqlite3.h>
 
 #include <QCollator>
 #include <QCoreApplication>
@@ -60,46 +63,40 @@ WorkDatabase::~WorkDatabase() {
 }
 
 bool WorkDatabase::open() {
-    if (db_) return true;
+    if (db_.isOpen()) return true;
     QString path = createFreshFile(temporaryFolder(), QStringLiteral(".MDB"), &fileName_);
     if (path.isEmpty()) path = createFreshFile(QDir::currentPath(), QStringLiteral(".TMP"), &fileName_);
-    int rc = SQLITE_CANTOPEN;
-    if (!path.isEmpty()) {
-        rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db_,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
+    bool ok = !path.isEmpty() && db_.open(path, db::Database::Mode::ReadWrite);
+    if (ok) {
+        // Scratch data of this process only: no journal, no syncing, no other user.
+        db_.exec(QStringLiteral("PRAGMA journal_mode=OFF"));
+        db_.exec(QStringLiteral("PRAGMA synchronous=OFF"));
+        db_.exec(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
+        db_.exec(QStringLiteral("PRAGMA temp_store=MEMORY"));
+        auto* collator = new QCollator(readingCollator());
+        ok = sqlite3_create_collation_v2(db_.handle(), kReadingCollation, SQLITE_UTF8, collator,
+                                         compareForReading, deleteCollator) == SQLITE_OK;
+        if (!ok) deleteCollator(collator);
     }
-    if (rc == SQLITE_OK) {
-        // Scratch data of this process only: no journal, no syncing.
-        lite::exec(db_, QStringLiteral("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; "
-                                       "PRAGMA locking_mode=EXCLUSIVE; PRAGMA temp_store=MEMORY;"));
-        auto* collator = new QCollator(QLocale(QLocale::Spanish, QLocale::Argentina));
-        collator->setCaseSensitivity(Qt::CaseInsensitive);
-        rc = sqlite3_create_collation_v2(db_, kReadingCollation, SQLITE_UTF8, collator, compareForReading,
-                                         deleteCollator);
-        if (rc != SQLITE_OK) deleteCollator(collator);
-    }
-    if (rc != SQLITE_OK) {
-        const QString text =
-            db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(rc));
-        sqlite3_close(db_);
-        db_ = nullptr;
+    if (!ok) {
+        const db::Error error = db_.lastError() ? db_.lastError() : db::makeError(db::ErrCannotOpen);
+        db_.close();
         if (!path.isEmpty()) QFile::remove(path);
-        Msg::box(QStringLiteral(" Error no. %1 %2").arg(rc).arg(text), Msg::OkOnly);
+        Msg::box(QStringLiteral(" Error no. %1 %2").arg(error.number).arg(error.text), Msg::OkOnly);
         return false;
     }
     return true;
 }
 
 void WorkDatabase::close() {
-    if (!db_) return;
-    sqlite3_close_v2(db_);
-    db_ = nullptr;
+    if (!db_.isOpen()) return;
+    db_.close();
     QFile::remove(fileName_); // a file still in use stays behind
 }
 
 bool WorkDatabase::addIndex(const QString& table, const QString& indexName, const QString& fields,
                             bool unique) {
-    if (!db_ || !lite::plainName(table) || !lite::plainName(indexName)) return false;
+    if (!db_.isOpen() || !sqlnames::plain(table) || !sqlnames::plain(indexName)) return false;
     QStringList parts;
     for (QString f : fields.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         f = f.trimmed();
@@ -108,15 +105,14 @@ bool WorkDatabase::addIndex(const QString& table, const QString& indexName, cons
             order = f.startsWith(QLatin1Char('-')) ? QStringLiteral(" DESC") : QString();
             f = f.mid(1).trimmed();
         }
-        if (!lite::plainName(f)) return false;
-        parts << lite::quoteName(f) + order;
+        if (!sqlnames::plain(f)) return false;
+        parts << sqlnames::quote(f) + order;
     }
     if (parts.isEmpty()) return false;
-    lite::exec(db_, QStringLiteral("DROP INDEX IF EXISTS %1").arg(lite::quoteName(indexName)));
-    return lite::exec(db_,
-                      QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
-                          .arg(unique ? QStringLiteral("UNIQUE ") : QString(), lite::quoteName(indexName),
-                               lite::quoteName(table), parts.join(QLatin1Char(','))));
+    db_.exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(sqlnames::quote(indexName)));
+    return db_.exec(QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+                        .arg(unique ? QStringLiteral("UNIQUE ") : QString(), sqlnames::quote(indexName),
+                             sqlnames::quote(table), parts.join(QLatin1Char(','))));
 }
 
 namespace qz_stdfu_mod {

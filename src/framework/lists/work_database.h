@@ -3,8 +3,9 @@
 // under a random name in the user's temporary folder, kept open for the rest of the
 // run and deleted at the end. Every list panel keeps its grid rows there.
 
+#include "data/database.h"
+
 #include <QString>
-#include <sqlite3.h>
 
 class WorkDatabase {
 public:
@@ -18,8 +19,8 @@ public:
     // Closes the database and deletes its file; nothing when it was never opened.
     void close();
 
-    bool isOpen() const { return db_ != nullptr; }
-    sqlite3* handle() const { return db_; }
+    bool isOpen() const { return db_.isOpen(); }
+    db::Database& database() { return db_; }
     // Full path of the database file (the last name tried while opening).
     QString fileName() const { return fileName_; }
 
@@ -36,7 +37,7 @@ public:
 
 private:
     WorkDatabase() = default;
-    sqlite3* db_ = nullptr;
+    db::Database db_;
     QString fileName_;
 };
 

@@ -1,8 +1,10 @@
 #include "framework/lists/work_table.h"
 
 #include "framework/base/messages.h"
-#include "framework/lists/lite.h"
+#include "framework/lists/sql_names.h"
+
 #include "framework/lists/work_database.h"
+#include <sqlite3.h>
 
 #include <QStringList>
 #include <memory>
@@ -11,15 +13,15 @@ namespace {
 
 const QString kLineField = QStringLiteral("QZ SF LINE");
 
-sqlite3* workDb() {
-    return WorkDatabase::instance().handle();
+db::Database& workDb() {
+    return WorkDatabase::instance().database();
 }
 
 bool isText(WorkType t) {
     return t == WorkType::Text || t == WorkType::Memo;
 }
 
-void bindValue(lite::Statement& st, int index, const WorkColumn& column, const WorkValue& value) {
+void bindValue(db::Statement& st, int index, const WorkColumn& column, const WorkValue& value) {
     switch (column.type) {
     case WorkType::Int16:
     case WorkType::Int32:
@@ -42,14 +44,14 @@ void bindValue(lite::Statement& st, int index, const WorkColumn& column, const W
     }
 }
 
-WorkValue readValue(const lite::Statement& st, int index, WorkType type) {
-    if (st.type(index) == SQLITE_NULL) return std::monostate{};
+WorkValue readValue(const db::Statement& st, int index, WorkType type) {
+    if (st.isNull(index)) return std::monostate{};
     switch (type) {
     case WorkType::Int16:
     case WorkType::Int32:
-        return st.integer(index);
+        return st.int64(index);
     case WorkType::Money:
-        return Money::fromRaw(st.integer(index));
+        return Money::fromRaw(st.int64(index));
     case WorkType::Date:
         return QzDate::fromStorage(st.text(index));
     default:
@@ -103,9 +105,9 @@ QString displayText(const WorkColumn& column, const WorkValue& value) {
 } // namespace work
 
 struct WorkTable::Cache {
-    std::unique_ptr<lite::Statement> insert;
-    std::unique_ptr<lite::Statement> range;
-    std::unique_ptr<lite::Statement> byBookmark;
+    std::unique_ptr<db::Statement> insert;
+    std::unique_ptr<db::Statement> range;
+    std::unique_ptr<db::Statement> byBookmark;
 };
 
 WorkTable::WorkTable(QList<WorkColumn> columns) : columns_(std::move(columns)) {}
@@ -117,13 +119,13 @@ WorkTable::~WorkTable() {
 bool WorkTable::create() {
     if (exists()) return true;
     if (!WorkDatabase::instance().open()) return false;
-    QStringList fields{lite::quoteName(kLineField) + QStringLiteral(" INTEGER")};
+    QStringList fields{sqlnames::quote(kLineField) + QStringLiteral(" INTEGER")};
     for (const WorkColumn& c : columns_) {
-        if (!lite::plainName(c.field) || c.field == kLineField) {
-            Msg::box(QStringLiteral(" Error creating SubFile%1").arg(SQLITE_ERROR), Msg::OkOnly);
+        if (!sqlnames::plain(c.field) || c.field == kLineField) {
+            Msg::box(QStringLiteral(" Error creating SubFile%1").arg(db::ErrEngine), Msg::OkOnly);
             return false;
         }
-        fields << lite::quoteName(c.field) +
+        fields << sqlnames::quote(c.field) +
                       (isText(c.type)
                            ? QStringLiteral(" TEXT COLLATE ") + QLatin1String(WorkDatabase::kReadingCollation)
                        : c.type == WorkType::Date ? QStringLiteral(" TEXT")
@@ -131,21 +133,16 @@ bool WorkTable::create() {
     }
     for (int attempt = 0; attempt < 10; ++attempt) {
         const QString name = qz_stdfu_mod::TempName();
-        lite::Statement taken(workDb(), QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = ?1"));
-        taken.bind(1, name);
-        if (taken.step() == SQLITE_ROW) continue; // a table of that name exists: draw again
+        if (workDb().scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = ?1"), {name}).isValid())
+            continue; // a table of that name exists: draw again
         name_ = name;
-        int code = 0;
-        if (!lite::exec(workDb(),
-                        QStringLiteral("CREATE TABLE %1 (%2)")
-                            .arg(lite::quoteName(name), fields.join(QLatin1Char(','))),
-                        &code) ||
-            !lite::exec(workDb(),
-                        QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
-                            .arg(lite::quoteName(indexName(QStringLiteral("QZ KEY"))), lite::quoteName(name),
-                                 lite::quoteName(kLineField)),
-                        &code)) {
-            lite::exec(workDb(), QStringLiteral("DROP TABLE IF EXISTS %1").arg(lite::quoteName(name)));
+        if (!workDb().exec(QStringLiteral("CREATE TABLE %1 (%2)")
+                               .arg(sqlnames::quote(name), fields.join(QLatin1Char(',')))) ||
+            !workDb().exec(QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+                               .arg(sqlnames::quote(indexName(QStringLiteral("QZ KEY"))),
+                                    sqlnames::quote(name), sqlnames::quote(kLineField)))) {
+            const int code = workDb().lastError().number;
+            workDb().exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(sqlnames::quote(name)));
             name_.clear();
             Msg::box(QStringLiteral(" Error creating SubFile%1").arg(code), Msg::OkOnly);
             return false;
@@ -166,57 +163,58 @@ void WorkTable::drop() {
     delete cache_;
     cache_ = nullptr;
     if (WorkDatabase::instance().isOpen())
-        lite::exec(workDb(), QStringLiteral("DROP TABLE IF EXISTS %1").arg(lite::quoteName(name_)));
+        workDb().exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(sqlnames::quote(name_)));
     name_.clear();
 }
 
 bool WorkTable::empty() {
-    return exists() && lite::exec(workDb(), QStringLiteral("DELETE FROM %1").arg(lite::quoteName(name_)));
+    return exists() && workDb().exec(QStringLiteral("DELETE FROM %1").arg(sqlnames::quote(name_)));
 }
 
 qint64 WorkTable::append(qint64 line, const WorkRow& values) {
     if (!exists()) return -1;
     if (!cache_) cache_ = new Cache;
     if (!cache_->insert) {
-        QStringList names{lite::quoteName(kLineField)}, marks{QStringLiteral("?1")};
+        QStringList names{sqlnames::quote(kLineField)}, marks{QStringLiteral("?1")};
         for (int i = 0; i < columns_.size(); ++i) {
-            names << lite::quoteName(columns_[i].field);
+            names << sqlnames::quote(columns_[i].field);
             marks << QStringLiteral("?%1").arg(i + 2);
         }
-        cache_->insert = std::make_unique<lite::Statement>(
+        cache_->insert = std::make_unique<db::Statement>(
             workDb(),
             QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                .arg(lite::quoteName(name_), names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
+                .arg(sqlnames::quote(name_), names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
     }
-    lite::Statement& st = *cache_->insert;
+    db::Statement& st = *cache_->insert;
     st.bind(1, line);
     for (int i = 0; i < columns_.size(); ++i) {
         static const WorkValue null;
         bindValue(st, i + 2, columns_[i], i < int(values.size()) ? values[size_t(i)] : null);
     }
-    const int rc = st.step();
+    const bool done = st.exec();
     st.reset();
-    return rc == SQLITE_DONE ? sqlite3_last_insert_rowid(workDb()) : -1;
+    return done ? sqlite3_last_insert_rowid(workDb().handle()) : -1;
 }
 
 qint64 WorkTable::rowCount() const {
     if (!exists()) return 0;
-    lite::Statement st(workDb(), QStringLiteral("SELECT count(*) FROM %1").arg(lite::quoteName(name_)));
-    return st.step() == SQLITE_ROW ? st.integer(0) : 0;
+    return workDb()
+        .scalar(QStringLiteral("SELECT count(*) FROM %1").arg(sqlnames::quote(name_)))
+        .toLongLong();
 }
 
 namespace {
 QString selectColumns(const QList<WorkColumn>& columns) {
-    QStringList names{QStringLiteral("rowid"), lite::quoteName(kLineField)};
+    QStringList names{QStringLiteral("rowid"), sqlnames::quote(kLineField)};
     for (const WorkColumn& c : columns)
-        names << lite::quoteName(c.field);
+        names << sqlnames::quote(c.field);
     return names.join(QLatin1Char(','));
 }
 
-WorkTableRow readRow(const lite::Statement& st, const QList<WorkColumn>& columns) {
+WorkTableRow readRow(const db::Statement& st, const QList<WorkColumn>& columns) {
     WorkTableRow row;
-    row.bookmark = st.integer(0);
-    row.line = st.integer(1);
+    row.bookmark = st.int64(0);
+    row.line = st.int64(1);
     row.values.reserve(size_t(columns.size()));
     for (int i = 0; i < columns.size(); ++i)
         row.values.push_back(readValue(st, i + 2, columns[i].type));
@@ -229,14 +227,14 @@ std::vector<WorkTableRow> WorkTable::readLines(qint64 first, qint64 count) const
     if (!exists() || count <= 0) return rows;
     if (!cache_) const_cast<WorkTable*>(this)->cache_ = new Cache;
     if (!cache_->range) {
-        cache_->range = std::make_unique<lite::Statement>(
+        cache_->range = std::make_unique<db::Statement>(
             workDb(), QStringLiteral("SELECT %1 FROM %2 WHERE %3 >= ?1 AND %3 < ?2 ORDER BY %3")
-                          .arg(selectColumns(columns_), lite::quoteName(name_), lite::quoteName(kLineField)));
+                          .arg(selectColumns(columns_), sqlnames::quote(name_), sqlnames::quote(kLineField)));
     }
-    lite::Statement& st = *cache_->range;
+    db::Statement& st = *cache_->range;
     st.bind(1, first);
     st.bind(2, first + count);
-    while (st.step() == SQLITE_ROW)
+    while (st.next())
         rows.push_back(readRow(st, columns_));
     st.reset();
     return rows;
@@ -246,45 +244,43 @@ WorkTableRow WorkTable::readBookmark(qint64 bookmark) const {
     if (!exists()) return {};
     if (!cache_) const_cast<WorkTable*>(this)->cache_ = new Cache;
     if (!cache_->byBookmark) {
-        cache_->byBookmark = std::make_unique<lite::Statement>(
+        cache_->byBookmark = std::make_unique<db::Statement>(
             workDb(), QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?1")
-                          .arg(selectColumns(columns_), lite::quoteName(name_)));
+                          .arg(selectColumns(columns_), sqlnames::quote(name_)));
     }
-    lite::Statement& st = *cache_->byBookmark;
+    db::Statement& st = *cache_->byBookmark;
     st.bind(1, bookmark);
     WorkTableRow row;
-    if (st.step() == SQLITE_ROW) row = readRow(st, columns_);
+    if (st.next()) row = readRow(st, columns_);
     st.reset();
     return row;
 }
 
 bool WorkTable::setValue(qint64 bookmark, int column, const WorkValue& value) {
     if (!exists() || column < 0 || column >= columns_.size()) return false;
-    lite::Statement st(workDb(), QStringLiteral("UPDATE %1 SET %2 = ?1 WHERE rowid = ?2")
-                                     .arg(lite::quoteName(name_), lite::quoteName(columns_[column].field)));
+    db::Statement st(workDb(), QStringLiteral("UPDATE %1 SET %2 = ?1 WHERE rowid = ?2")
+                                   .arg(sqlnames::quote(name_), sqlnames::quote(columns_[column].field)));
     bindValue(st, 1, columns_[column], value);
     st.bind(2, bookmark);
-    return st.step() == SQLITE_DONE && sqlite3_changes(workDb()) == 1;
+    return st.exec() && sqlite3_changes(workDb().handle()) == 1;
 }
 
 bool WorkTable::reorder(int column, bool descending) {
     if (!exists() || column < 0 || column >= columns_.size()) return false;
     const WorkColumn& c = columns_[column];
     if (c.type == WorkType::Memo) return false;
-    const QString table = lite::quoteName(name_), field = lite::quoteName(c.field);
-    lite::exec(workDb(), QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
-                             .arg(lite::quoteName(indexName(c.field)), table, field));
+    const QString table = sqlnames::quote(name_), field = sqlnames::quote(c.field);
+    workDb().exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+                      .arg(sqlnames::quote(indexName(c.field)), table, field));
     const QString order = descending ? QStringLiteral("DESC") : QStringLiteral("ASC");
-    return lite::exec(
-        workDb(),
+    return workDb().exec(
         QStringLiteral("UPDATE %1 SET %2 = s.n FROM (SELECT rowid AS id, row_number() OVER (ORDER BY %3 %4, "
                        "rowid %4) - 1 AS n FROM %1) AS s WHERE %1.rowid = s.id")
-            .arg(table, lite::quoteName(kLineField), field, order));
+            .arg(table, sqlnames::quote(kLineField), field, order));
 }
 
 void WorkTable::inTransaction(const std::function<void()>& work) {
-    const bool own = WorkDatabase::instance().isOpen() && sqlite3_get_autocommit(workDb());
-    if (own) lite::exec(workDb(), QStringLiteral("BEGIN"));
+    db::Transaction transaction(workDb());
     work();
-    if (own) lite::exec(workDb(), QStringLiteral("COMMIT"));
+    if (transaction.ok()) transaction.commit();
 }
