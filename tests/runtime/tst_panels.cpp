@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QtTest>
 #include <stdexcept>
@@ -124,6 +126,9 @@ class TstPanels : public QObject {
     QStringList shutdownSteps;
 
 private slots:
+    // One main window for the run, as in the program.
+    void initTestCase() { main = std::make_unique<MainForm>(); }
+    void cleanupTestCase() { main.reset(); }
     void init() {
         QZ_DISP_MOD::resetForTests();
         ends = 0;
@@ -133,14 +138,14 @@ private slots:
         events.clear();
         TMODAL::onStart = nullptr;
         TLIST::onStart = nullptr;
-        main = std::make_unique<MainForm>();
         main->resize(1000, 700);
         main->show();
         QApplication::setActiveWindow(main.get());
         QVERIFY(QTest::qWaitForWindowExposed(main.get()));
     }
     void cleanup() {
-        main.reset();
+        for (QzPanel* p : QzPanel::loadedPanels())
+            p->unload(CloseReason::MainWindow);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
@@ -331,6 +336,27 @@ private slots:
             QCOMPARE(events.value(0), event);
         });
         QzPanel::setStandardCommands(nullptr);
+    }
+
+    void defaultMenuCarriesThePanelsActionsAndHiddenMenuHidesTheBar() {
+        whileModalOpen([this](QzPanel*) {
+            QVERIFY(main->menuBar()->isVisible());
+            QAction* action = nullptr;
+            for (QAction* title : main->menuBar()->actions()) {
+                if (!title->menu()) continue;
+                for (QAction* item : title->menu()->actions()) {
+                    if (item->text() == "Agentes") action = item;
+                }
+            }
+            QVERIFY(action);
+            events.clear();
+            action->trigger(); // a click on the item reaches the panel's action
+            QCOMPARE(events, QStringList({"action Agentes"}));
+            QString text;
+            TLIST::QZObjDsp(text);
+            QVERIFY(!main->menuBar()->isVisible());
+            panel("TLIST")->unload();
+        });
     }
 
     void panelWithoutMenuAnswersNotAvailable() {

@@ -1,6 +1,8 @@
 #include "framework/runtime/main_form.h"
 
 #include "framework/menus/command_target.h"
+#include "framework/menus/menu_bar.h"
+#include "framework/menus/tool_bar.h"
 #include "framework/runtime/app_state.h"
 #include "framework/runtime/controls.h"
 #include "framework/runtime/panel.h"
@@ -54,13 +56,18 @@ MainForm::MainForm() {
     setCentralWidget(mdi_);
 
     // The toolbar: hidden at start, docked at the top, movable to any edge or left floating.
-    toolBar_ = new QToolBar(QStringLiteral("qztbr"), this);
-    toolBar_->setObjectName(QStringLiteral("qztbr"));
+    toolBar_ = QZToolBar::toolBarOf(this);
+    toolBar_->setWindowTitle(QStringLiteral("Barra de Botones"));
     toolBar_->setAllowedAreas(Qt::AllToolBarAreas);
     toolBar_->setMovable(true);
     toolBar_->setFloatable(true);
-    addToolBar(Qt::TopToolBarArea, toolBar_);
-    toolBar_->hide();
+    QZToolBar::setImageResolver([](const QString& name) { return qz_stdfu_mod::ImagePath(name); });
+    // Menu items and toolbar buttons arrive here as command ids.
+    QZMenuBar::anchorOf(this);
+    connect(&QZMenuBar::shared(), &QZMenuBar::itemClicked, this,
+            [this](int k) { routeCommand(QZMenuBar::shared().QZMnuId(k)); });
+    connect(&QZToolBar::shared(), &QZToolBar::buttonClicked, this,
+            [this](const QString& id) { routeCommand(id); });
 
     auto* status = statusBar();
     status->setObjectName(QStringLiteral("QzStatusBar"));
@@ -134,7 +141,7 @@ void MainForm::routeCommand(const QString& id) {
         if (Commands::isStandardId(id)) {
             result = QzPanel::runStandardCommand(id);
         } else if (QzPanel* panel = activePanel()) {
-            result = panel->runMenuCommand(id);
+            result = panel->QZDspMnu(QZMenuBar::shared(), id);
         }
         if (result == CommandResult::NotAvailable) Msg::box(QStringLiteral("Opcion no disponible"));
     } catch (const std::exception& e) {

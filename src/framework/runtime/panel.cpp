@@ -5,6 +5,9 @@
 #include "framework/runtime/main_form.h"
 
 #include "framework/base/messages.h"
+#include "framework/menus/default_menu.h"
+#include "framework/menus/menu_bar.h"
+#include "framework/menus/panel_menus.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -43,11 +46,6 @@ namespace {
 QList<QzPanel*>& registry() {
     static QList<QzPanel*> panels;
     return panels;
-}
-
-std::function<void(QzPanel&, bool)>& menuHandler() {
-    static std::function<void(QzPanel&, bool)> handler;
-    return handler;
 }
 
 std::function<CommandResult(const QString&)>& standardCommands() {
@@ -98,16 +96,12 @@ bool QzPanel::isTypeLoaded(std::type_index type) {
     return false;
 }
 
-void QzPanel::setMenuHandler(std::function<void(QzPanel&, bool)> handler) {
-    menuHandler() = std::move(handler);
-}
-
 void QzPanel::setStandardCommands(std::function<CommandResult(const QString&)> run) {
     standardCommands() = std::move(run);
 }
 
 CommandResult QzPanel::runStandardCommand(const QString& id) {
-    return standardCommands() ? standardCommands()(id) : CommandResult::Done;
+    return standardCommands() ? standardCommands()(id) : BQZM_MOD::DoCommand(QZMenuBar::shared(), id);
 }
 
 // ---- The call --------------------------------------------------------------------------
@@ -142,7 +136,7 @@ void QzPanel::finishOpen() {
     } else {
         show();
     }
-    applyMenu(false);
+    showMenus(false);
     startRoutine();
     if (!close_ && loaded_) open_ = true;
 }
@@ -250,23 +244,19 @@ void QzPanel::closeEvent(QCloseEvent* event) {
 
 // ---- Activation and menus --------------------------------------------------------------
 
-void QzPanel::applyMenu(bool activating) {
-    if (setup_.menu == MenuMode::Untouched) return;
-    if (menuHandler()) {
-        menuHandler()(*this, activating);
-        return;
-    }
+void QzPanel::showMenus(bool activating) {
     MainForm* main = MainForm::instance();
-    if (!main) return;
-    const bool show = setup_.menu != MenuMode::Hidden;
-    main->menuBar()->setVisible(show);
-    if (!show) main->toolBar()->setVisible(false);
+    if (setup_.menu == MenuMode::DefaultMenu) {
+        Menus::showDefaultMenu(main, *this, setup_.actions, activating);
+    } else if (setup_.menu == MenuMode::Hidden) {
+        Menus::hideMenus(main, *this);
+    }
 }
 
 void QzPanel::Form_Activate() {
     Busy busy(this);
     if (!loaded_) return;
-    applyMenu(true);
+    showMenus(true);
     if (MainForm* main = MainForm::instance()) main->clearStatusTexts();
     if (close_) {
         unload(CloseReason::Code);

@@ -125,11 +125,8 @@ public:
     void Form_Activate();
     void Form_Deactivate();
 
-    // The menu step of activation, installed by the menu module: shows the menu and
-    // toolbar of the panel's MenuMode in the main window. Without it a panel with a
-    // hidden menu hides the main window's menu bar and toolbar and any other shows them.
-    static void setMenuHandler(std::function<void(QzPanel&, bool activating)> handler);
-    // The standard commands (ids beginning "Qz"), installed by the menu module.
+    // The standard commands (ids beginning "Qz"): BQZM_MOD::DoCommand on the shared menu
+    // bar. Tests install a replacement; nullptr goes back to DoCommand.
     static void setStandardCommands(std::function<CommandResult(const QString& id)> run);
     static CommandResult runStandardCommand(const QString& id);
 
@@ -152,6 +149,10 @@ protected:
     virtual void bindLists() {}
     // Pictures beyond those of the control table (loaded when the controls are built).
     virtual void loadPictures() {}
+    // The menu step of the showing (activating false) and of every activation: the
+    // default menu with the panel's actions, or no menu, by setup().menu. A panel with
+    // its own menu (MenuMode::OwnMenu) builds it here.
+    virtual void showMenus(bool activating);
     // The start routine, run once the panel is shown. The default is the work panel's
     // start: enableInputs, openBaseTables, assignStep, startEvent, then (unless the close
     // flag is set) the first refresh and the display step; a close asked meanwhile
@@ -245,7 +246,6 @@ private:
     friend class MainForm; // asks every panel and unloads them when the main window closes
     void Form_Load();
     void Form_Unload();
-    void applyMenu(bool activating);
     void installKeyFilter(QWidget* w);
     bool filterKey(QWidget* target, QKeyEvent* event);
 

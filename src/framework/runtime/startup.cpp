@@ -3,6 +3,7 @@
 #include "framework/runtime/app_state.h"
 #include "framework/runtime/main_form.h"
 
+#include "data/app_database.h"
 #include "framework/base/messages.h"
 
 #include <QDir>
@@ -11,8 +12,17 @@
 namespace QZ_DISP_MOD {
 namespace {
 
+// The application database of the data folder, opened (or first created) by the data
+// layer and closed by the shutdown.
+QString openAppDatabase(const QString& folder) {
+    QString message;
+    if (!db::startAppDatabase(folder, message)) return message;
+    onShutdown([] { db::closeAppDatabase(); });
+    return {};
+}
+
 DatabaseOpener& opener() {
-    static DatabaseOpener open;
+    static DatabaseOpener open = openAppDatabase;
     return open;
 }
 

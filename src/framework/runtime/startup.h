@@ -11,7 +11,8 @@ class MainForm;
 namespace QZ_DISP_MOD {
 
 // Opens (or creates) QZ_DATA.MDB in the data folder; returns an empty text on success,
-// else the message to show. Installed by the application before Main.
+// else the message to show. The default opens the application database of the data
+// layer and closes it at shutdown; tests install their own.
 using DatabaseOpener = std::function<QString(const QString& dataFolder)>;
 void setDatabaseOpener(DatabaseOpener open);
 

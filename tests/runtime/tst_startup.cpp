@@ -1,0 +1,166 @@
+// Start-up services without panels: the INI folders, picture names, objects opened by
+// name, the data folder check, the open-panel count and the start itself.
+
+#include "framework/base/messages.h"
+#include "framework/runtime/app_state.h"
+#include "framework/runtime/controls.h"
+#include "framework/runtime/main_form.h"
+#include "framework/runtime/startup.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& content) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(content);
+}
+
+} // namespace
+
+class TstStartup : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir;
+    QString home = QDir::homePath();
+
+private slots:
+    void init() {
+        QZ_DISP_MOD::resetForTests();
+        QZ_DISP_MOD::setEndAction([] {});
+        qz_stdfu_mod::setProgramFolder(dir.path());
+        QFile::remove(dir.filePath("noval.ini"));
+    }
+
+    void readIniPath_data() {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<QString>("expected");
+        const QString prog = dir.path() + "/";
+        QTest::newRow("no file") << QByteArray() << prog;
+        QTest::newRow("no key") << QByteArray("[QZFiles]\nGraphPath=C:\\G\n") << prog;
+        QTest::newRow("other section") << QByteArray("[Otra]\nDataPath=C:\\Datos\n") << prog;
+        QTest::newRow("drive path") << QByteArray("[QZFiles]\nDataPath=C:\\Datos\n") << home + "/Datos/";
+        QTest::newRow("trailing backslash kept")
+            << QByteArray("[qzfiles]\r\ndatapath = C:\\NOVAL\\Datos\\ \r\n") << home + "/NOVAL/Datos/";
+        QTest::newRow("empty value is the root") << QByteArray("[QZFiles]\nDataPath=\n") << home + "/";
+        QTest::newRow("unix path") << QByteArray("[QZFiles]\nDataPath=/srv/noval\n")
+                                   << QString("/srv/noval/");
+        QTest::newRow("relative to the program")
+            << QByteArray("[QZFiles]\nDataPath=datos\n") << prog + "datos/";
+        QTest::newRow("windows-1252 text")
+            << QByteArray("[QZFiles]\nDataPath=C:\\A\xf1o\n") << home + "/A\u00f1o/";
+    }
+    void readIniPath() {
+        QFETCH(QByteArray, ini);
+        QFETCH(QString, expected);
+        if (!ini.isEmpty()) writeFile(dir.filePath("NOVAL.INI"), ini);
+        QCOMPARE(qz_stdfu_mod::ReadIniPath(dir.path(), "DataPath"), expected);
+        QFile::remove(dir.filePath("NOVAL.INI"));
+    }
+
+    void imagePath() {
+        QDir(dir.path()).mkpath("graf");
+        QZ_DISP_MOD::setGraphPath(dir.filePath("graf") + "/");
+        QImage(4, 4, QImage::Format_RGB32).save(dir.filePath("graf/fondonoval.jpg"));
+        QCOMPARE(qz_stdfu_mod::ImagePath("   "), QString());
+        // A leading ".\" resolves in the pictures folder, whatever the case of the letters.
+        QCOMPARE(qz_stdfu_mod::ImagePath(".\\fondonoval.JPG"), dir.filePath("graf/fondonoval.jpg"));
+        QCOMPARE(qz_stdfu_mod::ImagePath(" fondonoval.jpg "), dir.filePath("graf/fondonoval.jpg"));
+        QCOMPARE(qz_stdfu_mod::ImagePath("otro.jpg"), QString());
+        // A drive path is not put under the pictures folder.
+        QCOMPARE(qz_stdfu_mod::ImagePath("C:\\fondonoval.jpg"), QString());
+    }
+
+    void callObject() {
+        Msg::Scripted msg;
+        int opened = 0;
+        QZ_DISP_MOD::registerObject("WACERCA", [&] { ++opened; });
+        QZ_DISP_MOD::CallObject("WACERCA");
+        QCOMPARE(opened, 1);
+        QZ_DISP_MOD::CallObject("WAGENTES"); // a known name whose subsystem is not there
+        QZ_DISP_MOD::CallObject("unoval");   // names are compared exactly
+        QCOMPARE(msg.texts(), QStringList({"Opcion no disponible", " Error Calling unoval"}));
+        QVERIFY(!QGuiApplication::overrideCursor()); // the hourglass went away
+    }
+
+    void lastPanelEndsTheProgramAfterTheViewerCloses() {
+        QStringList steps;
+        int viewerChecks = 0;
+        QZ_DISP_MOD::onShutdown([&] { steps << "database"; });
+        QZ_DISP_MOD::onShutdown([&] { steps << "work database"; });
+        QZ_DISP_MOD::setViewerAlive([&] { return ++viewerChecks < 2; });
+        QZ_DISP_MOD::setEndAction([&] { steps << "end"; });
+        QZ_DISP_MOD::AddOpenPanel(+1);
+        QZ_DISP_MOD::AddOpenPanel(+1);
+        QZ_DISP_MOD::AddOpenPanel(-1);
+        QVERIFY(steps.isEmpty());
+        QZ_DISP_MOD::AddOpenPanel(-1);
+        QCOMPARE(steps, QStringList({"database", "work database", "end"}));
+        QCOMPARE(viewerChecks, 2); // waited while the viewer was open
+        QVERIFY(QZ_DISP_MOD::ended());
+    }
+
+    void dataFolderThatCannotBeMadeIsTold() {
+        writeFile(dir.filePath("afile"), "x");
+        QVERIFY(QZ_DISP_MOD::checkDataFolder(dir.filePath("afile/datos")).startsWith("No se puede crear"));
+        QVERIFY(QZ_DISP_MOD::checkDataFolder(dir.filePath("nueva/datos")).isEmpty());
+        QVERIFY(QDir(dir.filePath("nueva/datos")).exists());
+    }
+
+    void startWithoutUsableDataFolderEnds() {
+        Msg::Scripted msg;
+        writeFile(dir.filePath("afile"), "x");
+        writeFile(dir.filePath("noval.ini"),
+                  "[QZFiles]\nDataPath=" + dir.filePath("afile/datos").toUtf8() + "\n");
+        QVERIFY(!QZ_DISP_MOD::Main());
+        QCOMPARE(msg.shown.size(), 1);
+        QVERIFY(msg.texts().first().contains("No se puede crear la carpeta de datos"));
+        QCOMPARE(msg.shown.first().style, Msg::OkOnly | Msg::Critical);
+    }
+
+    void startOpensTheDatabaseAndCallsTheMainMenu() {
+        Msg::Scripted msg;
+        writeFile(dir.filePath("noval.ini"), "[QZFiles]\nDataPath=" + dir.filePath("datos").toUtf8() +
+                                                 "\nGraphPath=" + dir.filePath("graf").toUtf8() + "\n");
+        int counted = -1;
+        QZ_DISP_MOD::registerObject("UNOVAL", [&] { counted = QZ_DISP_MOD::openPanelCount(); });
+        auto main = QZ_DISP_MOD::Main();
+        QVERIFY(main);
+        QVERIFY(msg.shown.isEmpty());
+        QVERIFY(QFile::exists(dir.filePath("datos/QZ_DATA.MDB")));
+        QCOMPARE(QZ_DISP_MOD::graphPath(), dir.filePath("graf") + "/");
+        QCOMPARE(counted, 1); // the start counts itself around the main menu's call
+        QVERIFY(main->isMaximized() || main->isVisible());
+        // The main menu returned without counting itself: the count went back to 0.
+        QVERIFY(QZ_DISP_MOD::ended());
+    }
+
+    void fontsMapToTheFreeFamilies_data() {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("calibri") << "Calibri"
+                                 << "Carlito";
+        QTest::newRow("arial") << "Arial"
+                               << "Liberation Sans";
+        QTest::newRow("ms sans serif") << "MS Sans Serif"
+                                       << "Liberation Sans";
+        QTest::newRow("tahoma") << "tahoma"
+                                << "Liberation Sans";
+        QTest::newRow("courier new") << "Courier New"
+                                     << "Liberation Mono";
+        QTest::newRow("unknown") << "Wingdings"
+                                 << "DejaVu Sans";
+    }
+    void fontsMapToTheFreeFamilies() {
+        QFETCH(QString, family);
+        QFETCH(QString, expected);
+        QCOMPARE(mapFontFamily(family), expected);
+    }
+};
+
+QTEST_MAIN(TstStartup)
+#include "tst_startup.moc"
