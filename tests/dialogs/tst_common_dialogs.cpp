@@ -2,7 +2,10 @@
 #include "framework/dialogs/chooser.h"
 #include "framework/dialogs/qzcmddlg.h"
 
+#include <QApplication>
+#include <QFileDialog>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 using Dialogs::Choice;
@@ -269,6 +272,56 @@ private slots:
         QCOMPARE(rc, 0);
         QCOMPARE(msg.shown.size(), 1);
         QCOMPARE(readFile(dst), QByteArray("kept"));
+    }
+
+    // Qt's own dialogs, as the application shows them: title, folder and filters
+    // as asked; a choice or a cancel handed back.
+    void qtFileDialog_data() {
+        QTest::addColumn<bool>("accept");
+        QTest::newRow("chosen") << true;
+        QTest::newRow("cancelled") << false;
+    }
+    void qtFileDialog() {
+        QFETCH(bool, accept);
+        const QString file = home_.path() + "/NOVAL/QZ_DATABKP.MDB";
+        writeFile(file, "x");
+        QString title, dir;
+        QStringList filters;
+        QTimer::singleShot(0, this, [&] {
+            auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!d) return;
+            title = d->windowTitle();
+            dir = d->directory().absolutePath();
+            filters = d->nameFilters();
+            if (!accept) return d->reject();
+            d->selectFile(file);
+            static_cast<QDialog*>(d)->accept(); // as the Open button does
+        });
+        const auto c = Dialogs::QtChooser().file({"RESTAURACION DE DATOS DEL SISTEMA",
+                                                  home_.path() + "/NOVAL",
+                                                  Dialogs::fileFilters("MDB"),
+                                                  {},
+                                                  false});
+        QCOMPARE(title, QStringLiteral("RESTAURACION DE DATOS DEL SISTEMA"));
+        QCOMPARE(dir, home_.path() + "/NOVAL");
+        QCOMPARE(filters, Dialogs::fileFilters("MDB"));
+        QCOMPARE(c.status, accept ? Dialogs::Status::Chosen : Dialogs::Status::Cancelled);
+        QCOMPARE(c.value, accept ? file : QString());
+    }
+
+    void qtFolderDialog() {
+        QString title;
+        QTimer::singleShot(0, this, [&] {
+            auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!d) return;
+            title = d->windowTitle();
+            d->selectFile(home_.path() + "/elsewhere");
+            static_cast<QDialog*>(d)->accept(); // as the Open button does
+        });
+        const auto c = Dialogs::QtChooser().folder({"Seleccione Carpeta del Sistema", home_.path()});
+        QCOMPARE(title, QStringLiteral("Seleccione Carpeta del Sistema"));
+        QCOMPARE(c.status, Dialogs::Status::Chosen);
+        QCOMPARE(c.value, home_.path() + "/elsewhere");
     }
 
     void pictureChoiceShowsNothing() {
