@@ -1,0 +1,189 @@
+// The error mapper, the record-lock retry and the SQL literal builders.
+
+#include "data/cursor.h"
+#include "data/error_mapper.h"
+#include "data/sql_literals.h"
+#include "framework/base/messages.h"
+#include "support/test_database.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QtTest>
+
+class TstErrorMapper : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        QZ_LOCFU_MOD::LastErrorNumber = 0;
+        QZ_LOCFU_MOD::LastErrorText.clear();
+    }
+
+    void mapperTable_data() {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<QString>("message"); // empty: no box
+        QTest::addColumn<int>("outCode");
+        QTest::addColumn<int>("result");
+        QTest::newRow("none") << 0 << ""
+                              << "" << 0 << 0;
+        QTest::newRow("76 path") << 76 << "x"
+                                 << "" << -10 << -11;
+        QTest::newRow("481 picture") << 481 << "x"
+                                     << "" << -10 << -11;
+        QTest::newRow("3022 duplicate") << 3022 << "x"
+                                        << "Ya existe el registro" << 3022 << 3022;
+        QTest::newRow("2004 log full") << 2004 << "x"
+                                       << "Transaction Log Is Full, must commit or rollback" << 2004 << 2004;
+        QTest::newRow("3197 changed")
+            << 3197 << "x"
+            << "Los datos fueron modificados por otro usuario. Descarta modificaciones" << 3197 << 3197;
+        QTest::newRow("1100 own text") << 1100 << "Falta el dato"
+                                       << "Falta el dato" << 1100 << 1100;
+        QTest::newRow("3021 other") << 3021 << "Sin registro"
+                                    << "Error No.  3021 : Sin registro" << 3021 << 3021;
+        QTest::newRow("negative") << -5 << "t"
+                                  << "Error No. -5 : t" << -5 << -5;
+        QTest::newRow("beyond 16 bits") << 70000 << "t"
+                                        << "Error No.  70000 : t" << 70000 << 70000;
+    }
+    void mapperTable() {
+        QFETCH(int, number);
+        QFETCH(QString, kept);
+        QFETCH(QString, message);
+        QFETCH(int, outCode);
+        QFETCH(int, result);
+        Msg::Scripted boxes;
+        QZ_LOCFU_MOD::LastErrorNumber = number;
+        QZ_LOCFU_MOD::LastErrorText = kept;
+        int out = 99;
+        QCOMPARE(int(QZ_LOCFU_MOD::HandleError(out)), result);
+        QCOMPARE(int(out), outCode);
+        QCOMPARE(boxes.texts(), message.isEmpty() ? QStringList() : QStringList{message});
+        QVERIFY(QZ_LOCFU_MOD::LastErrorText.isEmpty());
+        // Handled once: the same error is never shown again by a later call.
+        QCOMPARE(int(QZ_LOCFU_MOD::HandleError(out)), 0);
+        QCOMPARE(int(out), 0);
+        QCOMPARE(boxes.shown.size(), message.isEmpty() ? 0 : 1);
+    }
+
+    // A pending error fills the state; a kept text wins over its description.
+    void pendingErrorFillsTheState() {
+        Msg::Scripted boxes;
+        int out = 0;
+        QZ_LOCFU_MOD::HandleError(out, db::makeError(db::ErrEngine, "disco lleno"));
+        QCOMPARE(boxes.texts(), QStringList{"Error No.  3000 : Error de la base de datos disco lleno"});
+        QZ_LOCFU_MOD::LastErrorText = "propio";
+        QZ_LOCFU_MOD::HandleError(out, 3021, "del motor");
+        QCOMPARE(boxes.texts().last(), QStringLiteral("Error No.  3021 : propio"));
+    }
+
+    void error1060EndsTheProgramAfterItsMessage() {
+        Msg::Scripted boxes;
+        QStringList order;
+        QZ_LOCFU_MOD::setTerminateHandler([&] { order << "fin:" + boxes.texts().join('|'); });
+        QZ_LOCFU_MOD::LastErrorNumber = 1060;
+        QZ_LOCFU_MOD::LastErrorText = "Error fatal";
+        int out = 0;
+        QZ_LOCFU_MOD::HandleError(out);
+        QZ_LOCFU_MOD::setTerminateHandler(nullptr);
+        QCOMPARE(order, QStringList{"fin:Error fatal"});
+    }
+
+    // Another user holds the data past the bound: a message, no edit, nothing written.
+    void editWithRetryGivesUpWithAMessage() {
+        support::TempDataFolder data;
+        QVERIFY(support::insertAgent(data.db(), {}));
+        auto other = data.openSecondConnection();
+        QVERIFY(other);
+        db::Cursor holder(*other, "MAESTRO", "IMAESTRO");
+        QVERIFY(holder.find({"S-0001"}));
+        QVERIFY(holder.edit());
+
+        Msg::Scripted boxes;
+        qz_stdfu_mod::setEditRetryLimitMs(400);
+        db::Cursor c(data.db(), "MAESTRO", "IMAESTRO");
+        QVERIFY(c.find({"S-0001"}));
+        QElapsedTimer t;
+        t.start();
+        QVERIFY(qz_stdfu_mod::EditWithRetry(c)); // it waited
+        QVERIFY(t.elapsed() >= 400 && t.elapsed() < 3000);
+        QCOMPARE(c.editMode(), db::Cursor::EditMode::None);
+        QCOMPARE(c.errorNumber(), 3260);
+        QCOMPARE(boxes.texts(), QStringList{qz_stdfu_mod::recordHeldMessage()});
+        c.set("MaeNombre", "NO");
+        QVERIFY(!c.update());
+        holder.cancelUpdate();
+        QVERIFY(c.find({"S-0001"}));
+        QCOMPARE(c.text("MaeNombre"), QStringLiteral("ESCRIBANO DE PRUEBA"));
+        qz_stdfu_mod::setEditRetryLimitMs(30000);
+    }
+
+    // The other user lets go during the wait (events keep running): the edit succeeds on
+    // a later try, reports the wait, and sees the other user's change.
+    void editWithRetrySucceedsWhenTheLockGoes() {
+        support::TempDataFolder data;
+        QVERIFY(support::insertAgent(data.db(), {}));
+        auto other = data.openSecondConnection();
+        db::Cursor holder(*other, "MAESTRO", "IMAESTRO");
+        QVERIFY(holder.find({"S-0001"}));
+        QVERIFY(holder.edit());
+        holder.set("MaeNombre", "CAMBIADO POR OTRO");
+        QTimer::singleShot(300, [&] { QVERIFY(holder.update()); });
+
+        Msg::Scripted boxes;
+        db::Cursor c(data.db(), "MAESTRO", "IMAESTRO");
+        QVERIFY(c.find({"S-0001"}));
+        QVERIFY(qz_stdfu_mod::EditWithRetry(c));
+        QCOMPARE(c.editMode(), db::Cursor::EditMode::Edit);
+        QCOMPARE(c.text("MaeNombre"), QStringLiteral("CAMBIADO POR OTRO"));
+        c.set("MaeNombre", "MIO");
+        QVERIFY(c.update());
+        QVERIFY(boxes.shown.isEmpty());
+        // Without anyone holding it, no wait.
+        QVERIFY(!qz_stdfu_mod::EditWithRetry(c));
+        c.cancelUpdate();
+    }
+
+    // An edit refused for another reason returns at once, not in edit mode.
+    void editWithRetryOtherFailureReturnsAtOnce() {
+        support::TempDataFolder data;
+        db::Cursor c(data.db(), "MAESTRO", "IMAESTRO");
+        QVERIFY(!qz_stdfu_mod::EditWithRetry(c));
+        QCOMPARE(c.errorNumber(), 3021);
+        QCOMPARE(c.editMode(), db::Cursor::EditMode::None);
+    }
+
+    void bindParameter_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QzValue>("value");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("text, first ? only") << "a = ? AND b = ?" << QzValue("abc") << "a = 'abc' AND b = ?";
+        QTest::newRow("quote doubled") << "n = ?" << QzValue("O'Brien") << "n = 'O''Brien'";
+        QTest::newRow("injection stays a text")
+            << "n = ?" << QzValue("x' OR '1'='1") << "n = 'x'' OR ''1''=''1'";
+        QTest::newRow("number") << "n = ?" << QzValue(12.5) << "n = 12.5";
+        QTest::newRow("money") << "n = ?" << QzValue(*Money::parse("3.25")) << "n = 3.25";
+        QTest::newRow("date") << "d = ?" << QzValue(QzDate::fromYmd(2023, 5, 2)) << "d = #05/02/2023#";
+        QTest::newRow("no mark") << "SELECT 1" << QzValue("x") << "SELECT 1";
+    }
+    void bindParameter() {
+        QFETCH(QString, sql);
+        QFETCH(QzValue, value);
+        QFETCH(QString, expected);
+        QCOMPARE(qz_stdfu_mod::BindParameter(sql, value), expected);
+    }
+
+    void sqlValueList() {
+        using qz_stdfu_mod::SqlValueList;
+        QCOMPARE(SqlValueList({QzValue(1.4), QzValue(2.6), QzValue(-3)}, "IN (", ")"),
+                 QStringLiteral("IN (1, 3, -3)"));
+        QCOMPARE(SqlValueList({QzValue("a'b"), QzValue("c")}, "(", ")"), QStringLiteral("('a''b', 'c')"));
+        QCOMPARE(SqlValueList({QzValue(QzDate::fromYmd(2023, 5, 2))}, "(", ")"),
+                 QStringLiteral("(#05/02/23#)"));
+        QCOMPARE(SqlValueList({QzValue(true)}, "(", ")"), QStringLiteral("()"));
+        QCOMPARE(SqlValueList({}, "(", ")"), QStringLiteral("()"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstErrorMapper)
+#include "tst_error_mapper.moc"
