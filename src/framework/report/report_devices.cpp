@@ -54,6 +54,16 @@ std::function<QString(const QString&)>& pathChooser() {
 }
 } // namespace
 
+void applyPrinterCodes(QPrinter& printer, int copies, int colour, int duplex, int quality) {
+    if (copies > 0) printer.setCopyCount(copies);
+    if (colour == 1 || colour == 2) printer.setColorMode(colour == 2 ? QPrinter::Color : QPrinter::GrayScale);
+    if (duplex >= 1 && duplex <= 3)
+        printer.setDuplex(duplex == 2   ? QPrinter::DuplexLongSide
+                          : duplex == 3 ? QPrinter::DuplexShortSide
+                                        : QPrinter::DuplexNone);
+    if (quality > 0) printer.setResolution(quality);
+}
+
 void preparePrinter(QPrinter& printer, const PageDocument& doc) {
     AppPrinter::applyTo(printer); // the printer the user chose for the program, if any
     if (!doc.print.printerName.isEmpty()) {
@@ -64,12 +74,7 @@ void preparePrinter(QPrinter& printer, const PageDocument& doc) {
     printer.setDocName(doc.name);
     printer.setFullPage(true);
     setPaper(printer, doc);
-    printer.setCopyCount(qMax(1, doc.print.copies));
-    printer.setColorMode(doc.print.colour == 2 ? QPrinter::Color : QPrinter::GrayScale);
-    printer.setDuplex(doc.print.duplex == 2   ? QPrinter::DuplexLongSide
-                      : doc.print.duplex == 3 ? QPrinter::DuplexShortSide
-                                              : QPrinter::DuplexNone);
-    if (doc.print.quality > 0) printer.setResolution(doc.print.quality);
+    applyPrinterCodes(printer, doc.print.copies, doc.print.colour, doc.print.duplex, doc.print.quality);
 }
 
 // --- Screen ---

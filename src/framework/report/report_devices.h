@@ -10,6 +10,10 @@ class QPrinter;
 
 namespace Report {
 
+// Sets the copies, colour mode (1 monochrome, 2 colour), sides (1 one, 2 long edge, 3 short
+// edge) and, when above 0, the resolution of a printer; other codes leave it as it is.
+void applyPrinterCodes(QPrinter& printer, int copies, int colour, int duplex, int quality);
+
 // Sets a printer to the document's paper and print settings (no margins: the document
 // keeps its own).
 void preparePrinter(QPrinter& printer, const PageDocument& doc);

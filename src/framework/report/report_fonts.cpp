@@ -12,10 +12,9 @@ bool installed(const QString& family) {
     static const QStringList families = QFontDatabase::families();
     return families.contains(family, Qt::CaseInsensitive);
 }
-} // namespace
 
-QString fontFamily(const QString& name) {
-    static const QHash<QString, QString> substitutes = {
+const QHash<QString, QString>& substitutes() {
+    static const QHash<QString, QString> table = {
         {"calibri", "Carlito"},
         {"arial", "Liberation Sans"},
         {"tahoma", "Liberation Sans"},
@@ -26,10 +25,22 @@ QString fontFamily(const QString& name) {
         {"courier", "Liberation Mono"},
         {"times new roman", "Liberation Serif"},
     };
-    const QString key = name.trimmed().toLower();
-    const QString wanted = substitutes.value(key, name.trimmed());
-    if (!wanted.isEmpty() && installed(wanted)) return wanted;
-    return kFallback;
+    return table;
+}
+
+// The face that stands for `name`, installed or not.
+QString substitute(const QString& name) {
+    return substitutes().value(name.trimmed().toLower(), name.trimmed());
+}
+} // namespace
+
+bool fontAvailable(const QString& name) {
+    const QString wanted = substitute(name);
+    return !wanted.isEmpty() && installed(wanted);
+}
+
+QString fontFamily(const QString& name) {
+    return fontAvailable(name) ? substitute(name) : kFallback;
 }
 
 QFont makeFont(const QString& name, double points, bool bold, bool italic, bool underline, bool strike) {

@@ -12,6 +12,9 @@ namespace Report {
 // "Liberation Mono"); an empty or unknown name that is not installed gives "DejaVu Sans".
 QString fontFamily(const QString& name);
 
+// True when `name` is installed or stands for an installed face (false: the fallback is used).
+bool fontAvailable(const QString& name);
+
 // A font of that family at `points` (0 or less: 10 points) with the given styles.
 QFont makeFont(const QString& name, double points, bool bold = false, bool italic = false,
                bool underline = false, bool strike = false);
