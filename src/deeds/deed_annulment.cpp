@@ -1,0 +1,80 @@
+#include "deeds/deed_annulment.h"
+
+#include "deeds/deed_store.h"
+
+namespace {
+
+// Sets the three annulment marks of a deed (its lines with PDetNro above 0, its
+// header, its certificates) to the given values in one transaction.
+DeedWriteState setMarks(const DeedKey& key, int lineMark, const QString& headerMark, int certificateMark) {
+    db::Database& d = deed_store::database();
+    db::Transaction tx(d);
+    if (!tx.ok()) return DeedWriteState::from(tx.error());
+    const QString& where = deed_store::kKeyCondition;
+    db::Error error;
+    if (!deed_store::execForKey(d,
+                                QStringLiteral("UPDATE PERDETA SET PDetAnula = ?7 WHERE ") + where +
+                                    QStringLiteral(" AND PDetNro > 0"),
+                                key, error, {lineMark}) ||
+        !deed_store::execForKey(d, QStringLiteral("UPDATE PERCABE SET PCabAnula = ?7 WHERE ") + where, key,
+                                error, {headerMark}) ||
+        !deed_store::execForKey(d, QStringLiteral("UPDATE CONSTANCIA SET ConstaAnu = ?7 WHERE ") + where, key,
+                                error, {certificateMark}))
+        return DeedWriteState::from(error);
+    if (!tx.commit()) return DeedWriteState::from(tx.error());
+    return DeedWriteState::done();
+}
+
+} // namespace
+
+namespace PGRABAESCANULADA_MOD {
+
+DeedWriteState Execute(const QString& agent, const qint16& year, const qint16& bis, const qint32& number,
+                       const QString& protocol, const qint16& sequence, const QzDate& date,
+                       const qint16& declarationYear, const qint16& declarationMonth,
+                       const qint16& declarationSequence) {
+    const DeedKey key = DeedKey::inProcedureOrder(agent, year, bis, number, protocol, sequence);
+    return deed_store::runHeaderStep(key, [&](deed_store::HeaderCursor& header, bool found, int lineCount) {
+        if (found) {
+            if (!header.edit()) return DeedWriteState::from(header.error());
+            header.set(QStringLiteral("PCabPadCuit"), Money());
+            header.set(QStringLiteral("PCabPadNom"), QString());
+            header.set(QStringLiteral("PCabPadNro"), 0);
+            header.set(QStringLiteral("PCabTotalSel"), Money());
+        } else {
+            deed_store::addHeader(header, key, declarationYear, declarationMonth, declarationSequence);
+        }
+        deed_store::setDeedDate(header, date, lineCount);
+        header.set(QStringLiteral("PCabAnula"), QStringLiteral("S"));
+        header.update();
+        return DeedWriteState::from(header.error());
+    });
+}
+
+} // namespace PGRABAESCANULADA_MOD
+
+namespace PANULAESCRITURA_MOD {
+
+DeedWriteState Execute(const DeedKey& key) {
+    return setMarks(key, 1, QStringLiteral("S"), 1);
+}
+
+DeedWriteState Execute(const QString& agent, const qint16& year, const qint16& bis, const qint32& number,
+                       const QString& protocol, const qint16& sequence) {
+    return Execute(DeedKey::inProcedureOrder(agent, year, bis, number, protocol, sequence));
+}
+
+} // namespace PANULAESCRITURA_MOD
+
+namespace PACTIVAESCRITURA_MOD {
+
+DeedWriteState Execute(const DeedKey& key) {
+    return setMarks(key, 0, QString(""), 0);
+}
+
+DeedWriteState Execute(const QString& agent, const qint16& year, const qint16& bis, const qint32& number,
+                       const QString& protocol, const qint16& sequence) {
+    return Execute(DeedKey::inProcedureOrder(agent, year, bis, number, protocol, sequence));
+}
+
+} // namespace PACTIVAESCRITURA_MOD

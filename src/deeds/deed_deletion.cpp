@@ -1,0 +1,34 @@
+#include "deeds/deed_deletion.h"
+
+#include "deeds/deed_store.h"
+
+namespace PELIMINAESCRITURA_MOD {
+
+DeedWriteState Execute(const DeedKey& key) {
+    db::Database& d = deed_store::database();
+    db::Transaction tx(d);
+    if (!tx.ok()) return DeedWriteState::from(tx.error());
+    const QString& where = deed_store::kKeyCondition;
+    // The parcel lines go with the blocks of the deed that hold them, so they are
+    // deleted before the blocks.
+    const QString statements[] = {
+        QStringLiteral("DELETE FROM PERDETA WHERE ") + where + QStringLiteral(" AND PDetNro > 0"),
+        QStringLiteral("DELETE FROM PERCABE WHERE ") + where,
+        QStringLiteral("DELETE FROM PERPADRON1 WHERE ") + where +
+            QStringLiteral(" AND PPadLin > 0 AND PPadNro IN (SELECT PPadNro FROM PERPADRON WHERE ") + where +
+            QStringLiteral(")"),
+        QStringLiteral("DELETE FROM PERPADRON WHERE ") + where,
+    };
+    db::Error error;
+    for (const QString& sql : statements)
+        if (!deed_store::execForKey(d, sql, key, error)) return DeedWriteState::from(error);
+    if (!tx.commit()) return DeedWriteState::from(tx.error());
+    return DeedWriteState::done();
+}
+
+DeedWriteState Execute(const QString& agent, const qint16& year, const qint16& bis, const qint32& number,
+                       const QString& protocol, const qint16& sequence) {
+    return Execute(DeedKey::inProcedureOrder(agent, year, bis, number, protocol, sequence));
+}
+
+} // namespace PELIMINAESCRITURA_MOD

@@ -1,0 +1,20 @@
+#pragma once
+// Deletion of a deed that was left without saving.
+
+#include "deeds/deed_key.h"
+#include "deeds/deed_write_state.h"
+
+#include <QString>
+#include <QtGlobal>
+
+namespace PELIMINAESCRITURA_MOD {
+
+// Deletes the deed's operation lines (PDetNro above 0), its header and its
+// real-estate parcel blocks with their lines (PPadLin above 0), all or nothing.
+// Collection certificates are not touched. A key with nothing stored changes
+// nothing.
+DeedWriteState Execute(const QString& agent, const qint16& year, const qint16& bis, const qint32& number,
+                       const QString& protocol, const qint16& sequence);
+DeedWriteState Execute(const DeedKey& key);
+
+} // namespace PELIMINAESCRITURA_MOD

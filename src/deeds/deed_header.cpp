@@ -1,0 +1,95 @@
+#include "deeds/deed_header.h"
+
+#include "data/cursor.h"
+#include "deeds/deed_store.h"
+#include "framework/base/messages.h"
+
+namespace PGRABACABECERA_MOD {
+
+DeedWriteState Execute(const DeedKey& key, qint16 declarationYear, qint16 declarationMonth,
+                       qint16 declarationSequence) {
+    deed_store::HeaderCursor header(deed_store::database());
+    if (!header.isOpen()) return DeedWriteState::from(header.error());
+    deed_store::addHeader(header, key, declarationYear, declarationMonth, declarationSequence);
+    header.update();
+    return DeedWriteState::from(header.error());
+}
+
+DeedWriteState Execute(const QString& agent, const qint16& year, const qint16& bis, const qint32& number,
+                       const QString& protocol, const qint16& sequence, const qint16& declarationYear,
+                       const qint16& declarationMonth, const qint16& declarationSequence) {
+    return Execute(DeedKey::inProcedureOrder(agent, year, bis, number, protocol, sequence), declarationYear,
+                   declarationMonth, declarationSequence);
+}
+
+DeedWriteState ExecuteNumbered(DeedKey& key, qint16 declarationYear, qint16 declarationMonth,
+                               qint16 declarationSequence) {
+    db::Database& d = deed_store::database();
+    db::Transaction tx(d);
+    if (!tx.ok()) return DeedWriteState::from(tx.error());
+    db::Error error;
+    const auto next = deed_store::nextNumber(d, key.agent, key.year, key.protocol, error);
+    if (!next) return DeedWriteState::from(error);
+    DeedKey numbered = key;
+    numbered.number = *next;
+    deed_store::HeaderCursor header(d);
+    if (!header.isOpen()) return DeedWriteState::from(header.error());
+    deed_store::addHeader(header, numbered, declarationYear, declarationMonth, declarationSequence);
+    if (!header.update()) return DeedWriteState::from(header.error());
+    if (!tx.commit()) return DeedWriteState::from(tx.error());
+    key = numbered;
+    return DeedWriteState::done();
+}
+
+} // namespace PGRABACABECERA_MOD
+
+namespace PTRAEPERCE_MOD {
+
+bool Execute(const QString& agent, const qint16& year, const qint16& bis, const qint32& number,
+             const QString& protocol, const qint16& sequence, QzDate& date, Money& cuit, qint16& taxpayer) {
+    deed_store::HeaderCursor header(deed_store::database());
+    const DeedKey key = DeedKey::inProcedureOrder(agent, year, bis, number, protocol, sequence);
+    if (!header.isOpen() || !header.find(key.values())) return false;
+    date = header.date(QStringLiteral("PCabFecha"));
+    cuit = header.money(QStringLiteral("PCabPadCuit"));
+    taxpayer = header.int16(QStringLiteral("PCabPadNro"));
+    return true;
+}
+
+} // namespace PTRAEPERCE_MOD
+
+namespace PACTUALCABECERA_MOD {
+
+DeedWriteState Execute(const DeedKey& key, const SaveData& data, qint16 deleteFlag) {
+    bool noLines = false;
+    const DeedWriteState state =
+        deed_store::runHeaderStep(key, [&](deed_store::HeaderCursor& header, bool found, int lineCount) {
+            noLines = lineCount == 0;
+            if (noLines) {
+                if (found && deleteFlag == 1) header.deleteRow();
+                return DeedWriteState::from(header.error());
+            }
+            if (!found) return DeedWriteState::refused(db::ErrNoCurrentRecord);
+            if (!header.edit()) return DeedWriteState::from(header.error());
+            deed_store::setDeedDate(header, data.date, lineCount);
+            header.set(QStringLiteral("PCabPadCuit"), data.cuit);
+            header.set(QStringLiteral("PCabPadNom"), data.name);
+            header.set(QStringLiteral("PCabPadNro"), int(data.taxpayer));
+            header.set(QStringLiteral("PCabTotalSel"), data.total);
+            header.update();
+            return DeedWriteState::from(header.error());
+        });
+    // Shown once the write lock is given back, so other users do not wait on the box.
+    if (noLines) Msg::box(QStringLiteral("No tiene Operaciones Grabadas!"), Msg::Information);
+    return state;
+}
+
+DeedWriteState Execute(const QString& agent, const qint16& year, const qint16& bis, const qint32& number,
+                       const QString& protocol, const qint16& sequence, const QzDate& date, const Money& cuit,
+                       const QString& name, const qint16& taxpayer, const Money& total,
+                       const qint16& deleteFlag) {
+    return Execute(DeedKey::inProcedureOrder(agent, year, bis, number, protocol, sequence),
+                   SaveData{date, cuit, name, taxpayer, total}, deleteFlag);
+}
+
+} // namespace PACTUALCABECERA_MOD

@@ -1,0 +1,68 @@
+#pragma once
+// Insert, read and update at save of a deed header (PERCABE).
+
+#include "deeds/deed_key.h"
+#include "deeds/deed_write_state.h"
+#include "framework/base/money.h"
+#include "framework/base/qzdate.h"
+
+#include <QString>
+#include <QtGlobal>
+
+namespace PGRABACABECERA_MOD {
+
+// Inserts the open header of a deed: its key and the declaration it belongs to,
+// nothing else. A key that already exists is refused (3022, "Ya existe el
+// registro") and the stored row is left exactly as it was: the header belongs to
+// whoever stored it first.
+DeedWriteState Execute(const QString& agent, const qint16& year, const qint16& bis, const qint32& number,
+                       const QString& protocol, const qint16& sequence, const qint16& declarationYear,
+                       const qint16& declarationMonth, const qint16& declarationSequence);
+DeedWriteState Execute(const DeedKey& key, qint16 declarationYear, qint16 declarationMonth,
+                       qint16 declarationSequence);
+
+// Takes the next deed number of the agent, protocol and year
+// (PTRAEULTNROESCRITURA_MOD::nextNumber) and inserts the open header under it in
+// one write transaction, so two users never receive the same number. `key`
+// gives agent, protocol, year, bis and sequence; its number is replaced by the
+// number taken when the insert succeeds.
+DeedWriteState ExecuteNumbered(DeedKey& key, qint16 declarationYear, qint16 declarationMonth,
+                               qint16 declarationSequence);
+
+} // namespace PGRABACABECERA_MOD
+
+namespace PTRAEPERCE_MOD {
+
+// Reads the deed date, the taxpayer's CUIT and the taxpayer number of a header.
+// When the header does not exist the outputs keep what the caller passed and
+// the result is false.
+bool Execute(const QString& agent, const qint16& year, const qint16& bis, const qint32& number,
+             const QString& protocol, const qint16& sequence, QzDate& date, Money& cuit, qint16& taxpayer);
+
+} // namespace PTRAEPERCE_MOD
+
+namespace PACTUALCABECERA_MOD {
+
+// The deed's data written at save.
+struct SaveData {
+    QzDate date;         // PCabFecha, with its month (PCabMes) and year (PCabAno)
+    Money cuit;          // PCabPadCuit
+    QString name;        // PCabPadNom
+    qint16 taxpayer = 0; // PCabPadNro
+    Money total;         // PCabTotalSel
+};
+
+// Completes the header at save. When the deed has operation lines (PDetNro
+// above 0, annulled ones included) it stores their count, the date with its
+// month and year, today as the store date, the taxpayer and the total; every
+// other column stays as it was. A header that does not exist is reported (3021)
+// and nothing is written.
+// When the deed has no line, the header is removed if `deleteFlag` is 1 (kept
+// otherwise) and "No tiene Operaciones Grabadas!" is shown.
+DeedWriteState Execute(const QString& agent, const qint16& year, const qint16& bis, const qint32& number,
+                       const QString& protocol, const qint16& sequence, const QzDate& date, const Money& cuit,
+                       const QString& name, const qint16& taxpayer, const Money& total,
+                       const qint16& deleteFlag);
+DeedWriteState Execute(const DeedKey& key, const SaveData& data, qint16 deleteFlag);
+
+} // namespace PACTUALCABECERA_MOD

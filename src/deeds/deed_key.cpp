@@ -1,0 +1,23 @@
+#include "deeds/deed_key.h"
+
+QString withoutTrailingBlanks(const QString& text) {
+    qsizetype n = text.size();
+    while (n > 0 && text.at(n - 1) == QLatin1Char(' '))
+        --n;
+    return text.left(n);
+}
+
+bool operator==(const DeedKey& a, const DeedKey& b) {
+    return a.number == b.number && a.year == b.year && a.bis == b.bis && a.sequence == b.sequence &&
+           withoutTrailingBlanks(a.agent) == withoutTrailingBlanks(b.agent) &&
+           withoutTrailingBlanks(a.protocol) == withoutTrailingBlanks(b.protocol);
+}
+
+QString DeedKey::toString() const {
+    return QStringLiteral("%1/%2/%3/%4/%5/%6")
+        .arg(withoutTrailingBlanks(agent), withoutTrailingBlanks(protocol))
+        .arg(number)
+        .arg(year)
+        .arg(bis)
+        .arg(sequence);
+}

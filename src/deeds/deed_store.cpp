@@ -1,0 +1,115 @@
+#include "deeds/deed_store.h"
+
+#include "data/app_database.h"
+#include "framework/base/clock.h"
+
+namespace deed_store {
+
+db::Database& database() {
+    return db::appDb();
+}
+
+const QString kKeyCondition =
+    QStringLiteral("MaeAgente = ?1 AND PCabEsPro = ?2 AND PCabEsNro = ?3 AND PCabEsAno = ?4 AND "
+                   "PCabEsBis = ?5 AND PCabEsSec = ?6");
+
+HeaderCursor::HeaderCursor(db::Database& d)
+    : db::Cursor(d, QStringLiteral("PERCABE"), QStringLiteral("IPERCABE")) {}
+
+std::optional<int> countLines(db::Database& d, const DeedKey& key, db::Error& error) {
+    db::Statement st(d, QStringLiteral("SELECT COUNT(*) FROM PERDETA WHERE ") + kKeyCondition +
+                            QStringLiteral(" AND PDetNro > 0"));
+    st.bindAll(key.values());
+    if (!st.next()) {
+        error = st.error();
+        return std::nullopt;
+    }
+    return int(st.int64(0));
+}
+
+DeedWriteState runHeaderStep(const DeedKey& key, const HeaderStep& step) {
+    db::Database& d = database();
+    db::Transaction tx(d);
+    if (!tx.ok()) return DeedWriteState::from(tx.error());
+    db::Error error;
+    const auto count = countLines(d, key, error);
+    if (!count) return DeedWriteState::from(error);
+    HeaderCursor header(d);
+    if (!header.isOpen()) return DeedWriteState::from(header.error());
+    const bool found = header.find(key.values());
+    const DeedWriteState state = step(header, found, *count);
+    if (!state.ok()) return state;
+    if (!tx.commit()) return DeedWriteState::from(tx.error());
+    return state;
+}
+
+bool execForKey(db::Database& d, const QString& sql, const DeedKey& key, db::Error& error,
+                const QVariantList& extra) {
+    if (d.exec(sql, key.values() + extra)) return true;
+    error = d.lastError();
+    return false;
+}
+
+Highest highestDeed(db::Database& d, const QString& agent, qint16 year, const QString& protocol,
+                    db::Error& error) {
+    db::Statement st(d, QStringLiteral("SELECT PCabEsNro, PCabEsBis FROM PERCABE "
+                                       "WHERE MaeAgente = ?1 AND PCabEsPro = ?2 AND PCabEsAno = ?3 "
+                                       "ORDER BY PCabEsNro DESC, PCabEsBis DESC LIMIT 1"));
+    st.bindAll({agent, protocol, year});
+    Highest h;
+    if (st.next())
+        h = {qint32(st.int64(0)), qint16(st.int64(1)), true};
+    else if (!st.ok())
+        error = st.error();
+    return h;
+}
+
+std::optional<qint32> nextNumber(db::Database& d, const QString& agent, qint16 year, const QString& protocol,
+                                 db::Error& error) {
+    // The agent's recorded last numbers of protocols "A" and "B" (0 without a row).
+    db::Cursor agentRow(d, QStringLiteral("MAESTRO"), QStringLiteral("IMAESTRO"));
+    if (!agentRow.isOpen()) {
+        error = agentRow.error();
+        return std::nullopt;
+    }
+    agentRow.find({agent});
+
+    qint32 highest = highestDeed(d, agent, year, protocol, error).number;
+    if (error) return std::nullopt;
+
+    const QString p = withoutTrailingBlanks(protocol);
+    qint16 floorYear = 0;
+    qint32 floorNumber = 0;
+    if (p == QLatin1String("A")) {
+        floorYear = agentRow.int16(QStringLiteral("MaeEscAno"));
+        floorNumber = agentRow.int32(QStringLiteral("MaeEscNro"));
+    } else if (p == QLatin1String("B")) {
+        floorYear = agentRow.int16(QStringLiteral("MAEESCBANO"));
+        floorNumber = agentRow.int32(QStringLiteral("MAEESCBNRO"));
+    }
+    if (floorYear == year && highest < floorNumber) highest = floorNumber;
+    return highest + 1;
+}
+
+void addHeader(db::Cursor& header, const DeedKey& key, qint16 decYear, qint16 decMonth, qint16 decSeq) {
+    header.addNew();
+    header.set(QStringLiteral("MaeAgente"), key.agent);
+    header.set(QStringLiteral("PCabEsPro"), key.protocol);
+    header.set(QStringLiteral("PCabEsNro"), int(key.number));
+    header.set(QStringLiteral("PCabEsAno"), int(key.year));
+    header.set(QStringLiteral("PCabEsBis"), int(key.bis));
+    header.set(QStringLiteral("PCabEsSec"), int(key.sequence));
+    header.set(QStringLiteral("DecAno"), int(decYear));
+    header.set(QStringLiteral("DecMes"), int(decMonth));
+    header.set(QStringLiteral("DecSec"), int(decSeq));
+}
+
+void setDeedDate(db::Cursor& header, const QzDate& date, int lineCount) {
+    header.set(QStringLiteral("PCabFecha"), date);
+    header.set(QStringLiteral("PCabMes"), date.isEmpty() ? 0 : date.month());
+    header.set(QStringLiteral("PCabAno"), date.year());
+    header.set(QStringLiteral("PCabCantOper"), lineCount);
+    header.set(QStringLiteral("PCabFecGraba"), QzDate::fromQDate(Clock::today()));
+}
+
+} // namespace deed_store
