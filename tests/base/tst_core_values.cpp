@@ -41,6 +41,21 @@ private slots:
         // amount minus amount x percent / 100
         QCOMPARE(a.mulDiv(25, 100).toString(4), QStringLiteral("250.0250"));
     }
+    void moneyConversions() {
+        QCOMPARE(Money::fromDouble(0.1)->raw(), qint64(1000));
+        QCOMPARE(Money::fromDouble(-2.67505)->raw(), qint64(-26751)); // half away from zero
+        QCOMPARE(Money::fromDouble(1e300), std::nullopt);
+        QCOMPARE(Money::fromDouble(std::nan("")), std::nullopt);
+        QCOMPARE(Money::parse("-12.50")->toPlainString(), QStringLiteral("-12.5"));
+        QCOMPARE(Money::fromInt(3).toPlainString(), QStringLiteral("3"));
+        QCOMPARE(Money().toPlainString(), QStringLiteral("0"));
+        // 1000.10 less 2.5 %: the percentage is exact, not through double
+        const Money amount = *Money::parse("1000.10");
+        QCOMPARE(amount.percent(*Money::parse("2.5")).toString(4), QStringLiteral("25.0025"));
+        QCOMPARE((amount - amount.percent(*Money::parse("2.5"))).toString(4), QStringLiteral("975.0975"));
+        QCOMPARE(Money::parse("0.01")->percent(*Money::parse("50")).toString(4), QStringLiteral("0.0050"));
+        QCOMPARE(Money::parse("0.0001")->percent(*Money::parse("50")).toString(4), QStringLiteral("0.0001"));
+    }
     void serialDates() {
         QVERIFY(QzDate().isEmpty());
         QCOMPARE(QzDate::fromYmd(1899, 12, 30).serial(), 0.0);

@@ -1,5 +1,7 @@
 #include "framework/base/money.h"
 
+#include "framework/base/decimal_text.h"
+
 int64_t divRoundHalfAway(__int128 a, __int128 b) {
     if (b < 0) { a = -a; b = -b; }
     __int128 q = a / b;
@@ -73,4 +75,18 @@ Money Money::times(Money other) const {
 
 Money Money::mulDiv(int64_t num, int64_t den) const {
     return Money(divRoundHalfAway(__int128(raw_) * num, den));
+}
+
+std::optional<Money> Money::fromDouble(double value) {
+    const auto d = qz_decimal::Decimal::fromDouble(value);
+    if (!d) return std::nullopt;
+    return d->toMoney();
+}
+
+QString Money::toPlainString() const {
+    return qz_decimal::Decimal::fromMoney(*this).toPlainText();
+}
+
+Money Money::percent(Money percent) const {
+    return Money(divRoundHalfAway(__int128(raw_) * percent.raw_, __int128(100) * kScale));
 }

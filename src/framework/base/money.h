@@ -18,6 +18,10 @@ public:
     // up to four decimals (more decimals are rounded half away from zero).
     // Returns nothing for a text that is no number.
     static std::optional<Money> parse(const QString& text);
+    // The nearest four-decimal value of a binary number taken to 15 significant
+    // digits (so 0.1 is exactly 0.1000); nothing for a value out of range or not finite.
+    // For values that arrive as double from outside; never for arithmetic.
+    static std::optional<Money> fromDouble(double value);
 
     constexpr int64_t raw() const { return raw_; }
     constexpr bool isZero() const { return raw_ == 0; }
@@ -34,12 +38,16 @@ public:
     // Plain text in point notation with exactly `decimals` places (rounded half away
     // from zero), no thousands separators: "-12.50".
     QString toString(int decimals = 2) const;
+    // Point notation without trailing fraction zeros: "12.5", "-3", "0".
+    QString toPlainString() const;
 
     // Product of two fixed-point values, rounded half away from zero to four decimals.
     Money times(Money other) const;
     // this * num / den, rounded half away from zero to four decimals; den != 0.
     Money mulDiv(int64_t num, int64_t den) const;
     Money times(int64_t n) const { return Money(raw_ * n); }
+    // percent % of this (this * percent / 100), rounded half away from zero to four decimals.
+    Money percent(Money percent) const;
 
     // For display code only (charts, never arithmetic that is stored).
     double toDouble() const { return double(raw_) / kScale; }
