@@ -364,6 +364,22 @@ private slots:
         QVERIFY(calc.isVisible());
         QVERIFY(msg.shown.isEmpty());
     }
+
+    // A quick double click types twice; it is no keyboard click.
+    void windowDoubleClick() {
+        Calc calc;
+        calc.show();
+        QTest::mouseClick(calc.button(B::Digit1), Qt::LeftButton);
+        // The events of a double click: press, release, double click, release.
+        QPushButton* two = calc.button(B::Digit2);
+        const QPointF at = two->rect().center();
+        QTest::mouseClick(two, Qt::LeftButton, {}, at.toPoint());
+        QMouseEvent dbl(QEvent::MouseButtonDblClick, at, two->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                        Qt::NoModifier);
+        QApplication::sendEvent(two, &dbl);
+        QTest::mouseRelease(two, Qt::LeftButton, {}, at.toPoint());
+        QCOMPARE(calc.displayText(), QStringLiteral("122"));
+    }
 };
 
 QTEST_MAIN(TstCalculator)

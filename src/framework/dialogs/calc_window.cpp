@@ -92,7 +92,9 @@ void Calc::refresh() {
 }
 
 bool Calc::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonPress && watched != this) {
+    const bool press =
+        event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
+    if (press && watched != this) {
         engine_.mousePress();
     } else if (event->type() == QEvent::KeyPress) {
         // The window sees every key first; keys it does not use reach the buttons
