@@ -60,6 +60,7 @@ public:
     TMODAL() : QzPanelOf(testSetup("TMODAL", CallMode::Modal, MenuMode::DefaultMenu)) {
         onMenuAction("Agentes", [] { events << "action Agentes"; });
         onMenuAction("Falla", [] { throw std::runtime_error("disco lleno"); });
+        onMenuAction("Repetido", [] { throw CommandError(3022, "UNIQUE constraint failed"); });
     }
     using QzPanel::callPanel;
     using QzPanel::requestClose;
@@ -315,7 +316,10 @@ private slots:
                                                                   << "Otra" << QStringList() << "";
         QTest::newRow("error inside the action is shown")
             << "Falla"
-            << "" << QStringList({"Error No. 0 : disco lleno"}) << "";
+            << "" << QStringList({"Error No.  5 : disco lleno"}) << "";
+        QTest::newRow("numbered error goes through the error mapper")
+            << "Repetido"
+            << "" << QStringList({"Ya existe el registro"}) << "";
     }
     void routing() {
         QFETCH(QString, id);

@@ -62,7 +62,7 @@ QString mapWindowsPath(QString value) {
 // value in quotes loses them. nullopt when the file or the key is missing.
 std::optional<QString> iniValue(const QString& file, const QString& section, const QString& key) {
     QFile f(file);
-    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+    if (file.isEmpty() || !f.open(QIODevice::ReadOnly)) return std::nullopt;
     QStringDecoder decode("Windows-1252");
     QString text = decode.isValid() ? decode(f.readAll()) : QString::fromLatin1(f.readAll());
     bool inSection = false;

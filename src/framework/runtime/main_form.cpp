@@ -1,5 +1,6 @@
 #include "framework/runtime/main_form.h"
 
+#include "data/error_mapper.h"
 #include "framework/menus/command_target.h"
 #include "framework/menus/menu_bar.h"
 #include "framework/menus/tool_bar.h"
@@ -130,9 +131,11 @@ void MainForm::setErrorReporter(std::function<void(const std::exception&)> repor
 void MainForm::reportError(const std::exception& e) {
     if (errorReporter()) {
         errorReporter()(e);
-    } else {
-        Msg::box(QStringLiteral("Error No. 0 : ") + QString::fromUtf8(e.what()));
+        return;
     }
+    const auto* numbered = dynamic_cast<const CommandError*>(&e);
+    int outCode = 0;
+    QZ_LOCFU_MOD::HandleError(outCode, numbered ? numbered->number : 5, QString::fromUtf8(e.what()));
 }
 
 void MainForm::routeCommand(const QString& id) {
@@ -146,6 +149,8 @@ void MainForm::routeCommand(const QString& id) {
         if (result == CommandResult::NotAvailable) Msg::box(QStringLiteral("Opcion no disponible"));
     } catch (const std::exception& e) {
         reportError(e);
+    } catch (...) {
+        reportError(std::runtime_error("Error inesperado"));
     }
 }
 

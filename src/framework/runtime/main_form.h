@@ -10,10 +10,21 @@
 #include <exception>
 #include <functional>
 
+#include <QString>
+#include <stdexcept>
+
 class QLabel;
 class QMdiArea;
 class QToolBar;
 class QzPanel;
+
+// An error with the number the error mapper knows, thrown by a command that cannot go on.
+// Any other exception reaching the routing is shown as error 5 with its text.
+class CommandError : public std::runtime_error {
+public:
+    CommandError(int number, const QString& text) : std::runtime_error(text.toStdString()), number(number) {}
+    int number;
+};
 
 class MainForm : public QMainWindow {
     Q_OBJECT
@@ -39,8 +50,8 @@ public:
     // Routes one command id (menu item or toolbar button).
     void routeCommand(const QString& id);
 
-    // How an error thrown inside a routed command is shown; the data layer installs the
-    // error mapper. Without one, the message of the error is shown in a box.
+    // How an error thrown inside a routed command is shown. The default hands its number
+    // and text to the error mapper (QZ_LOCFU_MOD::HandleError); tests may replace it.
     static void setErrorReporter(std::function<void(const std::exception&)> report);
     static void reportError(const std::exception& e);
 

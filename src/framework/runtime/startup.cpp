@@ -7,6 +7,8 @@
 #include "framework/base/messages.h"
 
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTemporaryFile>
 
 namespace QZ_DISP_MOD {
@@ -57,6 +59,9 @@ std::unique_ptr<MainForm> Main() {
     }
 
     auto main = std::make_unique<MainForm>();
+    // Maximised; the screen's working area also where no window manager maximises.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        main->setGeometry(screen->availableGeometry());
     main->showMaximized();
     if (isRegistered(QStringLiteral("UNOVAL"))) {
         // The count brackets the main menu's call, so that a menu that closes during its
