@@ -122,11 +122,18 @@ void QzPanel::beginCall(std::type_index type) {
     currentField_ = 0;
     qz_Init_all();
     Form_Load();
-    createWorkTable();
+    workTableMade_ = createWorkTable();
 }
 
 void QzPanel::finishOpen() {
     Busy busy(this);
+    if (!workTableMade_) {
+        // No work table: nothing to list. The panel closes at once and its caller goes on.
+        initialising_ = false;
+        open_ = true;
+        unload(CloseReason::Code);
+        return;
+    }
     bindLists();
     loadPictures();
     initialising_ = false;

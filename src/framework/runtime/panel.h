@@ -144,7 +144,9 @@ protected:
     virtual void ClearVariables() {}
 
     // ---- Opening steps, in the order QZObjDsp runs them ------------------------------
-    virtual void createWorkTable() {} // grid panels: the work table
+    // Grid panels: the work table. False when it could not be made (its maker has told the
+    // user): the panel then closes before its start instead of running without its rows.
+    virtual bool createWorkTable() { return true; }
     // After the arguments were copied in: combo bindings and the grid's sorter.
     virtual void bindLists() {}
     // Pictures beyond those of the control table (loaded when the controls are built).
@@ -264,6 +266,7 @@ private:
     QList<QPair<QString, std::function<void()>>> menuActions_;
 
     bool loaded_ = false;
+    bool workTableMade_ = true;
     bool open_ = false;
     bool initialising_ = false;
     bool close_ = false;
