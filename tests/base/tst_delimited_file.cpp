@@ -103,6 +103,10 @@ private slots:
         QVERIFY(!r.recordOk());
         QCOMPARE(r.recordError(), QStringLiteral("Línea 3, campo 3: falta el campo"));
         QVERIFY(!r.next());
+        r.rewind(); // a second pass, after checking the whole file
+        QVERIFY(r.next());
+        QCOMPARE(r.lineNumber(), 1);
+        QCOMPARE(r.money(2), Money::fromInt(10));
     }
 
     void emptyFileEndsAtOnce() {

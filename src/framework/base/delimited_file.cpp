@@ -49,6 +49,13 @@ bool DelimitedReader::next() {
     return false;
 }
 
+void DelimitedReader::rewind() {
+    nextLine_ = 0;
+    line_ = 0;
+    fields_.clear();
+    error_.clear();
+}
+
 const QString* DelimitedReader::field(int index) {
     if (index >= 0 && index < fields_.size()) return &fields_[index];
     fail(index, QStringLiteral("falta el campo"));

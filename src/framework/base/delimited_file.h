@@ -38,6 +38,8 @@ public:
 
     // Moves to the next record; false at the end of the file. Blank lines are passed over.
     bool next();
+    // Goes back before the first record, so a file checked whole can be read again to apply it.
+    void rewind();
     // Line of the current record in the file, from 1.
     int lineNumber() const { return line_; }
     int fieldCount() const { return int(fields_.size()); }
