@@ -1,3 +1,5 @@
+#include "framework/report/qzrview.h"
+#include "framework/runtime/app_state.h"
 #include "framework/runtime/main_form.h"
 #include "framework/runtime/message_window.h"
 #include "framework/runtime/startup.h"
@@ -8,6 +10,10 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("NOVAL"));
     installWindowServices();
+    // Printed documents find their pictures in the pictures folder, and the program's end
+    // waits while a preview window is still open.
+    QZRView::instance().setPictureResolver(qz_stdfu_mod::ImagePath);
+    QZ_DISP_MOD::setViewerAlive([] { return QZRView::instance().IsAlive() > 0; });
     auto mainForm = QZ_DISP_MOD::Main();
     if (!mainForm) return 1;
     return app.exec();

@@ -316,12 +316,14 @@ private slots:
         const QString path = OutputPath();
         QVERIFY(QFileInfo::exists(path));
         HtmlFrame(0, "x");
+        QLocale::setDefault(QLocale(QLocale::German)); // decimal comma: the page still writes points
         HtmlStyle("t1", "Arial", 8.25f, true, false, true, false, "000000", "FFFFFF");
         HtmlStyle("t2", "Tahoma", 10, false, true, false, true, "FF0000", "00FF00");
         HtmlFrame(1, "Título");
         HtmlText({}, "e1", 100, {}, "Hola", {}, 20, 5.5, {}, {}, {}, 2);
         HtmlText({}, "e2", 0, {}, "Chau", {}, 300, 40, {}, {}, {}, 0);
         HtmlFrame(2, "x");
+        QLocale::setDefault(QLocale::c());
         HtmlFrame(3, "x"); // nothing
         CloseOutput();
         WriteLine("after closing"); // nothing

@@ -344,6 +344,11 @@ private slots:
         PrinterOutput::setChooser(nullptr);
         QVERIFY(asked);
         QCOMPARE(pdfPages(dir_.filePath("from-preview.pdf")), 2);
+        // Hiding every window (as the program's end does) leaves it on the screen.
+        for (QWidget* t : QApplication::topLevelWidgets())
+            t->hide();
+        QVERIFY(w->isVisible());
+        QCOMPARE(v.IsAlive(), 1);
         w->close();
         QTRY_COMPARE(v.IsAlive(), 0);
         QCOMPARE(allClosed.count(), 1);

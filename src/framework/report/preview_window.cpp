@@ -77,6 +77,16 @@ PreviewWindow::~PreviewWindow() {
     PreviewTracker::instance().closed();
 }
 
+void PreviewWindow::setVisible(bool visible) {
+    if (!visible && !closing_ && isVisible()) return;
+    QWidget::setVisible(visible);
+}
+
+void PreviewWindow::closeEvent(QCloseEvent* event) {
+    closing_ = true;
+    QWidget::closeEvent(event);
+}
+
 QString PreviewWindow::pageText() const {
     return QStringLiteral("Página %1 de %2").arg(pageCount() == 0 ? 0 : page_ + 1).arg(pageCount());
 }

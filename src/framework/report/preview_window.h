@@ -29,6 +29,10 @@ public:
     QImage pageImage() const { return image_; }
     QString pageText() const; // "Página 1 de 2"
 
+    // Only closing takes the window off the screen: the program's end hides its other
+    // windows and then waits for the user to close this one.
+    void setVisible(bool visible) override;
+
     // Renders one page of a document at `zoom` (1 is the page's real size on a 96 dpi screen).
     static QImage render(const PageDocument& doc, int index, double zoom);
 
@@ -43,8 +47,12 @@ public slots:
     void zoomOut();
     bool print();
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void refresh();
+    bool closing_ = false;
 
     std::shared_ptr<const PageDocument> doc_;
     int page_ = 0;
