@@ -1,0 +1,52 @@
+#pragma once
+// Saving the application database to a folder of the user's choice and restoring it from
+// such a copy, from the main menu. No batch file and no command line: the copy runs in
+// this process with SQLite's online backup, so a copy is always a consistent database and
+// success is told only after the copy really succeeded.
+//
+// Save: the folder dialog, then the open database is copied to QZ_DATABKP.MDB in that
+// folder (written under a temporary name and renamed into place, so an earlier backup
+// survives a failed one).
+// Restore: the backup file and the system's folder are asked; the file must be a sound
+// database of this application; it is copied beside QZ_DATA.MDB of that folder, the open
+// database is closed when it is that file, the current file is kept beside it as
+// QZ_DATA_ANTERIOR.MDB, the copy takes its place, and the program ends. Any failure says
+// why and leaves the data as it was.
+// No widget header here: the dialogs come from the replaceable chooser.
+
+#include <QString>
+
+#include <cstdint>
+
+namespace db {
+class Database;
+}
+
+namespace PSALVABASE_MOD {
+
+// The file a save writes in the chosen folder.
+inline constexpr const char* kBackupFileName = "QZ_DATABKP.MDB";
+// The copy of the replaced data file that a restore keeps beside it.
+inline constexpr const char* kPreviousFileName = "QZ_DATA_ANTERIOR.MDB";
+// The folder every dialog of the procedure opens on.
+inline constexpr const char* kInitialFolder = "C:\\NOVAL";
+
+// Resets the procedure's state for a new call.
+void Initialize();
+
+// 1 saves the application database; any other value restores it (the main menu passes 2).
+// The mode is not changed. After a completed restore the program ends
+// (QZ_LOCFU_MOD::Terminate); every other path returns.
+void Execute(int16_t& mode);
+
+// Copies the database `source` to `target` (replacing it), through a temporary file in the
+// same folder. False with the reason in `message`; `target` is then as it was.
+bool saveCopy(db::Database& source, const QString& target, QString& message);
+
+// Replaces the data file `dataFile` with the database `backup`: checks the backup, copies
+// it beside the data file, closes the application database when it is `dataFile`, keeps
+// the current file as kPreviousFileName and puts the copy in its place. False with the
+// reason in `message`; the data file and the application database are then as they were.
+bool restoreFile(const QString& backup, const QString& dataFile, QString& message);
+
+} // namespace PSALVABASE_MOD

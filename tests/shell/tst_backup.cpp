@@ -1,0 +1,211 @@
+#include "framework/shell/backup.h"
+
+#include "data/app_database.h"
+#include "data/error_mapper.h"
+#include "framework/base/messages.h"
+#include "framework/dialogs/chooser.h"
+#include "support/test_database.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using Dialogs::Choice;
+
+namespace {
+
+int agentsNamed(db::Database& db, const QString& agent) {
+    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM MAESTRO WHERE MaeAgente = ?"), {agent}).toInt();
+}
+
+int agentsIn(const QString& path, const QString& agent) {
+    db::Database db;
+    if (!db.open(path, db::Database::Mode::ReadOnly)) return -1;
+    return agentsNamed(db, agent);
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+} // namespace
+
+class TstBackup : public QObject {
+    Q_OBJECT
+    int terminated = 0;
+
+    static void run(int16_t mode) { PSALVABASE_MOD::Execute(mode); }
+
+private slots:
+    void init() {
+        terminated = 0;
+        QZ_LOCFU_MOD::setTerminateHandler([this] { ++terminated; });
+    }
+    void cleanup() { QZ_LOCFU_MOD::setTerminateHandler(nullptr); }
+
+    // Save, change the data, restore: the data is back as saved, the replaced file is kept
+    // beside it and the program ends.
+    void saveThenRestoreRoundTrips() {
+        support::TempDataFolder data;
+        QVERIFY(data.ok());
+        QVERIFY(support::insertAgent(data.db(), {}));
+        QTemporaryDir copies;
+        Msg::Scripted msg;
+        Dialogs::ScriptedChooser chooser;
+
+        // A folder chosen with trailing blanks is used without them.
+        chooser.folders.push_back(Choice<QString>::chosen(copies.path() + QStringLiteral("  ")));
+        run(1);
+        QCOMPARE(msg.texts(), QStringList{"Datos Salvados"});
+        QCOMPARE(chooser.folderRequests.at(0).title,
+                 QStringLiteral("Seleccione una Carpeta para SALVAR DATOS DEL SISTEMA"));
+        const QString backup = QDir(copies.path()).filePath("QZ_DATABKP.MDB");
+        QString why;
+        QVERIFY2(db::isAppDatabaseFile(backup, why), qPrintable(why));
+        QCOMPARE(agentsIn(backup, "S-0001"), 1);
+        QCOMPARE(QDir(copies.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"QZ_DATABKP.MDB"});
+
+        // Changes after the save.
+        support::Agent other;
+        other.maeAgente = QStringLiteral("S-0002");
+        QVERIFY(support::insertAgent(data.db(), other));
+        QVERIFY(data.db().exec(QStringLiteral("DELETE FROM MAESTRO WHERE MaeAgente = 'S-0001'")));
+
+        msg.clear();
+        chooser.files.push_back(Choice<QString>::chosen(backup + QStringLiteral(" ")));
+        chooser.folders.push_back(Choice<QString>::chosen(data.path()));
+        run(2);
+        QCOMPARE(msg.texts(),
+                 (QStringList{"Para Restaurar la Base de Datos el aplicativo después se cerrará!",
+                              "Datos Restaurados. El aplicativo se cerrará. Vuelva a ingresar!"}));
+        QCOMPARE(chooser.fileRequests.at(0).title, QStringLiteral("RESTAURACION DE DATOS DEL SISTEMA"));
+        QVERIFY(chooser.fileRequests.at(0).filters.first().contains("MDB"));
+        QCOMPARE(chooser.folderRequests.at(1).title, QStringLiteral("Seleccione Carpeta del Sistema"));
+        QCOMPARE(terminated, 1);
+        QVERIFY(!data.db().isOpen()); // closed before its file was replaced
+
+        QCOMPARE(agentsIn(data.dbPath(), "S-0001"), 1);
+        QCOMPARE(agentsIn(data.dbPath(), "S-0002"), 0);
+        const QString previous = QDir(data.path()).filePath("QZ_DATA_ANTERIOR.MDB");
+        QCOMPARE(agentsIn(previous, "S-0002"), 1);
+        QCOMPARE(agentsIn(backup, "S-0001"), 1); // the backup itself is untouched
+    }
+
+    void cancelledDialogsRunNothing_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("fileChosen");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("save, folder cancelled") << 1 << false << QStringList{"Cancelado"};
+        QTest::newRow("restore, file cancelled")
+            << 2 << false
+            << QStringList{"Para Restaurar la Base de Datos el aplicativo después se cerrará!", "Cancela"};
+        QTest::newRow("restore, folder cancelled")
+            << 2 << true
+            << QStringList{"Para Restaurar la Base de Datos el aplicativo después se cerrará!", "Cancelado"};
+    }
+    void cancelledDialogsRunNothing() {
+        QFETCH(int, mode);
+        QFETCH(bool, fileChosen);
+        QFETCH(QStringList, messages);
+        support::TempDataFolder data;
+        Msg::Scripted msg;
+        Dialogs::ScriptedChooser chooser;
+        if (fileChosen) chooser.files.push_back(Choice<QString>::chosen(data.dbPath()));
+        run(int16_t(mode));
+        QCOMPARE(msg.texts(), messages);
+        QCOMPARE(terminated, 0);
+        QVERIFY(data.db().isOpen());
+        // Every dialog opens on C:\NOVAL, which stands for a folder under the home folder.
+        for (const auto& r : chooser.folderRequests)
+            QVERIFY(r.folder.startsWith(QDir::homePath()));
+        for (const auto& r : chooser.fileRequests)
+            QVERIFY(r.folder.startsWith(QDir::homePath()));
+    }
+
+    // A save that cannot write says so, never claims success and leaves no half-made file.
+    void failedSaveIsToldAndLeavesNoFile() {
+        support::TempDataFolder data;
+        QTemporaryDir copies;
+        Msg::Scripted msg;
+        Dialogs::ScriptedChooser chooser;
+        chooser.folders.push_back(Choice<QString>::chosen(QDir(copies.path()).filePath("no-existe")));
+        run(1);
+        QCOMPARE(msg.shown.size(), 1);
+        QVERIFY(msg.texts().at(0).startsWith("No se pudieron salvar los datos"));
+
+        // The target name is taken by a folder: the copy cannot be put in place.
+        QVERIFY(QDir(copies.path()).mkpath("QZ_DATABKP.MDB/x"));
+        QString why;
+        QVERIFY(!PSALVABASE_MOD::saveCopy(data.db(), QDir(copies.path()).filePath("QZ_DATABKP.MDB"), why));
+        QVERIFY(!why.isEmpty());
+        QCOMPARE(QDir(copies.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
+    }
+
+    // A file that is not a database of this application, or the database in use itself,
+    // is refused: the data stays as it was, the database stays open, the program goes on.
+    void refusedRestoreChangesNothing_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("not a database") << "text";
+        QTest::newRow("another application's database") << "foreign";
+        QTest::newRow("the database in use") << "self";
+        QTest::newRow("system folder missing") << "nofolder";
+    }
+    void refusedRestoreChangesNothing() {
+        QFETCH(QString, kind);
+        support::TempDataFolder data;
+        QVERIFY(support::insertAgent(data.db(), {}));
+        QTemporaryDir elsewhere;
+        QString chosen = QDir(elsewhere.path()).filePath("QZ_DATABKP.MDB");
+        QString folder = data.path();
+        if (kind == "text") {
+            writeFile(chosen, "esto no es una base de datos\n");
+        } else if (kind == "foreign") {
+            db::Database other;
+            QVERIFY(other.open(chosen, db::Database::Mode::Create));
+            QVERIFY(other.exec("CREATE TABLE T (A INTEGER)"));
+        } else if (kind == "self") {
+            chosen = data.dbPath();
+        } else {
+            QString why;
+            QVERIFY(PSALVABASE_MOD::saveCopy(data.db(), chosen, why));
+            folder = QDir(elsewhere.path()).filePath("no-existe");
+        }
+        Msg::Scripted msg;
+        Dialogs::ScriptedChooser chooser;
+        chooser.files.push_back(Choice<QString>::chosen(chosen));
+        chooser.folders.push_back(Choice<QString>::chosen(folder));
+        run(2);
+        QCOMPARE(msg.shown.size(), 2);
+        QVERIFY(msg.texts().at(1).startsWith("No se restauraron los datos"));
+        QCOMPARE(terminated, 0);
+        QVERIFY(data.db().isOpen());
+        QCOMPARE(agentsNamed(data.db(), "S-0001"), 1);
+        QVERIFY(!QFile::exists(QDir(data.path()).filePath("QZ_DATA_ANTERIOR.MDB")));
+        QCOMPARE(QDir(data.path()).entryList({"*.MDB*", ".QZ*"}, QDir::Files | QDir::Hidden),
+                 QStringList{"QZ_DATA.MDB"});
+    }
+
+    // The replacement cannot be put in place: the database is opened again on its file and
+    // nothing changed.
+    void failedReplacementReopensTheDatabase() {
+        support::TempDataFolder data;
+        QVERIFY(support::insertAgent(data.db(), {}));
+        QTemporaryDir elsewhere;
+        const QString backup = QDir(elsewhere.path()).filePath("QZ_DATABKP.MDB");
+        QString why;
+        QVERIFY(PSALVABASE_MOD::saveCopy(data.db(), backup, why));
+        QVERIFY(data.db().exec(QStringLiteral("DELETE FROM MAESTRO")));
+        // The name of the kept copy is taken by a non-empty folder: the current file cannot move.
+        QVERIFY(QDir(data.path()).mkpath("QZ_DATA_ANTERIOR.MDB/x"));
+        QVERIFY(!PSALVABASE_MOD::restoreFile(backup, data.dbPath(), why));
+        QVERIFY(why.contains("No se puede reemplazar"));
+        QVERIFY(data.db().isOpen());
+        QCOMPARE(agentsNamed(data.db(), "S-0001"), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstBackup)
+#include "tst_backup.moc"
