@@ -1,6 +1,7 @@
 #include "data/cursor.h"
 
 #include <cmath>
+#include <sqlite3.h>
 
 namespace db {
 
@@ -75,6 +76,8 @@ bool Cursor::setIndex(const QString& index) {
     placeKey_.reset();
     key_.clear();
     index_.clear();
+    orderSql_[0].clear();
+    orderSql_[1].clear();
     if (!open_) return false;
     if (index.isEmpty()) return true;
     const QString owner = db_.scalar(QStringLiteral("SELECT tbl_name FROM sqlite_master WHERE type='index' "
@@ -137,13 +140,17 @@ QString Cursor::orderBy(bool backward) const {
 }
 
 bool Cursor::fetch(const QString& where, const QVariantList& params, bool backward) {
-    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT 1")
-                            .arg(selectList(), quoted(table_), where.isEmpty() ? QStringLiteral("1") : where,
-                                 orderBy(backward));
-    Statement st(db_, sql);
+    if (selectSql_.isEmpty())
+        selectSql_ = QStringLiteral("SELECT %1 FROM %2 WHERE ").arg(selectList(), quoted(table_));
+    QString& order = orderSql_[backward ? 1 : 0];
+    if (order.isEmpty())
+        order = QStringLiteral(" ORDER BY ") + orderBy(backward) + QStringLiteral(" LIMIT 1");
+    const QString sql = selectSql_ + (where.isEmpty() ? QStringLiteral("1") : where) + order;
+    Statement& st = prepared(sql);
     st.bindAll(params);
     if (!st.next()) {
         if (!st.ok()) error_ = st.error();
+        st.reset();
         return false;
     }
     std::vector<QVariant> row;
@@ -158,7 +165,17 @@ bool Cursor::fetch(const QString& where, const QVariantList& params, bool backwa
     placeKey_ = std::move(place);
     placeRowid_ = rowid_;
     eof_ = bof_ = false;
+    st.reset(); // no statement stays open: no read lock is kept
     return true;
+}
+
+// Statements are kept per cursor and prepared once; each is reset after use.
+Statement& Cursor::prepared(const QString& sql) {
+    auto it = statements_.find(sql);
+    if (it == statements_.end()) it = statements_.emplace(sql, std::make_unique<Statement>(db_, sql)).first;
+    Statement& st = *it->second;
+    st.reset();
+    return st;
 }
 
 // Positions on the first row (in walking direction) at or after `key` (a leading part of
@@ -420,7 +437,7 @@ bool Cursor::edit() {
     }
     const qint64 id = rowid_;
     if (!loadRowid(id)) {
-        hold_.reset();
+        releaseHold();
         clearRow();
         if (!error_) error_ = makeError(ErrRecordDeleted);
         return false;
@@ -544,14 +561,13 @@ bool Cursor::update() {
                                 : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                       .arg(quoted(table_), names.join(QStringLiteral(", ")),
                                            marks.join(QStringLiteral(", ")));
-        Statement st(db_, sql);
+        Statement& st = prepared(sql);
         st.bindAll(params);
-        if (!st.exec()) {
-            error_ = st.error();
-            return false;
-        }
-        const qint64 id = db_.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
-        loadRowid(id);
+        const bool ok = st.exec();
+        if (!ok) error_ = st.error();
+        st.reset();
+        if (!ok) return false;
+        loadRowid(sqlite3_last_insert_rowid(db_.handle()));
         return true;
     }
 
@@ -572,11 +588,10 @@ bool Cursor::update() {
         ok = st.exec();
         if (!ok) error_ = st.error();
     }
-    if (ok && hold_ && !hold_->commit()) {
+    if (!releaseHold() && ok) {
         ok = false;
-        error_ = hold_->error();
+        error_ = makeError(ErrEngine, db_.lastError().text);
     }
-    hold_.reset(); // rolls back when not committed
     refresh();
     return ok;
 }
@@ -584,7 +599,17 @@ bool Cursor::update() {
 void Cursor::cancelUpdate() {
     mode_ = EditMode::None;
     pending_.clear();
+    releaseHold();
+}
+
+// The lock of edit() ends with a commit: this cursor writes only in update() or
+// deleteRow(), each statement whole or not at all, so a commit keeps exactly what was
+// written meanwhile on this connection (by other cursors too) and never loses it.
+bool Cursor::releaseHold() {
+    if (!hold_) return true;
+    const bool ok = hold_->commit();
     hold_.reset();
+    return ok;
 }
 
 bool Cursor::deleteRow() {
@@ -600,11 +625,10 @@ bool Cursor::deleteRow() {
     st.bind(1, rowid_);
     bool ok = st.exec();
     if (!ok) error_ = st.error();
-    if (ok && hold_ && !hold_->commit()) {
+    if (!releaseHold() && ok) {
         ok = false;
-        error_ = hold_->error();
+        error_ = makeError(ErrEngine, db_.lastError().text);
     }
-    hold_.reset();
     if (ok) clearRow(); // the place stays: the next row is the one after the deleted key
     return ok;
 }

@@ -22,7 +22,8 @@
 //   to their width. edit() takes the write lock of the database (held until update()
 //   or cancelUpdate()); when another user holds it, edit() fails at once with error
 //   3260 (use qz_stdfu_mod::EditWithRetry to wait). update() outside a caller's
-//   Transaction commits the one row on its own.
+//   Transaction commits the one row on its own. A step of several rows opens its
+//   Transaction first and edits inside it (not the other way round).
 // - Error state: every positioning and write call clears it first. A failed write sets
 //   errorFlag() 1, errorNumber() (3022 duplicate key, 3260 locked, ...) and errorText()
 //   ("Ya existe el registro" for a duplicate) and writes nothing.
@@ -38,6 +39,7 @@
 #include <QVariantList>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -136,6 +138,8 @@ private:
     bool loadRowid(qint64 rowid);
     void clearRow();
     void begin();
+    bool releaseHold();
+    Statement& prepared(const QString& sql);
     QString selectList() const;
     QString orderBy(bool backward) const;
     QString condition(bool forward, bool strict, int count, bool withRowid) const;
@@ -162,6 +166,9 @@ private:
     EditMode mode_ = EditMode::None;
     QHash<int, QVariant> pending_; // column -> value to write
     std::unique_ptr<Transaction> hold_;
+    std::map<QString, std::unique_ptr<Statement>> statements_;
+    QString selectSql_;   // "SELECT rowid, ... FROM t WHERE "
+    QString orderSql_[2]; // " ORDER BY ... LIMIT 1", forward and backward
     Error error_;
 };
 

@@ -396,6 +396,54 @@ private slots:
         QCOMPARE(support::rowCount(data.db(), "MAESTRO"), 1);
     }
 
+    // Cancelling an edit never undoes what other cursors wrote meanwhile.
+    void cancelledEditKeepsOtherWrites() {
+        support::TempDataFolder data;
+        QVERIFY(support::insertAgent(data.db(), {}));
+        Cursor c(data.db(), "MAESTRO", "IMAESTRO");
+        QVERIFY(c.find({"S-0001"}));
+        QVERIFY(c.edit());
+        c.set("MaeNombre", "DESCARTADO");
+        support::Agent b;
+        b.maeAgente = "S-0002";
+        QVERIFY(support::insertAgent(data.db(), b));
+        c.cancelUpdate();
+        QVERIFY(!data.db().inTransaction());
+        QCOMPARE(support::rowCount(data.db(), "MAESTRO"), 2);
+        QVERIFY(c.find({"S-0001"}));
+        QCOMPARE(c.text("MaeNombre"), QStringLiteral("ESCRIBANO DE PRUEBA"));
+    }
+
+    // Numbering: the highest number is read and the new row inserted inside one write
+    // transaction, so a second user can neither read the same highest number meanwhile
+    // nor take over the row.
+    void numberingInsideAWriteTransactionNeverRepeats() {
+        support::TempDataFolder data;
+        auto other = data.openSecondConnection();
+        other->setBusyTimeout(100);
+        auto takeNext = [](db::Database& d, int& number) {
+            db::Transaction tx(d);
+            if (!tx.ok()) return false;
+            Cursor c(d, "CONSTANCIA", "ICONSTUS1");
+            number = c.find({"S-0001", 2023}) ? c.int32("ConstaNro") + 1 : 1;
+            c.addNew();
+            c.set("MaeAgente", "S-0001");
+            c.set("ConstaAno", 2023);
+            c.set("ConstaNro", number);
+            return c.update() && tx.commit();
+        };
+        int mine = 0, theirs = 0;
+        {
+            db::Transaction tx(data.db());
+            QVERIFY(takeNext(data.db(), mine)); // nested in this step: not committed yet
+            QVERIFY(!takeNext(*other, theirs)); // the other user cannot even start
+            QVERIFY(tx.commit());
+        }
+        QVERIFY(takeNext(*other, theirs));
+        QCOMPARE(mine, 1);
+        QCOMPARE(theirs, 2);
+    }
+
     // --- the start-up step -------------------------------------------------------
     void startCreatesTheFolderAndTheDatabase() {
         QTemporaryDir tmp;
