@@ -112,13 +112,18 @@ QString recordHeldMessage() {
                           "Intente nuevamente más tarde.");
 }
 
-bool EditWithRetry(db::Cursor& cursor) {
+namespace {
+
+// Runs `attempt` until it gets the data or fails for another reason than a lock
+// (`locked` tells which), waiting between tries with the interface alive; at the
+// bound shows the message and gives up. True when it had to wait at least once.
+template <class Attempt, class Locked> bool retryWhileLocked(Attempt attempt, Locked locked) {
     bool waited = false;
     QElapsedTimer elapsed;
     elapsed.start();
     for (;;) {
-        if (cursor.edit()) return waited;
-        if (cursor.errorNumber() != db::ErrRecordLocked) return waited;
+        if (attempt()) return waited;
+        if (!locked()) return waited;
         if (elapsed.elapsed() >= g_limitMs) {
             Msg::box(recordHeldMessage(), Msg::OkOnly | Msg::Exclamation);
             return waited;
@@ -131,6 +136,25 @@ bool EditWithRetry(db::Cursor& cursor) {
         }
         waited = true;
     }
+}
+
+} // namespace
+
+bool EditWithRetry(db::Cursor& cursor) {
+    return retryWhileLocked([&] { return cursor.edit(); },
+                            [&] { return cursor.errorNumber() == db::ErrRecordLocked; });
+}
+
+std::unique_ptr<db::Transaction> BeginWithRetry(db::Database& db) {
+    std::unique_ptr<db::Transaction> tx;
+    retryWhileLocked(
+        [&] {
+            tx.reset(); // a failed start holds nothing
+            tx = std::make_unique<db::Transaction>(db, 0);
+            return tx->ok();
+        },
+        [&] { return tx->error().number == db::ErrRecordLocked; });
+    return tx;
 }
 
 } // namespace qz_stdfu_mod

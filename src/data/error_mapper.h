@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 namespace db {
 class Cursor;
@@ -69,6 +70,12 @@ namespace qz_stdfu_mod {
 //     Intente nuevamente más tarde." is shown and the cursor keeps error 3260; the
 //     caller's update() then writes nothing.
 bool EditWithRetry(db::Cursor& cursor);
+
+// Starts a write transaction on `db` (one step of several rows, all or nothing),
+// waiting as EditWithRetry does while another user holds the data, with the same
+// bound and message. At the bound, or on another failure, the transaction comes
+// back with ok() false and its error (3260 for the lock); nothing is written.
+std::unique_ptr<db::Transaction> BeginWithRetry(db::Database& db);
 
 // The bound of the wait of EditWithRetry, in ms (tests shorten it).
 int editRetryLimitMs();
