@@ -7,22 +7,19 @@ namespace {
 // Sets the three annulment marks of a deed (its lines with PDetNro above 0, its
 // header, its certificates) to the given values in one transaction.
 DeedWriteState setMarks(const DeedKey& key, int lineMark, const QString& headerMark, int certificateMark) {
-    db::Database& d = deed_store::database();
-    db::Transaction tx(d);
-    if (!tx.ok()) return DeedWriteState::from(tx.error());
-    const QString& where = deed_store::kKeyCondition;
-    db::Error error;
-    if (!deed_store::execForKey(d,
-                                QStringLiteral("UPDATE PERDETA SET PDetAnula = ?7 WHERE ") + where +
-                                    QStringLiteral(" AND PDetNro > 0"),
-                                key, error, {lineMark}) ||
-        !deed_store::execForKey(d, QStringLiteral("UPDATE PERCABE SET PCabAnula = ?7 WHERE ") + where, key,
-                                error, {headerMark}) ||
-        !deed_store::execForKey(d, QStringLiteral("UPDATE CONSTANCIA SET ConstaAnu = ?7 WHERE ") + where, key,
-                                error, {certificateMark}))
+    return deed_store::runWriteStep([&](db::Database& d) {
+        const QString& where = deed_store::kKeyCondition;
+        db::Error error;
+        deed_store::execForKey(d,
+                               QStringLiteral("UPDATE PERDETA SET PDetAnula = ?7 WHERE ") + where +
+                                   QStringLiteral(" AND PDetNro > 0"),
+                               key, error, {lineMark}) &&
+            deed_store::execForKey(d, QStringLiteral("UPDATE PERCABE SET PCabAnula = ?7 WHERE ") + where, key,
+                                   error, {headerMark}) &&
+            deed_store::execForKey(d, QStringLiteral("UPDATE CONSTANCIA SET ConstaAnu = ?7 WHERE ") + where,
+                                   key, error, {certificateMark});
         return DeedWriteState::from(error);
-    if (!tx.commit()) return DeedWriteState::from(tx.error());
-    return DeedWriteState::done();
+    });
 }
 
 } // namespace

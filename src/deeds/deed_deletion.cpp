@@ -5,12 +5,9 @@
 namespace PELIMINAESCRITURA_MOD {
 
 DeedWriteState Execute(const DeedKey& key) {
-    db::Database& d = deed_store::database();
-    db::Transaction tx(d);
-    if (!tx.ok()) return DeedWriteState::from(tx.error());
-    const QString& where = deed_store::kKeyCondition;
     // The parcel lines go with the blocks of the deed that hold them, so they are
     // deleted before the blocks.
+    const QString& where = deed_store::kKeyCondition;
     const QString statements[] = {
         QStringLiteral("DELETE FROM PERDETA WHERE ") + where + QStringLiteral(" AND PDetNro > 0"),
         QStringLiteral("DELETE FROM PERCABE WHERE ") + where,
@@ -19,11 +16,12 @@ DeedWriteState Execute(const DeedKey& key) {
             QStringLiteral(")"),
         QStringLiteral("DELETE FROM PERPADRON WHERE ") + where,
     };
-    db::Error error;
-    for (const QString& sql : statements)
-        if (!deed_store::execForKey(d, sql, key, error)) return DeedWriteState::from(error);
-    if (!tx.commit()) return DeedWriteState::from(tx.error());
-    return DeedWriteState::done();
+    return deed_store::runWriteStep([&](db::Database& d) {
+        db::Error error;
+        for (const QString& sql : statements)
+            if (!deed_store::execForKey(d, sql, key, error)) break;
+        return DeedWriteState::from(error);
+    });
 }
 
 DeedWriteState Execute(const QString& agent, const qint16& year, const qint16& bis, const qint32& number,

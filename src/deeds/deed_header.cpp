@@ -8,11 +8,13 @@ namespace PGRABACABECERA_MOD {
 
 DeedWriteState Execute(const DeedKey& key, qint16 declarationYear, qint16 declarationMonth,
                        qint16 declarationSequence) {
-    deed_store::HeaderCursor header(deed_store::database());
-    if (!header.isOpen()) return DeedWriteState::from(header.error());
-    deed_store::addHeader(header, key, declarationYear, declarationMonth, declarationSequence);
-    header.update();
-    return DeedWriteState::from(header.error());
+    return deed_store::runWriteStep([&](db::Database& d) {
+        deed_store::HeaderCursor header(d);
+        if (!header.isOpen()) return DeedWriteState::from(header.error());
+        deed_store::addHeader(header, key, declarationYear, declarationMonth, declarationSequence);
+        header.update();
+        return DeedWriteState::from(header.error());
+    });
 }
 
 DeedWriteState Execute(const QString& agent, const qint16& year, const qint16& bis, const qint32& number,
@@ -24,21 +26,20 @@ DeedWriteState Execute(const QString& agent, const qint16& year, const qint16& b
 
 DeedWriteState ExecuteNumbered(DeedKey& key, qint16 declarationYear, qint16 declarationMonth,
                                qint16 declarationSequence) {
-    db::Database& d = deed_store::database();
-    db::Transaction tx(d);
-    if (!tx.ok()) return DeedWriteState::from(tx.error());
-    db::Error error;
-    const auto next = deed_store::nextNumber(d, key.agent, key.year, key.protocol, error);
-    if (!next) return DeedWriteState::from(error);
     DeedKey numbered = key;
-    numbered.number = *next;
-    deed_store::HeaderCursor header(d);
-    if (!header.isOpen()) return DeedWriteState::from(header.error());
-    deed_store::addHeader(header, numbered, declarationYear, declarationMonth, declarationSequence);
-    if (!header.update()) return DeedWriteState::from(header.error());
-    if (!tx.commit()) return DeedWriteState::from(tx.error());
-    key = numbered;
-    return DeedWriteState::done();
+    const DeedWriteState state = deed_store::runWriteStep([&](db::Database& d) {
+        db::Error error;
+        const auto next = deed_store::nextNumber(d, key.agent, key.year, key.protocol, error);
+        if (!next) return DeedWriteState::from(error);
+        numbered.number = *next;
+        deed_store::HeaderCursor header(d);
+        if (!header.isOpen()) return DeedWriteState::from(header.error());
+        deed_store::addHeader(header, numbered, declarationYear, declarationMonth, declarationSequence);
+        header.update();
+        return DeedWriteState::from(header.error());
+    });
+    if (state.ok()) key = numbered;
+    return state;
 }
 
 } // namespace PGRABACABECERA_MOD

@@ -14,11 +14,14 @@ void Execute(const QString& agent, const qint16& year, const QString& protocol, 
         if (auto next = deed_store::nextNumber(d, agent, year, protocol, error)) number = *next;
         return;
     }
+    // A bis deed follows the highest stored deed of the year, after its last bis.
     bis = 0;
-    deed_store::Highest h = deed_store::highestDeed(d, agent, year, protocol, error);
-    if (h.found) {
-        number = h.number;
-        bis = h.bis;
+    if (const auto highest = deed_store::highestNumber(d, agent, year, protocol, error)) {
+        number = *highest;
+        bis = qint16(d.scalar(QStringLiteral("SELECT MAX(PCabEsBis) FROM PERCABE WHERE MaeAgente = ?1 AND "
+                                             "PCabEsPro = ?2 AND PCabEsAno = ?3 AND PCabEsNro = ?4"),
+                              {agent, protocol, year, number})
+                         .toInt());
     }
     bis += 1;
 }

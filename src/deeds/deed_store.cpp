@@ -1,6 +1,7 @@
 #include "deeds/deed_store.h"
 
 #include "data/app_database.h"
+#include "data/error_mapper.h"
 #include "framework/base/clock.h"
 
 namespace deed_store {
@@ -27,20 +28,26 @@ std::optional<int> countLines(db::Database& d, const DeedKey& key, db::Error& er
     return int(st.int64(0));
 }
 
-DeedWriteState runHeaderStep(const DeedKey& key, const HeaderStep& step) {
+DeedWriteState runWriteStep(const WriteStep& step) {
     db::Database& d = database();
-    db::Transaction tx(d);
-    if (!tx.ok()) return DeedWriteState::from(tx.error());
-    db::Error error;
-    const auto count = countLines(d, key, error);
-    if (!count) return DeedWriteState::from(error);
-    HeaderCursor header(d);
-    if (!header.isOpen()) return DeedWriteState::from(header.error());
-    const bool found = header.find(key.values());
-    const DeedWriteState state = step(header, found, *count);
+    const auto tx = qz_stdfu_mod::BeginWithRetry(d);
+    if (!tx->ok()) return DeedWriteState::from(tx->error());
+    const DeedWriteState state = step(d);
     if (!state.ok()) return state;
-    if (!tx.commit()) return DeedWriteState::from(tx.error());
+    if (!tx->commit()) return DeedWriteState::from(tx->error());
     return state;
+}
+
+DeedWriteState runHeaderStep(const DeedKey& key, const HeaderStep& step) {
+    return runWriteStep([&](db::Database& d) {
+        db::Error error;
+        const auto count = countLines(d, key, error);
+        if (!count) return DeedWriteState::from(error);
+        HeaderCursor header(d);
+        if (!header.isOpen()) return DeedWriteState::from(header.error());
+        const bool found = header.find(key.values());
+        return step(header, found, *count);
+    });
 }
 
 bool execForKey(db::Database& d, const QString& sql, const DeedKey& key, db::Error& error,
@@ -50,18 +57,15 @@ bool execForKey(db::Database& d, const QString& sql, const DeedKey& key, db::Err
     return false;
 }
 
-Highest highestDeed(db::Database& d, const QString& agent, qint16 year, const QString& protocol,
-                    db::Error& error) {
-    db::Statement st(d, QStringLiteral("SELECT PCabEsNro, PCabEsBis FROM PERCABE "
+std::optional<qint32> highestNumber(db::Database& d, const QString& agent, qint16 year,
+                                    const QString& protocol, db::Error& error) {
+    db::Statement st(d, QStringLiteral("SELECT PCabEsNro FROM PERCABE "
                                        "WHERE MaeAgente = ?1 AND PCabEsPro = ?2 AND PCabEsAno = ?3 "
-                                       "ORDER BY PCabEsNro DESC, PCabEsBis DESC LIMIT 1"));
+                                       "ORDER BY PCabEsNro DESC LIMIT 1"));
     st.bindAll({agent, protocol, year});
-    Highest h;
-    if (st.next())
-        h = {qint32(st.int64(0)), qint16(st.int64(1)), true};
-    else if (!st.ok())
-        error = st.error();
-    return h;
+    if (st.next()) return qint32(st.int64(0));
+    if (!st.ok()) error = st.error();
+    return std::nullopt;
 }
 
 std::optional<qint32> nextNumber(db::Database& d, const QString& agent, qint16 year, const QString& protocol,
@@ -74,7 +78,7 @@ std::optional<qint32> nextNumber(db::Database& d, const QString& agent, qint16 y
     }
     agentRow.find({agent});
 
-    qint32 highest = highestDeed(d, agent, year, protocol, error).number;
+    qint32 highest = highestNumber(d, agent, year, protocol, error).value_or(0);
     if (error) return std::nullopt;
 
     const QString p = withoutTrailingBlanks(protocol);

@@ -32,10 +32,17 @@ public:
 // included); nothing, with `error` set, when the count fails.
 std::optional<int> countLines(db::Database& d, const DeedKey& key, db::Error& error);
 
-// Runs `step` in one write transaction, with the count of the deed's lines and a
+// Runs `step` in one write transaction on the application database, started as
+// soon as no other user holds the data for writing (qz_stdfu_mod::BeginWithRetry:
+// the interface keeps running meanwhile, and at the bound the user is told and
+// 3260 comes back). Commits when the step succeeds; otherwise nothing of it is
+// kept.
+using WriteStep = std::function<DeedWriteState(db::Database& d)>;
+DeedWriteState runWriteStep(const WriteStep& step);
+
+// Runs `step` in one write transaction (runWriteStep), with the count of the deed's lines and a
 // header cursor that stands on the deed's header when it exists (`found`), so a
-// line stored meanwhile by another user is either counted or waits. Commits
-// when the step succeeds; otherwise nothing of it is kept.
+// line stored meanwhile by another user is either counted or waits.
 using HeaderStep = std::function<DeedWriteState(HeaderCursor& header, bool found, int lineCount)>;
 DeedWriteState runHeaderStep(const DeedKey& key, const HeaderStep& step);
 
@@ -44,16 +51,11 @@ DeedWriteState runHeaderStep(const DeedKey& key, const HeaderStep& step);
 bool execForKey(db::Database& d, const QString& sql, const DeedKey& key, db::Error& error,
                 const QVariantList& extra = {});
 
-// The highest stored deed of an agent, protocol and deed year: its number and
-// bis (the first row of IPERCABUSU1 for them; among bis deeds of one number the
-// highest bis comes first). `found` is false when there is none.
-struct Highest {
-    qint32 number = 0;
-    qint16 bis = 0;
-    bool found = false;
-};
-Highest highestDeed(db::Database& d, const QString& agent, qint16 year, const QString& protocol,
-                    db::Error& error);
+// The highest stored deed number of an agent, protocol and deed year (the first
+// row of IPERCABUSU1 for them); nothing when there is none or, with `error`
+// set, when it cannot be read.
+std::optional<qint32> highestNumber(db::Database& d, const QString& agent, qint16 year,
+                                    const QString& protocol, db::Error& error);
 
 // The next deed number of the agent, protocol and year; nothing, with `error`
 // set, when the tables cannot be read.

@@ -1,5 +1,6 @@
 // Insert, read and update at save of a deed header.
 
+#include "data/error_mapper.h"
 #include "deed_fixture.h"
 #include "deeds/deed_header.h"
 #include "deeds/deed_numbering.h"
@@ -126,11 +127,33 @@ private slots:
     }
 
     // While another user holds the database for writing, the numbered insert
-    // waits for the busy timeout and then reports the lock, writing nothing.
-    void numberedInsertReportsALock() {
+    // waits with the interface running; when the other user stores a deed and
+    // lets go, it numbers above that deed.
+    void numberedInsertWaitsForTheOtherUser() {
         support::TempDataFolder data;
         QVERIFY(data.ok());
-        data.db().setBusyTimeout(200);
+        Msg::Scripted msgs;
+        auto other = data.openSecondConnection();
+        QVERIFY(other);
+        auto holding = std::make_unique<db::Transaction>(*other);
+        QVERIFY(holding->ok());
+        QVERIFY(support::insertDeedHeader(*other, header(key(1))));
+        QTimer::singleShot(300, [&] { QVERIFY(holding->commit()); });
+
+        DeedKey k = key(1);
+        QVERIFY(PGRABACABECERA_MOD::ExecuteNumbered(k, 2023, 5, 0).ok());
+        QCOMPARE(k.number, 2);
+        QCOMPARE(support::rowCount(data.db(), "PERCABE"), 2);
+        QVERIFY(msgs.shown.isEmpty());
+    }
+
+    // When the other user keeps the data past the bound, the user is told and
+    // nothing is written.
+    void numberedInsertGivesUpAtTheBound() {
+        support::TempDataFolder data;
+        QVERIFY(data.ok());
+        Msg::Scripted msgs;
+        qz_stdfu_mod::setEditRetryLimitMs(300);
         auto other = data.openSecondConnection();
         QVERIFY(other);
         db::Transaction holding(*other);
@@ -138,9 +161,11 @@ private slots:
 
         DeedKey k = key(0);
         const DeedWriteState s = PGRABACABECERA_MOD::ExecuteNumbered(k, 2023, 5, 0);
+        qz_stdfu_mod::setEditRetryLimitMs(30000);
         QVERIFY(!s.ok());
         QCOMPARE(s.number, 3260);
         QCOMPARE(k.number, 0);
+        QCOMPARE(msgs.texts(), QStringList{qz_stdfu_mod::recordHeldMessage()});
         holding.rollback();
         QCOMPARE(support::rowCount(data.db(), "PERCABE"), 0);
     }
