@@ -6,6 +6,7 @@
 #include "list_fixture.h"
 
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -177,6 +178,24 @@ private slots:
         QVERIFY(f.grid.model()->setData(f.grid.model()->index(3, 4), Qt::Checked, Qt::CheckStateRole));
         QVERIFY(f.grid.readCurrentRow(vars));
         QCOMPARE(work::toInt(vars[4]), 1);
+    }
+
+    void unlockedNumberCellTakesOnlyNumbers() {
+        Fixture f(numberedRows(5), false);
+        f.grid.setColumnLocked(1, false);
+        f.grid.setFocus();
+        f.grid.setCurrentCell(2, 1);
+        f.grid.edit(f.grid.currentIndex());
+        auto* editor = f.grid.viewport()->findChild<QLineEdit*>();
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, QStringLiteral("12a3"));
+        QCOMPARE(editor->text(), QStringLiteral("123"));
+        // A reload first writes the cell being edited.
+        QSignalSpy written(f.grid.model(), &QAbstractItemModel::dataChanged);
+        f.grid.reload(true);
+        QCOMPARE(written.count(), 1);
+        QCOMPARE(f.grid.currentRowIndex(), 2);
     }
 
     void styleSetsKeepTheirFirstColours() {

@@ -1,12 +1,43 @@
 #include "framework/lists/work_grid.h"
 
+#include "framework/lists/grid_routines.h"
+
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMetaMethod>
+#include <QRegularExpressionValidator>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <cmath>
 
+// Editors of the cells the user may change: number columns take only digits, ".", ","
+// and "-"; texts no more than their width.
+class WorkCellDelegate : public QStyledItemDelegate {
+public:
+    WorkCellDelegate(WorkGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        grid_->editor_ = editor;
+        auto* edit = qobject_cast<QLineEdit*>(editor);
+        if (!edit || !grid_->list() || index.column() >= grid_->list()->columns().size()) return editor;
+        const WorkColumn& column = grid_->list()->columns()[index.column()];
+        if (column.type == WorkType::Text && column.length > 0) edit->setMaxLength(column.length);
+        if (column.type == WorkType::Int16 || column.type == WorkType::Int32 ||
+            column.type == WorkType::Money) {
+            static const QRegularExpression numeric(QStringLiteral("[0-9.,\\-]*"));
+            edit->setValidator(new QRegularExpressionValidator(numeric, edit));
+        }
+        return editor;
+    }
+
+private:
+    WorkGrid* grid_;
+};
+
 WorkGrid::WorkGrid(QWidget* parent) : QTableView(parent) {
+    setItemDelegate(new WorkCellDelegate(this));
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
@@ -20,8 +51,10 @@ WorkGrid::WorkGrid(QWidget* parent) : QTableView(parent) {
 void WorkGrid::setList(WorkList* list) {
     list_ = list;
     auto* old = model_;
+    QItemSelectionModel* oldSelection = selectionModel();
     model_ = new WorkModel(list, this);
     setModel(model_);
+    delete oldSelection;
     delete old;
     const auto& columns = list->columns();
     for (int i = 0; i < columns.size(); ++i) {
@@ -42,14 +75,13 @@ void WorkGrid::reload(bool keepPosition) {
             line = model_->row(cur.row()).line;
         }
     }
-    // Pending edits are written before the rows go.
-    if (QWidget* editor = indexWidget(currentIndex())) commitData(editor);
+    commitPendingEdit();
     list_->keepLine(keepPosition ? line : -1);
     list_->load(1, keepPosition ? line : -1);
+    horizontalHeader()->setSortIndicatorShown(false); // load order again
     if (!keepPosition) scrollToTop();
     if (keepPosition && list_->foundKeptLine()) {
-        model_->exposeTo(line);
-        setCurrentIndex(model_->index(int(line), std::max(column, 0)));
+        setCurrentIndex(model_->index(0, std::max(column, 0)));
         setBookmark(line, top);
     }
     list_->keepLine(-1);
@@ -65,6 +97,21 @@ void WorkGrid::setBookmark(qint64 line, int top) {
     // Whole rows to scroll, halves to the even number.
     const double n = std::nearbyint(double(visualRect(currentIndex()).top() - top) / height);
     if (n != 0) verticalScrollBar()->setValue(verticalScrollBar()->value() + int(n));
+}
+
+void WorkGrid::commitPendingEdit() {
+    if (state() != EditingState) return;
+    if (!editor_) return;
+    QWidget* editor = editor_;
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+void WorkGrid::focusInEvent(QFocusEvent* event) {
+    QTableView::focusInEvent(event);
+    // Without a current cell the grid starts on the first row, in its first editable column.
+    if (model_ && !currentIndex().isValid() && model_->rowCount() > 0)
+        setCurrentCell(0, QZ_AXFUN::FirstEditableColumn(*this).value_or(0));
 }
 
 bool WorkGrid::readCurrentRow(WorkRow& variables) const {

@@ -6,6 +6,7 @@
 
 #include "framework/lists/work_model.h"
 
+#include <QPointer>
 #include <QTableView>
 
 class WorkGrid : public QTableView {
@@ -60,9 +61,14 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     void sortByHeader(int column);
+    // Writes the cell being edited, if any, before the rows are replaced.
+    void commitPendingEdit();
     WorkList* list_ = nullptr;
     WorkModel* model_ = nullptr;
+    friend class WorkCellDelegate;
+    QPointer<QWidget> editor_; // the cell editor last opened
 };
