@@ -127,6 +127,19 @@ private slots:
         QCOMPARE(Report::deviceCode(device), code);
     }
 
+    void keysOnTheChoiceList() {
+        whenShown([](AskDia2& d) {
+            QTest::keyClick(d.AskCombo(0), Qt::Key_Down);
+            QTest::keyClick(d.AskCombo(0), Qt::Key_Return);
+        });
+        QString device;
+        QVERIFY(AskOutputDevice(QStringLiteral("Constancia"), device));
+        QCOMPARE(device, QStringLiteral("PRN"));
+        whenShown([](AskDia2& d) { QTest::keyClick(d.AskCombo(0), Qt::Key_Escape); });
+        QVERIFY(!AskOutputDevice(QStringLiteral("Constancia"), device));
+        QCOMPARE(device, QStringLiteral("PRN"));
+    }
+
     void enterIsOkEscapeCancels() {
         short n = 2, cancelled = 5;
         QString caption = QStringLiteral("Parámetros");

@@ -221,6 +221,12 @@ private slots:
         QVERIFY2(one.contains("1234.50"), qPrintable(one));
         QVERIFY2(one.contains("Página 1 de 2"), qPrintable(one));
         QVERIFY2(two.contains("Página 2 de 2"), qPrintable(two));
+        // The logo of both pages is one picture stored once.
+        const QStringList images =
+            runTool(QStringLiteral("pdfimages"), {"-list", pdf}).split('\n', Qt::SkipEmptyParts).mid(2);
+        QCOMPARE(images.size(), 2);
+        QCOMPARE(images[0].split(' ', Qt::SkipEmptyParts).value(10),
+                 images[1].split(' ', Qt::SkipEmptyParts).value(10));
         QVERIFY(!two.contains("Página 1 de 2"));
         // Right-aligned amount ends further right than the left column starts.
         const QString line = one.split('\n').filter("Escritura").value(0);
@@ -344,6 +350,7 @@ private slots:
         PrinterOutput::setChooser(nullptr);
         QVERIFY(asked);
         QCOMPARE(pdfPages(dir_.filePath("from-preview.pdf")), 2);
+        if (!qEnvironmentVariableIsEmpty("NOVAL_KEEP_FILES")) w->grab().save(dir_.filePath("preview.png"));
         // Hiding every window (as the program's end does) leaves it on the screen.
         for (QWidget* t : QApplication::topLevelWidgets())
             t->hide();

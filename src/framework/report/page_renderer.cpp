@@ -15,6 +15,7 @@ namespace {
 struct Mapper {
     const PageDocument& doc;
     double scale; // device pixels per unit
+    PictureCache& pictures;
     double x(double u) const { return (doc.margins.left() + u) * scale; }
     double y(double u) const { return (doc.margins.top() + u) * scale; }
     QRectF rect(const QRect& r) const {
@@ -60,10 +61,7 @@ void draw(QPainter& p, const Mapper& m, const RectOp& r) {
 }
 
 void draw(QPainter& p, const Mapper& m, const PictureOp& pic) {
-    if (pic.file.isEmpty()) return;
-    QImageReader reader(pic.file);
-    reader.setAutoTransform(true);
-    const QImage image = reader.read();
+    const QImage image = m.pictures.get(pic.file);
     if (image.isNull() || pic.box.width() <= 0 || pic.box.height() <= 0) return;
     // Scaled into the box keeping its proportions, from the box's top left corner.
     QSizeF size = QSizeF(image.size()).scaled(QSizeF(pic.box.size()), Qt::KeepAspectRatio);
@@ -73,9 +71,21 @@ void draw(QPainter& p, const Mapper& m, const PictureOp& pic) {
 
 } // namespace
 
-void drawPage(QPainter& painter, const PageDocument& doc, int index, double dotsPerInch) {
+QImage PictureCache::get(const QString& file) {
+    if (file.isEmpty()) return QImage();
+    auto it = images_.find(file);
+    if (it == images_.end()) {
+        QImageReader reader(file);
+        reader.setAutoTransform(true);
+        it = images_.insert(file, reader.read());
+    }
+    return *it;
+}
+
+void drawPage(QPainter& painter, const PageDocument& doc, int index, double dotsPerInch,
+              PictureCache& pictures) {
     if (index < 0 || index >= doc.pages.size()) return;
-    const Mapper m{doc, dotsPerInch / doc.unitsPerInch};
+    const Mapper m{doc, dotsPerInch / doc.unitsPerInch, pictures};
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
@@ -112,9 +122,10 @@ bool drawDocument(QPagedPaintDevice& device, const PageDocument& doc) {
     QPainter painter;
     if (!painter.begin(&device)) return false;
     const double dpi = device.logicalDpiX();
+    PictureCache pictures;
     for (int i = 0; i < doc.pages.size(); ++i) {
         if (i > 0 && !device.newPage()) return false;
-        drawPage(painter, doc, i, dpi);
+        drawPage(painter, doc, i, dpi, pictures);
     }
     return painter.end();
 }

@@ -4,6 +4,8 @@
 
 #include "page_document.h"
 
+#include <QHash>
+#include <QImage>
 #include <QPageSize>
 
 class QPainter;
@@ -11,9 +13,20 @@ class QPagedPaintDevice;
 
 namespace Report {
 
+// Pictures read once per output, so a logo on every page is loaded (and stored in a PDF) once.
+class PictureCache {
+public:
+    // The picture in `file`; a null image when it is missing or cannot be read.
+    QImage get(const QString& file);
+
+private:
+    QHash<QString, QImage> images_;
+};
+
 // Draws page `index` of `doc` with the sheet's top left corner at the painter's origin,
 // at `dotsPerInch` device pixels per inch. Fonts take their size from the painter's device.
-void drawPage(QPainter& painter, const PageDocument& doc, int index, double dotsPerInch);
+void drawPage(QPainter& painter, const PageDocument& doc, int index, double dotsPerInch,
+              PictureCache& pictures);
 
 // Draws every page of `doc` on a paged device (printer or PDF writer) that has been set to
 // the document's paper with no margins; false when the device cannot be painted on.

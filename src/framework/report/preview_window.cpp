@@ -22,7 +22,7 @@ constexpr double kMaxZoom = 4.0;
 } // namespace
 
 PreviewWindow::PreviewWindow(std::shared_ptr<const PageDocument> doc, QWidget* parent)
-    : QWidget(parent, Qt::Window), doc_(std::move(doc)) {
+    : QWidget(parent, Qt::Window), doc_(std::move(doc)), pictures_(std::make_unique<PictureCache>()) {
     PreviewTracker::instance().opened();
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(doc_->name.isEmpty() ? QStringLiteral("Vista previa") : doc_->name);
@@ -91,7 +91,7 @@ QString PreviewWindow::pageText() const {
     return QStringLiteral("Página %1 de %2").arg(pageCount() == 0 ? 0 : page_ + 1).arg(pageCount());
 }
 
-QImage PreviewWindow::render(const PageDocument& doc, int index, double zoom) {
+QImage PreviewWindow::render(const PageDocument& doc, int index, double zoom, PictureCache* pictures) {
     const double dpi = 96.0 * zoom;
     const QSize size = (doc.paper * (dpi / doc.unitsPerInch)).toSize();
     QImage image(size, QImage::Format_RGB32);
@@ -100,7 +100,8 @@ QImage PreviewWindow::render(const PageDocument& doc, int index, double zoom) {
     image.setDotsPerMeterY(dotsPerMeter);
     image.fill(Qt::white);
     QPainter painter(&image);
-    drawPage(painter, doc, index, dpi);
+    PictureCache ownPictures;
+    drawPage(painter, doc, index, dpi, pictures ? *pictures : ownPictures);
     return image;
 }
 
@@ -132,8 +133,12 @@ bool PreviewWindow::print() {
 }
 
 void PreviewWindow::refresh() {
-    image_ = render(*doc_, page_, zoom_);
-    view_->setPixmap(QPixmap::fromImage(image_));
+    // Drawn at the screen's own pixel density, so text stays sharp on high-density screens.
+    const double ratio = devicePixelRatioF();
+    image_ = render(*doc_, page_, zoom_ * ratio, pictures_.get());
+    QPixmap pixmap = QPixmap::fromImage(image_);
+    pixmap.setDevicePixelRatio(ratio);
+    view_->setPixmap(pixmap);
     pageLabel_->setText(QStringLiteral("  %1  ").arg(pageText()));
     first_->setEnabled(page_ > 0);
     previous_->setEnabled(page_ > 0);

@@ -15,6 +15,8 @@ class QAction;
 
 namespace Report {
 
+class PictureCache;
+
 class PreviewWindow : public QWidget {
     Q_OBJECT
 public:
@@ -34,7 +36,7 @@ public:
     void setVisible(bool visible) override;
 
     // Renders one page of a document at `zoom` (1 is the page's real size on a 96 dpi screen).
-    static QImage render(const PageDocument& doc, int index, double zoom);
+    static QImage render(const PageDocument& doc, int index, double zoom, PictureCache* pictures = nullptr);
 
 public slots:
     void showPage(int index);
@@ -55,6 +57,7 @@ private:
     bool closing_ = false;
 
     std::shared_ptr<const PageDocument> doc_;
+    std::unique_ptr<PictureCache> pictures_;
     int page_ = 0;
     double zoom_ = 1.0;
     QImage image_;
