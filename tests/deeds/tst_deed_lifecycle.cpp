@@ -57,7 +57,10 @@ private slots:
         s.build(d);
         const DeedKey& k = s.deed;
 
-        QVERIFY(PANULAESCRITURA_MOD::Execute(k.agent, k.year, k.bis, k.number, k.protocol, k.sequence).ok());
+        // Agent and protocol given with trailing blanks name the same deed.
+        QVERIFY(PANULAESCRITURA_MOD::Execute(k.agent + "  ", k.year, k.bis, k.number, k.protocol + " ",
+                                             k.sequence)
+                    .ok());
         QCOMPARE(marksOf(d, "PERDETA", "PDetAnula", k), (QList<int>{1, 1, 0}));
         QCOMPARE(HeaderRow(d, k)->text("PCabAnula"), QStringLiteral("S"));
         QCOMPARE(marksOf(d, "CONSTANCIA", "ConstaAnu", k), QList<int>{1});
@@ -214,8 +217,8 @@ private slots:
         addLine(d, k, 0);
         addCertificate(d, k, 1);
 
-        QVERIFY(
-            PELIMINAESCRITURA_MOD::Execute(k.agent, k.year, k.bis, k.number, k.protocol, k.sequence).ok());
+        QVERIFY(PELIMINAESCRITURA_MOD::Execute(k.agent + " ", k.year, k.bis, k.number, k.protocol, k.sequence)
+                    .ok());
         QCOMPARE(rowsOf(d, "PERCABE", k), 0);
         QCOMPARE(marksOf(d, "PERDETA", "PDetNro", k), QList<int>{0}); // line 0 is no operation line
         QCOMPARE(rowsOf(d, "PERPADRON", k), 0);
