@@ -67,8 +67,9 @@ DeedWriteState Execute(const DeedKey& key, const SaveData& data, qint16 deleteFl
         deed_store::runHeaderStep(key, [&](deed_store::HeaderCursor& header, bool found, int lineCount) {
             noLines = lineCount == 0;
             if (noLines) {
-                if (found && deleteFlag == 1) header.deleteRow();
-                return DeedWriteState::from(header.error());
+                if (found && deleteFlag == 1 && !header.deleteRow())
+                    return DeedWriteState::from(header.error());
+                return DeedWriteState::done();
             }
             if (!found) return DeedWriteState::refused(db::ErrNoCurrentRecord);
             if (!header.edit()) return DeedWriteState::from(header.error());
