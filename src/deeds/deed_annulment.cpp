@@ -2,22 +2,25 @@
 
 #include "deeds/deed_store.h"
 
+#include <utility>
+
 namespace {
 
 // Sets the three annulment marks of a deed (its lines with PDetNro above 0, its
 // header, its certificates) to the given values in one transaction.
 DeedWriteState setMarks(const DeedKey& key, int lineMark, const QString& headerMark, int certificateMark) {
+    const QString& where = deed_store::kKeyCondition;
+    const std::pair<QString, QVariant> marks[] = {
+        {QStringLiteral("UPDATE PERDETA SET PDetAnula = ?7 WHERE ") + where +
+             QStringLiteral(" AND PDetNro > 0"),
+         lineMark},
+        {QStringLiteral("UPDATE PERCABE SET PCabAnula = ?7 WHERE ") + where, headerMark},
+        {QStringLiteral("UPDATE CONSTANCIA SET ConstaAnu = ?7 WHERE ") + where, certificateMark},
+    };
     return deed_store::runWriteStep([&](db::Database& d) {
-        const QString& where = deed_store::kKeyCondition;
         db::Error error;
-        deed_store::execForKey(d,
-                               QStringLiteral("UPDATE PERDETA SET PDetAnula = ?7 WHERE ") + where +
-                                   QStringLiteral(" AND PDetNro > 0"),
-                               key, error, {lineMark}) &&
-            deed_store::execForKey(d, QStringLiteral("UPDATE PERCABE SET PCabAnula = ?7 WHERE ") + where, key,
-                                   error, {headerMark}) &&
-            deed_store::execForKey(d, QStringLiteral("UPDATE CONSTANCIA SET ConstaAnu = ?7 WHERE ") + where,
-                                   key, error, {certificateMark});
+        for (const auto& [sql, mark] : marks)
+            if (!deed_store::execForKey(d, sql, key, error, {mark})) break;
         return DeedWriteState::from(error);
     });
 }
