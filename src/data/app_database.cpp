@@ -181,3 +181,28 @@ void closeAppDatabase() {
 }
 
 } // namespace db
+
+namespace qz_db_mod {
+
+bool OpenDatabase(std::unique_ptr<db::Database>& database, const QString& fileName, int exclusive,
+                  int readOnly, const QString& /*connect: no passwords*/, db::Error* error) {
+    if (database) return true;
+    auto d = std::make_unique<db::Database>();
+    const bool ok =
+        d->open(fileName.trimmed(),
+                readOnly ? db::Database::Mode::ReadOnly : db::Database::Mode::ReadWrite) &&
+        (!exclusive || (d->exec(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE")) &&
+                        d->exec(QStringLiteral("BEGIN EXCLUSIVE")) && d->exec(QStringLiteral("COMMIT"))));
+    if (!ok) {
+        if (error) *error = d->lastError();
+        return false;
+    }
+    database = std::move(d);
+    return true;
+}
+
+void CloseDatabase(std::unique_ptr<db::Database>& database) {
+    database.reset();
+}
+
+} // namespace qz_db_mod

@@ -60,3 +60,16 @@ bool createLayout(Database& db, QString& message);
 inline constexpr int kApplicationId = 0x4E4F5641;
 
 } // namespace db
+
+// The runtime's own open and close of a database variable. The connect text of older
+// versions carried a password; SQLite has none, so it is not used.
+namespace qz_db_mod {
+// Does nothing when `database` already holds a database. Otherwise opens `fileName`
+// (leading and trailing blanks removed), exclusive (no other process may open it
+// meanwhile) when `exclusive` is not 0, read-only when `readOnly` is not 0. False when
+// the file cannot be opened; the reason is in lastError() of the object left in
+// `database` only on success.
+bool OpenDatabase(std::unique_ptr<db::Database>& database, const QString& fileName, int exclusive,
+                  int readOnly, const QString& connect = QString(), db::Error* error = nullptr);
+void CloseDatabase(std::unique_ptr<db::Database>& database);
+} // namespace qz_db_mod

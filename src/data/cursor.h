@@ -10,7 +10,9 @@
 //   the place. No statement stays open between calls, so a cursor holds no read lock.
 // - seek(op, key) positions on the first row >= / > the key (or the last <= / < it);
 //   "=" positions on the first row whose leading key fields equal the given ones.
-//   The key may name fewer fields than the index (a leading part).
+//   The key may name fewer fields than the index (a leading part). Key values are
+//   texts and whole numbers as they are; a date key is given as db::toStorage(date),
+//   a Money key as db::toStorage(money).
 //   find(key) is the lookup of the conventions: seek ">=" and then compare every given
 //   key field (texts without trailing blanks, numbers exactly); a ">=" seek that lands
 //   on the next larger key counts as not found.
@@ -19,11 +21,12 @@
 // - Reads: a NULL reads as 0, the empty text or the empty date, by the field's kind
 //   (from the table layout; fields the layout does not know are read as stored).
 // - Writes: addNew() or edit(), then set(...) per field, then update(). Texts are cut
-//   to their width. edit() takes the write lock of the database (held until update()
-//   or cancelUpdate()); when another user holds it, edit() fails at once with error
-//   3260 (use qz_stdfu_mod::EditWithRetry to wait). update() outside a caller's
-//   Transaction commits the one row on its own. A step of several rows opens its
-//   Transaction first and edits inside it (not the other way round).
+//   to their width. A whole number set on a Money field means whole units (set(f, 5)
+//   stores 5.0000); a double is rounded to the field's kind. edit() takes the write lock of the database
+//   (held until update() or cancelUpdate()); when another user holds it, edit() fails at once with error 3260
+//   (use qz_stdfu_mod::EditWithRetry to wait). update() outside a caller's Transaction commits the one row on
+//   its own. A step of several rows opens its Transaction first and edits inside it (not the other way
+//   round).
 // - Error state: every positioning and write call clears it first. A failed write sets
 //   errorFlag() 1, errorNumber() (3022 duplicate key, 3260 locked, ...) and errorText()
 //   ("Ya existe el registro" for a duplicate) and writes nothing.

@@ -493,15 +493,40 @@ private slots:
     }
 
     void unwritableFolderGivesAClearMessage() {
+        QTemporaryDir parent;
+        QFile blocker(parent.filePath("archivo"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        QString message;
+        QVERIFY(!db::openDataFolder(parent.filePath("archivo/datos"), message));
+        QVERIFY2(message.contains("No se puede crear la carpeta de datos"), qPrintable(message));
         if (geteuid() == 0) QSKIP("root writes everywhere");
         QTemporaryDir tmp;
         QFile::setPermissions(tmp.path(), QFile::ReadOwner | QFile::ExeOwner);
-        QString message;
         QVERIFY(!db::openDataFolder(tmp.path(), message));
         QVERIFY2(message.contains("No se puede escribir en la carpeta de datos"), qPrintable(message));
         QVERIFY(!db::openDataFolder(tmp.filePath("sub"), message));
         QVERIFY2(message.contains("No se puede crear la carpeta de datos"), qPrintable(message));
         QFile::setPermissions(tmp.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    // The runtime's open: once per variable, exclusive keeps a second user out.
+    void runtimeOpenAndClose() {
+        support::TempDataFolder data(false);
+        std::unique_ptr<db::Database> var;
+        QVERIFY(qz_db_mod::OpenDatabase(var, "  " + data.dbPath() + " ", 1, 0, "; pwd=x"));
+        db::Database* first = var.get();
+        QVERIFY(qz_db_mod::OpenDatabase(var, "otro", 0, 0));
+        QCOMPARE(var.get(), first);
+        auto other = data.openSecondConnection();
+        other->setBusyTimeout(50);
+        QVERIFY(!other->scalar("SELECT count(*) FROM SISTEMA").isValid());
+        qz_db_mod::CloseDatabase(var);
+        QVERIFY(!var);
+        QCOMPARE(other->scalar("SELECT count(*) FROM SISTEMA").toInt(), 1);
+        db::Error e;
+        QVERIFY(!qz_db_mod::OpenDatabase(var, data.path() + "/no-existe.mdb", 0, 1, QString(), &e));
+        QCOMPARE(e.number, 3024);
     }
 
     void startInstallsTheApplicationDatabase() {
