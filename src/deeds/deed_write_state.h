@@ -4,7 +4,8 @@
 // "No tiene Operaciones Grabadas!"); the caller decides what to show. Numbers and
 // texts are those of the error mapper: 3022 "Ya existe el registro" for a key
 // that is taken, 3021 when the header to change does not exist, 3260 when another
-// user holds the database for writing.
+// user held the database for writing past the wait (the user was already told
+// then, by the wait itself).
 
 #include "data/database.h"
 
