@@ -5,6 +5,7 @@
 
 #include "framework/report/askdia2.h"
 #include "framework/report/qz_askm_mod.h"
+#include "support/report_capture.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -32,11 +33,11 @@ void whenShown(std::function<void(AskDia2&)> act) {
     });
 }
 
-// The reports' ask-then-print frame.
-int report(QZRView& v, const QString& caption) {
+// The reports' ask-then-print frame, on the shared bridge.
+int report(const QString& caption) {
     QString device = QStringLiteral("SCR");
     if (!AskOutputDevice(caption, device)) return -1;
-    return Sample::run(v, Report::deviceCode(device));
+    return Sample::run(QZRView::instance(), Report::deviceCode(device));
 }
 
 } // namespace

@@ -9,35 +9,17 @@
 #include "framework/report/preview_tracker.h"
 #include "framework/report/preview_window.h"
 #include "framework/report/report_devices.h"
+#include "support/report_capture.h"
 
 #include <QApplication>
 #include <QPainter>
 #include <QPrinter>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
 using namespace Report;
 
 namespace {
-
-QString runTool(const QString& tool, const QStringList& args) {
-    QProcess p;
-    p.start(tool, args);
-    if (!p.waitForFinished(30000) || p.exitCode() != 0) return QStringLiteral("<failed: %1>").arg(tool);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-int pdfPages(const QString& path) {
-    const QString info = runTool(QStringLiteral("pdfinfo"), {path});
-    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
-    return m.hasMatch() ? m.captured(1).toInt() : -1;
-}
-
-QString pdfPageText(const QString& path, int page) {
-    const QString n = QString::number(page);
-    return runTool(QStringLiteral("pdftotext"), {"-layout", "-f", n, "-l", n, path, "-"});
-}
 
 // Share of pixels of `colour` (within a small tolerance) inside `r` of `image`.
 double shareOf(const QImage& image, const QRect& r, QColor colour) {
@@ -214,16 +196,17 @@ private slots:
         const QString pdf = path + ".pdf";
         QVERIFY(QFileInfo::exists(pdf));
         QVERIFY(!QFileInfo::exists(pdf + ".part"));
-        QCOMPARE(pdfPages(pdf), 2);
-        const QString one = pdfPageText(pdf, 1), two = pdfPageText(pdf, 2);
+        QCOMPARE(support::pdfPageCount(pdf), 2);
+        const QString one = support::pdfText(pdf, 1), two = support::pdfText(pdf, 2);
         QVERIFY2(one.contains("DETALLE DE OPERACIONES"), qPrintable(one));
         QVERIFY2(one.contains("Escritura A-123-2023-1"), qPrintable(one));
         QVERIFY2(one.contains("1234.50"), qPrintable(one));
         QVERIFY2(one.contains("Página 1 de 2"), qPrintable(one));
         QVERIFY2(two.contains("Página 2 de 2"), qPrintable(two));
         // The logo of both pages is one picture stored once.
-        const QStringList images =
-            runTool(QStringLiteral("pdfimages"), {"-list", pdf}).split('\n', Qt::SkipEmptyParts).mid(2);
+        const QStringList images = support::toolOutput(QStringLiteral("pdfimages"), {"-list", pdf})
+                                       .split('\n', Qt::SkipEmptyParts)
+                                       .mid(2);
         QCOMPARE(images.size(), 2);
         QCOMPARE(images[0].split(' ', Qt::SkipEmptyParts).value(10),
                  images[1].split(' ', Qt::SkipEmptyParts).value(10));
@@ -245,7 +228,7 @@ private slots:
         QVERIFY(r.save);
         QCOMPARE(r.proposedName, QStringLiteral("Detalle de Operaciones.pdf"));
         QCOMPARE(r.filters, QStringList{"Documentos PDF (*.pdf)"});
-        QCOMPARE(pdfPages(path), 2);
+        QCOMPARE(support::pdfPageCount(path), 2);
         // Nothing scripted: the dialog is cancelled and nothing is drawn.
         QCOMPARE(Sample::run(v, File), 0);
         QCOMPARE(chooser.fileRequests.size(), 2);
@@ -294,8 +277,8 @@ private slots:
         });
         QCOMPARE(Sample::run(v, Printer), 1);
         QCOMPARE(copies, 1);
-        QCOMPARE(pdfPages(pdf), 2);
-        QVERIFY(pdfPageText(pdf, 2).contains("Página 2 de 2"));
+        QCOMPARE(support::pdfPageCount(pdf), 2);
+        QVERIFY(support::pdfText(pdf, 2).contains("Página 2 de 2"));
         // A cancelled print dialog prints nothing.
         PrinterOutput::setChooser([](QPrinter&) { return false; });
         QCOMPARE(Sample::run(v, Printer), 0);
@@ -349,7 +332,7 @@ private slots:
         QVERIFY(w->print());
         PrinterOutput::setChooser(nullptr);
         QVERIFY(asked);
-        QCOMPARE(pdfPages(dir_.filePath("from-preview.pdf")), 2);
+        QCOMPARE(support::pdfPageCount(dir_.filePath("from-preview.pdf")), 2);
         if (!qEnvironmentVariableIsEmpty("NOVAL_KEEP_FILES")) w->grab().save(dir_.filePath("preview.png"));
         // Hiding every window (as the program's end does) leaves it on the screen.
         for (QWidget* t : QApplication::topLevelWidgets())

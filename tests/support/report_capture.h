@@ -1,0 +1,41 @@
+#pragma once
+// Test fixtures for printed documents.
+//
+//   support::ReportCapture capture;         // every device of the shared bridge recorded
+//   capture.ask.choose(2);                  // the output dialog answers "Archivo"
+//   RDETALLE_MOD::Execute(...);
+//   capture.output.last().texts(0)          // what page 1 says
+//
+//   support::pdfPageCount(path), support::pdfText(path, 1)   // a PDF read back with poppler
+
+#include "framework/report/qz_askm_mod.h"
+#include "framework/report/report_output.h"
+
+#include <QString>
+
+namespace support {
+
+// Records every document drawn through QZRView::instance(), whatever the device, and
+// answers the output dialog from a script (the first choice once it is used up). Puts the
+// bridge's own outputs back when it goes away.
+class ReportCapture {
+public:
+    ReportCapture();
+    ~ReportCapture();
+    ReportCapture(const ReportCapture&) = delete;
+    ReportCapture& operator=(const ReportCapture&) = delete;
+
+    Report::RecordingOutput output;
+    qz_askm_mod::Scripted ask;
+};
+
+// What a command-line tool writes, when it ends well; empty otherwise.
+QString toolOutput(const QString& tool, const QStringList& args);
+
+// Pages of a PDF file (pdfinfo); -1 when it cannot be read.
+int pdfPageCount(const QString& path);
+// The text of one page (1-based) of a PDF file, laid out as printed (pdftotext -layout);
+// empty when it cannot be read.
+QString pdfText(const QString& path, int page);
+
+} // namespace support
