@@ -1,0 +1,82 @@
+#pragma once
+// The rows of the deed list: the 27 grid columns (work-table fields, captions, widths,
+// display rules), the deed state a row shows by colour and the style set of each of its
+// cells. No widgets: the rules are tested without a window.
+
+#include "framework/lists/work_table.h"
+
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <array>
+
+namespace deed_list {
+
+// Column positions in the grid and the work table.
+enum Column : int {
+    ColAgent = 0,           // MaeAgente (hidden)
+    ColProtocol = 1,        // PCabEsPro
+    ColNumber = 2,          // PCabEsNro
+    ColDeedYear = 3,        // PCabEsAno
+    ColBis = 4,             // PCabEsBis
+    ColSequence = 5,        // PCabEsSec
+    ColDate = 6,            // PCabFecha
+    ColTaxpayer = 7,        // PCabPadNro (hidden)
+    ColOperations = 8,      // PCabCantOper
+    ColTotal = 9,           // PCabTotalSel
+    ColName = 10,           // PCabPadNom
+    ColCuit = 11,           // PCabPadCuit
+    ColCertNumber = 12,     // PCabNroCons
+    ColCertYear = 13,       // PCabAnoCons
+    ColVoucher = 14,        // PCabBoleta
+    ColPaymentDate = 15,    // PCabBolFPago
+    ColStoreDate = 16,      // PCabFecGraba
+    ColMonth = 17,          // PCabMes
+    ColYear = 18,           // PCabAno
+    ColPrinted = 19,        // PCabImpreso
+    ColAnnulled = 20,       // PCabAnula
+    ColDecYear = 21,        // DecAno (hidden)
+    ColDecMonth = 22,       // DecMes (hidden)
+    ColDecSequence = 23,    // DecSec (hidden)
+    ColCertAnnulled = 24,   // Constaanu (hidden check box, the one column open to input)
+    ColSettlement = 25,     // PCabBolNLiq
+    ColSettlementYear = 26, // PCabBolALiq
+    ColumnCount = 27
+};
+
+// The grid's columns in order, with their display rules (pictures, "dd/mm/yyyy" dates with
+// the empty date as an empty cell, texts without trailing blanks, the agent in upper case).
+QList<WorkColumn> columns();
+
+// The grid row of a deed: one blank value of each column's kind (texts empty, numbers 0,
+// dates the empty date).
+WorkRow blankRow();
+
+// What the colours show of a deed.
+struct DeedState {
+    bool annulled = false;         // PCabAnula "S"
+    bool voucher = false;          // PCabBoleta above 0
+    bool paymentDate = false;      // PCabBolFPago not the empty date
+    bool certAnnulledMark = false; // Constaanu 1
+};
+
+// The state of a grid row from its values.
+DeedState stateOf(const WorkRow& row);
+
+// A style set: its name and colours. An empty name keeps the grid's own colours.
+struct CellStyle {
+    QString part1; // word of the foreground colour
+    QString part2; // word of the background colour
+    QColor fore;
+    QColor back;
+    QString name() const { return part1 + part2; }
+    bool isNone() const { return part1.isEmpty(); }
+};
+
+// The style set of every cell of a row in that state. For each coloured column the rules
+// are tried in order (the certificate mark, annulled, voucher without payment date,
+// voucher with payment date) and a later rule that holds replaces an earlier one; a deed
+// in none of the states keeps the grid's colours. Columns 0, 5 and 7 are never coloured.
+std::array<CellStyle, ColumnCount> rowStyles(const DeedState& state);
+
+} // namespace deed_list

@@ -1,0 +1,483 @@
+// The deed list WOPERACIONES offscreen over fixture declarations: what it lists and its
+// totals, the period text and due date, the row colours, the actions with their
+// conditions and questions (answers scripted), the reloads, and the recomputation of the
+// declaration however the list is closed.
+
+#include "data/cursor.h"
+#include "deeds/panels/deed_list_calls.h"
+#include "deeds/panels/deed_list_rows.h"
+#include "deeds/panels/woperaciones.h"
+#include "framework/base/messages.h"
+#include "framework/lists/work_grid.h"
+#include "framework/runtime/app_state.h"
+#include "framework/runtime/main_form.h"
+#include "support/test_database.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace deed_list;
+
+namespace {
+
+const QString kAgent = QStringLiteral("S-0001");
+
+support::DeedHeader deed(int number, Money total, const QString& annulled = QString(), int voucher = 0,
+                         QzDate paid = QzDate()) {
+    support::DeedHeader h;
+    h.pcabEsNro = number;
+    h.pcabTotalSel = total;
+    h.pcabAnula = annulled;
+    h.pcabPadNom = QStringLiteral("CONTRIBUYENTE %1").arg(number);
+    h.extra.push_back([voucher, paid](db::Cursor& c) {
+        c.set("PCabBoleta", voucher);
+        c.set("PCabBolFPago", paid);
+    });
+    return h;
+}
+
+WOPERACIONES* list() {
+    return static_cast<WOPERACIONES*>(QzPanel::loadedPanel(QStringLiteral("WOPERACIONES")));
+}
+
+QString fieldText(const char* name) {
+    auto* e = list()->findChild<QLineEdit*>(QString::fromLatin1(name));
+    return e ? e->text() : QStringLiteral("<none>");
+}
+
+QPushButton* button(const char* name) {
+    return list()->findChild<QPushButton*>(QString::fromLatin1(name));
+}
+
+QString cell(int row, int column) {
+    auto* m = list()->grid()->model();
+    return m->data(m->index(row, column)).toString();
+}
+
+QColor background(int row, int column) {
+    auto* m = list()->grid()->model();
+    return m->data(m->index(row, column), Qt::BackgroundRole).value<QColor>();
+}
+
+// Opens the list on a declaration, runs `body` while it is open, then closes it.
+void withList(const std::function<void()>& body, qint16 form = 0, QString agent = kAgent, qint16 year = 2023,
+              qint16 month = 5, qint16 sequence = 0) {
+    QTimer::singleShot(0, [&] {
+        QVERIFY(list());
+        body();
+        if (list()) list()->unload(CloseReason::User);
+    });
+    WOPERACIONES::QZObjDsp(form, agent, year, month, sequence);
+}
+
+} // namespace
+
+class TstDeedList : public QObject {
+    Q_OBJECT
+    std::unique_ptr<MainForm> main;
+    std::unique_ptr<support::TempDataFolder> data;
+    std::unique_ptr<Msg::Scripted> msgs;
+    QStringList called;
+
+    db::Database& db() { return data->db(); }
+    void add(const support::DeedHeader& h) { QVERIFY(support::insertDeedHeader(db(), h)); }
+    int storedInt(int number, const char* field) {
+        db::Cursor c(db(), "PERCABE", "IPERCABE");
+        if (!c.find({kAgent, "A", number, 2023, 0, 0})) return -999;
+        return c.int32(QString::fromLatin1(field));
+    }
+    QString storedText(int number, const char* field) {
+        db::Cursor c(db(), "PERCABE", "IPERCABE");
+        c.find({kAgent, "A", number, 2023, 0, 0});
+        return c.text(QString::fromLatin1(field));
+    }
+    // Records a call as its name and arguments separated by blanks.
+    template <class... A> void record(const char* name, const A&... args) {
+        QStringList words{QString::fromLatin1(name)};
+        ((words << QVariant::fromValue(args).toString()), ...);
+        called << words.join(QLatin1Char(' '));
+    }
+    // Installs every entry of the other subsystems as a recorder.
+    void installCalls() {
+        Calls& c = calls();
+        auto declaration = [this](const char* name) {
+            return [this, name](QString& a, qint16& y, qint16& m, qint16& s) {
+                called << QStringLiteral("%1 %2 %3 %4 %5")
+                              .arg(QString::fromLatin1(name), a)
+                              .arg(y)
+                              .arg(m)
+                              .arg(s);
+            };
+        };
+        c.newDeed = declaration("new");
+        c.newForeignDeed = declaration("foreign");
+        c.recomputeDeclaration = declaration("recompute");
+        c.modifyDeed = [this](QString& a, qint16& y, qint16& b, qint32& n, QString& p, qint16& s, qint16& dy,
+                              qint16& dm, qint16& ds) { record("modify", a, y, b, n, p, s, dy, dm, ds); };
+        c.printCertificate = [this](QString& a, qint32& n, qint16& y, qint16& s) {
+            record("print", a, n, y, s);
+        };
+        c.advancePayment = [this](QString& a, qint16& y, qint16& b, qint32& n, QString& p, qint16& s,
+                                  QzDate& due, qint32& v, Money& amount, QzDate& paid) {
+            record("pay", a, y, b, n, p, s, due.date().toString(Qt::ISODate), v, amount.toString(2),
+                   paid.isEmpty() ? QStringLiteral("-") : paid.date().toString(Qt::ISODate));
+        };
+    }
+
+private slots:
+    void initTestCase() { main = std::make_unique<MainForm>(); }
+    void cleanupTestCase() { main.reset(); }
+    void init() {
+        QZ_DISP_MOD::resetForTests();
+        QZ_DISP_MOD::setEndAction([] {});
+        data = std::make_unique<support::TempDataFolder>();
+        QVERIFY(data->ok());
+        msgs = std::make_unique<Msg::Scripted>();
+        called.clear();
+        calls() = Calls();
+        installCalls();
+        QVERIFY(support::insertAgent(db(), {}));
+        support::Agent other;
+        other.maeAgente = "S-0002";
+        other.maeNombre = "OTRO ESCRIBANO";
+        QVERIFY(support::insertAgent(db(), other));
+        QVERIFY(support::insertDeclaration(db(), {}));
+        main->resize(1000, 700);
+        main->show();
+    }
+    void cleanup() {
+        for (QzPanel* p : QzPanel::loadedPanels())
+            p->unload(CloseReason::MainWindow);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        msgs.reset();
+        data.reset();
+    }
+
+    void listsTheDeclarationsDeedsWithTheirTotals() {
+        add(deed(1, Money::fromInt(100)));                                        // live
+        add(deed(2, Money::fromInt(100), "S", 9, QzDate::fromYmd(2023, 6, 1)));   // annulled, paid voucher
+        add(deed(3, Money::fromInt(50), "", 4));                                  // voucher without payment
+        add(deed(4, Money::fromRaw(305000), "", 5, QzDate::fromYmd(2023, 6, 2))); // paid voucher, 30.50
+        support::DeedHeader otherMonth = deed(5, Money::fromInt(7));
+        otherMonth.decMes = 6;
+        add(otherMonth);
+        support::DeedHeader otherSequence = deed(6, Money::fromInt(7));
+        otherSequence.decSec = 1;
+        add(otherSequence);
+        support::DeedHeader otherAgent = deed(1, Money::fromInt(7));
+        otherAgent.maeAgente = "S-0002";
+        add(otherAgent);
+        withList([] {
+            WOPERACIONES* p = list();
+            QCOMPARE(p->grid()->model()->rowCount(), 4);
+            QCOMPARE(cell(0, ColNumber), QString("1"));
+            QCOMPARE(cell(3, ColNumber), QString("4"));
+            QCOMPARE(cell(3, ColTotal), QString("30.50"));
+            QCOMPARE(cell(0, ColName), QString("CONTRIBUYENTE 1"));
+            QCOMPARE(cell(1, ColPaymentDate), QString("01/06/2023"));
+            QCOMPARE(cell(0, ColPaymentDate), QString());
+            // Counted: all four; amount: the live ones; paid vouchers: live deed 4 only.
+            QCOMPARE(fieldText("edtQZVXperce"), QString("4"));
+            QCOMPARE(fieldText("edtQZVPcabtotalsel"), QString("180.50"));
+            QCOMPARE(fieldText("edtQZVXpagos"), QString("1"));
+            QCOMPARE(fieldText("edtQZVXtotalpago"), QString("30.50"));
+            QCOMPARE(p->totals().liveAmount, Money::fromRaw(1805000));
+            QCOMPARE(fieldText("edtQZVPeriodo"), QString("2023/05-0"));
+            QCOMPARE(p->dueDate(), QzDate::fromYmd(2023, 6, 9));
+            // Column 24 of every loaded row is unticked.
+            auto* m = p->grid()->model();
+            for (int r = 0; r < 4; ++r)
+                QCOMPARE(m->data(m->index(r, ColCertAnnulled), Qt::CheckStateRole).toInt(),
+                         int(Qt::Unchecked));
+            // The agent is fixed: its combo shows the name and is locked; the period combo is hidden.
+            auto* agent = p->findChild<QComboBox*>("dynQZVMaeagente");
+            QCOMPARE(agent->currentText(), QString("ESCRIBANO DE PRUEBA"));
+            QVERIFY(!agent->isEnabled());
+            QVERIFY(p->findChild<QComboBox*>("dynQZVXperiodo")->isHidden());
+            QVERIFY(button("Btn_extra")->isHidden());
+            QCOMPARE(button("Btn_activa")->toolTip(), QString("Activa Escritura Sin Efecto"));
+        });
+    }
+
+    void anEmptyDeclarationShowsZeroTotalsAndAMissingOneNoDueDate() {
+        withList(
+            [] {
+                QCOMPARE(list()->grid()->model()->rowCount(), 0);
+                QCOMPARE(fieldText("edtQZVXperce"), QString("0"));
+                QCOMPARE(fieldText("edtQZVPcabtotalsel"), QString("0.00"));
+                QCOMPARE(fieldText("edtQZVXpagos"), QString("0"));
+                QCOMPARE(fieldText("edtQZVXtotalpago"), QString("0.00"));
+                QVERIFY(list()->dueDate().isEmpty());
+            },
+            0, kAgent, 2023, 7, 0);
+    }
+
+    void periodText_data() {
+        QTest::addColumn<int>("year");
+        QTest::addColumn<int>("month");
+        QTest::addColumn<int>("sequence");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("rectifying") << 2023 << 5 << 1 << "2023/05-1";
+        QTest::newRow("december, first") << 2023 << 12 << 0 << "2023/12-0";
+        QTest::newRow("sequence 12 shows its first digit") << 2023 << 5 << 12 << "2023/05-1";
+    }
+    void periodText() {
+        QFETCH(int, year);
+        QFETCH(int, month);
+        QFETCH(int, sequence);
+        QFETCH(QString, text);
+        withList([&] { QCOMPARE(fieldText("edtQZVPeriodo"), text); }, 0, kAgent, qint16(year), qint16(month),
+                 qint16(sequence));
+    }
+
+    void rowColoursByState() {
+        add(deed(1, Money::fromInt(10)));
+        add(deed(2, Money::fromInt(10), "S"));
+        add(deed(3, Money::fromInt(10), "S", 4));
+        add(deed(4, Money::fromInt(10), "", 5, QzDate::fromYmd(2023, 6, 2)));
+        add(deed(5, Money(), "", 0, QzDate::fromYmd(2023, 6, 2)));
+        withList([] {
+            const QColor none;
+            QCOMPARE(background(0, ColTotal), none);
+            QCOMPARE(background(1, ColTotal), QColor(128, 0, 0));
+            QCOMPARE(background(1, ColProtocol), QColor(128, 0, 0));
+            QCOMPARE(background(1, ColSequence), none); // never coloured
+            QCOMPARE(background(1, ColAgent), none);
+            QCOMPARE(background(2, ColTotal), QColor(0, 0, 255)); // voucher beats annulled
+            QCOMPARE(background(3, ColPaymentDate), QColor(0, 0, 128));
+            QCOMPARE(background(4, ColTotal), none); // payment date without a voucher
+            auto* m = list()->grid()->model();
+            QCOMPARE(m->data(m->index(1, ColTotal), Qt::ForegroundRole).value<QColor>(),
+                     QColor(255, 255, 255));
+        });
+    }
+
+    void emptyListActions() {
+        withList([this] {
+            // Modify has no deed to hand on: nothing is called, nothing is shown.
+            button("Btn_modifica")->click();
+            button("Btn_pago")->click();
+            button("Btn_activa")->click();
+            QVERIFY(called.isEmpty());
+            QVERIFY(msgs->shown.isEmpty());
+            button("Btn_emision")->click();
+            QCOMPARE(msgs->texts(), QStringList({"No Imprime Constancia"}));
+            QCOMPARE(msgs->shown[0].style, int(Msg::OkOnly | Msg::Information));
+            button("Btn_nuevaop")->click();
+            QCOMPARE(called, QStringList({"new S-0001 2023 5 0"}));
+        });
+        QCOMPARE(called.last(), QString("recompute S-0001 2023 5 0"));
+    }
+
+    void newDeedIsListedAfterTheReload() {
+        calls().newDeed = [this](QString& a, qint16& y, qint16& m, qint16& s) {
+            support::DeedHeader h = deed(8, Money::fromInt(20));
+            h.maeAgente = a;
+            h.decAno = y;
+            h.decMes = m;
+            h.decSec = s;
+            add(h);
+            a = "S-0002"; // what the called panel hands back does not move the list
+        };
+        withList([] {
+            QCOMPARE(list()->grid()->model()->rowCount(), 0);
+            button("Btn_nuevaop")->click();
+            QCOMPARE(list()->grid()->model()->rowCount(), 1);
+            QCOMPARE(fieldText("edtQZVPcabtotalsel"), QString("20.00"));
+            QCOMPARE(list()->workingAgent(), kAgent);
+            QCOMPARE(list()->grid()->currentIndex().row(), 0);
+        });
+    }
+
+    void modifyHandsOnTheCurrentDeedAndKeepsThePlace() {
+        add(deed(1, Money::fromInt(10)));
+        support::DeedHeader bis = deed(2, Money::fromInt(10));
+        bis.pcabEsBis = 1;
+        add(bis);
+        add(deed(3, Money::fromInt(10)));
+        withList([this] {
+            list()->grid()->setCurrentCell(1, ColNumber);
+            button("Btn_modifica")->click();
+            QCOMPARE(called, QStringList({"modify S-0001 2023 1 2 A 0 2023 5 0"}));
+            QCOMPARE(list()->grid()->currentIndex().row(), 1);
+            // After the reload the row variables are blank until the next action.
+            QCOMPARE(work::toInt(list()->rowVariables()[ColNumber]), 0);
+        });
+    }
+
+    void printCertificate_data() {
+        QTest::addColumn<bool>("printInstalled");
+        QTest::newRow("print routine installed") << true;
+        QTest::newRow("print routine not built yet") << false;
+    }
+    void printCertificate() {
+        QFETCH(bool, printInstalled);
+        if (!printInstalled) calls().printCertificate = nullptr;
+        add(deed(1, Money::fromInt(10)));
+        support::DeedHeader withCert = deed(2, Money::fromInt(10), "S");
+        withCert.extra.push_back([](db::Cursor& c) {
+            c.set("PCabNroCons", 15);
+            c.set("PCabAnoCons", 2023);
+        });
+        add(withCert);
+        withList([&] {
+            list()->grid()->setCurrentCell(0, ColNumber);
+            button("Btn_emision")->click();
+            QCOMPARE(msgs->texts(), QStringList({"No Imprime Constancia"}));
+            msgs->clear();
+            // An annulled deed with a certificate prints it too.
+            list()->grid()->setCurrentCell(1, ColNumber);
+            button("Btn_emision")->click();
+            if (printInstalled) {
+                QCOMPARE(called, QStringList({"print S-0001 15 2023 0"}));
+                QVERIFY(msgs->shown.isEmpty());
+                QCOMPARE(cell(1, ColPrinted), QString("1")); // marked printed, shown after the reload
+                QCOMPARE(list()->grid()->currentIndex().row(), 1);
+            } else {
+                QVERIFY(called.isEmpty());
+                QCOMPARE(msgs->texts(), QStringList({"Opcion no disponible"}));
+                QCOMPARE(cell(1, ColPrinted), QString("0"));
+            }
+        });
+        QCOMPARE(storedInt(2, "PCabImpreso"), printInstalled ? 1 : 0);
+        QCOMPARE(storedInt(1, "PCabImpreso"), 0);
+    }
+
+    void advancePaymentOnlyForADeedWithATotal() {
+        add(deed(1, Money()));
+        add(deed(2, Money::fromRaw(125000), "", 7, QzDate::fromYmd(2023, 6, 3)));
+        withList([this] {
+            list()->grid()->setCurrentCell(0, ColNumber);
+            button("Btn_pago")->click();
+            QVERIFY(called.isEmpty());
+            QVERIFY(msgs->shown.isEmpty());
+            list()->grid()->setCurrentCell(1, ColNumber);
+            button("Btn_pago")->click();
+            QCOMPARE(called, QStringList({"pay S-0001 2023 0 2 A 0 2023-06-09 7 12.50 2023-06-03"}));
+        });
+    }
+
+    void reactivate_data() {
+        QTest::addColumn<bool>("annulled");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("live deed: no question") << false << 0 << false << "";
+        QTest::newRow("annulled, No") << true << int(Msg::No) << true << "S";
+        QTest::newRow("annulled, Yes") << true << int(Msg::Yes) << true << "";
+    }
+    void reactivate() {
+        QFETCH(bool, annulled);
+        QFETCH(int, answer);
+        QFETCH(bool, asked);
+        QFETCH(QString, stored);
+        add(deed(1, Money::fromInt(40)));
+        add(deed(2, Money::fromInt(60), annulled ? "S" : ""));
+        if (answer) msgs->answer(answer);
+        withList([&] {
+            list()->grid()->setCurrentCell(1, ColNumber);
+            button("Btn_activa")->click();
+            if (asked) {
+                QCOMPARE(msgs->texts(),
+                         QStringList({"Esta por dejar Activar una Escritura Sin Efecto!. Confirma?"}));
+                QCOMPARE(msgs->shown[0].style, int(Msg::YesNo | Msg::Question | Msg::DefaultButton2));
+            } else {
+                QVERIFY(msgs->shown.isEmpty());
+            }
+            const bool live = stored.isEmpty();
+            QCOMPARE(fieldText("edtQZVPcabtotalsel"), QString(live ? "100.00" : "40.00"));
+            QCOMPARE(background(1, ColTotal), live ? QColor() : QColor(128, 0, 0));
+        });
+        QCOMPARE(storedText(2, "PCabAnula"), stored);
+    }
+
+    void everyWayOfClosingRecomputesTheDeclaration_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("cancel button") << "button";
+        QTest::newRow("Esc") << "esc";
+        QTest::newRow("close box") << "box";
+    }
+    void everyWayOfClosingRecomputesTheDeclaration() {
+        QFETCH(QString, how);
+        QTimer::singleShot(0, [&] {
+            if (how == "button")
+                button("Btn_cancel")->click();
+            else if (how == "esc")
+                QTest::keyClick(list()->grid(), Qt::Key_Escape);
+            else
+                list()->subWindow()->close();
+        });
+        qint16 form = 0, year = 2023, month = 5, sequence = 0;
+        QString agent = kAgent;
+        WOPERACIONES::QZObjDsp(form, agent, year, month, sequence);
+        QVERIFY(!list());
+        QCOMPARE(called, QStringList({"recompute S-0001 2023 5 0"}));
+        QCOMPARE(agent, kAgent); // handed back unchanged
+        QCOMPARE(year, qint16(2023));
+    }
+
+    void entriesNotBuiltAnswerNotAvailable() {
+        calls() = Calls();
+        QCOMPARE(missingCalls().size(), 6);
+        withList([this] {
+            button("Btn_nuevaop")->click();
+            QCOMPARE(msgs->texts(), QStringList({"Opcion no disponible"}));
+        });
+        QVERIFY(called.isEmpty()); // and the close recomputes nothing, silently
+        QCOMPARE(msgs->shown.size(), 1);
+    }
+
+    void freeModeChoosesAgentThenPeriod() {
+        support::Declaration rect;
+        rect.decSec = 1;
+        rect.decFecVenc = QzDate::fromYmd(2023, 6, 20);
+        QVERIFY(support::insertDeclaration(db(), rect));
+        support::DeedHeader r = deed(1, Money::fromInt(5));
+        r.decSec = 1;
+        r.pcabEsSec = 1;
+        add(r);
+        add(deed(2, Money::fromInt(9)));
+        withList(
+            [] {
+                WOPERACIONES* p = list();
+                QVERIFY(p->findChild<QLineEdit*>("edtQZVPeriodo")->isHidden());
+                QCOMPARE(p->grid()->model()->rowCount(), 0);
+                auto* agent = p->findChild<QComboBox*>("dynQZVMaeagente");
+                auto* period = p->findChild<QComboBox*>("dynQZVXperiodo");
+                QVERIFY(agent->isEnabled());
+                QCOMPARE(agent->count(), 2);
+                // Choosing the agent lists its deeds of the period chosen last (none yet).
+                agent->setCurrentIndex(agent->findText("ESCRIBANO DE PRUEBA"));
+                emit agent->activated(agent->currentIndex());
+                QCOMPARE(p->workingAgent(), kAgent);
+                QCOMPARE(period->count(), 2);
+                QCOMPARE(p->grid()->model()->rowCount(), 0);
+                period->setCurrentIndex(period->findText("2023/05-1"));
+                emit period->activated(period->currentIndex());
+                QCOMPARE(p->workingYear(), qint16(2023));
+                QCOMPARE(p->workingMonth(), qint16(5));
+                QCOMPARE(p->workingSequence(), qint16(1));
+                QCOMPARE(p->dueDate(), QzDate::fromYmd(2023, 6, 20));
+                QCOMPARE(p->grid()->model()->rowCount(), 1);
+                QCOMPARE(fieldText("edtQZVPcabtotalsel"), QString("5.00"));
+            },
+            1, QString(), 0, 0, 0);
+    }
+
+    // A picture of the list over a fixture, for a look at the layout.
+    void screenshot() {
+        const QString path = qEnvironmentVariable("NOVAL_SCREENSHOT");
+        if (path.isEmpty()) QSKIP("NOVAL_SCREENSHOT names the PNG to write");
+        add(deed(1, Money::fromInt(100)));
+        add(deed(2, Money::fromInt(100), "S"));
+        add(deed(3, Money::fromInt(50), "", 4));
+        add(deed(4, Money::fromRaw(305000), "", 5, QzDate::fromYmd(2023, 6, 2)));
+        withList([&] { QVERIFY(list()->grab().save(path)); });
+    }
+};
+
+QTEST_MAIN(TstDeedList)
+#include "tst_deed_list.moc"
