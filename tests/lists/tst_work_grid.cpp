@@ -198,6 +198,43 @@ private slots:
         QCOMPARE(f.grid.currentRowIndex(), 2);
     }
 
+    void writeBack_data() {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("number beyond the field's size") << 1 << "1234567"
+                                                        << "999999";
+        QTest::newRow("no number") << 1 << "abc"
+                                   << "0";
+        QTest::newRow("decimal comma") << 2 << "12,5"
+                                       << "12.50";
+        QTest::newRow("date") << 3 << "07/03/2025"
+                              << "07/03/2025";
+        QTest::newRow("blank date") << 3 << ""
+                                    << "";
+        QTest::newRow("impossible date keeps the old one") << 3 << "31/02/2025"
+                                                           << "03/01/2024";
+    }
+    void writeBack() {
+        QFETCH(int, column);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        Fixture f(numberedRows(5), false);
+        f.grid.setColumnLocked(column, false);
+        const QModelIndex cell = f.grid.model()->index(2, column);
+        QVERIFY(f.grid.model()->setData(cell, typed));
+        QCOMPARE(cell.data().toString(), shown);
+    }
+
+    void picturesFormatNumbers() {
+        WorkColumn amount(QStringLiteral("A"), WorkType::Money, 15, QString(), 0, 2);
+        amount.picture = QStringLiteral("###,###,##0.00;-##,###,##0.00");
+        QCOMPARE(work::displayText(amount, Money::fromRaw(-12345678900)), QStringLiteral("-1,234,567.89"));
+        WorkColumn number(QStringLiteral("N"), WorkType::Int32, 6);
+        number.picture = QStringLiteral("000000");
+        QCOMPARE(work::displayText(number, qint64(42)), QStringLiteral("000042"));
+    }
+
     void styleSetsKeepTheirFirstColours() {
         Fixture f(numberedRows(120), false);
         WorkModel* m = f.grid.workModel();

@@ -1,6 +1,8 @@
 #include "framework/lists/work_model.h"
 
-#include <QDate>
+#include "framework/base/dates.h"
+#include "framework/base/numbers.h"
+
 #include <algorithm>
 
 void RowStyler::setCellStyle(int column, const QString& part1, const QString& part2, const QColor& fore,
@@ -115,23 +117,22 @@ WorkValue WorkModel::fromEdit(int column, const QVariant& value, const WorkValue
     const WorkColumn& c = list_->columns()[column];
     if (c.check) return qint64(value.toInt() == Qt::Checked || value.toInt() == -1 ? 1 : 0);
     const QString text = value.toString().trimmed();
+    // The entry conversions of the program's fields: a value beyond the field's size becomes
+    // its largest or smallest value with a beep; a text that is no number gives 0.
+    const int length = std::max(c.length, 1);
     switch (c.type) {
     case WorkType::Int16:
-    case WorkType::Int32: {
-        const qint64 limit = c.type == WorkType::Int16 ? 32767 : 2147483647;
-        bool ok = false;
-        const qint64 v = text.toLongLong(&ok);
-        return ok ? std::clamp<qint64>(v, -limit - 1, limit) : qint64(0);
-    }
-    case WorkType::Money: {
-        QString t = text;
-        t.remove(QLatin1Char(','));
-        return Money::parse(t).value_or(Money());
-    }
+        return qint64(QZ_AXFUN::EditToInteger(text, length));
+    case WorkType::Int32:
+        return qint64(QZ_AXFUN::EditToLong(text, length));
+    case WorkType::Money:
+        return QZ_AXFUN::EditToDecimal(text, length, c.decimals);
     case WorkType::Date: {
-        if (text.isEmpty()) return QzDate();
-        const QDate d = QDate::fromString(text, QStringLiteral("dd/MM/yyyy"));
-        return d.isValid() ? QzDate::fromQDate(d) : old;
+        // A blank cell is the empty date; a text that is no date keeps the old one.
+        qint16 error = 0;
+        const QzDate d =
+            qz_stdfu_mod::ParseDateTime(text, QStringLiteral("dd/mm/yyyy"), work::toDate(old), error);
+        return error == 0 ? WorkValue(d) : old;
     }
     default:
         return value.toString();

@@ -1,6 +1,7 @@
 #include "framework/lists/work_table.h"
 
 #include "framework/base/messages.h"
+#include "framework/base/numbers.h"
 #include "framework/lists/sql_names.h"
 
 #include "framework/lists/work_database.h"
@@ -90,9 +91,12 @@ QString displayText(const WorkColumn& column, const WorkValue& value) {
     switch (column.type) {
     case WorkType::Int16:
     case WorkType::Int32:
-        return QString::number(toInt(value));
+        return column.picture.isEmpty()
+                   ? QString::number(toInt(value))
+                   : qz_stdfu_mod::FormatNumber(Money::fromInt(toInt(value)), column.picture);
     case WorkType::Money:
-        return toMoney(value).toString(column.decimals);
+        return column.picture.isEmpty() ? toMoney(value).toString(column.decimals)
+                                        : qz_stdfu_mod::FormatNumber(toMoney(value), column.picture);
     case WorkType::Date: {
         const QzDate d = toDate(value);
         return d.isEmpty() ? QString() : d.date().toString(QStringLiteral("dd/MM/yyyy"));

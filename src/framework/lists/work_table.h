@@ -35,8 +35,9 @@ struct WorkColumn {
     int width = 0;      // twips; 0 hides the column
     bool locked = true; // false: the user may change the cell
     bool check = false; // an Int16 column shown as a check box (1 ticked, 0 not)
-    // How a value is shown; when empty the column's own rule (numbers plain, Money with
-    // its decimals, dates "dd/mm/yyyy", the empty date as an empty cell).
+    QString picture;    // number picture ("#####0", "###########0.00;-##########0.00"); empty: plain
+    // How a value is shown; when empty the column's own rule (numbers through the picture,
+    // else plain, Money with its decimals; dates "dd/mm/yyyy", the empty date as an empty cell).
     std::function<QString(const WorkValue&)> display;
 };
 
