@@ -1,3 +1,5 @@
+#include "app_objects.h"
+
 #include "framework/report/qzrview.h"
 #include "framework/runtime/app_state.h"
 #include "framework/runtime/main_form.h"
@@ -14,6 +16,8 @@ int main(int argc, char* argv[]) {
     // waits while a preview window is still open.
     QZRView::instance().setPictureResolver(qz_stdfu_mod::ImagePath);
     QZ_DISP_MOD::setViewerAlive([] { return QZRView::instance().IsAlive() > 0; });
+    // The main menu, the upgrade and the about windows, opened by name.
+    AppObjects::registerAll();
     auto mainForm = QZ_DISP_MOD::Main();
     if (!mainForm) return 1;
     return app.exec();

@@ -111,12 +111,20 @@ QString localFolder(const QString& value, const QString& base) {
     return withSlash(QDir::cleanPath(base + value));
 }
 
-QString ReadIniPath(const QString& folder, const QString& key) {
-    const QString dir = withSlash(folder);
-    // The program's INI file: its own name with ".ini", whatever the case of the letters.
+// The program's INI file in `dir`: its own name with ".ini", whatever the case of the letters.
+static QString iniFileIn(const QString& dir) {
     QString file = findIgnoringCase(dir, programName() + QStringLiteral(".ini"));
     if (file.isEmpty()) file = findIgnoringCase(dir, QStringLiteral("noval.ini"));
-    const auto value = iniValue(file, QStringLiteral("QZFiles"), key);
+    return file;
+}
+
+QString ReadIniText(const QString& section, const QString& key, const QString& fallback) {
+    return iniValue(iniFileIn(programFolder()), section, key).value_or(fallback);
+}
+
+QString ReadIniPath(const QString& folder, const QString& key) {
+    const QString dir = withSlash(folder);
+    const auto value = iniValue(iniFileIn(dir), QStringLiteral("QZFiles"), key);
     if (!value) return dir;
     return localFolder(*value, dir);
 }

@@ -13,6 +13,10 @@ namespace qz_stdfu_mod {
 // Windows paths (C:\Datos) start at the user's home folder. Always ends in '/'.
 QString ReadIniPath(const QString& folder, const QString& key);
 
+// The text of `key` in `section` of the program's INI file (found as ReadIniPath finds it
+// in the program's folder); `fallback` when the file, the section or the key is missing.
+QString ReadIniText(const QString& section, const QString& key, const QString& fallback = QString());
+
 // Turns a folder value as written in the INI file into a folder of this machine:
 // "C:\Datos" and "\Datos" become <home>/Datos/, "\" alone the home folder, a Unix
 // absolute path stays, a relative path is taken inside `base`. Ends in '/'.

@@ -1,0 +1,315 @@
+// The main menu and the about windows on an offscreen main window over a temporary
+// database: the version shown, the menu and toolbar, the commands and buttons, the about
+// panels and the close.
+
+#include "app/about_panels.h"
+#include "app/app_objects.h"
+#include "app/unoval.h"
+
+#include "data/app_database.h"
+#include "framework/base/clock.h"
+#include "framework/base/messages.h"
+#include "framework/dialogs/chooser.h"
+#include "framework/menus/default_menu.h"
+#include "framework/menus/menu_bar.h"
+#include "framework/menus/tool_bar.h"
+#include "framework/runtime/app_state.h"
+#include "framework/runtime/main_form.h"
+#include "support/test_database.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolBar>
+#include <QUrl>
+#include <QtTest>
+
+namespace {
+
+QString text(QWidget* panel, const char* name) {
+    auto* edit = panel ? panel->findChild<QLineEdit*>(QString::fromLatin1(name)) : nullptr;
+    return edit ? edit->text() : QStringLiteral("<none>");
+}
+
+void addVersionRow(db::Database& db, int nro, qint64 versionRaw, const QString& date) {
+    QVERIFY(db.exec("INSERT INTO SISTEMA (SistemaNro, SistemaVs, SistemaFecAct) VALUES (?, ?, ?)",
+                    {nro, versionRaw, date}));
+}
+
+QStringList menuTitles(QMainWindow* main) {
+    QStringList titles;
+    for (QAction* a : main->menuBar()->actions())
+        if (a->isVisible() && a->menu() && !a->text().trimmed().isEmpty()) titles << a->text();
+    return titles;
+}
+
+// Runs `inside` once the modal panel `name` is open (its call waits meanwhile).
+void whenOpen(const QString& name, std::function<void(QzPanel*)> inside) {
+    QTimer::singleShot(0, [name, inside] {
+        QzPanel* p = QzPanel::loadedPanel(name);
+        QVERIFY2(p, qPrintable(name + " is not open"));
+        inside(p);
+    });
+}
+
+void click(QWidget* w) {
+    QVERIFY(w);
+    QTest::mouseClick(w, Qt::LeftButton);
+}
+
+} // namespace
+
+class TstMainMenu : public QObject {
+    Q_OBJECT
+    std::unique_ptr<MainForm> main;
+    std::unique_ptr<support::TempDataFolder> data;
+    QTemporaryDir program;
+    int ended = 0;
+
+    UNOVAL* mainMenu() { return static_cast<UNOVAL*>(QzPanel::loadedPanel("UNOVAL")); }
+
+    void openMainMenu() {
+        QZ_DISP_MOD::CallObject("UNOVAL");
+        QVERIFY(mainMenu());
+    }
+
+private slots:
+    void initTestCase() {
+        Clock::setFixed(QDateTime(QDate(2024, 3, 15), QTime(10, 0)));
+        qz_stdfu_mod::setProgramFolder(program.path());
+        main = std::make_unique<MainForm>();
+        main->resize(1024, 768);
+        main->show();
+    }
+    void init() {
+        QZ_DISP_MOD::resetForTests();
+        ended = 0;
+        QZ_DISP_MOD::setEndAction([this] { ++ended; });
+        Menus::setBuiltMenuName(QString());
+        Menus::setBuiltToolbarName(QString());
+        AppObjects::registerAll();
+        data = std::make_unique<support::TempDataFolder>();
+        QVERIFY(data->ok());
+    }
+    void cleanup() {
+        for (QzPanel* p : QzPanel::loadedPanels())
+            p->unload(CloseReason::MainWindow);
+        if (WQZABOUT::instance()) WQZABOUT::instance()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        data.reset();
+        QFile::remove(program.filePath("noval.ini"));
+    }
+    void cleanupTestCase() {
+        main.reset();
+        Clock::reset();
+    }
+
+    void opensWithItsMenuButtonsAndVersion() {
+        openMainMenu();
+        UNOVAL* menu = mainMenu();
+        QVERIFY(menu->isOpen());
+        QCOMPARE(QZ_DISP_MOD::openPanelCount(), 1);
+        QCOMPARE(text(menu, "edtQZVVs"), QStringLiteral("1.10"));
+        for (const char* b : {"qzBtn4", "qzBtn6", "qzBtn5"})
+            QVERIFY(menu->findChild<QPushButton*>(b)->isVisible());
+        QCOMPARE(menu->findChild<QPushButton*>("qzBtn4")->text(), QStringLiteral("&Datos del Agente"));
+        QCOMPARE(menuTitles(main.get()), (QStringList{"&Archivo", "Cons&ultas", "&Mantenimiento", "&Ayuda"}));
+        QZMenuBar& bar = QZMenuBar::shared();
+        QCOMPARE(bar.ItemCount(), 18);
+        QCOMPARE(bar.ItemTotal(), 15);
+        QCOMPARE(bar.CurrentForm, QStringLiteral("UNOVAL"));
+        QCOMPARE(bar.entry(9).caption, QStringLiteral("Tabla de Días No Laborables"));
+        QCOMPARE(bar.entry(9).id, QStringLiteral("Id_tabla_de_das_no_laborables"));
+        // The toolbar's two buttons are built, but the toolbar stays hidden.
+        QVERIFY(QZToolBar::shared().button("Id_contribuyentes"));
+        QVERIFY(QZToolBar::shared().button("Qz_about"));
+        QVERIFY(main->toolBar()->isHidden());
+
+        // A second call while it is open changes nothing.
+        UNOVAL::QZObjDsp();
+        QCOMPARE(QzPanel::loadedPanels().size(), 1);
+        QCOMPARE(QZ_DISP_MOD::openPanelCount(), 1);
+
+        if (qEnvironmentVariableIsSet("NOVAL_SCREENSHOT")) {
+            QTest::qWait(200);
+            QVERIFY(main->grab().save(qEnvironmentVariable("NOVAL_SCREENSHOT")));
+        }
+    }
+
+    // The version of the last row numbered above 0; the upgrade at start stamps row 11.
+    void showsTheVersionOfTheLastRow_data() {
+        QTest::addColumn<int>("nro");
+        QTest::addColumn<qint64>("version");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("rows 10 and 11") << 10 << qint64(10000) << "1.10";
+        QTest::newRow("a later row 12") << 12 << qint64(20500) << "2.05";
+    }
+    void showsTheVersionOfTheLastRow() {
+        QFETCH(int, nro);
+        QFETCH(qint64, version);
+        QFETCH(QString, shown);
+        addVersionRow(data->db(), nro, version, "2023-01-01");
+        openMainMenu();
+        QCOMPARE(text(mainMenu(), "edtQZVVs"), shown);
+    }
+
+    // Entries of subsystems not built yet answer "Opcion no disponible"; registered ones are
+    // opened by name with the main menu waiting meanwhile.
+    void commandsOpenPanelsByName() {
+        Msg::Scripted msg;
+        QStringList opened;
+        bool waited = true;
+        QZ_DISP_MOD::registerObject("WPADRON", [&] {
+            opened << "WPADRON";
+            waited = waited && mainMenu()->isWaiting();
+        });
+        QZ_DISP_MOD::registerObject("WAGENTES", [&] { opened << "WAGENTES"; });
+        openMainMenu();
+        main->routeCommand("Id_contribuyentes");
+        main->routeCommand("Id_localidades");
+        main->routeCommand("Id_tabla_de_vencimientos");
+        main->routeCommand("Id_nomenclador_de_actividades");
+        click(mainMenu()->findChild<QPushButton*>("qzBtn4"));
+        click(mainMenu()->findChild<QPushButton*>("qzBtn6"));
+        QCOMPARE(opened, (QStringList{"WPADRON", "WAGENTES"}));
+        QVERIFY(waited);
+        QCOMPARE(msg.texts(), QStringList(4, "Opcion no disponible"));
+        QVERIFY(!mainMenu()->isWaiting());
+        QCOMPARE(text(mainMenu(), "edtQZVVs"), QStringLiteral("1.10"));
+    }
+
+    void backupFromTheMenu() {
+        Msg::Scripted msg;
+        Dialogs::ScriptedChooser chooser; // every dialog cancelled
+        openMainMenu();
+        main->routeCommand("Id_salvar_datos_del_sistema");
+        main->routeCommand("Id_restaurar_datos_del_sistema");
+        QCOMPARE(
+            msg.texts(),
+            (QStringList{"Cancelado", "Para Restaurar la Base de Datos el aplicativo después se cerrará!",
+                         "Cancela"}));
+        QCOMPARE(chooser.folderRequests.size(), 1);
+        QCOMPARE(chooser.fileRequests.size(), 1);
+        QVERIFY(mainMenu()->isOpen());
+    }
+
+    // "&Acerca de" opens the application's about panel and waits for it; the toolbar's
+    // about button (a standard command) opens the runtime's about box, which returns at once.
+    void aboutPanelsFromTheMenu() {
+        openMainMenu();
+        QString version, date;
+        bool callerWaiting = false;
+        whenOpen("WACERCA", [&](QzPanel* about) {
+            version = text(about, "edtQZVVs");
+            date = text(about, "edtQZVSistemafecact");
+            callerWaiting = mainMenu()->isWaiting() && !mainMenu()->subWindow()->isEnabled();
+            click(about->findChild<QPushButton*>("qzBtn18"));
+        });
+        main->routeCommand("Acerca");
+        QCOMPARE(version, QStringLiteral("1.1"));
+        QCOMPARE(date, QStringLiteral("15/03/2024"));
+        QVERIFY(callerWaiting);
+        QVERIFY(!QzPanel::loadedPanel("WACERCA"));
+        QVERIFY(mainMenu()->subWindow()->isEnabled());
+
+        QZToolBar::shared().button("Qz_about")->trigger();
+        WQZABOUT* box = WQZABOUT::instance();
+        QVERIFY(box && box->isVisible());
+        QCOMPARE(box->findChild<QLabel*>("lblVersion")->text(), QStringLiteral("Version 1.10.0"));
+        QVERIFY(mainMenu()->isOpen()); // nothing waits for the about box
+        Msg::Scripted msg;
+        click(box->findChild<QPushButton*>("cmdSysInfo"));
+        QCOMPARE(msg.texts(), QStringList{"Información del Sistema no disponible"});
+        // A second "Qz_about" brings the same box forward.
+        main->routeCommand("Qz_about");
+        QCOMPARE(WQZABOUT::instance(), box);
+    }
+
+    void aboutVersionText() { QCOMPARE(WQZABOUT::versionText(1, 0, 0), QStringLiteral("Version 1.0.0")); }
+
+    // Rows numbered 0, 5 and 11: version and date of row 11; only row 0: 0.0 and no date.
+    void aboutShowsTheLastRowAboveZero_data() {
+        QTest::addColumn<bool>("onlyRowZero");
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<QString>("date");
+        QTest::newRow("rows 0, 5 and 11") << false << "1.1"
+                                          << "15/03/2024";
+        QTest::newRow("only row 0") << true << "0.0"
+                                    << "";
+    }
+    void aboutShowsTheLastRowAboveZero() {
+        QFETCH(bool, onlyRowZero);
+        QFETCH(QString, version);
+        QFETCH(QString, date);
+        if (onlyRowZero) QVERIFY(data->db().exec("DELETE FROM SISTEMA"));
+        addVersionRow(data->db(), 0, 10000, "2010-01-01");
+        if (!onlyRowZero) addVersionRow(data->db(), 5, 10500, "2015-01-01");
+        QString shown[2];
+        QString afterRefresh;
+        whenOpen("WACERCA", [&](QzPanel* about) {
+            shown[0] = text(about, "edtQZVVs");
+            shown[1] = text(about, "edtQZVSistemafecact");
+            // The refresh command shows the same values without reading the table again.
+            data->db().exec("DELETE FROM SISTEMA");
+            about->QZMoveMnu(4);
+            afterRefresh = text(about, "edtQZVVs");
+            QTest::keyClick(about, Qt::Key_Escape);
+        });
+        WACERCA::QZObjDsp();
+        QCOMPARE(shown[0], version);
+        QCOMPARE(shown[1], date);
+        QCOMPARE(afterRefresh, version);
+        QVERIFY(!QzPanel::loadedPanel("WACERCA"));
+    }
+
+    // The contacts come from the INI file; a label opens a new mail only to a plain address.
+    void contactsOpenMailFromTheSettings() {
+        QFile ini(program.filePath("noval.ini"));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[Contacto]\nNombre1=Mesa de Ayuda\nCorreo1=mesa@example.org\n"
+                  "Nombre2=Otro\nCorreo2=otro@example.org?attach=/etc/passwd\n");
+        ini.close();
+        QList<QUrl> opened;
+        clsQZShell::setOpener([&](const QUrl& u) {
+            opened << u;
+            return true;
+        });
+        QString names[2];
+        whenOpen("WACERCA", [&](QzPanel* about) {
+            names[0] = about->findChild<QLabel*>("Veo")->text();
+            names[1] = about->findChild<QLabel*>("Veo1")->text();
+            click(about->findChild<QLabel*>("Veo"));
+            click(about->findChild<QLabel*>("Veo1"));
+            QTest::keyClick(about, Qt::Key_Escape);
+        });
+        WACERCA::QZObjDsp();
+        clsQZShell::setOpener(nullptr);
+        QCOMPARE(names[0], QStringLiteral("Mesa de Ayuda"));
+        QCOMPARE(names[1], QStringLiteral("Otro"));
+        QCOMPARE(opened, QList<QUrl>{QUrl("mailto:mesa@example.org")});
+        // Without settings: neutral names and no address.
+        QVERIFY(QFile::remove(program.filePath("noval.ini")));
+        QCOMPARE(WACERCA::contact(1).name, QStringLiteral("Consultas Generales"));
+        QCOMPARE(WACERCA::contact(1).address, QString());
+    }
+
+    // Esc presses "Salir": the main menu closes, and with no other panel the program ends;
+    // "&Salir" of "&Archivo" closes the main window.
+    void escapeClosesTheMainMenuAndEndsTheProgram() {
+        openMainMenu();
+        QTest::keyClick(mainMenu()->findChild<QPushButton*>("qzBtn4"), Qt::Key_Escape);
+        QVERIFY(!mainMenu());
+        QCOMPARE(QZ_DISP_MOD::openPanelCount(), 0);
+        QCOMPARE(ended, 1);
+    }
+};
+
+QTEST_MAIN(TstMainMenu)
+#include "tst_main_menu.moc"
