@@ -183,6 +183,7 @@ void QzPanel::Form_Load() {
     if (main) QZ_AXFUN::CenterForm(this, main);
     loaded_ = true;
     registry().append(this);
+    afterLoad();
     QZ_DISP_MOD::AddOpenPanel(+1);
 }
 
@@ -421,6 +422,21 @@ void QzPanel::callPanel(const std::function<void()>& call, bool keepPosition) {
     Refresh();
 }
 
+void QzPanel::watchCombo(const QString& name, int fieldNumber, const std::function<void()>& onChoice,
+                         const bool* inSet) {
+    auto* combo = control<QComboBox>(name);
+    if (!combo) return;
+    comboFields_.insert(combo, fieldNumber);
+    connect(combo, &QComboBox::activated, this, [this, fieldNumber, onChoice, inSet] {
+        if (close_ || (inSet && *inSet)) return;
+        Busy busy(this);
+        currentField_ = fieldNumber;
+        ReadChangedControl();
+        if (onChoice) onChoice();
+        endHandler();
+    });
+}
+
 QWidget* QzPanel::control(const QString& name) const {
     return findChild<QWidget*>(name);
 }
@@ -432,6 +448,19 @@ void QzPanel::installKeyFilter(QWidget* w) {
 }
 
 bool QzPanel::eventFilter(QObject* watched, QEvent* event) {
+    if ((event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) &&
+        comboFields_.contains(watched)) {
+        Busy busy(this);
+        if (event->type() == QEvent::FocusIn) {
+            currentField_ = comboFields_.value(watched);
+            endHandler();
+        } else {
+            ReadChangedControl();
+            currentField_ = 0;
+            displayStep();
+        }
+        return false;
+    }
     if (event->type() == QEvent::KeyPress) {
         auto* target = qobject_cast<QWidget*>(watched);
         if (target) return filterKey(target, static_cast<QKeyEvent*>(event));

@@ -42,6 +42,7 @@
 #include "framework/menus/command_target.h"
 #include "framework/runtime/controls.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -66,8 +67,8 @@ enum class MenuMode {
 
 // What the framework needs to know of a panel to build and place it.
 struct PanelSetup {
-    QString name;    // "WOPERACIONES": the panel's name (menu state, messages)
-    QString caption; // window caption
+    QString name = {};    // "WOPERACIONES": the panel's name (menu state, messages)
+    QString caption = {}; // window caption
     CallMode mode = CallMode::Modal;
     MenuMode menu = MenuMode::Hidden;
     int left = 0, top = 0, width = 6000, height = 4000; // designed place and client size, twips
@@ -144,6 +145,9 @@ protected:
     virtual void ClearVariables() {}
 
     // ---- Opening steps, in the order QZObjDsp runs them ------------------------------
+    // The end of the load: the controls of the table exist from here on (not in the
+    // constructor). Connect their events here (onClick, watchCombo) and fill fixed lists.
+    virtual void afterLoad() {}
     // Grid panels: the work table. False when it could not be made (its maker has told the
     // user): the panel then closes before its start instead of running without its rows.
     virtual bool createWorkTable() { return true; }
@@ -211,6 +215,15 @@ protected:
     // when `keepPosition`) and runs the refresh routine.
     void callPanel(const std::function<void()>& call, bool keepPosition = false);
 
+    // The events of a combo box that is field `fieldNumber` of the panel: getting the
+    // focus makes it the current field; losing it reads the changed control, clears the
+    // current field and shows the variables again; a choice in the list (ignored while the
+    // close flag is set or while `*inSet` is true, the binding setting the selection
+    // itself) makes it the current field, reads it and runs `onChoice`; then the
+    // close-flag test.
+    void watchCombo(const QString& name, int fieldNumber, const std::function<void()>& onChoice,
+                    const bool* inSet = nullptr);
+
     // Asks the panel to close at the end of the handler.
     void requestClose() { close_ = true; }
     bool closeFlag() const { return close_; }
@@ -264,6 +277,7 @@ private:
     std::type_index type_ = typeid(void);
     std::shared_ptr<Wait> wait_;
     QList<QPair<QString, std::function<void()>>> menuActions_;
+    QHash<QObject*, int> comboFields_; // watched combo boxes and their field numbers
 
     bool loaded_ = false;
     bool workTableMade_ = true;

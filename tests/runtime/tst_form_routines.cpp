@@ -1,0 +1,190 @@
+// Form and control routines, control tables, the window message service and the
+// QZ_MsgBox form, offscreen.
+
+#include "framework/base/messages.h"
+#include "framework/runtime/app_state.h"
+#include "framework/runtime/controls.h"
+#include "framework/runtime/form_routines.h"
+#include "framework/runtime/main_form.h"
+#include "framework/runtime/message_window.h"
+#include "framework/runtime/panel.h"
+
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+ControlTable formControls() {
+    return {
+        {ControlKind::Edit, "edtA", 100, 100, 1500, 300, "", {"Calibri", 10, true}, "", 0},
+        {ControlKind::Edit, "edtB", 100, 500, 1500, 300, "", {}, "", 1},
+        {ControlKind::Combo, "cmbC", 100, 900, 1500, 300, "", {}, "", 2},
+        {ControlKind::OptionButton, "optD_0", 100, 1300, 1500, 300, "Uno", {}, "", 3},
+        {ControlKind::OptionButton, "optD_1", 100, 1600, 1500, 300, "Dos", {}, "", 4},
+        {ControlKind::PictureButton, "Btn_nuevaop", 2000, 100, 600, 600, "Nueva", {}, ".\\Radir1.bmp", 5},
+        {ControlKind::Label, "lblE", 2000, 900, 900, 300, "Etiqueta", {"Courier New", 9}},
+    };
+}
+
+// A modal panel with a combo box watched as field 1.
+class TCOMBO : public QzPanelOf<TCOMBO> {
+public:
+    static inline QStringList seen;
+    static inline bool inSet = false;
+    TCOMBO()
+        : QzPanelOf(PanelSetup{.name = "TCOMBO", .width = 9000, .height = 7000, .controls = formControls()}) {
+    }
+
+protected:
+    void afterLoad() override {
+        control<QComboBox>("cmbC")->addItems({"uno", "dos"});
+        watchCombo(
+            "cmbC", 1, [this] { seen << QString("choice %1").arg(currentField()); }, &inSet);
+    }
+    void ReadChangedControl() override { seen << QString("read %1").arg(currentField()); }
+    void displayStep() override { seen << "display"; }
+};
+
+} // namespace
+
+class TstFormRoutines : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir;
+
+private slots:
+    void initTestCase() {
+        QZ_DISP_MOD::setEndAction([] {});
+        QZ_DISP_MOD::setGraphPath(dir.path() + "/");
+    }
+
+    void controlsAreBuiltFromTwips() {
+        QWidget form;
+        QImage(16, 16, QImage::Format_RGB32).save(dir.filePath("Radir1.bmp"));
+        const QList<QWidget*> built = buildControls(&form, formControls());
+        QCOMPARE(built.size(), 7);
+        QCOMPARE(built[1]->geometry(), QRect(7, 33, 100, 20));
+        QCOMPARE(built[0]->font().family(), QString("Carlito"));
+        QVERIFY(built[0]->font().bold());
+        QCOMPARE(built[6]->font().family(), QString("Liberation Mono"));
+        auto* button = qobject_cast<QPushButton*>(built[5]);
+        QVERIFY(!button->icon().isNull()); // the picture was found: no caption
+        QCOMPARE(button->text(), QString());
+        QCOMPARE(button->toolTip(), QString("Nueva"));
+        QFile::remove(dir.filePath("Radir1.bmp"));
+        QVERIFY(!loadControlPicture(button, ".\\Radir1.bmp"));
+        QCOMPARE(button->text(), QString("Nueva"));
+    }
+
+    void focusRoutines() {
+        QWidget form;
+        buildControls(&form, formControls());
+        form.show();
+        QApplication::setActiveWindow(&form);
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        auto* a = form.findChild<QLineEdit*>("edtA");
+        auto* b = form.findChild<QLineEdit*>("edtB");
+        auto* combo = form.findChild<QComboBox*>("cmbC");
+        // FocusFirst: a hidden field is passed over; a group counts its chosen member.
+        a->hide();
+        QVERIFY(QZ_AXFUN::FocusFirst(&form, {"edtA", "optD", "edtB"}));
+        QCOMPARE(QApplication::focusWidget(), b);
+        form.findChild<QRadioButton*>("optD_1")->setChecked(true);
+        QVERIFY(QZ_AXFUN::FocusFirst(&form, {"edtA", "optD", "edtB"}));
+        QCOMPARE(QApplication::focusWidget(), form.findChild<QRadioButton*>("optD_1"));
+        a->show();
+        // SetFocusTo a disabled field: the last entry control (the combo box, tab place 2)
+        // stands in only when it comes no later in the tab order.
+        b->setFocus();
+        a->setEnabled(false);
+        QZ_AXFUN::SetFocusTo(&form, a);
+        QCOMPARE(QApplication::focusWidget(), b); // the combo box comes later: no move
+        combo->setProperty("qzTabIndex", 0);
+        QZ_AXFUN::SetFocusTo(&form, a);
+        QCOMPARE(QApplication::focusWidget(), combo);
+        QVERIFY(QZ_AXFUN::HasActiveControl(QApplication::focusWidget()));
+        QVERIFY(!QZ_AXFUN::HasActiveControl(nullptr));
+    }
+
+    void lockControls() {
+        QWidget form;
+        buildControls(&form, formControls());
+        QZ_AXFUN::LockControls(&form);
+        QVERIFY(form.findChild<QLineEdit*>("edtA")->isReadOnly());
+        QVERIFY(form.findChild<QComboBox*>("cmbC")->property("qzLocked").toBool());
+    }
+
+    void panelsArePlacedAndCentredInTheMainWindow() {
+        MainForm main;
+        main.resize(1000, 800);
+        main.menuBar()->hide(); // as the panel's menu step leaves it
+        main.show();
+        QApplication::setActiveWindow(&main);
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        int n = 0;
+        TCOMBO::seen.clear();
+        QTimer::singleShot(0, [&] {
+            QzPanel* p = QzPanel::loadedPanel("TCOMBO");
+            QCOMPARE(p->size(), QSize(600, 467)); // 9000 x 7000 twips inside
+            const QSize area = main.mdiArea()->viewport()->size();
+            QMdiSubWindow* w = p->subWindow();
+            QCOMPARE(w->pos(), QPoint((area.width() - w->width()) / 2, (area.height() - w->height()) / 2));
+            // Combo box events: focus makes it field 1; a choice reads it and runs its event.
+            auto* combo = p->findChild<QComboBox*>("cmbC");
+            TCOMBO::seen.clear();
+            combo->setFocus();
+            p->findChild<QLineEdit*>("edtB")->setFocus(); // leaving it reads field 1
+            emit combo->activated(1);
+            TCOMBO::inSet = true;
+            emit combo->activated(0); // the binding sets the selection itself: nothing runs
+            TCOMBO::inSet = false;
+            QCOMPARE(TCOMBO::seen, QStringList({"read 1", "display", "read 1", "choice 1"}));
+            p->unload();
+        });
+        TCOMBO::QZObjDsp();
+        QCOMPARE(n, 0);
+    }
+
+    void windowMessagesUseTheStyle() {
+        WindowMessages service;
+        QString seen;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            seen = QString("%1 %2 %3").arg(box->buttons().size()).arg(box->icon()).arg(box->text());
+            QCOMPARE(box->defaultButton(), box->button(QMessageBox::No));
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        QCOMPARE(service.show("¿Borra?", Msg::YesNo | Msg::Question | Msg::DefaultButton2, "NOVAL"),
+                 int(Msg::No));
+        QCOMPARE(seen, QString("2 %1 ¿Borra?").arg(int(QMessageBox::Question)));
+        QTimer::singleShot(0, [] { QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Escape); });
+        QCOMPARE(service.show("Fin", Msg::OkCancel, "NOVAL"), int(Msg::Cancel));
+    }
+
+    void qzMsgBoxStoresTheButtonInItsTag() {
+        QZ_MsgBox box;
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        QCOMPARE(box.size(), QSize(234, 64));
+        QCOMPARE(box.y(), screen.height() - 64 - 33);
+        box.show();
+        box.CM1(1)->click();
+        QCOMPARE(box.tag(), QString("1"));
+        QVERIFY(box.isHidden());
+        box.show();
+        QTest::keyClick(&box, Qt::Key_Escape);
+        QCOMPARE(box.tag(), QString("0"));
+    }
+};
+
+QTEST_MAIN(TstFormRoutines)
+#include "tst_form_routines.moc"
