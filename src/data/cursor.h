@@ -15,7 +15,8 @@
 //   a Money key as db::toStorage(money).
 //   find(key) is the lookup of the conventions: seek ">=" and then compare every given
 //   key field (texts without trailing blanks, numbers exactly); a ">=" seek that lands
-//   on the next larger key counts as not found.
+//   on the next larger key counts as not found (noMatch() true; the cursor stands on
+//   that next row, so a walk can go on from there).
 // - noMatch() is true after a seek or find that found nothing; eof()/bof() after moving
 //   past the last/first row. Without a current row every field reads as its empty value.
 // - Reads: a NULL reads as 0, the empty text or the empty date, by the field's kind

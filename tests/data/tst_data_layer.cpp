@@ -444,6 +444,28 @@ private slots:
         QCOMPARE(theirs, 2);
     }
 
+    // The fixtures other subsystems build on write complete, findable rows.
+    void buildersWriteFindableRows() {
+        support::TempDataFolder data;
+        db::Database& d = data.db();
+        QVERIFY(support::insertAgent(d, {}));
+        QVERIFY(support::insertDeclaration(d, {}));
+        QVERIFY(support::insertDeedHeader(d, {}));
+        QVERIFY(support::insertDeedLine(d, {}));
+        QVERIFY(support::insertOperation(d, {}));
+        QVERIFY(support::insertTaxpayer(d, {}));
+        QVERIFY(support::insertCertificate(d, {}));
+        Cursor decl(d, "DECLARA", "IDECLARA");
+        QVERIFY(decl.find({"S-0001", 2023, 5, 0}));
+        QCOMPARE(decl.text("DecPeriodo"), QStringLiteral("2023/05-0"));
+        QCOMPARE(decl.int32("DecPeriNro"), 2023050);
+        QVERIFY(Cursor(d, "PERDETA", "IPERDETA1").find({"S-0001", "A", 1, 2023, 0, 0}));
+        QVERIFY(Cursor(d, "PERCABE", "IPERCABE1").find({"S-0001", 2023, 5, 0}));
+        QVERIFY(Cursor(d, "OPERA", "IOPER1").find({"COMPRAVENTA"}));
+        QVERIFY(Cursor(d, "PADRON", "IPADRONUS1").find({"CONTRIBUYENTE DE PRUEBA"}));
+        QVERIFY(Cursor(d, "CONSTANCIA", "ICONSTANCIA1").find({"S-0001", "A", 1, 2023, 0, 0}));
+    }
+
     // --- the start-up step -------------------------------------------------------
     void startCreatesTheFolderAndTheDatabase() {
         QTemporaryDir tmp;

@@ -133,6 +133,48 @@ bool insertDeedLine(db::Database& db, const DeedLine& l) {
     return finish(c, l.extra, "deed line");
 }
 
+bool insertOperation(db::Database& db, const Operation& o) {
+    db::Cursor c(db, QStringLiteral("OPERA"), QStringLiteral("IOPERA"));
+    c.addNew();
+    c.set(QStringLiteral("OperaNro"), o.operaNro);
+    c.set(QStringLiteral("OperaConcepto"), o.operaConcepto);
+    c.set(QStringLiteral("OperaDescrip"), o.operaDescrip);
+    c.set(QStringLiteral("OperaTipo"), o.operaTipo);
+    c.set(QStringLiteral("OperaAlic"), o.operaAlic);
+    c.set(QStringLiteral("OperaMinimo"), o.operaMinimo);
+    c.set(QStringLiteral("OperaImpFijo"), o.operaImpFijo);
+    c.set(QStringLiteral("OperaBaseImp"), o.operaBaseImp);
+    c.set(QStringLiteral("OPERAINMUE"), o.operaInmue);
+    return finish(c, o.extra, "operation");
+}
+
+bool insertTaxpayer(db::Database& db, const Taxpayer& t) {
+    db::Cursor c(db, QStringLiteral("PADRON"), QStringLiteral("IPADRON"));
+    c.addNew();
+    c.set(QStringLiteral("PadronNro"), t.padronNro);
+    c.set(QStringLiteral("MaeAgente"), t.maeAgente);
+    c.set(QStringLiteral("PadronNomCont"), t.padronNomCont);
+    c.set(QStringLiteral("PadronTipo"), t.padronTipo);
+    c.set(QStringLiteral("PadronCuitCont"), t.padronCuitCont);
+    c.set(QStringLiteral("PadronLocCod"), t.padronLocCod);
+    return finish(c, t.extra, "taxpayer");
+}
+
+bool insertCertificate(db::Database& db, const Certificate& cert) {
+    db::Cursor c(db, QStringLiteral("CONSTANCIA"), QStringLiteral("ICONSTANCIA"));
+    c.addNew();
+    c.set(QStringLiteral("MaeAgente"), cert.maeAgente);
+    c.set(QStringLiteral("ConstaAno"), cert.constaAno);
+    c.set(QStringLiteral("ConstaNro"), cert.constaNro);
+    c.set(QStringLiteral("ConstaAnu"), cert.constaAnu);
+    c.set(QStringLiteral("PCabEsPro"), cert.pcabEsPro);
+    c.set(QStringLiteral("PCabEsNro"), cert.pcabEsNro);
+    c.set(QStringLiteral("PCabEsAno"), cert.pcabEsAno);
+    c.set(QStringLiteral("PCabEsBis"), cert.pcabEsBis);
+    c.set(QStringLiteral("PCabEsSec"), cert.pcabEsSec);
+    return finish(c, cert.extra, "certificate");
+}
+
 int rowCount(db::Database& db, const QString& table) {
     if (!db::findTable(table)) return -1; // only the program's own table names reach SQL
     return db.scalar(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(db::findTable(table)->name)).toInt();

@@ -121,11 +121,53 @@ struct DeedLine {
     std::vector<Setter> extra;
 };
 
+// A catalogue entry (OPERA); yearly rates through `extra`.
+struct Operation {
+    int operaNro = 100;
+    QString operaConcepto = QStringLiteral("COMPRAVENTA");
+    QString operaDescrip = QStringLiteral("COMPRAVENTA DE INMUEBLES");
+    int operaTipo = 1;
+    Money operaAlic = Money::fromRaw(120); // 0.0120, 1.2 %
+    Money operaMinimo;
+    Money operaImpFijo;
+    Money operaBaseImp = Money::fromInt(100);
+    int operaInmue = 0;
+    std::vector<Setter> extra;
+};
+
+// A taxpayer (PADRON).
+struct Taxpayer {
+    int padronNro = 1;
+    QString maeAgente = QStringLiteral("S-0001");
+    QString padronNomCont = QStringLiteral("CONTRIBUYENTE DE PRUEBA");
+    int padronTipo = 1;
+    Money padronCuitCont = Money::fromInt(20987654321LL);
+    int padronLocCod = 1;
+    std::vector<Setter> extra;
+};
+
+// A collection certificate (CONSTANCIA) of a deed.
+struct Certificate {
+    QString maeAgente = QStringLiteral("S-0001");
+    int constaAno = 2023;
+    int constaNro = 1;
+    int constaAnu = 0;
+    QString pcabEsPro = QStringLiteral("A");
+    int pcabEsNro = 1;
+    int pcabEsAno = 2023;
+    int pcabEsBis = 0;
+    int pcabEsSec = 0;
+    std::vector<Setter> extra;
+};
+
 // Each returns true when the row was written (a failure is also logged as a warning).
 bool insertAgent(db::Database& db, const Agent& a);
 bool insertDeclaration(db::Database& db, const Declaration& d);
 bool insertDeedHeader(db::Database& db, const DeedHeader& h);
 bool insertDeedLine(db::Database& db, const DeedLine& l);
+bool insertOperation(db::Database& db, const Operation& o);
+bool insertTaxpayer(db::Database& db, const Taxpayer& t);
+bool insertCertificate(db::Database& db, const Certificate& c);
 
 // Number of rows of `table`.
 int rowCount(db::Database& db, const QString& table);
