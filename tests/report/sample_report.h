@@ -28,9 +28,8 @@ inline int run(QZRView& v, int dest, int pages = 2, int* py = nullptr) {
     v.QZAttris(QString(), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
     QString lang = QStringLiteral("spa");
     v.SetLang(lang);
-    int px = 96, pyv = 96;
-    v.QZPrintInit(dest, px, pyv, QStringLiteral("QZPRN.INI"), QString(), QString(), 2, 1, 9, 16838, 11906, 0,
-                  1, 1, 0, 1, 1);
+    int px = 0, pyv = 0;
+    Report::openA4Document(v, dest, px, pyv);
     if (py) *py = pyv;
     const int named = v.QZSetDocName(kName);
     if (named == 0) {

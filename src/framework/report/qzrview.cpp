@@ -252,6 +252,12 @@ ReportOutput& QZRView::outputFor(int device) {
     return *ownOutputs_[device];
 }
 
+int Report::openA4Document(QZRView& view, int dest, int& px, int& py) {
+    px = py = kDefaultUnitsPerInch;
+    return view.QZPrintInit(dest, px, py, QStringLiteral("QZPRN.INI"), QString(), QString(), 2, 1, 9, 16838,
+                            11906, 0, 1, 1, 0, 1, 1);
+}
+
 namespace QZ_RPRIN_MOD {
 int SetLanguage(QString& sLang) {
     return QZRView::instance().SetLang(sLang);

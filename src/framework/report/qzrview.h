@@ -122,6 +122,13 @@ private:
     std::unique_ptr<Report::ReportOutput> ownOutputs_[3];
 };
 
+namespace Report {
+// Opens a document on `dest` the way every report does: A4 portrait (16838 by 11906 twips)
+// at 96 units per inch, printer configuration "QZPRN.INI", one copy. `px` and `py` come
+// back as the drawing area's width and height. Gives what QZPrintInit gives.
+int openA4Document(QZRView& view, int dest, int& px, int& py);
+} // namespace Report
+
 // Forwarders to the shared bridge.
 namespace QZ_RPRIN_MOD {
 int SetLanguage(QString& sLang);
