@@ -255,6 +255,26 @@ private slots:
         });
     }
 
+    // The hidden "Const Anulada" check, the one cell open to input, colours its row dark red
+    // on white except the payment date and settlement columns; the deed's own state wins.
+    void certificateMarkColoursItsRow() {
+        add(deed(1, Money::fromInt(10)));
+        add(deed(2, Money::fromInt(10), "S"));
+        withList([] {
+            auto* m = list()->grid()->model();
+            for (int r = 0; r < 2; ++r)
+                QVERIFY(m->setData(m->index(r, ColCertAnnulled), Qt::Checked, Qt::CheckStateRole));
+            QCOMPARE(background(0, ColTotal), QColor(255, 255, 255));
+            QCOMPARE(m->data(m->index(0, ColTotal), Qt::ForegroundRole).value<QColor>(), QColor(128, 0, 0));
+            QCOMPARE(background(0, ColPaymentDate), QColor());
+            QCOMPARE(background(1, ColTotal), QColor(128, 0, 0));
+            QVERIFY(!m->setData(m->index(0, ColTotal), "5", Qt::EditRole)); // every other column is locked
+            list()->grid()->setCurrentCell(0, ColNumber);
+            list()->ReadSelectedRow();
+            QCOMPARE(work::toInt(list()->rowVariables()[ColCertAnnulled]), 1);
+        });
+    }
+
     void emptyListActions() {
         withList([this] {
             // Modify has no deed to hand on: nothing is called, nothing is shown.

@@ -241,20 +241,19 @@ void WOPERACIONES::createWorkTable() {
 }
 
 void WOPERACIONES::bindLists() {
-    agentCombo_.SourceControl(control(kAgentCombo));
-    agentCombo_.Sorted(true);
-    agentCombo_.SourceDB(db::appDb());
-    agentCombo_.SourceTbl(QStringLiteral("MAESTRO"));
-    agentCombo_.SourceKey(QStringLiteral("MaeAgente"));
-    agentCombo_.SourceField(QStringLiteral("MaeNombre"));
-    agentCombo_.FillControl();
-    periodCombo_.SourceControl(control(kPeriodCombo));
-    periodCombo_.Sorted(true);
-    periodCombo_.SourceDB(db::appDb());
-    periodCombo_.SourceTbl(QStringLiteral("DECLARA"));
-    periodCombo_.SourceKey(QStringLiteral("DecPeriNro"));
-    periodCombo_.SourceField(QStringLiteral("DecPeriodo"));
-    periodCombo_.FillControl();
+    // Both combos list their table sorted by the text the user reads.
+    auto bind = [this](QZDCJET& combo, const QString& name, const char* table, const char* key,
+                       const char* text) {
+        combo.SourceControl(control(name));
+        combo.Sorted(true);
+        combo.SourceDB(db::appDb());
+        combo.SourceTbl(QString::fromLatin1(table));
+        combo.SourceKey(QString::fromLatin1(key));
+        combo.SourceField(QString::fromLatin1(text));
+        combo.FillControl();
+    };
+    bind(agentCombo_, kAgentCombo, "MAESTRO", "MaeAgente", "MaeNombre");
+    bind(periodCombo_, kPeriodCombo, "DECLARA", "DecPeriNro", "DecPeriodo");
 
     // The actions take the handler guard themselves.
     const std::pair<const char*, void (WOPERACIONES::*)()> actions[] = {
