@@ -1,8 +1,6 @@
 #include "deeds/panels/deed_list_rows.h"
 
 #include "deeds/deed_key.h"
-#include "framework/base/dates.h"
-#include "framework/base/numbers.h"
 #include "framework/lists/grid_styles.h"
 
 namespace deed_list {
@@ -21,22 +19,13 @@ WorkColumn textColumn(const char* field, int length, const char* caption, int wi
 WorkColumn numberColumn(const char* field, WorkType type, int length, const char* caption, int width,
                         const char* picture) {
     WorkColumn c(QString::fromLatin1(field), type, length, QString::fromUtf8(caption), width);
-    const QString pic = QString::fromLatin1(picture);
-    if (type == WorkType::Money)
-        c.display = [pic](const WorkValue& v) { return qz_stdfu_mod::FormatNumber(work::toMoney(v), pic); };
-    else
-        c.display = [pic](const WorkValue& v) {
-            return qz_stdfu_mod::FormatNumber(QzValue(work::toInt(v)), pic);
-        };
+    c.picture = QString::fromLatin1(picture);
     return c;
 }
 
+// Dates "dd/mm/yyyy", the empty date as an empty cell: the grid's own rule.
 WorkColumn dateColumn(const char* field, const char* caption, int width) {
-    WorkColumn c(QString::fromLatin1(field), WorkType::Date, 10, QString::fromUtf8(caption), width);
-    c.display = [](const WorkValue& v) {
-        return qzdtfun_mod::FormatDate(QzValue(work::toDate(v)), QStringLiteral("dd/mm/yyyy"));
-    };
-    return c;
+    return WorkColumn(QString::fromLatin1(field), WorkType::Date, 10, QString::fromUtf8(caption), width);
 }
 
 WorkColumn hidden(WorkColumn c) {

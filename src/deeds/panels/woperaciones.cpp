@@ -218,10 +218,10 @@ void WOPERACIONES::registerObject() {
     });
 }
 
-void WOPERACIONES::createWorkTable() {
+bool WOPERACIONES::createWorkTable() {
     list_ = std::make_unique<WorkList>(deed_list::columns());
     source_ = std::make_unique<DeedSource>(*this);
-    tableFailed_ = !list_->open();
+    if (!list_->open()) return false; // the user was told why the list has no table
     list_->setSource(source_.get(), false);
     grid_->setList(list_.get());
     grid_->workModel()->setRowStyler([this](RowStyler& styler) {
@@ -238,6 +238,7 @@ void WOPERACIONES::createWorkTable() {
         askRefresh();
         Refresh();
     });
+    return true;
 }
 
 void WOPERACIONES::bindLists() {
@@ -316,10 +317,6 @@ void WOPERACIONES::openBaseTables() {
 
 // Start event.
 void WOPERACIONES::startEvent() {
-    if (tableFailed_) {
-        requestClose(); // the user was told why the list has no table
-        return;
-    }
     const std::pair<const char*, const char*> tips[] = {{"Btn_nuevaop", "Nueva Escritura"},
                                                         {"Btn_modifica", "Modifica Escritura"},
                                                         {"Btn_emision", "Imprime Constancia"},

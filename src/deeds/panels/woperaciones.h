@@ -74,7 +74,7 @@ public:
     void U16V0G2(); // new deed of another jurisdiction
 
 protected:
-    void createWorkTable() override;
+    bool createWorkTable() override;
     void bindLists() override;
     void loadPictures() override;
     void openBaseTables() override;
@@ -113,7 +113,6 @@ private:
     std::unique_ptr<db::Cursor> periods_;      // DECLARA on IDECLARA: the period combo
     QZDCJET agentCombo_;
     QZDCJET periodCombo_;
-    bool tableFailed_ = false;
 
     QString agent_;
     qint16 year_ = 0;
