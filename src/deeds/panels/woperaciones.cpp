@@ -2,6 +2,7 @@
 
 #include "data/app_database.h"
 #include "data/cursor.h"
+#include "data/error_mapper.h"
 #include "deeds/deed_annulment.h"
 #include "deeds/deed_key.h"
 #include "deeds/panels/certificate_printed.h"
@@ -255,7 +256,9 @@ void WOPERACIONES::bindLists() {
     };
     bind(agentCombo_, kAgentCombo, "MAESTRO", "MaeAgente", "MaeNombre");
     bind(periodCombo_, kPeriodCombo, "DECLARA", "DecPeriNro", "DecPeriodo");
+}
 
+void WOPERACIONES::afterLoad() {
     // The actions take the handler guard themselves.
     const std::pair<const char*, void (WOPERACIONES::*)()> actions[] = {
         {"Btn_nuevaop", &WOPERACIONES::U11V0G2}, {"Btn_modifica", &WOPERACIONES::U12V0G2},
@@ -264,14 +267,10 @@ void WOPERACIONES::bindLists() {
     for (const auto& [name, action] : actions)
         if (auto* b = control<QAbstractButton>(QString::fromLatin1(name)))
             connect(b, &QAbstractButton::clicked, this, [this, action] { (this->*action)(); });
-    if (auto* c = control<QComboBox>(kAgentCombo))
-        connect(c, &QComboBox::activated, this, [this] {
-            if (!agentCombo_.InSet) guarded([this] { U19V0G2(); });
-        });
-    if (auto* c = control<QComboBox>(kPeriodCombo))
-        connect(c, &QComboBox::activated, this, [this] {
-            if (!periodCombo_.InSet) guarded([this] { U20V0G2(); });
-        });
+    watchCombo(
+        kAgentCombo, 1, [this] { U19V0G2(); }, &agentCombo_.InSet);
+    watchCombo(
+        kPeriodCombo, 2, [this] { U20V0G2(); }, &periodCombo_.InSet);
 }
 
 void WOPERACIONES::loadPictures() {
@@ -588,7 +587,11 @@ void WOPERACIONES::U15V0G2() {
             return endWithoutReload();
         callPanel([&] {
             const DeedWriteState state = PACTIVAESCRITURA_MOD::Execute(keyOfRow(row_));
-            if (!state.ok()) Msg::box(state.text, Msg::OkOnly | Msg::Critical);
+            // A record held past the wait was told by the wait itself.
+            if (!state.ok() && state.number != 3260) {
+                int out = 0;
+                QZ_LOCFU_MOD::HandleError(out, state.number, state.text);
+            }
         });
     });
 }

@@ -74,6 +74,7 @@ public:
     void U16V0G2(); // new deed of another jurisdiction
 
 protected:
+    void afterLoad() override;
     bool createWorkTable() override;
     void bindLists() override;
     void loadPictures() override;
