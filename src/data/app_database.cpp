@@ -19,8 +19,10 @@ const char* const kCoreTables[] = {"SISTEMA", "MAESTRO", "PERCABE", "DECLARA"};
 } // namespace
 
 Database& appDb() {
-    Q_ASSERT_X(g_app, "appDb", "no application database installed");
-    return *g_app;
+    // Without one, a closed connection: every call on it fails with 3024 instead of
+    // touching memory that is not there.
+    static Database none;
+    return g_app ? *g_app : none;
 }
 
 bool hasAppDb() {

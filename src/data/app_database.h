@@ -21,8 +21,8 @@ namespace db {
 // The file name of the application database inside the data folder.
 inline constexpr const char* kDataFileName = "QZ_DATA.MDB";
 
-// The installed application database. Calling it with none installed is a program
-// error (start-up refuses to go on without one); hasAppDb() tells whether one is.
+// The installed application database. With none installed it is a closed connection
+// on which every call fails with error 3024; hasAppDb() tells whether one is.
 Database& appDb();
 bool hasAppDb();
 // Installs `db` (not owned; nullptr removes it).

@@ -50,7 +50,11 @@ constexpr int kEditLockWaitMs = 100;
 } // namespace
 
 Cursor::Cursor(Database& db, const QString& table, const QString& index) : db_(db), table_(table) {
-    if (!db.isOpen() || !db.hasTable(table)) {
+    if (!db.isOpen()) {
+        error_ = makeError(ErrCannotOpen);
+        return;
+    }
+    if (!db.hasTable(table)) {
         error_ = makeError(ErrTableNotFound, table);
         return;
     }

@@ -559,6 +559,13 @@ private slots:
         QCOMPARE(db::appDb().path(), db::dataFilePath(tmp.path()));
         db::closeAppDatabase();
         QVERIFY(!db::hasAppDb());
+        // Without a database every access fails cleanly.
+        Cursor c(db::appDb(), "MAESTRO", "IMAESTRO");
+        QVERIFY(!c.isOpen());
+        QCOMPARE(c.errorNumber(), 3024);
+        QVERIFY(!c.find({"S-0001"}));
+        db::Transaction tx(db::appDb());
+        QVERIFY(!tx.ok());
     }
 };
 

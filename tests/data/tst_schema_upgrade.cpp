@@ -205,6 +205,19 @@ private slots:
                  QStringList({"OPERA.OPERAALIC2016", "OPERA.OPERAMIN2016", "OPERA.OPERAFIJO2016"}));
     }
 
+    // Table names are compared without case: a table "Opera" is upgraded like OPERA.
+    void tableNamesAnyCase() {
+        QTemporaryDir tmp;
+        db::Database d;
+        QVERIFY(d.open(tmp.filePath("x.db"), db::Database::Mode::Create));
+        QVERIFY(d.exec("CREATE TABLE \"Opera\" (OperaNro INTEGER, OperaConcepto TEXT COLLATE RTRIM)"));
+        QVERIFY(d.exec("INSERT INTO Opera VALUES (5, 'X')"));
+        PINICIO_MOD::Execute(d);
+        QVERIFY(d.hasColumn("Opera", "OPERAALIC2023"));
+        QVERIFY(d.indexes("Opera").contains("IOPER1"));
+        QCOMPARE(d.scalar("SELECT OperaNro FROM OPERA WHERE OPERACONCEPTO='X'").toInt(), 5);
+    }
+
     // A key that cannot be made unique (duplicate rows) keeps its old definition: the
     // table is never left without its key.
     void failedKeyRebuildKeepsTheOldKey() {
