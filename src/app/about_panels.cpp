@@ -16,10 +16,13 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStyle>
+
+#include <algorithm>
 
 // ---- WACERCA ------------------------------------------------------------------------------
 
@@ -31,8 +34,9 @@ const QColor darkBlue(0, 0, 128);
 const QColor linkBlue(0, 128, 255);
 const QColor lightGrey(224, 224, 224);
 
+// The panel's texts are drawn in the usual dialog face.
 FontSpec bold(double points) {
-    return FontSpec{QString(), points, true};
+    return FontSpec{QStringLiteral("MS Sans Serif"), points, true};
 }
 
 ControlTable aboutControls() {
@@ -72,8 +76,8 @@ ControlTable aboutControls() {
          10},
         {ControlKind::Label, "lbl12", 5460, 3210, 2910, 375,
          QStringLiteral("Correo electrónico de Consultas"), bold(8.25)},
-        {ControlKind::Label, "Veo", 5460, 3555, 2910, 375, "", {QString(), 9.75}},
-        {ControlKind::Label, "Veo1", 5460, 3900, 2910, 375, "", {QString(), 9.75}},
+        {ControlKind::Label, "Veo", 5460, 3555, 2910, 375, "", {QStringLiteral("MS Sans Serif"), 9.75}},
+        {ControlKind::Label, "Veo1", 5460, 3900, 2910, 375, "", {QStringLiteral("MS Sans Serif"), 9.75}},
         {ControlKind::Label, "lbl10", 2475, 5520, 3105, 285, QStringLiteral("Agencia de Recaudación"),
          bold(12)},
         {ControlKind::Label, "lbl11", 2070, 5805, 3915, 345, "Gobierno de la Provincia", bold(14.25)},
@@ -123,6 +127,7 @@ QString WACERCA::mailLink(const QString& address) {
 }
 
 void WACERCA::loadPictures() {
+    PanelLook::plainTitleBar(subWindow());
     PanelLook::background(this, QColor(232, 236, 242));
     if (auto* back = control(QStringLiteral("bmp2"))) back->lower();
     PanelLook::paint(control(QStringLiteral("Rect3")), Qt::black, QColor(0, 64, 128), QColor(64, 64, 64));
@@ -152,6 +157,8 @@ void WACERCA::loadPictures() {
     }
     PanelLook::paint(control(QStringLiteral("edtQZVSistemafecact")), Qt::black, lightGrey,
                      QColor(160, 160, 160));
+    for (const char* name : {"lbl5", "lbl20", "lbl17", "lbl22"})
+        PanelLook::fitText(control<QLabel>(QString::fromLatin1(name)));
     for (const char* name : {"lbl6", "lbl7", "lbl9", "lbl8", "lbl10", "lbl11"}) {
         auto* label = control<QLabel>(QString::fromLatin1(name));
         if (!label) continue;
@@ -286,6 +293,11 @@ WQZABOUT::WQZABOUT(QWidget* owner) : QDialog(owner) {
     sysInfo->setObjectName(QStringLiteral("cmdSysInfo"));
     sysInfo->setGeometry(twips(4260, 3075, 1245, 345));
     connect(sysInfo, &QPushButton::clicked, this, &WQZABOUT::cmdSysInfo_Click);
+    // Both buttons as wide as the longer caption needs, their right edges kept.
+    const int width =
+        std::max({ok->width(), sysInfo->width(), ok->sizeHint().width(), sysInfo->sizeHint().width()});
+    for (QPushButton* b : {ok, sysInfo})
+        b->setGeometry(b->geometry().right() + 1 - width, b->y(), width, b->height());
 }
 
 int WQZABOUT::QZObjDsp() {

@@ -25,11 +25,17 @@ void background(QWidget* panel, const QColor& fill) {
 
 void fitText(QLabel* label, bool centred) {
     if (!label) return;
-    const int need = label->sizeHint().width();
+    // One line of text: the label keeps its height and takes the width of its text.
+    const int need = label->fontMetrics().horizontalAdvance(label->text()) + 2 * label->margin() + 6;
     const int extra = need - label->width();
     if (extra <= 0) return;
+    label->setWordWrap(false);
     const int left = centred ? label->x() - extra / 2 : label->x();
     label->setGeometry(left, label->y(), need, label->height());
+}
+
+void plainTitleBar(QWidget* window) {
+    if (window) window->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 }
 
 } // namespace PanelLook

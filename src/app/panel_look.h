@@ -20,4 +20,7 @@ void background(QWidget* panel, const QColor& fill);
 // text grows to it, from its left edge or, when `centred`, on both sides.
 void fitText(QLabel* label, bool centred = false);
 
+// A child window whose title bar has no minimise, maximise or close box.
+void plainTitleBar(QWidget* window);
+
 } // namespace PanelLook

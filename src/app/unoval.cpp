@@ -99,8 +99,7 @@ void UNOVAL::loadPictures() {
     for (const char* name : bottomLabels)
         PanelLook::fitText(control<QLabel>(QString::fromLatin1(name)));
     // The main menu cannot be maximised, minimised or closed from its title bar.
-    if (QMdiSubWindow* sub = subWindow())
-        sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    PanelLook::plainTitleBar(subWindow());
 }
 
 void UNOVAL::showMenus(bool activating) {

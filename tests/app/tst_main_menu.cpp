@@ -18,6 +18,7 @@
 #include "support/test_database.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -57,6 +58,14 @@ void whenOpen(const QString& name, std::function<void(QzPanel*)> inside) {
         QVERIFY2(p, qPrintable(name + " is not open"));
         inside(p);
     });
+}
+
+// With NOVAL_SCREENSHOTS naming a folder, saves a picture of `w` there as <name>.png.
+void screenshot(QWidget* w, const char* name) {
+    const QString folder = qEnvironmentVariable("NOVAL_SCREENSHOTS");
+    if (folder.isEmpty() || !w) return;
+    QTest::qWait(200);
+    QVERIFY(w->grab().save(QDir(folder).filePath(QString::fromLatin1(name) + ".png")));
 }
 
 void click(QWidget* w) {
@@ -137,10 +146,7 @@ private slots:
         QCOMPARE(QzPanel::loadedPanels().size(), 1);
         QCOMPARE(QZ_DISP_MOD::openPanelCount(), 1);
 
-        if (qEnvironmentVariableIsSet("NOVAL_SCREENSHOT")) {
-            QTest::qWait(200);
-            QVERIFY(main->grab().save(qEnvironmentVariable("NOVAL_SCREENSHOT")));
-        }
+        screenshot(main.get(), "main_menu");
     }
 
     // The version of the last row numbered above 0; the upgrade at start stamps row 11.
@@ -210,6 +216,7 @@ private slots:
             version = text(about, "edtQZVVs");
             date = text(about, "edtQZVSistemafecact");
             callerWaiting = mainMenu()->isWaiting() && !mainMenu()->subWindow()->isEnabled();
+            screenshot(main.get(), "about_panel");
             click(about->findChild<QPushButton*>("qzBtn18"));
         });
         main->routeCommand("Acerca");
@@ -224,6 +231,7 @@ private slots:
         QVERIFY(box && box->isVisible());
         QCOMPARE(box->findChild<QLabel*>("lblVersion")->text(), QStringLiteral("Version 1.10.0"));
         QVERIFY(mainMenu()->isOpen()); // nothing waits for the about box
+        screenshot(box, "about_box");
         Msg::Scripted msg;
         click(box->findChild<QPushButton*>("cmdSysInfo"));
         QCOMPARE(msg.texts(), QStringList{"Información del Sistema no disponible"});
