@@ -231,20 +231,18 @@ private slots:
     }
 
     void cancelDrawsNothing() {
-        Report::RecordingOutput rec;
-        QZRView v;
-        for (int d : {0, 1, 2})
-            v.setOutput(d, &rec);
-        Scripted script;
-        script.cancel();
-        script.choose(1);
-        QCOMPARE(report(v, "Constancia"), -1);
-        QVERIFY(rec.begun.isEmpty());
-        QVERIFY(rec.documents.isEmpty());
-        QCOMPARE(v.Handle(), 0);
-        QCOMPARE(report(v, "Constancia"), 1);
-        QCOMPARE(rec.documents.size(), 1);
-        QCOMPARE(rec.last().pages.size(), 2);
+        support::ReportCapture capture;
+        capture.ask.cancel();
+        capture.ask.choose(1);
+        const int handle = QZRView::instance().Handle();
+        QCOMPARE(report("Constancia"), -1);
+        QVERIFY(capture.output.begun.isEmpty());
+        QVERIFY(capture.output.documents.isEmpty());
+        QCOMPARE(QZRView::instance().Handle(), handle); // no document was opened
+        QCOMPARE(report("Constancia"), 1);
+        QCOMPARE(capture.output.documents.size(), 1);
+        QCOMPARE(capture.output.last().pages.size(), 2);
+        QCOMPARE(capture.ask.asked.size(), 2);
     }
 };
 
