@@ -301,6 +301,11 @@ private slots:
             h.decSec = s;
             add(h);
             a = "S-0002"; // what the called panel hands back does not move the list
+            // While the called panel runs the list refuses to close, and its other
+            // actions wait for the handler guard.
+            QVERIFY(!list()->unload(CloseReason::User));
+            button("Btn_emision")->click();
+            QVERIFY(msgs->shown.isEmpty());
         };
         withList([] {
             QCOMPARE(list()->grid()->model()->rowCount(), 0);
@@ -485,6 +490,18 @@ private slots:
                 QCOMPARE(fieldText("edtQZVPcabtotalsel"), QString("5.00"));
             },
             1, QString(), 0, 0, 0);
+    }
+
+    void openedByNameInFreeMode() {
+        WOPERACIONES::registerObject();
+        QTimer::singleShot(0, [] {
+            QVERIFY(list());
+            QVERIFY(!list()->findChild<QComboBox*>("dynQZVXperiodo")->isHidden());
+            QVERIFY(list()->workingAgent().isEmpty());
+            list()->unload(CloseReason::User);
+        });
+        QZ_DISP_MOD::CallObject("WOPERACIONES");
+        QVERIFY(!list());
     }
 
     // A picture of the list over a fixture, for a look at the layout.
