@@ -191,6 +191,22 @@ private slots:
         QCOMPARE(text(mainMenu(), "edtQZVVs"), QStringLiteral("1.10"));
     }
 
+    // The manual is handed to the desktop without waiting; when it is missing nothing happens.
+    void missingManualOpensNothing() {
+        Msg::Scripted msg;
+        QList<QUrl> opened;
+        clsQZShell::setOpener([&](const QUrl& u) {
+            opened << u;
+            return true;
+        });
+        openMainMenu();
+        main->routeCommand("Id_manual_del_usuario");
+        clsQZShell::setOpener(nullptr);
+        QVERIFY(opened.isEmpty());
+        QVERIFY(msg.shown.isEmpty());
+        QVERIFY(mainMenu()->isOpen());
+    }
+
     void backupFromTheMenu() {
         Msg::Scripted msg;
         Dialogs::ScriptedChooser chooser; // every dialog cancelled
@@ -315,6 +331,15 @@ private slots:
         QTest::keyClick(mainMenu()->findChild<QPushButton*>("qzBtn4"), Qt::Key_Escape);
         QVERIFY(!mainMenu());
         QCOMPARE(QZ_DISP_MOD::openPanelCount(), 0);
+        QCOMPARE(ended, 1);
+    }
+
+    // Last: closes the shared main window.
+    void salirOfArchivoEndsTheProgram() {
+        openMainMenu();
+        main->routeCommand("Qz_exit");
+        QVERIFY(!mainMenu());
+        QVERIFY(!main->isVisible());
         QCOMPARE(ended, 1);
     }
 };
