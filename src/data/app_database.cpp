@@ -109,7 +109,12 @@ bool isAppDatabaseFile(const QString& path, QString& message) {
             QStringLiteral("No se puede abrir la base de datos %1.\n%2").arg(shown, db.lastError().text);
         return false;
     }
-    const QVariant id = db.scalar(QStringLiteral("PRAGMA application_id"));
+    QVariant id = db.scalar(QStringLiteral("PRAGMA application_id"));
+    // A write cut short (the program or the machine stopped) leaves its journal beside
+    // the file; only a read-write connection can roll it back, which the file needs.
+    if (!id.isValid() && QFile::exists(path + QStringLiteral("-journal")) &&
+        db.open(path, Database::Mode::ReadWrite))
+        id = db.scalar(QStringLiteral("PRAGMA application_id"));
     if (!id.isValid()) {
         message = db.lastError().number == ErrRecordLocked
                       ? QStringLiteral("La base de datos %1 está bloqueada por otro usuario.").arg(shown)

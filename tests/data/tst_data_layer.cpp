@@ -12,6 +12,9 @@
 #include <QFile>
 #include <QtTest>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 using db::Cursor;
 
 namespace {
@@ -549,6 +552,36 @@ private slots:
         db::Error e;
         QVERIFY(!qz_db_mod::OpenDatabase(var, data.path() + "/no-existe.mdb", 0, 1, QString(), &e));
         QCOMPARE(e.number, 3024);
+    }
+
+    // A program stopped in the middle of a write leaves a journal: the next start
+    // rolls the half write back and opens the database.
+    void writeCutShortIsRolledBackAtTheNextStart() {
+        QTemporaryDir tmp;
+        QString message;
+        {
+            auto d = db::openDataFolder(tmp.path(), message);
+            QVERIFY(d);
+            QVERIFY(support::insertAgent(*d, {}));
+        }
+        const pid_t child = fork();
+        if (child == 0) {
+            db::Database d;
+            d.open(db::dataFilePath(tmp.path()));
+            d.exec("PRAGMA cache_size=1");
+            d.exec("BEGIN IMMEDIATE");
+            d.exec("DELETE FROM MAESTRO");
+            for (int i = 0; i < 2000; ++i)
+                d.exec("INSERT INTO PERCABE (MaeAgente, PCabEsNro) VALUES ('S-0001', ?1)", {i});
+            _exit(0); // stops without commit or rollback
+        }
+        int status = 0;
+        QCOMPARE(waitpid(child, &status, 0), child);
+        QVERIFY(QFile::exists(db::dataFilePath(tmp.path()) + "-journal"));
+        auto d = db::openDataFolder(tmp.path(), message);
+        QVERIFY2(d, qPrintable(message));
+        QCOMPARE(support::rowCount(*d, "MAESTRO"), 1);
+        QCOMPARE(support::rowCount(*d, "PERCABE"), 0);
     }
 
     void startInstallsTheApplicationDatabase() {
