@@ -259,6 +259,11 @@ private slots:
             QCOMPARE(QApplication::focusWidget(), p->findChild<QLineEdit*>("edtAmount"));
             QCOMPARE(events.last(), QString("enter"));
             QVERIFY(p->isLoaded()); // Enter confirms nothing by itself
+            // Enter on a button presses it: here the cancel button closes the panel.
+            auto* cancel = p->findChild<QPushButton*>("Btn_cancel");
+            cancel->setFocus();
+            QTest::keyClick(cancel, Qt::Key_Return);
+            QVERIFY(!panel("TMODAL"));
         });
     }
 

@@ -20,6 +20,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPixmap>
 #include <QToolBar>
 
 // The wait of a modal call: released by the unload of the called panel (or its
@@ -177,8 +178,11 @@ void QzPanel::Form_Load() {
         main->mdiArea()->addSubWindow(sub_);
     }
     resize(QZ_AXFUN::toPixels(setup_.width), QZ_AXFUN::toPixels(setup_.height));
+    // The window icon; without its file the window shows none (not the toolkit's logo).
     const QString icon = qz_stdfu_mod::ImagePath(setup_.icon);
-    if (!icon.isEmpty()) (sub_ ? static_cast<QWidget*>(sub_) : this)->setWindowIcon(QIcon(icon));
+    QPixmap blank(16, 16);
+    blank.fill(Qt::transparent);
+    (sub_ ? static_cast<QWidget*>(sub_) : this)->setWindowIcon(icon.isEmpty() ? QIcon(blank) : QIcon(icon));
     QZ_AXFUN::PlaceForm(this, setup_.left, setup_.top, setup_.width, setup_.height);
     if (main) QZ_AXFUN::CenterForm(this, main);
     loaded_ = true;
@@ -515,6 +519,11 @@ bool QzPanel::filterKey(QWidget* target, QKeyEvent* event) {
     }
     if (enter && isField) {
         QZ_AXFUN::SendTab();
+        return true;
+    }
+    // Enter on a button presses it, as on the desktop the panels come from.
+    if (enter && qobject_cast<QAbstractButton*>(field)) {
+        static_cast<QAbstractButton*>(field)->click();
         return true;
     }
     if (field->property("qzLocked").toBool() && key != Qt::Key_Tab && key != Qt::Key_Backtab) return true;
