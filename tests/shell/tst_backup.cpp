@@ -148,13 +148,21 @@ private slots:
     // is refused: the data stays as it was, the database stays open, the program goes on.
     void refusedRestoreChangesNothing_data() {
         QTest::addColumn<QString>("kind");
-        QTest::newRow("not a database") << "text";
-        QTest::newRow("another application's database") << "foreign";
-        QTest::newRow("the database in use") << "self";
-        QTest::newRow("system folder missing") << "nofolder";
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("not a database") << "text"
+                                        << "no es una base de datos de este aplicativo";
+        QTest::newRow("another application's database") << "foreign"
+                                                        << "no es una base de datos de este aplicativo";
+        QTest::newRow("the database in use") << "self"
+                                             << "es la base de datos del sistema en uso";
+        QTest::newRow("system folder missing") << "nofolder"
+                                               << "No se puede escribir en la carpeta";
+        QTest::newRow("another user's change under way") << "journal"
+                                                         << "modificada por otro usuario";
     }
     void refusedRestoreChangesNothing() {
         QFETCH(QString, kind);
+        QFETCH(QString, reason);
         support::TempDataFolder data;
         QVERIFY(support::insertAgent(data.db(), {}));
         QTemporaryDir elsewhere;
@@ -171,7 +179,8 @@ private slots:
         } else {
             QString why;
             QVERIFY(PSALVABASE_MOD::saveCopy(data.db(), chosen, why));
-            folder = QDir(elsewhere.path()).filePath("no-existe");
+            if (kind == "nofolder") folder = QDir(elsewhere.path()).filePath("no-existe");
+            if (kind == "journal") writeFile(data.dbPath() + "-journal", QByteArray());
         }
         Msg::Scripted msg;
         Dialogs::ScriptedChooser chooser;
@@ -180,10 +189,12 @@ private slots:
         run(2);
         QCOMPARE(msg.shown.size(), 2);
         QVERIFY(msg.texts().at(1).startsWith("No se restauraron los datos"));
+        QVERIFY2(msg.texts().at(1).contains(reason), qPrintable(msg.texts().at(1)));
         QCOMPARE(terminated, 0);
         QVERIFY(data.db().isOpen());
         QCOMPARE(agentsNamed(data.db(), "S-0001"), 1);
         QVERIFY(!QFile::exists(QDir(data.path()).filePath("QZ_DATA_ANTERIOR.MDB")));
+        QFile::remove(data.dbPath() + "-journal");
         QCOMPARE(QDir(data.path()).entryList({"*.MDB*", ".QZ*"}, QDir::Files | QDir::Hidden),
                  QStringList{"QZ_DATA.MDB"});
     }

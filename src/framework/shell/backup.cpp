@@ -193,6 +193,16 @@ bool restoreFile(const QString& backup, const QString& dataFile, QString& messag
                              ? &db::appDb()
                              : nullptr;
     if (open) open->close();
+    // A journal beside the file belongs to another user's unfinished change: replacing the
+    // file now would hand that change to the restored data.
+    if (QFileInfo::exists(dataFile + QStringLiteral("-journal"))) {
+        removeCopy(copy);
+        if (open) open->open(dataFile, db::Database::Mode::ReadWrite);
+        message = QStringLiteral("La base de datos %1 está siendo modificada por otro usuario. Cierre el "
+                                 "aplicativo en las demás terminales y vuelva a intentar.")
+                      .arg(shown(dataFile));
+        return false;
+    }
     const QString previous = QFileInfo(dataFile).dir().filePath(QString::fromLatin1(kPreviousFileName));
     const bool hadFile = QFileInfo::exists(dataFile);
     bool done = !hadFile || moveOver(dataFile, previous);
