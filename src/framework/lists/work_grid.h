@@ -63,6 +63,8 @@ public:
 
     // Twips per pixel of the screen.
     static constexpr int kTwipsPerPixel = 15;
+    // Height of a grid row.
+    static constexpr int kRowHeightTwips = 255;
 
 signals:
     // F5: the panel's refresh (reload). When nothing is connected the grid reloads itself.

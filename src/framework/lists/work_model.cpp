@@ -35,12 +35,13 @@ const WorkModel::Block* WorkModel::blockFor(qint64 line) const {
     for (size_t i = 0; i < blocks_.size(); ++i) {
         const Block& b = blocks_[i];
         if (b.first >= 0 && line >= b.first && line < b.first + qint64(b.rows.size())) {
-            if (i != 0) std::swap(blocks_[0], blocks_[i]);
+            // The block used last comes first.
+            std::rotate(blocks_.begin(), blocks_.begin() + qsizetype(i), blocks_.begin() + qsizetype(i) + 1);
             return &blocks_[0];
         }
     }
     // Not held: read its block in place of the one used least recently.
-    std::swap(blocks_[0], blocks_[1]);
+    std::rotate(blocks_.begin(), blocks_.end() - 1, blocks_.end());
     Block& b = blocks_[0];
     b.first = line - line % kBlockRows;
     b.rows = list_->table().readLines(b.first, kBlockRows);

@@ -82,7 +82,7 @@ private:
         std::vector<WorkTableRow> rows;
         std::vector<std::vector<int>> styles;
     };
-    static constexpr int kBlockRows = 64;
+    static constexpr int kBlockRows = 40;
     const Block* blockFor(qint64 line) const;
     void rebind();
     void appendLoaded();
@@ -92,7 +92,7 @@ private:
 
     WorkList* list_;
     qint64 shown_ = 0;
-    mutable std::array<Block, 2> blocks_;
+    mutable std::array<Block, 3> blocks_; // enough for a screen of up to 80 lines
     std::function<void(RowStyler&)> styler_;
     GridStyleSets styles_;
     QHash<qint64, std::vector<int>> explicitStyles_; // line -> style per column
