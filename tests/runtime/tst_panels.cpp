@@ -145,6 +145,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(main.get()));
     }
     void cleanup() {
+        QZ_DISP_MOD::resetForTests();
         for (QzPanel* p : QzPanel::loadedPanels())
             p->unload(CloseReason::MainWindow);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -191,6 +192,16 @@ private slots:
         QCOMPARE(n, 1);                                   // copied back although the panel never opened
         QCOMPARE(events, QStringList({"start", "exit"})); // nothing was loaded
         QVERIFY(!panel("TMODAL"));
+    }
+
+    void waitEndsWhenThePanelWindowIsDestroyed() {
+        int n = 0;
+        QString s;
+        later([] { delete panel("TMODAL")->subWindow(); });
+        TMODAL::QZObjDsp(n, s);
+        QCOMPARE(n, 1);
+        QVERIFY(!panel("TMODAL"));
+        QTRY_COMPARE(QZ_DISP_MOD::openPanelCount(), 0);
     }
 
     void nonModalReturnsAtOnceAndModalDisablesItsCaller() {

@@ -146,8 +146,24 @@ QString ImagePath(const QString& name) {
     return found;
 }
 
+namespace {
+// Ends a wait early when the user presses a key or a mouse button.
+class InputWatch : public QObject {
+public:
+    explicit InputWatch(QEventLoop& loop) : loop_(loop) { qApp->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::KeyPress || e->type() == QEvent::MouseButtonPress) loop_.quit();
+        return false;
+    }
+
+private:
+    QEventLoop& loop_;
+};
+} // namespace
+
 void Sleep(int ms) {
     QEventLoop loop;
+    InputWatch watch(loop);
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
 }

@@ -21,6 +21,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPixmap>
+#include <QTimer>
 #include <QToolBar>
 
 // The wait of a modal call: released by the unload of the called panel (or its
@@ -75,8 +76,10 @@ QzPanel::QzPanel(PanelSetup setup) : setup_(std::move(setup)), wait_(std::make_s
 
 QzPanel::~QzPanel() {
     registry().removeAll(this);
-    // A window destroyed without its unload still releases its caller.
+    // A window destroyed without its unload still releases its caller and leaves the
+    // open-panel count (once the destruction is over, as the count may end the program).
     if (wait_) wait_->release();
+    if (loaded_ && !QZ_DISP_MOD::ended()) QTimer::singleShot(0, qApp, [] { QZ_DISP_MOD::AddOpenPanel(-1); });
 }
 
 QList<QzPanel*> QzPanel::loadedPanels() {
@@ -193,7 +196,7 @@ void QzPanel::Form_Load() {
 
 void QzPanel::Form_Unload() {
     Busy busy(this);
-    if (!loaded_) return;
+    if (!loaded_ || QZ_DISP_MOD::ended()) return; // after the end no handler runs
     exitEvent();
     open_ = false;
     MainForm* main = MainForm::instance();
