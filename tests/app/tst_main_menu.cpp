@@ -228,7 +228,9 @@ private slots:
         openMainMenu();
         QString version, date;
         bool callerWaiting = false;
+        bool menuHidden = false;
         whenOpen("WACERCA", [&](QzPanel* about) {
+            menuHidden = main->menuBar()->isHidden();
             version = text(about, "edtQZVVs");
             date = text(about, "edtQZVSistemafecact");
             callerWaiting = mainMenu()->isWaiting() && !mainMenu()->subWindow()->isEnabled();
@@ -241,6 +243,9 @@ private slots:
         QVERIFY(callerWaiting);
         QVERIFY(!QzPanel::loadedPanel("WACERCA"));
         QVERIFY(mainMenu()->subWindow()->isEnabled());
+        // The about panel showed no menu; the main menu's comes back with it.
+        QVERIFY(menuHidden);
+        QCOMPARE(menuTitles(main.get()), (QStringList{"&Archivo", "Cons&ultas", "&Mantenimiento", "&Ayuda"}));
 
         QZToolBar::shared().button("Qz_about")->trigger();
         WQZABOUT* box = WQZABOUT::instance();
