@@ -210,7 +210,12 @@ private slots:
         QTest::newRow("decimal comma one digit") << "-12,5" << 10 << 2 << "-12.5" << 0;
         QTest::newRow("comma grouping three digits") << "1,234" << 10 << 2 << "1234" << 0;
         QTest::newRow("four decimals") << "0,1234" << 6 << 4 << "0.1234" << 0;
-        QTest::newRow("no decimals field") << "12,56" << 11 << 0 << "1256" << 0;
+        QTest::newRow("no decimals field") << "12,56" << 11 << 0 << "12" << 0;
+        QTest::newRow("decimal comma beyond the decimals") << "12,5678" << 10 << 2 << "12.56" << 0;
+        QTest::newRow("thousands then decimal comma") << "1,234,56" << 10 << 2 << "1234.56" << 0;
+        QTest::newRow("three digits in a 3-decimal field") << "1,567" << 5 << 3 << "1.567" << 0;
+        QTest::newRow("exponent clamped") << "1E+14" << 15 << 2 << "999999999999.99" << 1;
+        QTest::newRow("exponent small") << "1E-05" << 10 << 2 << "0" << 0;
         QTest::newRow("no number") << "1.2.3" << 10 << 2 << "0" << 0;
         QTest::newRow("empty") << "" << 10 << 2 << "0" << 0;
         QTest::newRow("cuit") << "20123456786" << 11 << 0 << "20123456786" << 0;
@@ -225,6 +230,18 @@ private slots:
         QCOMPARE(EditToDecimal(text, length, decimals), *Money::parse(value));
         QCOMPARE(Beep::count(), beeps);
         QCOMPARE(EditToDouble(text, length, decimals), Money::parse(value)->toDouble());
+    }
+
+    void beyondTheMoneyTypeIsZero() {
+        // The calculator writes 1E+15 and above in exponent form; no amount holds them
+        // (the type ends near 9.22E+14), so like any text that does not fit the type it
+        // reads as 0 without a beep, as 40000 does in a 16-bit field.
+        Beep::resetCount();
+        QCOMPARE(EditToDecimal("1E+15", 15, 2), Money());
+        QCOMPARE(EditToDecimal("950000000000000", 15, 2), Money());
+        QCOMPARE(Beep::count(), 0);
+        QCOMPARE(EditToDecimal("9.2E+14", 15, 2), *Money::parse("999999999999.99"));
+        QCOMPARE(Beep::count(), 1);
     }
 
     void decimalCommaUnderCommaSetting() {

@@ -224,14 +224,17 @@ Decimal clampAndCut(const Decimal& v, int length, int decimals, bool clamp) {
     return v.truncated(qMax(decimals, 0));
 }
 
-// A decimal comma typed in a field with decimals: "12,56" is 12.56.
+// A decimal comma typed in a money field: "12,56" is 12.56, never 1256. In a text
+// without ".", the last "," is the decimal point when only digits follow it, unless
+// they are exactly three in a field with fewer than three decimals: then it groups
+// thousands ("1,234" is 1234 in a 2-decimal field, 1.234 in a 3-decimal one).
 QString decimalCommaAsPoint(const QString& text, int decimals) {
-    if (decimals <= 0 || text.contains(u'.')) return text;
+    if (text.contains(u'.')) return text;
     const QString t = text.trimmed();
     const int c = t.lastIndexOf(u',');
     if (c < 0) return text;
     const QString after = t.mid(c + 1);
-    if (after.isEmpty() || after.size() > decimals) return text;
+    if (after.isEmpty() || (after.size() == 3 && decimals < 3)) return text;
     for (QChar ch : after)
         if (!ch.isDigit()) return text;
     QString out = t;

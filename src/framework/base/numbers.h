@@ -70,9 +70,10 @@ namespace QZ_AXFUN {
 // the type) gives 0 without a beep. The decimal members cut to `decimals` places.
 qint16 EditToInteger(const QString& text, int length, int decimals = 0);
 qint32 EditToLong(const QString& text, int length, int decimals = 0);
-// Point notation. In a field with decimals, a text without "." whose last ","
-// is followed by 1 to `decimals` digits takes that "," as its decimal point, so a
-// decimal comma never multiplies the amount.
+// Point notation. A text without "." whose last "," is followed by digits takes
+// that "," as its decimal point, so a decimal comma never multiplies the amount;
+// only exactly three digits in a field with fewer than three decimals make it a
+// thousands separator ("1,234" is 1234 in a 2-decimal field).
 Money EditToDecimal(const QString& text, int length, int decimals);
 float EditToSingle(const QString& text, int length, int decimals);
 double EditToDouble(const QString& text, int length, int decimals);
