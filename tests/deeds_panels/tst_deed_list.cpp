@@ -202,6 +202,22 @@ private slots:
         });
     }
 
+    // Texts and dates read from the left, numbers from the right.
+    void cellAlignmentByColumn() {
+        add(deed(1, Money::fromInt(10), "", 3, QzDate::fromYmd(2023, 6, 1)));
+        withList([] {
+            const QList<int> left{ColAgent,       ColProtocol,  ColDate,    ColName,
+                                  ColPaymentDate, ColStoreDate, ColAnnulled};
+            auto* m = list()->grid()->model();
+            for (int c = 0; c < ColumnCount; ++c) {
+                const auto align = Qt::Alignment(m->data(m->index(0, c), Qt::TextAlignmentRole).toInt());
+                QVERIFY2((align & Qt::AlignHorizontal_Mask) ==
+                             (left.contains(c) ? Qt::AlignLeft : Qt::AlignRight),
+                         qPrintable(QString::number(c)));
+            }
+        });
+    }
+
     void anEmptyDeclarationShowsZeroTotalsAndAMissingOneNoDueDate() {
         withList(
             [] {

@@ -23,9 +23,12 @@ WorkColumn numberColumn(const char* field, WorkType type, int length, const char
     return c;
 }
 
-// Dates "dd/mm/yyyy", the empty date as an empty cell: the grid's own rule.
+// Dates "dd/mm/yyyy", the empty date as an empty cell (the grid's own rule), left-aligned
+// like the texts.
 WorkColumn dateColumn(const char* field, const char* caption, int width) {
-    return WorkColumn(QString::fromLatin1(field), WorkType::Date, 10, QString::fromUtf8(caption), width);
+    WorkColumn c(QString::fromLatin1(field), WorkType::Date, 10, QString::fromUtf8(caption), width);
+    c.alignment = Qt::AlignLeft;
+    return c;
 }
 
 WorkColumn hidden(WorkColumn c) {

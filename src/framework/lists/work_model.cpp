@@ -106,6 +106,7 @@ QVariant WorkModel::data(const QModelIndex& index, int role) const {
         return s < styles_.count() && styles_.at(s).font ? QVariant(*styles_.at(s).font) : QVariant();
     }
     case Qt::TextAlignmentRole:
+        if (column.alignment) return QVariant(column.alignment | Qt::AlignVCenter);
         return column.type == WorkType::Text || column.type == WorkType::Memo
                    ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
                    : QVariant(Qt::AlignRight | Qt::AlignVCenter);

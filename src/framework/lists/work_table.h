@@ -39,6 +39,8 @@ struct WorkColumn {
     // How a value is shown; when empty the column's own rule (numbers through the picture,
     // else plain, Money with its decimals; dates "dd/mm/yyyy", the empty date as an empty cell).
     std::function<QString(const WorkValue&)> display;
+    // Horizontal alignment of the cells; none given: texts left, every other kind right.
+    Qt::Alignment alignment = {};
 };
 
 namespace work {
