@@ -120,8 +120,10 @@ QString rgb(const QColor& c) {
     return c.name();
 }
 
+// Agent numbers compare with trailing blanks cut on both sides; leading blanks and letter
+// case count.
 bool sameAgent(const QString& a, const QString& b) {
-    return withoutTrailingBlanks(a).trimmed() == withoutTrailingBlanks(b).trimmed();
+    return withoutTrailingBlanks(a) == withoutTrailingBlanks(b);
 }
 
 } // namespace
