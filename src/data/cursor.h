@@ -23,11 +23,12 @@
 //   (from the table layout; fields the layout does not know are read as stored).
 // - Writes: addNew() or edit(), then set(...) per field, then update(). Texts are cut
 //   to their width. A whole number set on a Money field means whole units (set(f, 5)
-//   stores 5.0000); a double is rounded to the field's kind. edit() takes the write lock of the database
-//   (held until update() or cancelUpdate()); when another user holds it, edit() fails at once with error 3260
-//   (use qz_stdfu_mod::EditWithRetry to wait). update() outside a caller's Transaction commits the one row on
-//   its own. A step of several rows opens its Transaction first and edits inside it (not the other way
-//   round).
+//   stores 5.0000); a double is rounded to the field's kind. edit() takes the write
+//   lock of the database (held until update() or cancelUpdate()); when another user
+//   holds it, edit() fails at once with error 3260 (use qz_stdfu_mod::EditWithRetry to
+//   wait). update() outside a caller's Transaction commits the one row on its own;
+//   inside a Transaction it belongs to that step (kept or rolled back with it), also
+//   when edit() came before the step.
 // - Error state: every positioning and write call clears it first. A failed write sets
 //   errorFlag() 1, errorNumber() (3022 duplicate key, 3260 locked, ...) and errorText()
 //   ("Ya existe el registro" for a duplicate) and writes nothing.

@@ -98,6 +98,7 @@ void Database::close() {
     handle_ = nullptr;
     depth_ = 0;
     savepoints_ = 0;
+    deferredCommit_ = false;
     cache_->columns.clear();
 }
 
@@ -185,6 +186,16 @@ QStringList Database::indexes(const QString& table) {
     while (st.next())
         out << st.text(0);
     return out;
+}
+
+bool Database::finishDeferredCommit() {
+    if (depth_ > 0 || !deferredCommit_) return true;
+    deferredCommit_ = false;
+    if (exec(QStringLiteral("COMMIT"))) return true;
+    const Error e = lastError_;
+    exec(QStringLiteral("ROLLBACK"));
+    lastError_ = e;
+    return false;
 }
 
 void Database::schemaChanged() {
@@ -353,6 +364,13 @@ Transaction::~Transaction() {
 
 bool Transaction::commit() {
     if (!active_) return false;
+    if (savepoint_.isEmpty() && db_.depth_ > 1) {
+        // Steps begun after this one are still open: the commit comes when the last ends.
+        db_.deferredCommit_ = true;
+        active_ = false;
+        --db_.depth_;
+        return true;
+    }
     const bool ok = savepoint_.isEmpty() ? db_.exec(QStringLiteral("COMMIT"))
                                          : db_.exec(QStringLiteral("RELEASE ") + savepoint_);
     if (!ok) {
@@ -362,6 +380,10 @@ bool Transaction::commit() {
     }
     active_ = false;
     --db_.depth_;
+    if (!db_.finishDeferredCommit()) {
+        error_ = db_.lastError();
+        return false;
+    }
     return true;
 }
 
@@ -375,6 +397,7 @@ void Transaction::rollback() {
     }
     active_ = false;
     --db_.depth_;
+    db_.finishDeferredCommit();
     db_.schemaChanged();
 }
 

@@ -110,6 +110,8 @@ private:
     friend class Transaction;
     friend class Statement;
     void setError(const Error& e) { lastError_ = e; }
+    // Commits an outer transaction whose commit waited for inner ones, once all ended.
+    bool finishDeferredCommit();
 
     sqlite3* handle_ = nullptr;
     QString path_;
@@ -117,6 +119,7 @@ private:
     int busyTimeout_ = 5000;
     int depth_ = 0;
     int savepoints_ = 0;
+    bool deferredCommit_ = false;
     Error lastError_;
     struct Cache;
     std::unique_ptr<Cache> cache_;
@@ -163,6 +166,9 @@ private:
 // the write lock from its start), a savepoint when nested. Rolled back when destroyed
 // without commit(). A failed start (another process holds the write lock beyond the
 // busy timeout) leaves ok() false with error 3260, and nothing is written.
+// Transactions nest: an outer one committed while an inner one is still open (a
+// cursor's edit lock released inside a step) commits when the inner one ends; what
+// was written inside the inner one stays with it (kept or rolled back with it).
 class Transaction {
 public:
     // `busyTimeoutMs` >= 0 replaces the connection's busy timeout for the start only.

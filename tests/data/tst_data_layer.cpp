@@ -372,6 +372,37 @@ private slots:
         QCOMPARE(support::rowCount(data.db(), "MAESTRO"), 1);
     }
 
+    // An edit begun before a step and written inside it belongs to the step.
+    void editBeforeAStepBelongsToTheStep_data() {
+        QTest::addColumn<bool>("commit");
+        QTest::newRow("step committed") << true;
+        QTest::newRow("step rolled back") << false;
+    }
+    void editBeforeAStepBelongsToTheStep() {
+        QFETCH(bool, commit);
+        support::TempDataFolder data;
+        QVERIFY(support::insertAgent(data.db(), {}));
+        Cursor c(data.db(), "MAESTRO", "IMAESTRO");
+        QVERIFY(c.find({"S-0001"}));
+        QVERIFY(c.edit());
+        {
+            db::Transaction tx(data.db());
+            QVERIFY(tx.ok());
+            c.set("MaeNombre", "EN EL PASO");
+            QVERIFY(c.update());
+            support::Agent b;
+            b.maeAgente = "S-0002";
+            QVERIFY(support::insertAgent(data.db(), b));
+            if (commit) QVERIFY(tx.commit());
+        }
+        QVERIFY(!data.db().inTransaction());
+        QVERIFY(!data.db().exec("COMMIT")); // nothing left open
+        QCOMPARE(support::rowCount(data.db(), "MAESTRO"), commit ? 2 : 1);
+        QVERIFY(c.find({"S-0001"}));
+        QCOMPARE(c.text("MaeNombre"),
+                 commit ? QStringLiteral("EN EL PASO") : QStringLiteral("ESCRIBANO DE PRUEBA"));
+    }
+
     // Another user holding the data: edit() reports the lock at once, the change is
     // not made, and a failed write never stays half done.
     void secondUserSeesTheLock() {
