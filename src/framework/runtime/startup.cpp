@@ -4,6 +4,7 @@
 #include "framework/runtime/main_form.h"
 
 #include "data/app_database.h"
+#include "framework/lists/work_database.h"
 #include "framework/base/messages.h"
 
 #include <QDir>
@@ -20,6 +21,8 @@ QString openAppDatabase(const QString& folder) {
     QString message;
     if (!db::startAppDatabase(folder, message)) return message;
     onShutdown([] { db::closeAppDatabase(); });
+    // Then the temporary work database of the lists is closed and its file deleted.
+    onShutdown([] { qz_stdfu_mod::TempDatabase(0); });
     return {};
 }
 
