@@ -7,9 +7,9 @@
 
 namespace Report {
 
-// The installed family that stands for `name` ("Calibri" gives "Carlito", "Arial",
-// "Tahoma" and "MS Sans Serif" give "Liberation Sans", "Courier New" gives
-// "Liberation Mono"); an empty or unknown name that is not installed gives "DejaVu Sans".
+// The installed family that stands for `name`: FontFaces::family over the installed
+// families ("Calibri" gives "Carlito", "Tahoma" and "taho" "Liberation Sans"...; "DejaVu
+// Sans" when the stand-in is not installed).
 QString fontFamily(const QString& name);
 
 // True when `name` is installed or stands for an installed face (false: the fallback is used).

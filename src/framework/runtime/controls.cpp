@@ -1,5 +1,6 @@
 #include "framework/runtime/controls.h"
 
+#include "framework/base/font_faces.h"
 #include "framework/runtime/app_state.h"
 
 #include <QCheckBox>
@@ -70,23 +71,7 @@ QWidget* makeWidget(const ControlSpec& spec, QWidget* parent) {
 } // namespace
 
 QString mapFontFamily(const QString& family) {
-    static const QList<QPair<QString, QString>> map = {
-        {QStringLiteral("Calibri"), QStringLiteral("Carlito")},
-        {QStringLiteral("Arial"), QStringLiteral("Liberation Sans")},
-        {QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans")},
-        {QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans")},
-        {QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Liberation Sans")},
-        {QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif")},
-        {QStringLiteral("Courier New"), QStringLiteral("Liberation Mono")},
-        {QStringLiteral("Courier"), QStringLiteral("Liberation Mono")},
-    };
-    const QString f = family.trimmed();
-    QString wanted = f;
-    for (const auto& [from, to] : map) {
-        if (f.compare(from, Qt::CaseInsensitive) == 0) wanted = to;
-    }
-    if (QFontDatabase::families().contains(wanted, Qt::CaseInsensitive)) return wanted;
-    return QStringLiteral("DejaVu Sans");
+    return FontFaces::family(family, QFontDatabase::families());
 }
 
 QFont makeFont(const FontSpec& spec, const QFont& base) {

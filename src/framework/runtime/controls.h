@@ -63,9 +63,9 @@ struct ControlSpec {
 
 using ControlTable = QList<ControlSpec>;
 
-// The font family that stands in for `family` on this machine: Calibri → Carlito,
-// Arial, Tahoma and MS Sans Serif → Liberation Sans, Courier New → Liberation Mono,
-// a family that is installed stays, anything else → DejaVu Sans.
+// The font family that stands in for `family` on this machine: FontFaces::family over
+// the installed families (Calibri → Carlito, Tahoma → Liberation Sans..., DejaVu Sans
+// when the stand-in is not installed).
 QString mapFontFamily(const QString& family);
 // The QFont of a FontSpec (points 0 keeps `base`'s size).
 QFont makeFont(const FontSpec& spec, const QFont& base);
