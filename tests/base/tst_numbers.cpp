@@ -230,6 +230,10 @@ private slots:
         QCOMPARE(EditToDecimal(text, length, decimals), *Money::parse(value));
         QCOMPARE(Beep::count(), beeps);
         QCOMPARE(EditToDouble(text, length, decimals), Money::parse(value)->toDouble());
+        // Entry texts are point notation: the regional setting changes nothing.
+        LocaleScope scope(kComma);
+        QCOMPARE(EditToDecimal(text, length, decimals), *Money::parse(value));
+        QCOMPARE(Beep::count(), 3 * beeps); // EditToDouble beeped too
     }
 
     void beyondTheMoneyTypeIsZero() {
