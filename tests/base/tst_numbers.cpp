@@ -213,6 +213,8 @@ private slots:
         QTest::newRow("no decimals field") << "12,56" << 11 << 0 << "12" << 0;
         QTest::newRow("decimal comma beyond the decimals") << "12,5678" << 10 << 2 << "12.56" << 0;
         QTest::newRow("thousands then decimal comma") << "1,234,56" << 10 << 2 << "1234.56" << 0;
+        QTest::newRow("grouped by points") << "-1.234,5" << 10 << 2 << "-1234.5" << 0;
+        QTest::newRow("grouped by points, three decimals") << "1.234,567" << 10 << 2 << "1234.56" << 0;
         QTest::newRow("three digits in a 3-decimal field") << "1,567" << 5 << 3 << "1.567" << 0;
         QTest::newRow("exponent clamped") << "1E+14" << 15 << 2 << "999999999999.99" << 1;
         QTest::newRow("exponent small") << "1E-05" << 10 << 2 << "0" << 0;

@@ -224,20 +224,24 @@ Decimal clampAndCut(const Decimal& v, int length, int decimals, bool clamp) {
     return v.truncated(qMax(decimals, 0));
 }
 
-// A decimal comma typed in a money field: "12,56" is 12.56, never 1256. In a text
-// without ".", the last "," is the decimal point when only digits follow it, unless
-// they are exactly three in a field with fewer than three decimals: then it groups
-// thousands ("1,234" is 1234 in a 2-decimal field, 1.234 in a 3-decimal one).
+// A decimal comma typed in a money field: "12,56" is 12.56, never 1256. When only
+// digits follow the last "," and no "." comes after it, that "," is the decimal
+// point, unless the text has no "." and exactly three digits follow in a field with
+// fewer than three decimals: then it groups thousands ("1,234" is 1234 in a
+// 2-decimal field, 1.234 in a 3-decimal one). With "." before it, the points group
+// thousands: "1.234,56" is 1234.56.
 QString decimalCommaAsPoint(const QString& text, int decimals) {
-    if (text.contains(u'.')) return text;
     const QString t = text.trimmed();
     const int c = t.lastIndexOf(u',');
-    if (c < 0) return text;
+    if (c < 0 || t.lastIndexOf(u'.') > c) return text; // point notation
     const QString after = t.mid(c + 1);
-    if (after.isEmpty() || (after.size() == 3 && decimals < 3)) return text;
+    if (after.isEmpty()) return text;
     for (QChar ch : after)
         if (!ch.isDigit()) return text;
+    const bool pointsGroup = t.contains(u'.');
+    if (!pointsGroup && after.size() == 3 && decimals < 3) return text;
     QString out = t;
+    out.replace(u'.', u',');
     out[c] = u'.';
     return out;
 }

@@ -73,7 +73,8 @@ qint32 EditToLong(const QString& text, int length, int decimals = 0);
 // Point notation. A text without "." whose last "," is followed by digits takes
 // that "," as its decimal point, so a decimal comma never multiplies the amount;
 // only exactly three digits in a field with fewer than three decimals make it a
-// thousands separator ("1,234" is 1234 in a 2-decimal field).
+// thousands separator ("1,234" is 1234 in a 2-decimal field). A "," after the
+// last "." is the decimal point of a text grouped by points ("1.234,56").
 Money EditToDecimal(const QString& text, int length, int decimals);
 float EditToSingle(const QString& text, int length, int decimals);
 double EditToDouble(const QString& text, int length, int decimals);
