@@ -14,6 +14,7 @@
 #include "support/test_database.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -346,6 +347,23 @@ private slots:
             QCOMPARE(list()->grid()->currentIndex().row(), 1);
             // After the reload the row variables are blank until the next action.
             QCOMPARE(work::toInt(list()->rowVariables()[ColNumber]), 0);
+        });
+    }
+
+    // After a header click re-sorts the list, the action hands on the deed the user sees.
+    void modifyAfterASortHandsOnTheDeedShown() {
+        for (int n : {1, 2, 3})
+            add(deed(n, Money::fromInt(10)));
+        withList([this] {
+            WorkGrid* g = list()->grid();
+            QHeaderView* h = g->horizontalHeader();
+            const QPoint onNumber(h->sectionViewportPosition(ColNumber) + 5, h->height() / 2);
+            for (int clicks = 0; clicks < 2 && cell(0, ColNumber) != QString("3"); ++clicks)
+                QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, onNumber);
+            QCOMPARE(cell(0, ColNumber), QString("3"));
+            g->setCurrentCell(0, ColName);
+            button("Btn_modifica")->click();
+            QCOMPARE(called, QStringList({"modify S-0001 2023 0 3 A 0 2023 5 0"}));
         });
     }
 
