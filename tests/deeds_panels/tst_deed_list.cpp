@@ -453,6 +453,25 @@ private slots:
         QCOMPARE(storedText(2, "PCabAnula"), stored);
     }
 
+    // A re-activation that cannot be stored is told, leaves the deed annulled as a whole and
+    // the list as the database holds it.
+    void failedReactivationIsToldAndChangesNothing() {
+        add(deed(1, Money::fromInt(40)));
+        add(deed(2, Money::fromInt(60), "S"));
+        QVERIFY(db().exec("CREATE TRIGGER broken BEFORE UPDATE ON PERCABE "
+                          "BEGIN SELECT RAISE(ABORT, 'disco lleno'); END"));
+        msgs->answer(Msg::Yes);
+        withList([this] {
+            list()->grid()->setCurrentCell(1, ColNumber);
+            button("Btn_activa")->click();
+            QCOMPARE(msgs->shown.size(), 2);
+            QVERIFY2(msgs->texts().last().contains("disco lleno"), qPrintable(msgs->texts().last()));
+            QCOMPARE(fieldText("edtQZVPcabtotalsel"), QString("40.00"));
+            QCOMPARE(background(1, ColTotal), QColor(128, 0, 0));
+        });
+        QCOMPARE(storedText(2, "PCabAnula"), QString("S"));
+    }
+
     void everyWayOfClosingRecomputesTheDeclaration_data() {
         QTest::addColumn<QString>("how");
         QTest::newRow("cancel button") << "button";
