@@ -250,6 +250,16 @@ private slots:
         QVERIFY(!events.contains("list reload keep"));
     }
 
+    void exitOrHelpZeroClosesTheMainWindow() {
+        QString text;
+        TLIST::QZObjDsp(text);
+        QZ_DISP_MOD::ExitOrHelp(7); // nothing
+        QVERIFY(panel("TLIST"));
+        QZ_DISP_MOD::ExitOrHelp(0);
+        QVERIFY(!panel("TLIST"));
+        QCOMPARE(ends, 1);
+    }
+
     void mainWindowCloseIsCancelledByAPanelStillStarting() {
         TMODAL::onStart = [this](TMODAL&) {
             QVERIFY(!main->close()); // the panel is not open yet: it refuses
