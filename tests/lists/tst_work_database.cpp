@@ -127,6 +127,36 @@ private slots:
         QCOMPARE(t.rowCount(), 0);
     }
 
+    // Dates keep their time of day and sort by day and time, the empty date first; a text
+    // column holding no text stores the empty text; a changed text is cut to its width.
+    void datesSortInDateOrderAndValuesRoundTrip() {
+        WorkTable t(columns());
+        QVERIFY(t.create());
+        const QzDate late = QzDate::fromQDateTime(QDateTime(QDate(2024, 3, 1), QTime(10, 30)));
+        const QList<QzDate> days{late, QzDate(), QzDate::fromYmd(1999, 12, 31), QzDate::fromYmd(2024, 3, 1),
+                                 QzDate::fromSerial(-3.5)};
+        for (int i = 0; i < days.size(); ++i)
+            t.append(i, {qint64(7), qint64(i), Money(), days[i]});
+        const auto lines = [&] {
+            QList<qint64> order;
+            for (const WorkTableRow& r : t.readLines(0, 10))
+                order << work::toInt(r.values[1]);
+            return order;
+        };
+        QVERIFY(t.reorder(3, false));
+        QCOMPARE(lines(), (QList<qint64>{1, 4, 2, 3, 0}));
+        QVERIFY(t.reorder(3, true));
+        QCOMPARE(lines(), (QList<qint64>{0, 3, 2, 4, 1}));
+        const WorkTableRow first = t.readLines(0, 1).at(0);
+        QCOMPARE(work::toDate(first.values[3]), late);
+        QCOMPARE(work::toText(first.values[0]), QString()); // a number in a text column
+        QVERIFY(!first.values[0].valueless_by_exception() &&
+                std::holds_alternative<QString>(first.values[0]));
+        QVERIFY(t.setValue(first.bookmark, 0, QStringLiteral("abcdefgh")));
+        QCOMPARE(work::toText(t.readBookmark(first.bookmark).values[0]), QStringLiteral("abcde"));
+        QVERIFY(!t.setValue(first.bookmark + 1000, 0, QStringLiteral("x"))); // no such row
+    }
+
     void unusableFieldNameFailsCreationWithMessage() {
         Msg::Scripted msgs;
         WorkTable t({{QStringLiteral("bad\"name"), WorkType::Text, 5}});

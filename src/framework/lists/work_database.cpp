@@ -43,8 +43,8 @@ QString createFreshFile(const QString& folder, const QString& extension, QString
 
 int compareForReading(void* arg, int lenA, const void* a, int lenB, const void* b) {
     const auto* collator = static_cast<const QCollator*>(arg);
-    return collator->compare(QString::fromUtf8(static_cast<const char*>(a), lenA),
-                             QString::fromUtf8(static_cast<const char*>(b), lenB));
+    return collator->compare(QStringView(static_cast<const char16_t*>(a), lenA / 2),
+                             QStringView(static_cast<const char16_t*>(b), lenB / 2));
 }
 
 void deleteCollator(void* arg) {
@@ -68,13 +68,16 @@ bool WorkDatabase::open() {
     if (path.isEmpty()) path = createFreshFile(QDir::currentPath(), QStringLiteral(".TMP"), &fileName_);
     bool ok = !path.isEmpty() && db_.open(path, db::Database::Mode::ReadWrite);
     if (ok) {
+        // Texts are kept as the program holds them (UTF-16): the load binds them and the
+        // sort compares them with no conversion. Set before anything is written.
+        db_.exec(QStringLiteral("PRAGMA encoding='UTF-16le'"));
         // Scratch data of this process only: no journal, no syncing, no other user.
         db_.exec(QStringLiteral("PRAGMA journal_mode=OFF"));
         db_.exec(QStringLiteral("PRAGMA synchronous=OFF"));
         db_.exec(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
         db_.exec(QStringLiteral("PRAGMA temp_store=MEMORY"));
         auto* collator = new QCollator(readingCollator());
-        ok = sqlite3_create_collation_v2(db_.handle(), kReadingCollation, SQLITE_UTF8, collator,
+        ok = sqlite3_create_collation_v2(db_.handle(), kReadingCollation, SQLITE_UTF16LE, collator,
                                          compareForReading, deleteCollator) == SQLITE_OK;
         if (!ok) deleteCollator(collator);
     }

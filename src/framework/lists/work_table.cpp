@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 
 #include <QStringList>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -22,27 +23,30 @@ bool isText(WorkType t) {
     return t == WorkType::Text || t == WorkType::Memo;
 }
 
-void bindValue(db::Statement& st, int index, const WorkColumn& column, const WorkValue& value) {
+// Binds a value as its column's field type straight into the engine (the load's hot path:
+// no QVariant and no UTF-8 copy per value). Dates go in as their serial number, which
+// sorts in date order. Texts are bound in place (SQLITE_STATIC): the caller keeps the
+// value alive until the step and clears the bindings after it.
+int bindValue(sqlite3_stmt* st, int index, const WorkColumn& column, const WorkValue& value) {
     switch (column.type) {
     case WorkType::Int16:
     case WorkType::Int32:
-        st.bind(index, work::toInt(value));
-        break;
+        return sqlite3_bind_int64(st, index, work::toInt(value));
     case WorkType::Money:
-        st.bind(index, qint64(work::toMoney(value).raw()));
-        break;
+        return sqlite3_bind_int64(st, index, work::toMoney(value).raw());
     case WorkType::Date:
-        st.bind(index, work::toDate(value).toStorage());
-        break;
-    case WorkType::Text: {
-        const QString text = work::toText(value);
-        st.bind(index, column.length > 0 ? text.left(column.length) : text);
-        break;
+        return sqlite3_bind_double(st, index, work::toDate(value).serial());
+    case WorkType::Text:
+    case WorkType::Memo: {
+        const QString* text = std::get_if<QString>(&value);
+        qsizetype size = text ? text->size() : 0;
+        if (column.type == WorkType::Text && column.length > 0)
+            size = std::min<qsizetype>(size, column.length);
+        const void* data = text && size > 0 ? static_cast<const void*>(text->constData()) : u"";
+        return sqlite3_bind_text16(st, index, data, int(size * 2), SQLITE_STATIC);
     }
-    case WorkType::Memo:
-        st.bind(index, work::toText(value));
-        break;
     }
+    return SQLITE_MISUSE;
 }
 
 WorkValue readValue(const db::Statement& st, int index, WorkType type) {
@@ -54,7 +58,7 @@ WorkValue readValue(const db::Statement& st, int index, WorkType type) {
     case WorkType::Money:
         return Money::fromRaw(st.int64(index));
     case WorkType::Date:
-        return QzDate::fromStorage(st.text(index));
+        return QzDate::fromSerial(st.real(index));
     default:
         return st.text(index);
     }
@@ -109,7 +113,8 @@ QString displayText(const WorkColumn& column, const WorkValue& value) {
 } // namespace work
 
 struct WorkTable::Cache {
-    std::unique_ptr<db::Statement> insert;
+    ~Cache() { sqlite3_finalize(insert); }
+    sqlite3_stmt* insert = nullptr;
     std::unique_ptr<db::Statement> range;
     std::unique_ptr<db::Statement> byBookmark;
 };
@@ -132,7 +137,7 @@ bool WorkTable::create() {
         fields << sqlnames::quote(c.field) +
                       (isText(c.type)
                            ? QStringLiteral(" TEXT COLLATE ") + QLatin1String(WorkDatabase::kReadingCollation)
-                       : c.type == WorkType::Date ? QStringLiteral(" TEXT")
+                       : c.type == WorkType::Date ? QStringLiteral(" REAL") // the date's serial
                                                   : QStringLiteral(" INTEGER"));
     }
     for (int attempt = 0; attempt < 10; ++attempt) {
@@ -178,26 +183,34 @@ bool WorkTable::empty() {
 qint64 WorkTable::append(qint64 line, const WorkRow& values) {
     if (!exists()) return -1;
     if (!cache_) cache_ = new Cache;
+    sqlite3* handle = workDb().handle();
     if (!cache_->insert) {
         QStringList names{sqlnames::quote(kLineField)}, marks{QStringLiteral("?1")};
         for (int i = 0; i < columns_.size(); ++i) {
             names << sqlnames::quote(columns_[i].field);
             marks << QStringLiteral("?%1").arg(i + 2);
         }
-        cache_->insert = std::make_unique<db::Statement>(
-            workDb(),
+        const QByteArray sql =
             QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                .arg(sqlnames::quote(name_), names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
+                .arg(sqlnames::quote(name_), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')))
+                .toUtf8();
+        if (sqlite3_prepare_v3(handle, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT,
+                               &cache_->insert, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(cache_->insert);
+            cache_->insert = nullptr;
+            return -1;
+        }
     }
-    db::Statement& st = *cache_->insert;
-    st.bind(1, line);
-    for (int i = 0; i < columns_.size(); ++i) {
-        static const WorkValue null;
-        bindValue(st, i + 2, columns_[i], i < int(values.size()) ? values[size_t(i)] : null);
-    }
-    const bool done = st.exec();
-    st.reset();
-    return done ? sqlite3_last_insert_rowid(workDb().handle()) : -1;
+    sqlite3_stmt* st = cache_->insert;
+    bool bound = sqlite3_bind_int64(st, 1, line) == SQLITE_OK;
+    static const WorkValue null;
+    for (int i = 0; i < columns_.size() && bound; ++i)
+        bound =
+            bindValue(st, i + 2, columns_[i], i < int(values.size()) ? values[size_t(i)] : null) == SQLITE_OK;
+    const bool done = bound && sqlite3_step(st) == SQLITE_DONE;
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st); // the texts were bound in place
+    return done ? sqlite3_last_insert_rowid(handle) : -1;
 }
 
 qint64 WorkTable::rowCount() const {
@@ -262,11 +275,18 @@ WorkTableRow WorkTable::readBookmark(qint64 bookmark) const {
 
 bool WorkTable::setValue(qint64 bookmark, int column, const WorkValue& value) {
     if (!exists() || column < 0 || column >= columns_.size()) return false;
-    db::Statement st(workDb(), QStringLiteral("UPDATE %1 SET %2 = ?1 WHERE rowid = ?2")
-                                   .arg(sqlnames::quote(name_), sqlnames::quote(columns_[column].field)));
-    bindValue(st, 1, columns_[column], value);
-    st.bind(2, bookmark);
-    return st.exec() && sqlite3_changes(workDb().handle()) == 1;
+    sqlite3* handle = workDb().handle();
+    const QByteArray sql = QStringLiteral("UPDATE %1 SET %2 = ?1 WHERE rowid = ?2")
+                               .arg(sqlnames::quote(name_), sqlnames::quote(columns_[column].field))
+                               .toUtf8();
+    sqlite3_stmt* st = nullptr;
+    const bool done =
+        sqlite3_prepare_v2(handle, sql.constData(), int(sql.size()), &st, nullptr) == SQLITE_OK &&
+        bindValue(st, 1, columns_[column], value) == SQLITE_OK &&
+        sqlite3_bind_int64(st, 2, bookmark) == SQLITE_OK && sqlite3_step(st) == SQLITE_DONE &&
+        sqlite3_changes(handle) == 1;
+    sqlite3_finalize(st);
+    return done;
 }
 
 bool WorkTable::reorder(int column, bool descending) {
