@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <sys/resource.h>
+#include <vector>
 
 namespace {
 
@@ -30,22 +31,27 @@ long currentKb() {
     return kb;
 }
 
-// A base table of generated deeds-like rows.
+// A base table of generated deeds-like rows. The year's days are made once: a base
+// table hands over dates already made, and the time measured is the list's.
 class GeneratedSource : public WorkListSource {
 public:
+    GeneratedSource() {
+        for (int d = 0; d < 365; ++d)
+            days_.push_back(QzDate::fromYmd(2024, 1, 1).addDays(d));
+    }
     bool rewind() override {
         at_ = 0;
         return true;
     }
     bool step(WorkList& list) override {
         list.addRow({QStringLiteral("S-%1").arg(at_ % 97), qint64(at_), Money::fromRaw(qint64(at_) * 12345),
-                     QzDate::fromYmd(2024, 1, 1).addDays(at_ % 365),
-                     QStringLiteral("Contribuyente número %1").arg(at_)});
+                     days_[size_t(at_ % 365)], QStringLiteral("Contribuyente número %1").arg(at_)});
         return ++at_ < kRows;
     }
 
 private:
     int at_ = 0;
+    std::vector<QzDate> days_;
 };
 
 QList<WorkColumn> columns() {
