@@ -35,7 +35,7 @@ private slots:
     void emptyDateAndNull() {
         QCOMPARE(FormatDate(QzDate(), "dd/mm/yyyy"), QString());
         QCOMPARE(FormatDate(QzDate(), "hh:nn"), QStringLiteral("00:00"));
-        QCOMPARE(FormatDate(QzValue::null(), "hh:nn"), QStringLiteral("00:00"));
+        QCOMPARE(FormatDate(QzValue::null(), "hh:nn"), QString()); // only the empty date has a time
         QCOMPARE(FormatDate(QzValue::null(), "dd/mm/yy"), QString());
         QCOMPARE(FormatDate(timeOnEmpty(10, 30), "hh:nn"), QStringLiteral("10:30"));
         QCOMPARE(FormatDateBlank(QzDate(), "hh:nn"), QString());

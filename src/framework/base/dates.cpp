@@ -115,6 +115,7 @@ QzDate Today() {
 }
 
 QString FormatDate(const QzValue& value, const QString& picture) {
+    if (value.isNull()) return {}; // a missing field shows nothing, time picture or not
     const auto d = dateOf(value);
     if (!picture.startsWith(u"hh") && (!d || d->isEmpty())) return {};
     return formatPicture(d.value_or(QzDate()), picture);

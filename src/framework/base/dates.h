@@ -16,7 +16,7 @@ namespace qzdtfun_mod {
 // Today's date from the clock (never through a two-digit year text).
 QzDate Today();
 
-// The empty date or null give an empty text unless the picture begins "hh".
+// Null gives an empty text; so does the empty date unless the picture begins "hh".
 QString FormatDate(const QzValue& value, const QString& picture);
 // The empty date or null give an empty text whatever the picture.
 QString FormatDateBlank(const QzValue& value, const QString& picture);
