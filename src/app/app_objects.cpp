@@ -5,6 +5,8 @@
 
 #include "data/app_database.h"
 #include "data/schema_upgrade.h"
+#include "deeds/panels/woperaciones.h"
+#include "framework/lists/work_database.h"
 #include "framework/runtime/app_state.h"
 
 namespace AppObjects {
@@ -16,6 +18,13 @@ void registerAll() {
     QZ_DISP_MOD::registerObject(QStringLiteral("PINICIO"), [] {
         if (db::hasAppDb()) PINICIO_MOD::Execute();
     });
+    WOPERACIONES::registerObject();
+}
+
+void registerShutdownSteps() {
+    // The temporary work database of the lists is closed, and its file removed, when the
+    // last panel closes.
+    QZ_DISP_MOD::onShutdown([] { qz_stdfu_mod::TempDatabase(0); });
 }
 
 } // namespace AppObjects

@@ -1,7 +1,10 @@
 #pragma once
-// The objects of the application shell that can be opened by name: the main menu, the
-// upgrade and the two about windows. Start-up registers them before it calls the main menu.
+// The objects of the application that can be opened by name: the main menu, the upgrade,
+// the two about windows and the deed list. Start-up registers them before it calls the
+// main menu.
 
 namespace AppObjects {
 void registerAll();
+// The shutdown steps of the subsystems the program links: closing the work database.
+void registerShutdownSteps();
 } // namespace AppObjects

@@ -16,8 +16,9 @@ int main(int argc, char* argv[]) {
     // waits while a preview window is still open.
     QZRView::instance().setPictureResolver(qz_stdfu_mod::ImagePath);
     QZ_DISP_MOD::setViewerAlive([] { return QZRView::instance().IsAlive() > 0; });
-    // The main menu, the upgrade and the about windows, opened by name.
+    // The main menu, the upgrade, the about windows and the deed list, opened by name.
     AppObjects::registerAll();
+    AppObjects::registerShutdownSteps();
     auto mainForm = QZ_DISP_MOD::Main();
     if (!mainForm) return 1;
     return app.exec();

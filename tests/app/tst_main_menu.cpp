@@ -10,6 +10,7 @@
 #include "framework/base/clock.h"
 #include "framework/base/messages.h"
 #include "framework/dialogs/chooser.h"
+#include "framework/lists/work_database.h"
 #include "framework/menus/default_menu.h"
 #include "framework/menus/menu_bar.h"
 #include "framework/menus/tool_bar.h"
@@ -327,6 +328,35 @@ private slots:
         QVERIFY(QFile::remove(program.filePath("noval.ini")));
         QCOMPARE(WACERCA::contact(1).name, QStringLiteral("Consultas Generales"));
         QCOMPARE(WACERCA::contact(1).address, QString());
+    }
+
+    // The deed list is opened by name, modal over the main menu, and closes again.
+    void deedListOpensByName() {
+        openMainMenu();
+        QVERIFY(QZ_DISP_MOD::isRegistered("WOPERACIONES"));
+        bool opened = false;
+        whenOpen("WOPERACIONES", [&](QzPanel* list) {
+            opened = true;
+            QVERIFY(!mainMenu()->subWindow()->isEnabled());
+            list->unload(CloseReason::Code);
+        });
+        QZ_DISP_MOD::CallObject("WOPERACIONES");
+        QVERIFY(opened);
+        QVERIFY(!QzPanel::loadedPanel("WOPERACIONES"));
+        QVERIFY(mainMenu()->subWindow()->isEnabled());
+    }
+
+    // When the last panel closes, the work database of the lists is closed and its file removed.
+    void shutdownClosesTheWorkDatabase() {
+        AppObjects::registerShutdownSteps();
+        QVERIFY(qz_stdfu_mod::TempDatabase(1));
+        const QString file = WorkDatabase::instance().fileName();
+        QVERIFY(QFile::exists(file));
+        openMainMenu();
+        click(mainMenu()->findChild<QPushButton*>("qzBtn5"));
+        QCOMPARE(ended, 1);
+        QVERIFY(!WorkDatabase::instance().isOpen());
+        QVERIFY(!QFile::exists(file));
     }
 
     // Esc presses "Salir": the main menu closes, and with no other panel the program ends;
