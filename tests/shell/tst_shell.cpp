@@ -26,6 +26,7 @@ private slots:
         QTest::newRow("web link, lower case") << "http://example.org" << 0 << true;
         QTest::newRow("secure web link") << "HTTPS://example.org/x" << 0 << true;
         QTest::newRow("missing file") << "no-such-manual.pdf" << -1 << false;
+        QTest::newRow("mail link is no document") << "mailto:agente@example.org" << -1 << false;
         QTest::newRow("empty") << "" << -1 << false;
     }
     void openDocLinksAndFiles() {

@@ -15,9 +15,13 @@ clsQZShell::Opener& opener() {
     return fn;
 }
 
+// A web link: only the first four letters are compared, so the secure scheme counts too.
+bool isWebLink(const QString& text) {
+    return text.trimmed().left(4).toUpper() == u"HTTP";
+}
+
 bool isLink(const QString& text) {
-    const QString t = text.trimmed();
-    return t.left(4).toUpper() == u"HTTP" || t.startsWith(u"mailto:", Qt::CaseInsensitive);
+    return isWebLink(text) || text.trimmed().startsWith(u"mailto:", Qt::CaseInsensitive);
 }
 
 // A relative name is looked for in the working folder, then beside the program.
@@ -73,7 +77,8 @@ int clsQZShell::QZExploreFolder(const QString& folder, qintptr) {
 
 int clsQZShell::QZOpenDoc(const QString& document, qintptr) {
     const QString t = document.trimmed();
-    if (!isLink(t) && findFile(t).isEmpty()) return -1;
+    // Only a web link counts as existing without a file of that name.
+    if (!isWebLink(t) && findFile(t).isEmpty()) return -1;
     openText(t);
     return 0;
 }
