@@ -301,6 +301,8 @@ WQZABOUT::WQZABOUT(QWidget* owner) : QDialog(owner) {
 }
 
 int WQZABOUT::QZObjDsp() {
+    // Opened by name, it is called under the hourglass; the box puts the pointer back.
+    QZ_DISP_MOD::restoreStartupPointer();
     if (!openAbout()) openAbout() = new WQZABOUT(MainForm::instance());
     openAbout()->show();
     openAbout()->raise();

@@ -251,6 +251,7 @@ private slots:
         QZToolBar::shared().button("Qz_about")->trigger();
         WQZABOUT* box = WQZABOUT::instance();
         QVERIFY(box && box->isVisible());
+        QVERIFY(!QGuiApplication::overrideCursor()); // no hourglass left over the box
         QCOMPARE(box->findChild<QLabel*>("lblVersion")->text(), QStringLiteral("Version 1.10.0"));
         QVERIFY(mainMenu()->isOpen()); // nothing waits for the about box
         screenshot(box, "about_box");
