@@ -74,6 +74,18 @@ void click(QWidget* w) {
     QTest::mouseClick(w, Qt::LeftButton);
 }
 
+// A stand-in for the agent list: a non-modal panel that counts itself as open.
+class AGENTLIST : public QzPanelOf<AGENTLIST> {
+public:
+    AGENTLIST()
+        : QzPanelOf(PanelSetup{.name = "AGENTLIST",
+                               .caption = "Agentes",
+                               .mode = CallMode::NonModal,
+                               .menu = MenuMode::Hidden,
+                               .width = 4000,
+                               .height = 3000}) {}
+};
+
 } // namespace
 
 class TstMainMenu : public QObject {
@@ -366,6 +378,28 @@ private slots:
         openMainMenu();
         QTest::keyClick(mainMenu()->findChild<QPushButton*>("qzBtn4"), Qt::Key_Escape);
         QVERIFY(!mainMenu());
+        QCOMPARE(QZ_DISP_MOD::openPanelCount(), 0);
+        QCOMPARE(ended, 1);
+    }
+
+    // With the agent list open, Esc closes only the main menu; the program ends when the
+    // agent list closes too. A second "&Datos del Agente" leaves the open list alone.
+    void escapeWithAnotherPanelOpenEndsLater() {
+        QZ_DISP_MOD::registerObject("WAGENTES", [] { AGENTLIST::QZObjDsp(); });
+        openMainMenu();
+        click(mainMenu()->findChild<QPushButton*>("qzBtn4"));
+        QzPanel* list = QzPanel::loadedPanel("AGENTLIST");
+        QVERIFY(list);
+        QVERIFY(mainMenu()->isOpen()); // the call returned at once
+        click(mainMenu()->findChild<QPushButton*>("qzBtn4"));
+        QCOMPARE(QzPanel::loadedPanel("AGENTLIST"), list);
+        QCOMPARE(QZ_DISP_MOD::openPanelCount(), 2);
+
+        QTest::keyClick(mainMenu()->findChild<QPushButton*>("qzBtn6"), Qt::Key_Escape);
+        QVERIFY(!mainMenu());
+        QCOMPARE(QZ_DISP_MOD::openPanelCount(), 1);
+        QCOMPARE(ended, 0);
+        list->unload(CloseReason::User);
         QCOMPARE(QZ_DISP_MOD::openPanelCount(), 0);
         QCOMPARE(ended, 1);
     }
