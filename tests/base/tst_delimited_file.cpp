@@ -120,6 +120,7 @@ private slots:
         DelimitedReader r;
         QVERIFY(!openForImport(r, dir_.filePath("missing.txt"), u';'));
         QVERIFY(!r.next());
+        QCOMPARE(r.open(dir_.path(), u';'), int(DelimitedReader::CannotOpen)); // a folder
         QVERIFY(!openForImport(r, write(QByteArray("a;b\0c", 5)), u';'));
         QCOMPARE(script.texts(), QStringList({"Error de Apertura", "Error de Importación"}));
         QCOMPARE(script.shown[0].style, int(Msg::Information));
