@@ -126,6 +126,11 @@ private slots:
         QVERIFY(AskOutputDevice(QStringLiteral("Constancia"), device));
         QCOMPARE(device, word);
         QCOMPARE(Report::deviceCode(device), code);
+        // The document drawn next goes to that device's output, and to no other.
+        support::ReportCapture capture;
+        QCOMPARE(Sample::run(QZRView::instance(), Report::deviceCode(device)), 1);
+        QCOMPARE(capture.devices, QList<int>{code});
+        QCOMPARE(capture.output.last().pages.size(), 2);
     }
 
     void keysOnTheChoiceList() {

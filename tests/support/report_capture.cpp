@@ -15,9 +15,26 @@ QString toolOutput(const QString& tool, const QStringList& args) {
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+// The output of one device: hands everything to the shared recorder and notes the device.
+class ReportCapture::DeviceTap : public Report::ReportOutput {
+public:
+    DeviceTap(ReportCapture& capture, int device) : capture_(capture), device_(device) {}
+    bool begin(const Report::PageDocument& doc) override { return capture_.output.begin(doc); }
+    bool finish(std::shared_ptr<const Report::PageDocument> doc) override {
+        capture_.devices << device_;
+        return capture_.output.finish(std::move(doc));
+    }
+
+private:
+    ReportCapture& capture_;
+    int device_;
+};
+
 ReportCapture::ReportCapture() {
-    for (int device : {Report::Printer, Report::Screen, Report::File})
-        QZRView::instance().setOutput(device, &output);
+    for (int device : {Report::Printer, Report::Screen, Report::File}) {
+        taps_[device] = std::make_unique<DeviceTap>(*this, device);
+        QZRView::instance().setOutput(device, taps_[device].get());
+    }
 }
 
 ReportCapture::~ReportCapture() {

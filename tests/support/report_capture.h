@@ -5,13 +5,16 @@
 //   capture.ask.choose(2);                  // the output dialog answers "Archivo"
 //   RDETALLE_MOD::Execute(...);
 //   capture.output.last().texts(0)          // what page 1 says
+//   capture.devices.last()                  // 2: it went to the file device
 //
 //   support::pdfPageCount(path), support::pdfText(path, 1)   // a PDF read back with poppler
 
 #include "framework/report/qz_askm_mod.h"
 #include "framework/report/report_output.h"
 
+#include <QList>
 #include <QString>
+#include <memory>
 
 namespace support {
 
@@ -26,7 +29,13 @@ public:
     ReportCapture& operator=(const ReportCapture&) = delete;
 
     Report::RecordingOutput output;
+    // The device code (0 printer, 1 screen, 2 file) of each document in `output.documents`.
+    QList<int> devices;
     qz_askm_mod::Scripted ask;
+
+private:
+    class DeviceTap;
+    std::unique_ptr<DeviceTap> taps_[3];
 };
 
 // What a command-line tool writes, when it ends well; empty otherwise.
