@@ -182,6 +182,8 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::newRow("numeric drops letters") << 0 << "" << 10 << "a1-.b/"
                                                << "1-.";
+        QTest::newRow("numeric takes only the digits 0 to 9") << 0 << "" << 10 << "7\u0663\uFF14"
+                                                              << "7";
         QTest::newRow("date") << 1 << "" << 10 << "1/2-3.x"
                               << "1/2-3.";
         QTest::newRow("upper with as many ! as the length") << 2 << "!!!" << 3 << "x"
@@ -207,7 +209,8 @@ private slots:
         AskDia2 d;
         d.build("k", {AskRow{short(type), short(length), "p", "", picture, 0}});
         d.show();
-        QTest::keyClicks(d.AskTBox(0), typed);
+        for (QChar c : typed) // as typed keys, also those no key code names
+            QTest::sendKeyEvent(QTest::Click, d.AskTBox(0), Qt::Key_unknown, QString(c), Qt::NoModifier);
         QCOMPARE(d.AskTBox(0)->text(), shown);
         QTest::keyClick(d.AskTBox(0), Qt::Key_Backspace);
         QCOMPARE(d.AskTBox(0)->text(), shown.chopped(1));

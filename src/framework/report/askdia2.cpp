@@ -30,6 +30,11 @@ int px(double twips) {
     return qRound(twips / AskDia2::kTwipsPerPixel);
 }
 
+// Only "0" to "9": other scripts' digits are no number the entry can read.
+bool isDigit(QChar c) {
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
 bool upperCasePicture(const QString& picture, int maxLength) {
     return picture == QLatin1String("@!") ||
            (maxLength > 0 && picture == QString(maxLength, QLatin1Char('!')));
@@ -113,9 +118,9 @@ QStringList AskDia2::answers() const {
 QChar AskDia2::filterKey(int type, const QString& picture, int maxLength, QChar key) {
     switch (type) {
     case qz_askm_mod::Numeric:
-        return key.isDigit() || key == QLatin1Char('.') || key == QLatin1Char('-') ? key : QChar();
+        return isDigit(key) || key == QLatin1Char('.') || key == QLatin1Char('-') ? key : QChar();
     case qz_askm_mod::Date:
-        return key.isDigit() || key == QLatin1Char('.') || key == QLatin1Char('/') || key == QLatin1Char('-')
+        return isDigit(key) || key == QLatin1Char('.') || key == QLatin1Char('/') || key == QLatin1Char('-')
                    ? key
                    : QChar();
     case qz_askm_mod::Character:
