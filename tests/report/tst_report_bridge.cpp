@@ -142,7 +142,11 @@ private slots:
         const int h = v.Handle();
         v.setHandle(h + 100);
         QCOMPARE(v.QZDrawText("x", 0, 0, 10, 10, 256), 0);
+        // The open page cannot be ended there: nothing starts and the mark stays.
+        QCOMPARE(v.QZNewPage(), 0);
+        QVERIFY(v.pageOpen());
         v.setHandle(h);
+        QCOMPARE(v.document()->pages.size(), 2);
         QCOMPARE(v.QZEndDocument(), 1);
         QCOMPARE(v.QZEndPrinter(), 0); // already delivered
         QCOMPARE(rec_.documents.size(), 1);
