@@ -153,6 +153,31 @@ private slots:
         QCOMPARE(v.QZAttris("", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0), -1);
     }
 
+    void textModeDocument() {
+        QZRView v;
+        attach(v);
+        v.QZAttris("", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+        int px = 96, py = 96;
+        QCOMPARE(v.QZPrintTextInit(Screen, px, py, "QZPRN.INI", "", "", 2, 16838, 11906, 0, 0, 66), 1);
+        QCOMPARE(py, 1064);
+        QCOMPARE(v.attributes().fontName, QString()); // the stored attributes are not touched
+        v.QZNewPage();
+        v.QZDrawText("linea", 0, 0, 700, 15, 256);
+        v.QZAttris("Calibri", 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255, 255, 255);
+        v.QZDrawText("otra", 0, 15, 700, 30, 256);
+        const auto& ops = v.document()->pages[0].ops;
+        QCOMPARE(std::get<TextOp>(ops[0]).fontName, QStringLiteral("Courier New"));
+        QCOMPARE(std::get<TextOp>(ops[0]).fontSize, 10);
+        QCOMPARE(std::get<TextOp>(ops[1]).fontName, QStringLiteral("Calibri"));
+        QCOMPARE(std::get<TextOp>(ops[1]).fontSize, 8);
+        // A drawing document opened next draws unnamed faces as they are.
+        v.QZAttris("", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+        Report::openA4Document(v, Screen, px, py);
+        v.QZNewPage();
+        v.QZDrawText("x", 0, 0, 10, 10, 256);
+        QCOMPARE(std::get<TextOp>(v.document()->pages[0].ops[0]).fontName, QString());
+    }
+
     void languageIsLowerCasedInPlace() {
         QString lang = "SPA";
         QCOMPARE(QZ_RPRIN_MOD::SetLanguage(lang), 1);

@@ -81,6 +81,11 @@ int QZRView::drawText(const QString& text, int l, int t, int r, int b, int align
     op.box = boxFromEdges(l, t, r, b);
     op.fontName = attrs_.fontName;
     op.fontSize = attrs_.fontSize;
+    // Text lines are drawn in a monospaced face unless the report names another one.
+    if (textMode_ && op.fontName.isEmpty()) {
+        op.fontName = QStringLiteral("Courier New");
+        if (op.fontSize <= 0) op.fontSize = 10;
+    }
     op.bold = attrs_.bold != 0;
     op.italic = attrs_.italic != 0;
     op.underline = attrs_.underline != 0;
@@ -182,6 +187,7 @@ int QZRView::QZPrintOnTop() {
 
 int QZRView::open(int dest, int& px, int& py, int widthTwips, int lengthTwips, bool landscape) {
     drop();
+    textMode_ = false;
     if (dest != Printer && dest != Screen && dest != File) return 0;
     static int lastHandle = 0;
     handle_ = docHandle_ = ++lastHandle;
@@ -214,10 +220,7 @@ int QZRView::QZPrintTextInit(int Dest, int& PX, int& PY, const QString& IFile, c
     doc_->print.printerName = PrName;
     doc_->print.form = IForm;
     doc_->print.configFile = IFile;
-    // Text lines are drawn in a monospaced face unless the report sets another one.
-    attrs_ = QZTextAttributes{};
-    attrs_.fontName = QStringLiteral("Courier New");
-    attrs_.fontSize = 10;
+    textMode_ = true;
     return result;
 }
 

@@ -70,7 +70,8 @@ public:
     int QZPrintInit(int Dest, int& PX, int& PY, const QString& IFile, const QString& IForm,
                     const QString& PrName, int nMode, int nOrientation, int nPSize, int nPLen, int nPWidth,
                     int nScale, int Copies, int DefSrc, int Pquality, int PColor, int Duplex);
-    // Opens a document for plain monospaced text lines.
+    // Opens a document for plain text lines: a text drawn with no face named comes out in
+    // Courier New (10 points when no size is set either). The stored attributes stay as they are.
     int QZPrintTextInit(int Dest, int& PX, int& PY, const QString& IFile, const QString& IForm,
                         const QString& PrName, int nMode, int nPLen, int nPWidth, int GridX, int GridY,
                         int Lines);
@@ -111,6 +112,7 @@ private:
     int dest_ = Report::Screen;
     bool ready_ = false; // the device accepted the document
     bool pageOpen_ = false;
+    bool textMode_ = false; // the open document was opened for text lines
     std::unique_ptr<Report::PageDocument> doc_;
     QZTextAttributes attrs_;
     QString language_;
