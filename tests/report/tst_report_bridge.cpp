@@ -12,6 +12,7 @@
 #include "support/report_capture.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QPainter>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -343,6 +344,14 @@ private slots:
         QVERIFY(w->pageImage().width() > normal.width());
         w->setZoom(0.5);
         QCOMPARE(w->pageImage().width(), 397);
+        // The zoom list says the zoom shown, also one it does not hold.
+        auto* zoomList = w->findChild<QComboBox*>();
+        QVERIFY(zoomList);
+        QCOMPARE(zoomList->currentText(), QStringLiteral("50 %"));
+        w->zoomOut();
+        QCOMPARE(w->zoom(), 0.4);
+        QCOMPARE(zoomList->currentIndex(), -1);
+        QCOMPARE(zoomList->placeholderText(), QStringLiteral("40 %"));
         w->setZoom(1);
         // What the page shows: the grey band, the logo stretched 4:1 into its box.
         const QImage img = w->pageImage();

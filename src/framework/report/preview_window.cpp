@@ -144,8 +144,10 @@ void PreviewWindow::refresh() {
     previous_->setEnabled(page_ > 0);
     next_->setEnabled(page_ + 1 < pageCount());
     last_->setEnabled(page_ + 1 < pageCount());
+    // A zoom the list does not hold (beyond its ends) is shown as the list's text.
     const int i = zoomBox_->findData(zoom_);
-    if (i >= 0) zoomBox_->setCurrentIndex(i);
+    zoomBox_->setPlaceholderText(QStringLiteral("%1 %").arg(qRound(zoom_ * 100)));
+    zoomBox_->setCurrentIndex(i);
 }
 
 } // namespace Report
