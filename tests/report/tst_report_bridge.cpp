@@ -227,6 +227,9 @@ private slots:
         QVERIFY(QFileInfo::exists(pdf));
         QVERIFY(!QFileInfo::exists(pdf + ".part"));
         QCOMPARE(support::pdfPageCount(pdf), 2);
+        const QString info = support::toolOutput(QStringLiteral("pdfinfo"), {pdf});
+        QVERIFY2(info.contains(QRegularExpression("Page size:\\s+595(\\.\\d+)? x 84[12](\\.\\d+)? pts")),
+                 qPrintable(info)); // A4 portrait
         const QString one = support::pdfText(pdf, 1), two = support::pdfText(pdf, 2);
         QVERIFY2(one.contains("DETALLE DE OPERACIONES"), qPrintable(one));
         QVERIFY2(one.contains("Escritura A-123-2023-1"), qPrintable(one));
