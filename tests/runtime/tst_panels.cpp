@@ -280,6 +280,12 @@ private slots:
             QCOMPARE(QApplication::focusWidget(), p->findChild<QLineEdit*>("edtAmount"));
             QCOMPARE(events.last(), QString("enter"));
             QVERIFY(p->isLoaded()); // Enter confirms nothing by itself
+            // A field made after the load behaves the same.
+            auto* late = new QLineEdit(p);
+            late->show();
+            late->setFocus();
+            QTest::keyClick(late, Qt::Key_Return);
+            QVERIFY(QApplication::focusWidget() != late);
             // Enter on a button presses it: here the cancel button closes the panel.
             auto* cancel = p->findChild<QPushButton*>("Btn_cancel");
             cancel->setFocus();

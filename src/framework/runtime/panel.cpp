@@ -451,10 +451,17 @@ QWidget* QzPanel::control(const QString& name) const {
 // ---- Keys ------------------------------------------------------------------------------
 
 void QzPanel::installKeyFilter(QWidget* w) {
+    w->removeEventFilter(this); // once per widget
     w->installEventFilter(this);
 }
 
 bool QzPanel::eventFilter(QObject* watched, QEvent* event) {
+    // Controls made after the load (a grid's cell editor) see the keys as the others do.
+    if (event->type() == QEvent::ChildAdded) {
+        if (auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child()))
+            installKeyFilter(child);
+        return false;
+    }
     if ((event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) &&
         comboFields_.contains(watched)) {
         Busy busy(this);

@@ -4,8 +4,8 @@
 #include "framework/runtime/main_form.h"
 
 #include "data/app_database.h"
-#include "framework/lists/work_database.h"
 #include "framework/base/messages.h"
+#include "framework/lists/work_database.h"
 
 #include <QDir>
 #include <QGuiApplication>
