@@ -155,6 +155,8 @@ private slots:
         QVERIFY(t.setValue(first.bookmark, 0, QStringLiteral("abcdefgh")));
         QCOMPARE(work::toText(t.readBookmark(first.bookmark).values[0]), QStringLiteral("abcde"));
         QVERIFY(!t.setValue(first.bookmark + 1000, 0, QStringLiteral("x"))); // no such row
+        QCOMPARE(WorkDatabase::instance().database().scalar(QStringLiteral("PRAGMA encoding")).toString(),
+                 QStringLiteral("UTF-16le"));
     }
 
     void unusableFieldNameFailsCreationWithMessage() {
