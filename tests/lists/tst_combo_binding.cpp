@@ -167,6 +167,7 @@ private slots:
 
     void fillFailuresAreReported() {
         QComboBox combo;
+        combo.addItem(QStringLiteral("previo"));
         Msg::Scripted msgs;
         QZDCJET b;
         b.SourceControl(&combo);
@@ -178,6 +179,7 @@ private slots:
         QCOMPARE(msgs.shown.size(), 1);
         // The error's number, a blank and its description.
         QVERIFY(QRegularExpression(QStringLiteral("^\\d+ .*NOEXISTE")).match(msgs.shown[0].text).hasMatch());
+        QCOMPARE(combo.count(), 1); // a query that cannot be opened leaves the control as it was
         b.SourceTbl(QStringLiteral("LOCALIDAD] ; DROP TABLE MAESTRO"));
         QCOMPARE(b.FillControl(), -100);
         QObject plain;

@@ -51,6 +51,12 @@ QVariant storedKey(const QVariant& key) {
     return isText(key) ? QVariant(trimRight(key.toString())) : key;
 }
 
+// A fill's error: its number, a blank and its description; the fill's result.
+int fillFailed(const db::Error& error) {
+    Msg::box(QStringLiteral("%1 %2").arg(error.number).arg(error.text), Msg::OkOnly);
+    return -100;
+}
+
 } // namespace
 
 bool QZDCJET::sameKey(const QVariant& a, const QVariant& b) {
@@ -71,9 +77,7 @@ int QZDCJET::FillControl() {
     if (kind_ == 0) return -100;
     if (!db_ || !sqlnames::plain(sourceTable_) || !sqlnames::plain(sourceKey_) ||
         !sqlnames::plain(sourceField_)) {
-        const db::Error error = db::makeError(db_ ? db::ErrItemNotFound : db::ErrCannotOpen);
-        Msg::box(QStringLiteral("%1 %2").arg(error.number).arg(error.text), Msg::OkOnly);
-        return -100;
+        return fillFailed(db::makeError(db_ ? db::ErrItemNotFound : db::ErrCannotOpen));
     }
     db::Statement st(*db_, QStringLiteral("SELECT %1, %2 FROM %3")
                                .arg(sqlnames::quote(sourceKey_), sqlnames::quote(sourceField_),
@@ -85,9 +89,13 @@ int QZDCJET::FillControl() {
         descriptions << (st.isNull(1) ? QString() : st.value(1).toString());
     }
     const db::Error error = st.error();
-    if (keys.isEmpty() && !error) {
-        emptyMark_ = true;
-        return 0;
+    if (keys.isEmpty()) {
+        if (!error) {
+            emptyMark_ = true;
+            return 0;
+        }
+        // The query could not be read at all: the control keeps what it showed.
+        return fillFailed(error);
     }
     std::vector<int> order(size_t(keys.size()));
     std::iota(order.begin(), order.end(), 0);
@@ -105,11 +113,7 @@ int QZDCJET::FillControl() {
         descriptions_ << descriptions[i];
         emptyMark_ = false;
     }
-    if (error) {
-        Msg::box(QStringLiteral("%1 %2").arg(error.number).arg(error.text), Msg::OkOnly);
-        return -100;
-    }
-    return 0;
+    return error ? fillFailed(error) : 0;
 }
 
 void QZDCJET::AddItem(const QVariant& key, const QVariant& description, int position) {
