@@ -86,6 +86,17 @@ void run(bool paged) {
                 "resident memory +%ld KiB over the load\n",
                 visible, grid.workModel()->cachedRows(), double(grid.workModel()->cachedRows()) / visible,
                 currentKb() - before);
+    if (!paged) {
+        // A header click on the name column, then on the amount column: the whole list
+        // renumbered in the new order and the first page shown again.
+        for (int column : {4, 2}) {
+            timer.restart();
+            list.sortByColumn(column);
+            grid.grab();
+            std::printf("        sorted by %s in %.1f ms\n", qPrintable(list.columns()[column].field),
+                        timer.nsecsElapsed() / 1e6);
+        }
+    }
     list.close();
 }
 
