@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -50,6 +51,16 @@ QStringList menuTitles(QMainWindow* main) {
     for (QAction* a : main->menuBar()->actions())
         if (a->isVisible() && a->menu() && !a->text().trimmed().isEmpty()) titles << a->text();
     return titles;
+}
+
+// The item `caption` under the menu title `title` of the main window's menu bar.
+QAction* menuItem(QMainWindow* main, const QString& title, const QString& caption) {
+    for (QAction* t : main->menuBar()->actions()) {
+        if (!t->menu() || t->text() != title) continue;
+        for (QAction* a : t->menu()->actions())
+            if (a->text() == caption) return a;
+    }
+    return nullptr;
 }
 
 // Runs `inside` once the modal panel `name` is open (its call waits meanwhile).
@@ -224,8 +235,11 @@ private slots:
         Msg::Scripted msg;
         Dialogs::ScriptedChooser chooser; // every dialog cancelled
         openMainMenu();
-        main->routeCommand("Id_salvar_datos_del_sistema");
-        main->routeCommand("Id_restaurar_datos_del_sistema");
+        for (const char* item : {"Salvar Datos del Sistema", "Restaurar Datos del Sistema"}) {
+            QAction* a = menuItem(main.get(), "&Mantenimiento", QString::fromUtf8(item));
+            QVERIFY(a);
+            a->trigger();
+        }
         QCOMPARE(
             msg.texts(),
             (QStringList{"Cancelado", "Para Restaurar la Base de Datos el aplicativo después se cerrará!",
@@ -250,7 +264,9 @@ private slots:
             screenshot(main.get(), "about_panel");
             click(about->findChild<QPushButton*>("qzBtn18"));
         });
-        main->routeCommand("Acerca");
+        QAction* acerca = menuItem(main.get(), "&Ayuda", "&Acerca de");
+        QVERIFY(acerca);
+        acerca->trigger();
         QCOMPARE(version, QStringLiteral("1.1"));
         QCOMPARE(date, QStringLiteral("15/03/2024"));
         QVERIFY(callerWaiting);
