@@ -180,6 +180,8 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::newRow("rows 10 and 11") << 10 << qint64(10000) << "1.10";
         QTest::newRow("a later row 12") << 12 << qint64(20500) << "2.05";
+        // The field's four-character limit is on typing; the version is shown whole.
+        QTest::newRow("a two-digit version") << 12 << qint64(125000) << "12.50";
     }
     void showsTheVersionOfTheLastRow() {
         QFETCH(int, nro);

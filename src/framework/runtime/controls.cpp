@@ -31,7 +31,9 @@ QWidget* makeWidget(const ControlSpec& spec, QWidget* parent) {
         auto* w = new QLineEdit(parent);
         w->setText(spec.caption);
         w->setReadOnly(spec.readOnly);
-        if (spec.maxLength > 0) w->setMaxLength(spec.maxLength);
+        // The limit is on typing; a read-only field takes none, and the toolkit's limit would
+        // also cut the texts the panel writes into it.
+        if (spec.maxLength > 0 && !spec.readOnly) w->setMaxLength(spec.maxLength);
         if (spec.kind == ControlKind::NumericEdit) w->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         return w;
     }
