@@ -161,6 +161,10 @@ private slots:
         b.SetIdx(2);
         QCOMPARE(column.value, QVariant(QStringLiteral("dos")));
         QCOMPARE(b.Value(), QVariant(2));
+        QCOMPARE(b.Text(), QStringLiteral("dos"));
+        column.value = QStringLiteral("cuatro"); // a value not in the list: nothing selected
+        QCOMPARE(b.Text(), QString());
+        QVERIFY(b.Value().isNull());
         b.SetIdx(9);
         QVERIFY(column.value.isNull());
     }

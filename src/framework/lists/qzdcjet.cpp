@@ -257,7 +257,7 @@ QString QZDCJET::QZDCGetText() const {
     const int at = selectedIndex();
     if (auto* combo = qobject_cast<QComboBox*>(control_)) return at < 0 ? QString() : combo->itemText(at);
     if (auto* list = qobject_cast<QListWidget*>(control_)) return at < 0 ? QString() : list->item(at)->text();
-    if (kind_ == 3) return static_cast<GridColumnList*>(control_)->value.toString();
+    if (kind_ == 3) return at < 0 ? QString() : static_cast<GridColumnList*>(control_)->items[at];
     return QString();
 }
 
