@@ -268,6 +268,29 @@ private slots:
         QVERIFY(v.document() == nullptr);
     }
 
+    void choosersShowTheArrowUnderTheHourglass() {
+        QZRView v;
+        QList<Qt::CursorShape> seen;
+        auto pointer = [] { return QGuiApplication::overrideCursor()->shape(); };
+        PdfFileOutput::setPathChooser([&](const QString&) {
+            seen << pointer();
+            return QString(); // given up
+        });
+        PrinterOutput::setChooser([&](QPrinter&) {
+            seen << pointer();
+            return false;
+        });
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor); // as a report does before printing
+        QCOMPARE(Sample::run(v, File), 0);
+        QCOMPARE(Sample::run(v, Printer), 0);
+        QCOMPARE(pointer(), Qt::WaitCursor);
+        QGuiApplication::restoreOverrideCursor();
+        PdfFileOutput::setPathChooser(nullptr);
+        PrinterOutput::setChooser(nullptr);
+        QCOMPARE(seen, (QList<Qt::CursorShape>{Qt::ArrowCursor, Qt::ArrowCursor}));
+        QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+    }
+
     void unwritableFileIsReported() {
         QZRView v;
         const QString path = dir_.filePath("no/such/folder/x.pdf");

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QPdfWriter>
 #include <QPointer>
 #include <QPrintDialog>
@@ -19,6 +20,16 @@ namespace Report {
 
 namespace {
 constexpr int kPdfResolution = 600;
+
+// While the user picks a printer or a file, the pointer is the ordinary arrow even when the
+// report shows the hourglass; the report's pointer comes back afterwards.
+class ArrowWhileAsking {
+public:
+    ArrowWhileAsking() { QGuiApplication::setOverrideCursor(Qt::ArrowCursor); }
+    ~ArrowWhileAsking() { QGuiApplication::restoreOverrideCursor(); }
+    ArrowWhileAsking(const ArrowWhileAsking&) = delete;
+    ArrowWhileAsking& operator=(const ArrowWhileAsking&) = delete;
+};
 
 QPointer<PreviewWindow>& lastPreview() {
     static QPointer<PreviewWindow> window;
@@ -115,6 +126,7 @@ void PrinterOutput::setChooser(std::function<bool(QPrinter&)> chooser) {
 bool PrinterOutput::begin(const PageDocument& doc) {
     printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
     preparePrinter(*printer_, doc);
+    const ArrowWhileAsking arrow;
     if (printerChooser()(*printer_)) return true;
     printer_.reset();
     return false;
@@ -148,7 +160,10 @@ QString PdfFileOutput::suggestedFileName(const QString& docName) {
 }
 
 bool PdfFileOutput::begin(const PageDocument& doc) {
-    path_ = pathChooser()(doc.name);
+    {
+        const ArrowWhileAsking arrow;
+        path_ = pathChooser()(doc.name);
+    }
     if (path_.isEmpty()) return false;
     if (QFileInfo(path_).suffix().isEmpty()) path_ += QStringLiteral(".pdf");
     return true;
