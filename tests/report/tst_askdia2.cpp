@@ -172,6 +172,21 @@ private slots:
         whenShown([](AskDia2& d) { d.close(); });
         AskParameters(n, caption, types, lengths, prompts, values, pictures, kinds, cancelled);
         QCOMPARE(cancelled, short(-1));
+
+        // Enter on the focused Cancel button cancels; back on a text box, Enter is OK again.
+        whenShown([](AskDia2& d) {
+            d.AskBtn(1)->setFocus();
+            QTest::keyClick(d.AskBtn(1), Qt::Key_Return);
+        });
+        AskParameters(n, caption, types, lengths, prompts, values, pictures, kinds, cancelled);
+        QCOMPARE(cancelled, short(-1));
+        whenShown([](AskDia2& d) {
+            d.AskBtn(1)->setFocus();
+            d.AskTBox(0)->setFocus();
+            QTest::keyClick(d.AskTBox(0), Qt::Key_Return);
+        });
+        AskParameters(n, caption, types, lengths, prompts, values, pictures, kinds, cancelled);
+        QCOMPARE(cancelled, short(0));
     }
 
     void keyFilter_data() {

@@ -47,9 +47,10 @@ AskDia2::AskDia2(QWidget* parent) : QDialog(parent) {
     move(px(kScreenLeft), px(kScreenTop));
     ok_ = new QPushButton(QStringLiteral("OK"), this);
     cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+    // Enter presses OK, or the button that has the focus (Cancel when the user moved to it).
     ok_->setDefault(true);
-    ok_->setAutoDefault(false);
-    cancel_->setAutoDefault(false);
+    ok_->setAutoDefault(true);
+    cancel_->setAutoDefault(true);
     connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
 }
