@@ -106,6 +106,20 @@ private slots:
         QCOMPARE(d.key(), QStringLiteral("QZ_ASKx2"));
     }
 
+    void focusSelectsTheText() {
+        AskDia2 d;
+        d.build(QStringLiteral("x"),
+                {AskRow{Character, 10, "A", "uno", "", 0}, AskRow{Character, 10, "B", "dos", "", 0}});
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        d.AskTBox(1)->setFocus();
+        QTRY_COMPARE(d.AskTBox(1)->selectedText(), QStringLiteral("dos"));
+        d.AskTBox(1)->deselect();
+        d.AskTBox(0)->setFocus();
+        d.AskTBox(1)->setFocus();
+        QTRY_COMPARE(d.AskTBox(1)->selectedText(), QStringLiteral("dos"));
+    }
+
     void choiceGivesDeviceWord_data() {
         QTest::addColumn<int>("item");
         QTest::addColumn<QString>("word");
