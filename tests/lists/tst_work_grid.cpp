@@ -191,6 +191,8 @@ private slots:
         editor->selectAll();
         QTest::keyClicks(editor, QStringLiteral("12a3"));
         QCOMPARE(editor->text(), QStringLiteral("123"));
+        QTest::keyClicks(editor, QStringLiteral("4567")); // no more than the column's 6 characters
+        QCOMPARE(editor->text(), QStringLiteral("123456"));
         // A reload first writes the cell being edited.
         QSignalSpy written(f.grid.model(), &QAbstractItemModel::dataChanged);
         f.grid.reload(true);

@@ -12,7 +12,7 @@
 #include <cmath>
 
 // Editors of the cells the user may change: number columns take only digits, ".", ","
-// and "-"; texts no more than their width.
+// and "-"; every cell but a memo's takes no more characters than its column's length.
 class WorkCellDelegate : public QStyledItemDelegate {
 public:
     WorkCellDelegate(WorkGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
@@ -23,7 +23,7 @@ public:
         auto* edit = qobject_cast<QLineEdit*>(editor);
         if (!edit || !grid_->list() || index.column() >= grid_->list()->columns().size()) return editor;
         const WorkColumn& column = grid_->list()->columns()[index.column()];
-        if (column.type == WorkType::Text && column.length > 0) edit->setMaxLength(column.length);
+        if (column.type != WorkType::Memo && column.length > 0) edit->setMaxLength(column.length);
         if (column.type == WorkType::Int16 || column.type == WorkType::Int32 ||
             column.type == WorkType::Money) {
             static const QRegularExpression numeric(QStringLiteral("[0-9.,\\-]*"));
