@@ -218,7 +218,7 @@ private slots:
     }
 
     // The manual is handed to the desktop without waiting; when it is missing nothing happens.
-    void missingManualOpensNothing() {
+    void manualOpensOnlyWhenPresent() {
         Msg::Scripted msg;
         QList<QUrl> opened;
         clsQZShell::setOpener([&](const QUrl& u) {
@@ -226,11 +226,24 @@ private slots:
             return true;
         });
         openMainMenu();
-        main->routeCommand("Id_manual_del_usuario");
-        clsQZShell::setOpener(nullptr);
+        const QString wasCurrent = QDir::currentPath();
+        QTemporaryDir work;
+        QVERIFY(QDir::setCurrent(work.path()));
+        QAction* manualItem = menuItem(main.get(), "&Ayuda", "Manual del Usuario");
+        QVERIFY(manualItem);
+        manualItem->trigger();
         QVERIFY(opened.isEmpty());
         QVERIFY(msg.shown.isEmpty());
         QVERIFY(mainMenu()->isOpen());
+        // With MANUAL.pdf in the working folder, that file is handed to the desktop.
+        QFile manual(work.filePath("MANUAL.pdf"));
+        QVERIFY(manual.open(QIODevice::WriteOnly));
+        manual.close();
+        manualItem->trigger();
+        QDir::setCurrent(wasCurrent);
+        clsQZShell::setOpener(nullptr);
+        QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(QFileInfo(manual).absoluteFilePath())});
+        QVERIFY(msg.shown.isEmpty());
     }
 
     void backupFromTheMenu() {
