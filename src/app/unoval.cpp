@@ -125,6 +125,7 @@ void UNOVAL::startEvent() {
     // The upgrade of the database runs at every start, before the version is read.
     if (!db::hasAppDb()) return;
     PINICIO_MOD::Execute();
+    takeFocus();
     version_ = db::readVersion(db::appDb()).vs;
 }
 
@@ -199,8 +200,10 @@ void UNOVAL::openByName(const QString& name) {
 
 void UNOVAL::backup(int16_t mode) {
     PSALVABASE_MOD::Execute(mode);
-    if (!isLoaded()) return;
-    // The main menu takes the focus back.
+    if (isLoaded()) takeFocus();
+}
+
+void UNOVAL::takeFocus() {
     MainForm* main = MainForm::instance();
     if (main && subWindow() && main->activePanel() != this && subWindow()->isEnabled())
         main->mdiArea()->setActiveSubWindow(subWindow());

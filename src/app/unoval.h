@@ -53,6 +53,9 @@ private:
     // Opens the panel registered as `name` with the waiting flag set around the call.
     void openByName(const QString& name);
     void backup(int16_t mode);
+    // The main menu becomes the active panel again when it is enabled and is not already
+    // (after the upgrade at start and after a backup or restore).
+    void takeFocus();
 
     Money version_;
     clsQZShell shell_;
