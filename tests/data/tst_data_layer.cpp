@@ -120,6 +120,114 @@ private slots:
         QCOMPARE(indexShape(data.db(), name), shape);
     }
 
+    // Every field of every table with its kind and width (T<width>, T0 no limit; I 16-bit;
+    // L 32-bit; M fixed-point; D date), written out independently of the layout code, so
+    // a field lost, misspelt or given the wrong kind or width there shows up here, in the
+    // layout and in a new file alike.
+    void everyTableHasItsFields_data() {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("fields");
+        const QString deedKey = "MaeAgente:T10 PCabEsPro:T1 PCabEsNro:L PCabEsAno:I PCabEsBis:I PCabEsSec:I";
+        QString yearly;
+        for (int y = 2015; y <= 2023; ++y)
+            yearly += QStringLiteral(" OperaAlic%1:M OperaMin%1:M OperaFijo%1:M").arg(y);
+        QTest::newRow("SISTEMA") << "SISTEMA"
+                                 << "SistemaNro:I SistemaVs:M SistemaFecAct:D SistemaDescrip:T50";
+        QTest::newRow("MAESTRO")
+            << "MAESTRO"
+            << "MaeAgente:T10 MaeCuit:M MaeGrupo:T10 MaeNombre:T40 MaeTit_ads:T2 MaeNroReg:I MaeLet:T2 "
+               "MaeRec:I MaeReg:L MaeCalle:T30 MaePuerta:L MaePiso:T3 MaeDpto:T3 MaeOfic:T3 MaeTel:T15 "
+               "MaeMail:T60 LocCod:I MaeFecIni:D MaeTipo:T1 MaeTNom:T40 MaeTCuit:M MaeTAgente:T10 MaeDia:I "
+               "MaeBolPago:I MaeConsAno:I MaeConsNro:L MaeEscAno:I MaeEscNro:L MaeEscBNro:L MaeEscBAno:I";
+        QTest::newRow("PADRON")
+            << "PADRON"
+            << "PadronNro:I MaeAgente:T10 PadronNomCont:T40 PadronTipo:I PadronCuitCont:M "
+               "PadronCalleCont:T30 PadronPuertaCont:L PadronPisoCont:T3 PadronDptoCont:T3 "
+               "PadronOficCont:T3 PadronLocCod:I";
+        QTest::newRow("OPERA") << "OPERA"
+                               << "OperaNro:I OperaConcepto:T40 OperaDescrip:T100 OperaNorma1:T50 "
+                                  "OperaNorma2:T65 OperaCalculo:T200 OperaBaseImp:M OperaTipo:I OperaAlic:M "
+                                  "OperaMinimo:M OperaImpFijo:M OperaInmue:I" +
+                                      yearly;
+        QTest::newRow("DECLARA")
+            << "DECLARA"
+            << "MaeAgente:T10 DecAno:I DecMes:I DecSec:I DecPeriodo:T9 DecPeriNro:L DecFecVenc:D "
+               "DecPresentada:I DecTotalPercibido:M DecPagosAdelan:M DecCantPagosAdelan:I "
+               "DecMontoDepositar:M DecMontoPagado:M DecCantEsc:L DecCantEscAnu:I DecConsEmitidas:I "
+               "DecConsAnuladas:I DecNroConsP:L DecNroConsU:L DecEscNroP:L DecEscNroU:L";
+        QTest::newRow("PERCABE") << "PERCABE"
+                                 << deedKey + " DecAno:I DecMes:I DecSec:I PCabFecha:D PCabMes:I PCabAno:I "
+                                              "PCabTotalSel:M PCabCantOper:I PCabAnula:T1 PCabFecGraba:D "
+                                              "PCabImpreso:I PCabBoleta:L PCabBolFPago:D PCabBolNLiq:L "
+                                              "PCabBolALiq:I PCabNroCons:L PCabAnoCons:I PCabPadNro:I "
+                                              "PCabPadCuit:M PCabPadNom:T40";
+        QTest::newRow("PERDETA")
+            << "PERDETA"
+            << deedKey + " PDetNro:L PDetOperaNro:I PDetOperaDesc:T100 PDetOperaCalc:T255 PDetTipo:I "
+                         "PDetAlic:M PDetSujeto:I PDetProvin:T2 PDetFecInst:D PDetFecVen:D PDetValFis:M "
+                         "PDetCantAno:I PDetMasDe:I PDetBImp:M PDetImpCalc:M PDetTipExe:I PDetPorExe:M "
+                         "PDetImpSel:M PDetPercibe:T1 PDetNoPerc:I PDetLiqNro:L PDetLiqAno:I PDetPlanNro:L "
+                         "PDetPlanAno:I PDetImpDeu:M PDetObs:T80 PDetExCuil:M PDetAnula:I PDetResNro:L "
+                         "PDetResAno:I PDetFecRes:D PDetPerDes:I PDetPerHas:I";
+        QTest::newRow("PERPADRON") << "PERPADRON"
+                                   << "PPadNro:I " + deedKey + " PPadOperaNro:I PPadTotal:M PPadConfir:T1";
+        QTest::newRow("PERPADRON1")
+            << "PERPADRON1"
+            << "PPadNro:I " + deedKey +
+                   " PPadLin:I PPadCert:L PPadFecReg:D PPadPadLet:T1 PPadPadReg:I PPadPadPad:L PPadPadPH:I "
+                   "PPadTInmue:T1 PPadVIR:M PPadValFis:M PPadPrecCon:M PPadParteInd:M PPadImporte:M";
+        QTest::newRow("CONSTANCIA") << "CONSTANCIA"
+                                    << "MaeAgente:T10 ConstaAno:I ConstaNro:L ConstaAnu:I PCabEsPro:T1 "
+                                       "PCabEsNro:L PCabEsAno:I PCabEsBis:I PCabEsSec:I";
+        QTest::newRow("ARCHIVO") << "ARCHIVO"
+                                 << "MaeAgente:T10 DecAno:I DecMes:I DecSec:I ArchivoNro:I ArchivoLin:I "
+                                    "ArchivoChar:T0";
+        QTest::newRow("LOCALIDAD") << "LOCALIDAD"
+                                   << "LocCod:I LocProv:I LocDes:T30 LocPos:T10";
+        QTest::newRow("FERIADO") << "FERIADO"
+                                 << "FeriadoFecha:D FeriadoDesc:T40";
+        QTest::newRow("VENAGENTE") << "VENAGENTE"
+                                   << "VenAno:I VenMes:I VenDia:I VenFecha:D VenDesc:T20";
+    }
+    void everyTableHasItsFields() {
+        QFETCH(QString, table);
+        QFETCH(QString, fields);
+        const db::TableDef* t = db::findTable(table);
+        QVERIFY(t);
+        auto code = [](const db::FieldDef& f) {
+            switch (f.kind) {
+            case db::FieldKind::Text:
+                return QStringLiteral("T%1").arg(f.width);
+            case db::FieldKind::Int16:
+                return QStringLiteral("I");
+            case db::FieldKind::Int32:
+                return QStringLiteral("L");
+            case db::FieldKind::Money:
+                return QStringLiteral("M");
+            case db::FieldKind::Date:
+                return QStringLiteral("D");
+            case db::FieldKind::Double:
+                return QStringLiteral("F");
+            }
+            return QString();
+        };
+        QStringList want, inLayout;
+        for (const QString& f : fields.split(' ', Qt::SkipEmptyParts))
+            want << f.section(':', 0, 0).toUpper() + ':' + f.section(':', 1);
+        for (const db::FieldDef& f : t->fields)
+            inLayout << f.name.toUpper() + ':' + code(f);
+        want.sort();
+        inLayout.sort();
+        QCOMPARE(inLayout, want);
+
+        support::TempDataFolder data;
+        QStringList inFile;
+        for (const QString& c : data.db().columns(table))
+            inFile << c.toUpper() + ':' + code(*t->field(c));
+        inFile.sort();
+        QCOMPARE(inFile, want);
+    }
+
     void newDatabaseHasTheVersionRow() {
         support::TempDataFolder data;
         const db::VersionRow v = db::readVersion(data.db());
