@@ -242,6 +242,52 @@ private slots:
                  QStringLiteral("U:PDETNRO,MAEAGENTE,PCABESPRO,PCABESNRO,PCABESANO,PCABESBIS,PCABESSEC"));
     }
 
+    // Each rebuilt key held under another definition (other order, a descending field
+    // ascending, other uniqueness, a field short) is made the required one; rows stay.
+    void keyUnderAnotherDefinitionIsRebuilt_data() {
+        QTest::addColumn<QString>("index");
+        QTest::addColumn<QString>("older"); // "UNIQUE?|COL,COL"
+        QTest::newRow("IPERCABE not unique")
+            << "IPERCABE"
+            << "0|MaeAgente,PCabEsPro,PCabEsNro,PCabEsAno,PCabEsBis,PCABESSEC";
+        QTest::newRow("IPERDETA line last")
+            << "IPERDETA"
+            << "1|MaeAgente,PCabEsPro,PCabEsNro,PCabEsAno,PCabEsBis,PCABESSEC,"
+               "PDetNro";
+        QTest::newRow("ICONSTANCIA1 short") << "ICONSTANCIA1"
+                                            << "0|MaeAgente,PCabEsPro,PCabEsNro,PCabEsAno,PCabEsBis";
+        QTest::newRow("IPERCABUSU1 all ascending") << "IPERCABUSU1"
+                                                   << "0|MaeAgente,PCabEsPro,PCabEsAno,PCabEsNro";
+        QTest::newRow("IPERCABUSU2 unique") << "IPERCABUSU2"
+                                            << "1|MaeAgente,PCabBoleta";
+        QTest::newRow("IPERDETA1 other order")
+            << "IPERDETA1"
+            << "0|MaeAgente,PCabEsNro,PCabEsPro,PCabEsAno,PCabEsBis,PCABESSEC";
+    }
+    void keyUnderAnotherDefinitionIsRebuilt() {
+        QFETCH(QString, index);
+        QFETCH(QString, older);
+        QTemporaryDir tmp;
+        db::Database d;
+        QVERIFY(d.open(tmp.filePath("x.db"), db::Database::Mode::Create));
+        Older o;
+        o.otherIndexes[index] = older;
+        QVERIFY(makeOlder(d, o));
+        QVERIFY(d.exec("INSERT INTO PERCABE (MaeAgente, PCabEsPro, PCabEsNro, PCabEsAno, PCabBoleta) "
+                       "VALUES ('S-1', 'A', 1, 2020, 4), ('S-1', 'A', 2, 2020, 9)"));
+        QVERIFY(d.exec("INSERT INTO PERDETA (MaeAgente, PCabEsPro, PCabEsNro, PCabEsAno, PDetNro) "
+                       "VALUES ('S-1', 'A', 1, 2020, 1), ('S-1', 'A', 1, 2020, 2)"));
+        QVERIFY(d.exec("INSERT INTO CONSTANCIA (MaeAgente, ConstaAno, ConstaNro, PCabEsNro) "
+                       "VALUES ('S-1', 2020, 1, 1)"));
+        PINICIO_MOD::Execute(d);
+        QVERIFY2(PINICIO_MOD::Failures().isEmpty(), qPrintable(PINICIO_MOD::Failures().join('\n')));
+        QCOMPARE(PINICIO_MOD::Changes(), QStringList{index});
+        verifyCurrent(d);
+        QCOMPARE(d.scalar("SELECT count(*) FROM PERCABE").toInt(), 2);
+        QCOMPARE(d.scalar("SELECT count(*) FROM PERDETA").toInt(), 2);
+        QCOMPARE(d.scalar("SELECT count(*) FROM CONSTANCIA").toInt(), 1);
+    }
+
     // The version row carries the real date of the day it was written, also from 2040.
     void versionRowDate_data() {
         QTest::addColumn<QDate>("today");
