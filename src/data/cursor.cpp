@@ -274,24 +274,22 @@ bool Cursor::find(const QVariantList& key) {
     return false;
 }
 
-bool Cursor::moveFirst() {
+bool Cursor::moveToEnd(bool last) {
     begin();
     cancelUpdate();
-    if (open_ && fetch(QString(), {}, false)) return true;
+    if (open_ && fetch(QString(), {}, last)) return true;
     clearRow();
     placeKey_.reset();
-    eof_ = bof_ = true;
+    eof_ = bof_ = true; // an empty table
     return false;
 }
 
+bool Cursor::moveFirst() {
+    return moveToEnd(false);
+}
+
 bool Cursor::moveLast() {
-    begin();
-    cancelUpdate();
-    if (open_ && fetch(QString(), {}, true)) return true;
-    clearRow();
-    placeKey_.reset();
-    eof_ = bof_ = true;
-    return false;
+    return moveToEnd(true);
 }
 
 bool Cursor::moveNext() {

@@ -139,6 +139,8 @@ private:
     QVariant stored(const QString& field) const;
     void setStored(const QString& field, const QVariant& value);
     bool fetch(const QString& where, const QVariantList& params, bool backward);
+    // The first (or last) row of the index; none in an empty table.
+    bool moveToEnd(bool last);
     bool fetchFrom(bool forward, bool strict, const QVariantList& key, bool withRowid);
     bool loadRowid(qint64 rowid);
     void clearRow();
