@@ -104,6 +104,20 @@ private slots:
         QVERIFY(QZ_DISP_MOD::ended());
     }
 
+    void endBeforeTheEventLoopRunsStillEndsIt() {
+        // The main menu closing during its own start brings the count to 0 before the
+        // program's event loop runs: the first loop that runs must end at once.
+        QZ_DISP_MOD::setEndAction(nullptr);
+        QZ_DISP_MOD::AddOpenPanel(+1);
+        QZ_DISP_MOD::AddOpenPanel(-1);
+        QVERIFY(QZ_DISP_MOD::ended());
+        QTimer giveUp; // ends a loop that would otherwise run forever; gone with the test
+        giveUp.setSingleShot(true);
+        connect(&giveUp, &QTimer::timeout, [] { QCoreApplication::exit(7); });
+        giveUp.start(5000);
+        QCOMPARE(QCoreApplication::exec(), 0);
+    }
+
     void dataFolderThatCannotBeMadeIsTold() {
         writeFile(dir.filePath("afile"), "x");
         QVERIFY(QZ_DISP_MOD::checkDataFolder(dir.filePath("afile/datos")).startsWith("No se puede crear"));

@@ -214,6 +214,11 @@ void finish() {
         state().endAction();
     } else {
         QCoreApplication::exit(0);
+        // An end reached before the main event loop runs (the main menu closed during
+        // its own start) must still end it: leaving loops that are not running yet does
+        // nothing, so the exit is also queued for the first loop that runs.
+        QMetaObject::invokeMethod(
+            qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
     }
 }
 
