@@ -136,6 +136,35 @@ private slots:
         QCOMPARE(msg.shown.first().style, Msg::OkOnly | Msg::Critical);
     }
 
+    void startWithUnusableDatabaseEnds_data() {
+        QTest::addColumn<bool>("folder");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("foreign file") << false << "QZ_DATA.MDB";
+        QTest::newRow("folder in its place") << true << "no es un archivo de base de datos";
+    }
+    void startWithUnusableDatabaseEnds() {
+        QFETCH(bool, folder);
+        QFETCH(QString, told);
+        Msg::Scripted msg;
+        const QString data = dir.filePath(QString("mala%1").arg(folder));
+        QDir().mkpath(data);
+        if (folder) {
+            QDir().mkpath(data + "/QZ_DATA.MDB");
+        } else {
+            writeFile(data + "/QZ_DATA.MDB", "no es una base de datos");
+        }
+        writeFile(dir.filePath("noval.ini"), "[QZFiles]\nDataPath=" + data.toUtf8() + "\n");
+        bool menuCalled = false;
+        QZ_DISP_MOD::registerObject("UNOVAL", [&] { menuCalled = true; });
+        QVERIFY(!QZ_DISP_MOD::Main());
+        QVERIFY(!menuCalled);
+        QCOMPARE(msg.shown.size(), 1);
+        QVERIFY2(msg.texts().first().contains(told), qPrintable(msg.texts().first()));
+        QVERIFY(msg.texts().first().endsWith("El programa termina."));
+        QCOMPARE(msg.shown.first().style, Msg::OkOnly | Msg::Critical);
+        QVERIFY(!QGuiApplication::overrideCursor()); // no hourglass left behind the message
+    }
+
     void startOpensTheDatabaseAndCallsTheMainMenu() {
         Msg::Scripted msg;
         writeFile(dir.filePath("noval.ini"), "[QZFiles]\nDataPath=" + dir.filePath("datos").toUtf8() +
