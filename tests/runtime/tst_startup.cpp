@@ -125,6 +125,14 @@ private slots:
         QVERIFY(QDir(dir.filePath("nueva/datos")).exists());
     }
 
+    void dataFolderThatCannotBeWrittenIsTold() {
+        // A folder that exists but takes no file, even for the superuser.
+        if (!QDir("/proc/self").exists()) QSKIP("no /proc on this machine");
+        QVERIFY(QZ_DISP_MOD::checkDataFolder("/proc/self/").startsWith("No se puede escribir en la carpeta"));
+        QVERIFY(QZ_DISP_MOD::checkDataFolder(dir.path() + "/").isEmpty());
+        QCOMPARE(QDir(dir.path()).entryList({"noval_*"}, QDir::Files), QStringList()); // no probe left
+    }
+
     void startWithoutUsableDataFolderEnds() {
         Msg::Scripted msg;
         writeFile(dir.filePath("afile"), "x");
