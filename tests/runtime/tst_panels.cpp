@@ -7,6 +7,7 @@
 #include "framework/runtime/main_form.h"
 #include "framework/runtime/panel.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -321,6 +322,32 @@ private slots:
         });
         QVERIFY(!panel("TMODAL"));
         QCOMPARE(events.last(), QString("exit"));
+    }
+
+    void keysInAnOpenComboListChooseAndCloseTheList_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("chosen");
+        QTest::newRow("enter chooses the entry") << int(Qt::Key_Return) << 1;
+        QTest::newRow("esc closes the list only") << int(Qt::Key_Escape) << 0;
+    }
+    void keysInAnOpenComboListChooseAndCloseTheList() {
+        QFETCH(int, key);
+        QFETCH(int, chosen);
+        whileModalOpen([&](QzPanel* p) {
+            auto* combo = p->findChild<QComboBox*>("cmbKind");
+            combo->addItems({"uno", "dos", "tres"});
+            combo->setFocus();
+            combo->showPopup();
+            QAbstractItemView* list = combo->view();
+            QTRY_VERIFY(list->isVisible());
+            list->setCurrentIndex(combo->model()->index(1, 0));
+            events.clear();
+            QTest::keyClick(list, Qt::Key(key));
+            QTRY_VERIFY(!list->isVisible());
+            QCOMPARE(combo->currentIndex(), chosen);
+            QVERIFY(panel("TMODAL"));        // the panel's cancel button was not pressed
+            QCOMPARE(events, QStringList()); // nor the panel's Enter run
+        });
     }
 
     void pictureButtonWithoutPictureShowsItsCaption() {

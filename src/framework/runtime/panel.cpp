@@ -490,6 +490,10 @@ bool QzPanel::filterKey(QWidget* target, QKeyEvent* event) {
         target->isAncestorOf(QApplication::focusWidget()))
         return false;
 
+    // An open list (a combo box's drop-down) keeps its own keys: Enter chooses the entry
+    // and Esc closes the list, without reaching the panel's Enter or its cancel button.
+    if (target->window()->windowType() == Qt::Popup) return false;
+
     int key = event->key();
     // The panel's key handler, under the handler guard.
     if (handlerGuard_) {
