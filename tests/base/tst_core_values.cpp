@@ -4,6 +4,7 @@
 #include "framework/base/qzdate.h"
 
 #include <QtTest>
+#include <ctime>
 
 class TstCoreValues : public QObject {
     Q_OBJECT
@@ -72,6 +73,22 @@ private slots:
         QVERIFY(QzDate::fromStorage(QString()).isEmpty());
         QVERIFY(QzDate::fromStorage("2023-13-01").isEmpty());
         QCOMPARE(QzDate().toStorage(), QStringLiteral("0100-01-01"));
+    }
+    void serialDatesIgnoreDaylightSaving() {
+        // Local midnight of 19 October 2008 did not exist in Buenos Aires (clocks went to 01:00).
+        const QByteArray oldTz = qgetenv("TZ");
+        qputenv("TZ", "America/Argentina/Buenos_Aires");
+        tzset();
+        const QzDate stored = QzDate::fromStorage("2008-10-19 00:30:00");
+        QCOMPARE(stored.toStorage(), QStringLiteral("2008-10-19 00:30:00"));
+        const QzDate next = QzDate::fromYmd(2008, 10, 18).addDays(1);
+        QCOMPARE(next, QzDate::fromYmd(2008, 10, 19));
+        QVERIFY(!next.hasTime());
+        QCOMPARE(next.dateTime().toString(u"yyyy-MM-dd HH:mm"), QStringLiteral("2008-10-19 00:00"));
+        QCOMPARE(QzDate::fromQDateTime(QDateTime(QDate(2008, 10, 19), QTime(12, 0), Qt::UTC)).serial(),
+                 QzDate::fromYmd(2008, 10, 19).serial() + 0.5);
+        qputenv("TZ", oldTz);
+        tzset();
     }
     void fixedClock() {
         Clock::setFixed(QDateTime(QDate(2045, 3, 1), QTime(8, 0)));

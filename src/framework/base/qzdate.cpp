@@ -30,8 +30,15 @@ QzDate QzDate::fromQDate(const QDate& d) {
 
 QzDate QzDate::fromQDateTime(const QDateTime& dt) {
     if (!dt.isValid()) return QzDate();
-    const QzDate d = fromQDate(dt.date());
-    const double f = dt.time().msecsSinceStartOfDay() / 86400000.0;
+    return fromParts(dt.date(), dt.time());
+}
+
+// Serial of a day and a time of day, without any time-zone lookup: serial dates carry
+// no zone, and a local midnight that a daylight-saving change skips must not move.
+QzDate QzDate::fromParts(const QDate& day, const QTime& time) {
+    const QzDate d = fromQDate(day);
+    if (d.isEmpty() && day != QDate(100, 1, 1)) return QzDate();
+    const double f = time.isValid() ? time.msecsSinceStartOfDay() / 86400000.0 : 0.0;
     if (f == 0) return d;
     return QzDate(d.serial_ >= 0 ? d.serial_ + f : d.serial_ - f);
 }
@@ -39,9 +46,10 @@ QzDate QzDate::fromQDateTime(const QDateTime& dt) {
 QzDate QzDate::fromStorage(const QString& text) {
     const QString t = text.trimmed();
     if (t.size() == 10) return fromQDate(QDate::fromString(t, u"yyyy-MM-dd"));
-    if (t.size() == 19) {
-        const QDateTime dt = QDateTime::fromString(t, u"yyyy-MM-dd HH:mm:ss");
-        if (dt.isValid()) return fromQDateTime(dt);
+    if (t.size() == 19 && t[10] == u' ') {
+        const QDate day = QDate::fromString(t.left(10), u"yyyy-MM-dd");
+        const QTime time = QTime::fromString(t.mid(11), u"HH:mm:ss");
+        if (day.isValid() && time.isValid()) return fromParts(day, time);
     }
     return QzDate();
 }
@@ -70,7 +78,8 @@ QTime QzDate::time() const {
 }
 
 QDateTime QzDate::dateTime() const {
-    return QDateTime(date(), time());
+    // Zone-free: a day whose local midnight a daylight-saving change skips keeps its time.
+    return QDateTime(date(), time(), Qt::UTC);
 }
 
 QzDate QzDate::dateOnly() const {
@@ -81,7 +90,7 @@ QzDate QzDate::dateOnly() const {
 }
 
 QzDate QzDate::addDays(int days) const {
-    return fromQDateTime(QDateTime(date().addDays(days), time()));
+    return fromParts(date().addDays(days), time());
 }
 
 QString QzDate::toStorage() const {

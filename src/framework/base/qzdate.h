@@ -27,7 +27,7 @@ public:
 
     QDate date() const;         // the day; 0100-01-01 for the empty date
     QTime time() const;         // the time of day (00:00:00 when none)
-    QDateTime dateTime() const; // local date and time, no time zone shift
+    QDateTime dateTime() const; // the date and time as held, in UTC (no zone shift)
     int year() const { return date().year(); }
     int month() const { return date().month(); }
     int day() const { return date().day(); }
@@ -42,5 +42,6 @@ public:
 
 private:
     explicit QzDate(double s) : serial_(s) {}
+    static QzDate fromParts(const QDate& day, const QTime& time);
     double serial_ = kEmptySerial;
 };
