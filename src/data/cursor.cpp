@@ -437,10 +437,16 @@ bool Cursor::edit() {
         hold_.reset();
         return false;
     }
+    // Read the row again under the lock. It must still hold the key it was found by:
+    // another user may have deleted it, changed its key, or deleted it and added another
+    // row that took over its rowid; none of these may receive this cursor's change.
     const qint64 id = rowid_;
-    if (!loadRowid(id)) {
+    const std::optional<std::vector<QVariant>> before = placeKey_;
+    if (!loadRowid(id) || (before && !keyEquals(QVariantList(before->begin(), before->end())))) {
         releaseHold();
         clearRow();
+        placeKey_ = before; // the walk goes on from where it stood
+        placeRowid_ = id;
         if (!error_) error_ = makeError(ErrRecordDeleted);
         return false;
     }
@@ -623,10 +629,24 @@ bool Cursor::deleteRow() {
     }
     mode_ = EditMode::None;
     pending_.clear();
-    Statement st(db_, QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(quoted(table_)));
-    st.bind(1, rowid_);
+    // Only the row this cursor stands on: the same rowid with the same key (a row another
+    // user added under a freed rowid is not touched).
+    QString sql = QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(quoted(table_));
+    QVariantList params{rowid_};
+    for (const KeyCol& k : key_) {
+        if (k.col < 0) continue;
+        params << (*row_)[size_t(k.col)];
+        sql += QStringLiteral(" AND %1 IS ?%2").arg(quoted(k.name)).arg(params.size());
+    }
+    Statement& st = prepared(sql);
+    st.bindAll(params);
     bool ok = st.exec();
     if (!ok) error_ = st.error();
+    st.reset();
+    if (ok && sqlite3_changes(db_.handle()) == 0) {
+        ok = false;
+        error_ = makeError(ErrRecordDeleted);
+    }
     if (!releaseHold() && ok) {
         ok = false;
         error_ = makeError(ErrEngine, db_.lastError().text);

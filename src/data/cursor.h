@@ -26,7 +26,10 @@
 //   stores 5.0000); a double is rounded to the field's kind. edit() takes the write
 //   lock of the database (held until update() or cancelUpdate()); when another user
 //   holds it, edit() fails at once with error 3260 (use qz_stdfu_mod::EditWithRetry to
-//   wait). update() outside a caller's Transaction commits the one row on its own;
+//   wait). edit() reads the row again under the lock and refuses it (3167) when it no
+//   longer holds the key it was found by (deleted, or given another key, by another
+//   user); deleteRow() likewise deletes only a row that still holds that key.
+//   update() outside a caller's Transaction commits the one row on its own;
 //   inside a Transaction it belongs to that step (kept or rolled back with it), also
 //   when edit() came before the step.
 // - Error state: every positioning and write call clears it first. A failed write sets

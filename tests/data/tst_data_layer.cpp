@@ -538,6 +538,57 @@ private slots:
         QCOMPARE(support::rowCount(data.db(), "MAESTRO"), 1);
     }
 
+    // A row another user deleted (and whose rowid a new row took over) or gave another
+    // key meanwhile never receives this cursor's change or deletion: 3167, nothing
+    // written, and a walk goes on from where it stood.
+    void rowChangedByAnotherUserIsNotTouched_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("remaining"); // the agents left, in key order
+        QTest::newRow("deleted, rowid taken over")
+            << "DELETE FROM MAESTRO WHERE MaeAgente = 'S-2'; "
+               "INSERT INTO MAESTRO (MaeAgente, MaeNombre) VALUES ('S-3', 'OTRO')"
+            << "S-1 S-3";
+        QTest::newRow("key changed") << "UPDATE MAESTRO SET MaeAgente = 'S-9' WHERE MaeAgente = 'S-2'"
+                                     << "S-1 S-9";
+    }
+    void rowChangedByAnotherUserIsNotTouched() {
+        QFETCH(QString, change);
+        QFETCH(QString, remaining);
+        support::TempDataFolder data;
+        for (const char* a : {"S-1", "S-2"}) {
+            support::Agent agent;
+            agent.maeAgente = a;
+            QVERIFY(support::insertAgent(data.db(), agent));
+        }
+        Cursor editing(data.db(), "MAESTRO", "IMAESTRO");
+        Cursor deleting(data.db(), "MAESTRO", "IMAESTRO");
+        QVERIFY(editing.find({"S-2"}));
+        QVERIFY(deleting.find({"S-2"}));
+        const qint64 rowid = editing.rowId();
+        auto other = data.openSecondConnection();
+        QVERIFY(other);
+        for (const QString& sql : change.split("; "))
+            QVERIFY(other->exec(sql));
+        QCOMPARE(other->scalar("SELECT max(rowid) FROM MAESTRO").toLongLong(), rowid);
+
+        QVERIFY(!editing.edit());
+        QCOMPARE(editing.errorNumber(), 3167);
+        QCOMPARE(editing.editMode(), Cursor::EditMode::None);
+        QVERIFY(!deleting.deleteRow());
+        QCOMPARE(deleting.errorNumber(), 3167);
+
+        QStringList agents;
+        Cursor all(data.db(), "MAESTRO", "IMAESTRO");
+        for (all.moveFirst(); all.hasRow(); all.moveNext())
+            agents << all.text("MaeAgente");
+        QCOMPARE(agents.join(' '), remaining);
+        QCOMPARE(data.db().scalar("SELECT MaeNombre FROM MAESTRO WHERE MaeAgente = 'S-1'").toString(),
+                 QStringLiteral("ESCRIBANO DE PRUEBA"));
+        // The walk of the refused cursor goes on after the key it stood on.
+        QVERIFY(editing.moveNext());
+        QCOMPARE(editing.text("MaeAgente"), remaining.section(' ', 1, 1));
+    }
+
     // Cancelling an edit never undoes what other cursors wrote meanwhile.
     void cancelledEditKeepsOtherWrites() {
         support::TempDataFolder data;
