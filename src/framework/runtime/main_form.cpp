@@ -40,11 +40,6 @@ QPointer<MainForm>& theMainForm() {
     return form;
 }
 
-std::function<void(const std::exception&)>& errorReporter() {
-    static std::function<void(const std::exception&)> report;
-    return report;
-}
-
 } // namespace
 
 MainForm::MainForm() {
@@ -124,15 +119,7 @@ QzPanel* MainForm::activePanel() const {
     return w ? qobject_cast<QzPanel*>(w->widget()) : nullptr;
 }
 
-void MainForm::setErrorReporter(std::function<void(const std::exception&)> report) {
-    errorReporter() = std::move(report);
-}
-
 void MainForm::reportError(const std::exception& e) {
-    if (errorReporter()) {
-        errorReporter()(e);
-        return;
-    }
     const auto* numbered = dynamic_cast<const CommandError*>(&e);
     int outCode = 0;
     QZ_LOCFU_MOD::HandleError(outCode, numbered ? numbered->number : 5, QString::fromUtf8(e.what()));

@@ -8,7 +8,6 @@
 
 #include <QMainWindow>
 #include <exception>
-#include <functional>
 
 #include <QString>
 #include <stdexcept>
@@ -50,9 +49,8 @@ public:
     // Routes one command id (menu item or toolbar button).
     void routeCommand(const QString& id);
 
-    // How an error thrown inside a routed command is shown. The default hands its number
-    // and text to the error mapper (QZ_LOCFU_MOD::HandleError); tests may replace it.
-    static void setErrorReporter(std::function<void(const std::exception&)> report);
+    // Shows an error thrown inside a routed command: its number and text go to the error
+    // mapper (QZ_LOCFU_MOD::HandleError).
     static void reportError(const std::exception& e);
 
     // True while the main window is closing (panels are asked with the main window's
