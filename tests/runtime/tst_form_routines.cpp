@@ -115,6 +115,31 @@ private slots:
         QVERIFY(!QZ_AXFUN::HasActiveControl(nullptr));
     }
 
+    void setFocusToOnAFormWithoutEntryControls() {
+        QWidget form;
+        buildControls(&form, {{ControlKind::Button, "Btn_a", 100, 100, 900, 300, "A", {}, "", 0},
+                              {ControlKind::Button, "Btn_b", 100, 500, 900, 300, "B", {}, "", 1},
+                              {ControlKind::Button, "Btn_c", 100, 900, 900, 300, "C", {}, "", 2}});
+        auto* a = form.findChild<QPushButton*>("Btn_a");
+        auto* b = form.findChild<QPushButton*>("Btn_b");
+        auto* c = form.findChild<QPushButton*>("Btn_c");
+        form.show();
+        QApplication::setActiveWindow(&form);
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        c->setFocus();
+        // A hidden control: nothing happens.
+        a->setEnabled(false);
+        a->hide();
+        QZ_AXFUN::SetFocusTo(&form, a);
+        QCOMPARE(QApplication::focusWidget(), c);
+        QVERIFY(!a->isEnabled());
+        // A visible disabled control: the focus comes to it and goes on to the next one.
+        a->show();
+        QZ_AXFUN::SetFocusTo(&form, a);
+        QCOMPARE(QApplication::focusWidget(), b);
+        QVERIFY(!a->isEnabled());
+    }
+
     void lockControls() {
         QWidget form;
         buildControls(&form, formControls());

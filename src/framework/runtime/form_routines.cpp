@@ -89,6 +89,12 @@ void SetFocusTo(QWidget* form, QWidget* control) {
             (*it)->setFocus(Qt::OtherFocusReason);
         return;
     }
+    // A form without entry controls: a visible control takes the focus for a moment and is
+    // disabled again, which hands the focus on to the control that follows it.
+    if (!control->isVisibleTo(form)) return;
+    control->setEnabled(true);
+    control->setFocus(Qt::OtherFocusReason);
+    control->setEnabled(false);
 }
 
 bool FocusFirst(QWidget* form, const QStringList& names) {
