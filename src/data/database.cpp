@@ -96,9 +96,7 @@ void Database::close() {
     if (!handle_) return;
     sqlite3_close_v2(handle_);
     handle_ = nullptr;
-    depth_ = 0;
-    savepoints_ = 0;
-    deferredCommit_ = false;
+    levels_.clear();
     cache_->columns.clear();
 }
 
@@ -188,14 +186,38 @@ QStringList Database::indexes(const QString& table) {
     return out;
 }
 
-bool Database::finishDeferredCommit() {
-    if (depth_ > 0 || !deferredCommit_) return true;
-    deferredCommit_ = false;
-    if (exec(QStringLiteral("COMMIT"))) return true;
-    const Error e = lastError_;
-    exec(QStringLiteral("ROLLBACK"));
-    lastError_ = e;
-    return false;
+int Database::levelOf(int id) const {
+    for (size_t i = 0; i < levels_.size(); ++i)
+        if (levels_[i].id == id) return int(i);
+    return -1;
+}
+
+bool Database::endInnermost(bool commit) {
+    const Level level = levels_.back();
+    levels_.pop_back();
+    bool ok = true;
+    if (level.savepoint.isEmpty()) {
+        ok = exec(commit ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"));
+        if (!ok && commit) {
+            const Error e = lastError_;
+            exec(QStringLiteral("ROLLBACK"));
+            lastError_ = e;
+        }
+        if (!ok) levels_.clear(); // the whole transaction is gone
+    } else {
+        if (!commit) ok = exec(QStringLiteral("ROLLBACK TO ") + level.savepoint);
+        const Error e = lastError_;
+        ok = exec(QStringLiteral("RELEASE ") + level.savepoint) && ok;
+        if (!commit) lastError_ = e;
+    }
+    return ok;
+}
+
+bool Database::endCommittedLevels() {
+    bool ok = true;
+    while (ok && !levels_.empty() && levels_.back().committed)
+        ok = endInnermost(true);
+    return ok;
 }
 
 void Database::schemaChanged() {
@@ -339,7 +361,8 @@ Transaction::Transaction(Database& db, int busyTimeoutMs) : db_(db) {
         error_ = {ErrCannotOpen, errorText(ErrCannotOpen)};
         return;
     }
-    if (db.depth_ == 0) {
+    Database::Level level{++db.nextLevelId_, QString(), false};
+    if (db.levels_.empty()) {
         if (busyTimeoutMs >= 0) sqlite3_busy_timeout(db.handle_, busyTimeoutMs);
         const bool began = db.exec(QStringLiteral("BEGIN IMMEDIATE"));
         if (busyTimeoutMs >= 0) sqlite3_busy_timeout(db.handle_, db.busyTimeout_);
@@ -348,13 +371,14 @@ Transaction::Transaction(Database& db, int busyTimeoutMs) : db_(db) {
             return;
         }
     } else {
-        savepoint_ = QStringLiteral("sp%1").arg(++db.savepoints_);
-        if (!db.exec(QStringLiteral("SAVEPOINT ") + savepoint_)) {
+        level.savepoint = QStringLiteral("sp%1").arg(level.id);
+        if (!db.exec(QStringLiteral("SAVEPOINT ") + level.savepoint)) {
             error_ = db.lastError();
             return;
         }
     }
-    ++db.depth_;
+    db.levels_.push_back(level);
+    id_ = level.id;
     active_ = true;
 }
 
@@ -364,24 +388,21 @@ Transaction::~Transaction() {
 
 bool Transaction::commit() {
     if (!active_) return false;
-    if (savepoint_.isEmpty() && db_.depth_ > 1) {
-        // Steps begun after this one are still open: the commit comes when the last ends.
-        db_.deferredCommit_ = true;
-        active_ = false;
-        --db_.depth_;
-        return true;
-    }
-    const bool ok = savepoint_.isEmpty() ? db_.exec(QStringLiteral("COMMIT"))
-                                         : db_.exec(QStringLiteral("RELEASE ") + savepoint_);
-    if (!ok) {
-        error_ = db_.lastError();
-        rollback();
+    active_ = false;
+    const int at = db_.levelOf(id_);
+    if (at < 0) {
+        // An earlier step was rolled back and took this one with it.
+        error_ = makeError(ErrEngine, QStringLiteral("(deshecho con el paso que lo contenía)"));
         return false;
     }
-    active_ = false;
-    --db_.depth_;
-    if (!db_.finishDeferredCommit()) {
+    if (at + 1 < int(db_.levels_.size())) {
+        // Later steps are still open: this one ends with them.
+        db_.levels_[size_t(at)].committed = true;
+        return true;
+    }
+    if (!db_.endInnermost(true) || !db_.endCommittedLevels()) {
         error_ = db_.lastError();
+        db_.schemaChanged();
         return false;
     }
     return true;
@@ -389,15 +410,13 @@ bool Transaction::commit() {
 
 void Transaction::rollback() {
     if (!active_) return;
-    if (savepoint_.isEmpty()) {
-        db_.exec(QStringLiteral("ROLLBACK"));
-    } else {
-        db_.exec(QStringLiteral("ROLLBACK TO ") + savepoint_);
-        db_.exec(QStringLiteral("RELEASE ") + savepoint_);
-    }
     active_ = false;
-    --db_.depth_;
-    db_.finishDeferredCommit();
+    const int at = db_.levelOf(id_);
+    if (at < 0) return; // already undone with an earlier step
+    // Undoing this level undoes every later one too.
+    db_.levels_.resize(size_t(at) + 1);
+    db_.endInnermost(false);
+    db_.endCommittedLevels();
     db_.schemaChanged();
 }
 

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -99,7 +100,7 @@ public:
     // Forget cached schema facts after the program changed tables or indexes.
     void schemaChanged();
 
-    bool inTransaction() const { return depth_ > 0; }
+    bool inTransaction() const { return !levels_.empty(); }
 
     sqlite3* handle() const { return handle_; }
 
@@ -110,16 +111,26 @@ private:
     friend class Transaction;
     friend class Statement;
     void setError(const Error& e) { lastError_ = e; }
-    // Commits an outer transaction whose commit waited for inner ones, once all ended.
-    bool finishDeferredCommit();
+    // The open transaction levels, outermost first: BEGIN IMMEDIATE, then savepoints.
+    // A level committed while later ones are still open stays (committed) until they
+    // have ended; a level rolled back takes the later ones with it.
+    struct Level {
+        int id = 0;
+        QString savepoint; // empty for the outermost
+        bool committed = false;
+    };
+    int levelOf(int id) const;
+    // Ends the innermost level: committed (RELEASE / COMMIT) or rolled back.
+    bool endInnermost(bool commit);
+    // Ends the levels at the top that were committed while later ones were open.
+    bool endCommittedLevels();
 
     sqlite3* handle_ = nullptr;
     QString path_;
     bool readOnly_ = false;
     int busyTimeout_ = 5000;
-    int depth_ = 0;
-    int savepoints_ = 0;
-    bool deferredCommit_ = false;
+    std::vector<Level> levels_;
+    int nextLevelId_ = 0;
     Error lastError_;
     struct Cache;
     std::unique_ptr<Cache> cache_;
@@ -166,9 +177,11 @@ private:
 // the write lock from its start), a savepoint when nested. Rolled back when destroyed
 // without commit(). A failed start (another process holds the write lock beyond the
 // busy timeout) leaves ok() false with error 3260, and nothing is written.
-// Transactions nest: an outer one committed while an inner one is still open (a
-// cursor's edit lock released inside a step) commits when the inner one ends; what
-// was written inside the inner one stays with it (kept or rolled back with it).
+// Transactions nest and may end in any order: one committed while a later one is still
+// open (a cursor's edit lock released inside a step, or an edit begun in a step and
+// ended after a later one began) commits when the later ones have ended; what was
+// written inside a later one stays with it (kept or rolled back with it). Rolling one
+// back also drops every later one still open: their commit() then fails.
 class Transaction {
 public:
     // `busyTimeoutMs` >= 0 replaces the connection's busy timeout for the start only.
@@ -185,7 +198,7 @@ public:
 private:
     Database& db_;
     bool active_ = false;
-    QString savepoint_;
+    int id_ = 0; // the level of the connection this transaction is
     Error error_;
 };
 

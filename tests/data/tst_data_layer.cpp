@@ -511,6 +511,67 @@ private slots:
                  commit ? QStringLiteral("EN EL PASO") : QStringLiteral("ESCRIBANO DE PRUEBA"));
     }
 
+    // Edits begun inside a step may end in any order: each keeps its own write, and the
+    // step decides for all of them.
+    void editsInsideAStepEndInAnyOrder_data() {
+        QTest::addColumn<bool>("commit");
+        QTest::newRow("step kept") << true;
+        QTest::newRow("step undone") << false;
+    }
+    void editsInsideAStepEndInAnyOrder() {
+        QFETCH(bool, commit);
+        support::TempDataFolder data;
+        support::Agent second;
+        second.maeAgente = "S-0002";
+        QVERIFY(support::insertAgent(data.db(), {}));
+        QVERIFY(support::insertAgent(data.db(), second));
+        Cursor a(data.db(), "MAESTRO", "IMAESTRO");
+        Cursor b(data.db(), "MAESTRO", "IMAESTRO");
+        QVERIFY(a.find({"S-0001"}));
+        QVERIFY(b.find({"S-0002"}));
+        {
+            db::Transaction step(data.db());
+            QVERIFY(step.ok());
+            QVERIFY(a.edit());
+            QVERIFY(b.edit());
+            a.set("MaeNombre", "A");
+            QVERIFY(a.update()); // ends before b, which began after it
+            b.set("MaeNombre", "B");
+            QVERIFY(b.update());
+            if (commit) QVERIFY(step.commit());
+        }
+        QVERIFY(!data.db().inTransaction());
+        QVERIFY(!data.db().exec("COMMIT")); // nothing left open
+        QVERIFY(a.find({"S-0001"}));
+        QVERIFY(b.find({"S-0002"}));
+        const QString before = QStringLiteral("ESCRIBANO DE PRUEBA");
+        QCOMPARE(a.text("MaeNombre"), commit ? QStringLiteral("A") : before);
+        QCOMPARE(b.text("MaeNombre"), commit ? QStringLiteral("B") : before);
+    }
+
+    // A step undone while a later one is still open takes the later one with it: its
+    // commit fails and keeps nothing, and the connection is ready for the next step.
+    void undoingAStepUndoesTheLaterOnes() {
+        support::TempDataFolder data;
+        support::Agent agent;
+        auto outer = std::make_unique<db::Transaction>(data.db());
+        QVERIFY(support::insertAgent(data.db(), agent));
+        db::Transaction inner(data.db());
+        QVERIFY(inner.ok());
+        agent.maeAgente = "S-0002";
+        QVERIFY(support::insertAgent(data.db(), agent));
+        outer->rollback();
+        QVERIFY(!data.db().inTransaction());
+        QVERIFY(!inner.commit());
+        QCOMPARE(support::rowCount(data.db(), "MAESTRO"), 0);
+        db::Transaction next(data.db());
+        QVERIFY(next.ok());
+        QVERIFY(support::insertAgent(data.db(), agent));
+        QVERIFY(next.commit());
+        QCOMPARE(support::rowCount(data.db(), "MAESTRO"), 1);
+        QVERIFY(!data.db().exec("COMMIT"));
+    }
+
     // Another user holding the data: edit() reports the lock at once, the change is
     // not made, and a failed write never stays half done.
     void secondUserSeesTheLock() {
