@@ -362,6 +362,9 @@ Transaction::Transaction(Database& db, int busyTimeoutMs) : db_(db) {
         return;
     }
     Database::Level level{++db.nextLevelId_, QString(), false};
+    // The engine ends a transaction by itself after some failures (disk full, I/O
+    // error): the levels still counted are gone, and their commit() reports it.
+    if (!db.levels_.empty() && sqlite3_get_autocommit(db.handle_)) db.levels_.clear();
     if (db.levels_.empty()) {
         if (busyTimeoutMs >= 0) sqlite3_busy_timeout(db.handle_, busyTimeoutMs);
         const bool began = db.exec(QStringLiteral("BEGIN IMMEDIATE"));

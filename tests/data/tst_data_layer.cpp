@@ -570,6 +570,22 @@ private slots:
         QVERIFY(next.commit());
         QCOMPARE(support::rowCount(data.db(), "MAESTRO"), 1);
         QVERIFY(!data.db().exec("COMMIT"));
+
+        // A transaction the engine ended by itself (as after a disk error): the next step
+        // begins afresh and keeps its rows; the lost one reports its failure.
+        db::Transaction lost(data.db());
+        QVERIFY(data.db().exec("ROLLBACK"));
+        db::Transaction fresh(data.db());
+        auto other = data.openSecondConnection();
+        QVERIFY(other);
+        other->setBusyTimeout(50);
+        QVERIFY(!other->exec("BEGIN IMMEDIATE")); // the step holds the write lock from its start
+        agent.maeAgente = "S-0003";
+        QVERIFY(support::insertAgent(data.db(), agent));
+        QVERIFY(fresh.commit());
+        QVERIFY(!lost.commit());
+        QCOMPARE(support::rowCount(data.db(), "MAESTRO"), 2);
+        QVERIFY(!data.db().inTransaction());
     }
 
     // Another user holding the data: edit() reports the lock at once, the change is
