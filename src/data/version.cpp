@@ -29,6 +29,9 @@ VersionRow readVersion(Database& db) {
 Error insertVersionRow(Database& db) {
     Cursor c(db, QStringLiteral("SISTEMA"), QStringLiteral("ISISTEMA"));
     if (!c.isOpen()) return c.error();
+    // Row 11 is there after the first start: found by reading, so a start never waits on
+    // another user's write lock for an insert that cannot succeed.
+    if (c.find({int(kVersionRowNumber)})) return makeError(ErrDuplicateKey);
     c.addNew();
     c.set(QStringLiteral("SistemaNro"), int(kVersionRowNumber));
     c.set(QStringLiteral("SistemaVs"), versionNumber());

@@ -9,6 +9,7 @@
 #include "support/test_database.h"
 
 #include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QtTest>
 
@@ -258,6 +259,14 @@ private slots:
         QCOMPARE(again.number, 3022);
         QCOMPARE(again.text, QStringLiteral("Ya existe el registro"));
         QCOMPARE(d.scalar("SELECT count(*) FROM SISTEMA WHERE SistemaNro=11").toInt(), 1);
+        // Found by reading: another user's write lock does not hold up the start.
+        auto other = data.openSecondConnection();
+        QVERIFY(other && other->exec("BEGIN IMMEDIATE"));
+        QElapsedTimer waited;
+        waited.start();
+        QCOMPARE(db::insertVersionRow(d).number, 3022);
+        QVERIFY(waited.elapsed() < 1000);
+        QVERIFY(other->exec("ROLLBACK"));
     }
 
     void emptyTableReportsNotFound() {
