@@ -462,6 +462,10 @@ void Cursor::setStored(const QString& field, const QVariant& value) {
     const int c = columnOf(field);
     if (c < 0) {
         error_ = makeError(ErrItemNotFound, field);
+        // A field an older file lacks is skipped quietly; one the layout does not know
+        // either is a misspelt name, whose value would be lost without a trace.
+        if (!(def_ && def_->field(field)))
+            qWarning("Cursor %s: no field %s; value not written", qPrintable(table_), qPrintable(field));
         return;
     }
     QVariant v = value;
