@@ -15,23 +15,6 @@ QString rtrimmed(const QString& s) {
     return s.left(n);
 }
 
-bool isIntegral(const QVariant& v) {
-    switch (v.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return true;
-    default:
-        return false;
-    }
-}
-
 qint64 toInt64(const QVariant& v) {
     if (v.isNull()) return 0;
     if (v.typeId() == QMetaType::Double) return std::llround(v.toDouble());

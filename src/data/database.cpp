@@ -240,6 +240,23 @@ Statement::Statement(Database& db, const QString& sql) : db_(db) {
     }
 }
 
+bool isIntegral(const QVariant& v) {
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return true;
+    default:
+        return false;
+    }
+}
+
 Statement::~Statement() {
     if (stmt_) sqlite3_finalize(stmt_);
 }
@@ -250,16 +267,8 @@ Statement& Statement::bind(int index, const QVariant& v) {
     if (v.isNull() || !v.isValid()) {
         rc = sqlite3_bind_null(stmt_, index);
     } else {
-        switch (v.typeId()) {
-        case QMetaType::Bool:
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::Long:
+        switch (isIntegral(v) ? int(QMetaType::LongLong) : v.typeId()) {
         case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::ULong:
             rc = sqlite3_bind_int64(stmt_, index, v.toLongLong());
             break;
         case QMetaType::Double:

@@ -42,6 +42,9 @@ enum ErrorNumber : int {
 // The message text of the conventions for `number` ("Ya existe el registro" for 3022).
 QString errorText(int number);
 
+// Whether a value holds a whole number of any width (stored as an SQLite INTEGER).
+bool isIntegral(const QVariant& v);
+
 struct Error {
     int number = ErrNone;
     QString text;
