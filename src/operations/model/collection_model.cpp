@@ -1,0 +1,106 @@
+#include "operations/model/collection_model.h"
+
+#include "deeds/deed_key.h"
+#include "framework/base/messages.h"
+
+namespace operation_model {
+
+namespace {
+
+void inform(const QString& text) {
+    Msg::box(text, Msg::Information);
+}
+
+const QString kIncomplete = QStringLiteral("Complete los valores. No Graba");
+const QString kObservationsMissing = QStringLiteral("Debe Ingresar Observaciones!");
+
+} // namespace
+
+CollectionModel::CollectionModel(Money lineTax) : lineTax_(lineTax) {}
+
+bool CollectionModel::isNo() const {
+    return withoutTrailingBlanks(answer) == QStringLiteral("N");
+}
+
+void CollectionModel::answerChanged() {
+    // Nothing of an earlier answer decides a later one: going back to "Sí" clears the
+    // reason with the observations, and either way the amount check starts afresh.
+    amountErrorFlag_ = false;
+    if (!isNo()) {
+        amount = Money();
+        year = 0;
+        number = 0;
+        reason = NoReason;
+        observations.clear();
+    }
+}
+
+void CollectionModel::reasonChanged() {
+    amountErrorFlag_ = false;
+    if (reason != OtherCauses) observations.clear();
+}
+
+void CollectionModel::amountLeft() {
+    if (isNo()) amountErrorFlag_ = false;
+}
+
+void CollectionModel::observationsLeft() {
+    if (!isNo() || amount >= lineTax_) return;
+    if (withoutTrailingBlanks(observations).isEmpty()) {
+        inform(kObservationsMissing);
+        amountErrorFlag_ = true;
+    } else {
+        amountErrorFlag_ = false;
+    }
+}
+
+bool CollectionModel::save() {
+    if (amountErrorFlag_) {
+        inform(QStringLiteral("Debe Ingresar un Importe mayor o igual al Total Calculado"));
+        return false;
+    }
+    bool accepted = false;
+    if (!isNo()) {
+        accepted = true;
+    } else if (number != 0 && year != 0) {
+        if (reason == NoReason) {
+            inform(QStringLiteral("Debe Indicar el Motivo (Repuesto Por)!"));
+            inform(kIncomplete);
+        } else if (reason == OtherCauses && withoutTrailingBlanks(observations).isEmpty()) {
+            inform(kObservationsMissing);
+            inform(kIncomplete);
+        } else if (reason == OtherCauses || amount > Money()) {
+            accepted = true;
+        } else {
+            inform(kIncomplete);
+        }
+    } else {
+        inform(kIncomplete);
+    }
+    if (!accepted) return false;
+    result_.accepted = 1;
+    result_.PDetPercibe = isNo() ? QStringLiteral("N") : QStringLiteral("S");
+    result_.PDetNoPerc = isNo() ? reason : qint16(NoReason);
+    result_.LiqOrPlanNro = isNo() ? number : 0;
+    result_.LiqOrPlanAno = isNo() ? year : qint16(0);
+    result_.PDetImpDeu = isNo() ? amount : Money();
+    return true;
+}
+
+bool CollectionModel::notCollectedBlockVisible() const {
+    return isNo();
+}
+
+bool CollectionModel::observationsVisible() const {
+    return isNo() && reason == OtherCauses;
+}
+
+QString CollectionModel::numberCaption() const {
+    return reason == PaymentPlan ? QStringLiteral("Nro Plan Pago") : QStringLiteral("Nro Liquidación");
+}
+
+QString CollectionModel::amountCaption() const {
+    return reason == PaymentPlan ? QStringLiteral("Total Impuesto") : QStringLiteral("Importe Pagado");
+}
+
+} // namespace operation_model

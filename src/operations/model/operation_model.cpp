@@ -1,0 +1,612 @@
+#include "operations/model/operation_model.h"
+
+#include "framework/base/dates.h"
+#include "framework/base/messages.h"
+#include "framework/base/numbers.h"
+#include "operations/model/code_rules.h"
+
+#include <utility>
+
+namespace operation_model {
+
+namespace {
+
+void inform(const QString& text) {
+    Msg::box(text, Msg::Information);
+}
+
+bool blank(const QString& text) {
+    return withoutTrailingBlanks(text).isEmpty();
+}
+
+const QString kNotSaved = QStringLiteral("No Graba!");
+const QString kNotaryNameMissing = QStringLiteral("Debe Ingresar Nombre del Escribano/a");
+const QString kNotaryCuitMissing = QStringLiteral("Debe Ingresar CUIT del Escribano/a");
+const QString kExemptionRange = QStringLiteral("El % de Exención debe estar entre 0 y 100!");
+
+QString saveErrorMessage(qint16 state) {
+    switch (state) {
+    case FreeDescriptionMissing:
+        return QStringLiteral("Debe Ingresar Descripción de la Operación");
+    case FreeCalculationMissing:
+        return QStringLiteral("Debe Ingresar Base de Calculo de la Operación");
+    case NotaryNameMissing:
+        return kNotaryNameMissing;
+    case NotaryCuitMissing:
+        return kNotaryCuitMissing;
+    case CodeNotAccepted:
+        return QStringLiteral("Debe Ingresar un Código de Operación válido!");
+    case ExemptionOutOfRange:
+        return kExemptionRange;
+    default:
+        return QString();
+    }
+}
+
+constexpr int kFirstParcelYear = 2017;
+constexpr int kProvincialBusinessDays = 15;
+constexpr int kOtherBusinessDays = 45;
+
+} // namespace
+
+OperationModel::OperationModel(PanelKind kind, const DeedKey& deed, QzDate deedDate,
+                               OperationServices services)
+    : kind_(kind), services_(std::move(services)) {
+    v_.deed = deed;
+    v_.PCabFecha = deedDate.dateOnly();
+    // Start: no subject, the provincial combo at "S" (not yet answered).
+    v_.PDetSujeto = 0;
+    v_.PDetProvin = QStringLiteral("S");
+    recompute();
+}
+
+// --- events ----------------------------------------------------------------------
+
+Reaction OperationModel::fieldLeft(Field field) {
+    Reaction r;
+    switch (field) {
+    case Field::OperaNro:
+        return codeLeft();
+    case Field::PDetFecInst:
+        instrumentDateLeft();
+        break;
+    case Field::PDetProvin:
+        provincialLeft();
+        break;
+    case Field::PDetSujeto:
+        subjectLeft();
+        break;
+    case Field::PDetResAno:
+        if (v_.PDetResAno > 0) r.focus = Field::PDetPorExe;
+        break;
+    case Field::PDetPorExe:
+        r = exemptionLeft();
+        break;
+    case Field::PDetValFis:
+        if (v_.PDetValFis > Money())
+            r.focus = isYearsCode(v_.OperaNro) ? Field::PDetCantAno : Field::PDetImpSel;
+        break;
+    case Field::FreeDescription:
+        if (!blank(v_.FreeDescription)) r.focus = Field::PDetProvin;
+        break;
+    case Field::FreeFixedAmount:
+        freeFixedAmountLeft();
+        break;
+    case Field::PDetExCuil:
+        notaryCuitLeft();
+        break;
+    default:
+        break;
+    }
+    recompute();
+    return r;
+}
+
+Reaction OperationModel::chosen(Field field) {
+    Reaction r;
+    switch (field) {
+    case Field::PDetTipExe:
+        if (v_.PDetTipExe == 1) {
+            r.focus = Field::PDetResNro;
+        } else {
+            v_.PDetResAno = 0;
+            v_.PDetResNro = 0;
+            r.focus = Field::PDetPorExe;
+        }
+        break;
+    case Field::FreeCalcType:
+        calculationTypeChosen();
+        break;
+    default: // the subject's choice only lays the exemption box out
+        break;
+    }
+    recompute();
+    return r;
+}
+
+Reaction OperationModel::instrumentDateTyped(const QString& text) {
+    qint16 error = 0;
+    const QzDate date =
+        qz_stdfu_mod::ParseDateTime(text, QStringLiteral("dd/mm/yyyy"), v_.PDetFecInst, error);
+    if (error != 0) {
+        Msg::box(QStringLiteral("Fecha inválida"), Msg::OkOnly, instrumentDateTitle());
+        return Reaction{std::nullopt, true};
+    }
+    v_.PDetFecInst = date;
+    return fieldLeft(Field::PDetFecInst);
+}
+
+bool OperationModel::catalogueSearchAllowed() {
+    if (kind_ == PanelKind::ForeignJurisdiction && blank(v_.PDetObs)) {
+        inform(QStringLiteral("Ingrese Nombre de Escribano"));
+        return false;
+    }
+    return true;
+}
+
+// --- code check ------------------------------------------------------------------
+
+Reaction OperationModel::codeLeft() {
+    const qint16 code = v_.OperaNro;
+    if (kind_ == PanelKind::ForeignJurisdiction) {
+        if (blank(v_.PDetObs) || v_.PDetExCuil.isZero()) {
+            inform(QStringLiteral("Ingrese DAtos del Escribano"));
+            recompute();
+            return {};
+        }
+        v_.RealEstateCodeFound = services_.realEstateFlag(code) == 1 ? 1 : 0;
+        if (v_.CodeExitBlocked == 1) return {};
+        if (v_.RealEstateCodeFound == 0) {
+            refuseAndClose(QStringLiteral("Operación No Válida!"));
+            return {};
+        }
+    }
+    codeExitRan_ = true;
+    if (kind_ == PanelKind::OwnRegister && code == kFreeOperation) return freeOperationChosen();
+
+    codeState_ = CodeState::Refused;
+    Reaction r;
+    if (isRefusedCode(code)) {
+        inform(QStringLiteral("No existe Código de Operación"));
+    } else if (code <= 0) {
+        codeState_ = CodeState::None;
+    } else if (code == kFreeOperation) {
+        // Another jurisdiction's panel takes no free operation's values: the code is
+        // tested by date like any other and refused by the save for its description.
+        if (auto refusal = validityRefusal(code, v_.PCabFecha)) {
+            refuseAndClose(*refusal);
+            return {};
+        }
+        releaseParcelsOfOtherCode(code);
+        codeState_ = CodeState::Free;
+        checkedCode_ = code;
+        r.focus = Field::PDetProvin;
+    } else if (const std::optional<CatalogueEntry> entry = services_.catalogueEntry(code); !entry) {
+        v_.CodeFound = 0;
+        inform(QStringLiteral("No existe Código!"));
+    } else {
+        v_.CodeFound = 1;
+        if (auto refusal = validityRefusal(code, v_.PCabFecha)) {
+            refuseAndClose(*refusal);
+            return {};
+        }
+        if (entry->OperaInmue > 0 && services_.deedHoldsCode(v_.deed, code)) {
+            // Parcel blocks are kept per code: a second line would list, total and tax
+            // the parcels of the first one again.
+            inform(QStringLiteral("La escritura ya tiene una Operación con el Código %1. "
+                                  "Un código de inmuebles va una sola vez por escritura!")
+                       .arg(code));
+        } else {
+            releaseParcelsOfOtherCode(code);
+            takeCatalogueEntry(*entry);
+            codeState_ = CodeState::Accepted;
+            checkedCode_ = code;
+            parcelStep();
+            r.focus = Field::PDetProvin;
+        }
+    }
+    recompute();
+    return r;
+}
+
+Reaction OperationModel::freeOperationChosen() {
+    releaseParcelsOfOtherCode(kFreeOperation);
+    codeState_ = CodeState::Free;
+    checkedCode_ = kFreeOperation;
+    parcelBase_ = false;
+    Reaction r;
+    if (!blank(v_.FreeDescription)) {
+        r.focus = Field::OperaCalculo;
+    } else {
+        inform(QStringLiteral("Ingrese Descripción de la Operación y Base de Cálculo"));
+        r.focus = Field::FreeDescription;
+    }
+    recompute();
+    return r;
+}
+
+void OperationModel::takeCatalogueEntry(const CatalogueEntry& entry) {
+    v_.OperaDescrip = entry.OperaDescrip;
+    v_.OperaCalculo = entry.OperaCalculo;
+    v_.OperaConcepto = entry.OperaConcepto;
+    v_.OperaNorma1 = entry.OperaNorma1;
+    v_.OperaNorma2 = entry.OperaNorma2;
+    v_.OperaTipo = entry.OperaTipo;
+    v_.OperaBaseImp = entry.OperaBaseImp;
+    v_.OperaInmue = entry.OperaInmue;
+    const Rates rates = ratesOfDeedDate(entry, v_.PCabFecha);
+    v_.AppliedAliquot = rates.aliquot;
+    v_.AppliedMinimum = rates.minimum;
+    v_.AppliedFixedAmount = rates.fixedAmount;
+    v_.PDetAlic = rates.aliquot.times(100);
+    if (v_.OperaTipo < 2) {
+        v_.PDetValFis = Money();
+        v_.PDetBImp = Money();
+    } else {
+        v_.PDetSujeto = 0;
+    }
+    parcelBase_ = false;
+}
+
+void OperationModel::parcelStep() {
+    if (v_.PCabFecha.year() < kFirstParcelYear || v_.OperaInmue <= 0) return;
+    const qint16 code = v_.OperaNro;
+    // The parcels already taken for this code are not asked for again.
+    if (!(v_.ParcelTotalTaken == 1 && parcelCode_ == code)) {
+        v_.ParcelTotal =
+            services_.enterParcels(ParcelRequest{v_.deed, v_.OperaDescrip, code, v_.OperaBaseImp});
+        parcelCode_ = code;
+        if (v_.ParcelTotal > Money()) v_.ParcelTotalTaken = 1;
+    }
+    v_.PDetBImp = v_.ParcelTotal;
+    v_.PDetValFis = v_.ParcelTotal;
+    parcelBase_ = true;
+    statusText_ = QStringLiteral("BI:") + qz_stdfu_mod::Str(v_.PDetBImp, 10, 2);
+}
+
+void OperationModel::releaseParcelsOfOtherCode(qint16 code) {
+    if (parcelCode_ == 0 || parcelCode_ == code) return;
+    if (services_.removeParcels) services_.removeParcels(v_.deed, parcelCode_);
+    parcelCode_ = 0;
+    v_.ParcelTotal = Money();
+    v_.ParcelTotalTaken = 0;
+    parcelBase_ = false;
+}
+
+void OperationModel::refuseAndClose(const QString& message) {
+    recompute();
+    inform(message);
+    codeState_ = CodeState::Closed;
+    if (kind_ == PanelKind::ForeignJurisdiction) v_.CodeExitBlocked = 1;
+    closeRequested_ = true;
+}
+
+// --- instrument date and due date --------------------------------------------------
+
+QString OperationModel::instrumentDateTitle() const {
+    return kind_ == PanelKind::OwnRegister ? QStringLiteral("NuevaOpera") : QStringLiteral("NuevaOperaExtra");
+}
+
+void OperationModel::instrumentDateLeft() {
+    if (v_.ProvincialAnswered != 1) {
+        recompute();
+        inform(QStringLiteral("Ingrese si es Provincial! (S/N)"));
+        if (dueDateOf_ && dueDateOf_->first != v_.PDetFecInst) {
+            v_.PDetFecVen = QzDate();
+            v_.DaysOverdue = 0;
+            dueDateOf_.reset();
+        }
+        return;
+    }
+    computeDueDate(true);
+}
+
+void OperationModel::provincialLeft() {
+    v_.ProvincialAnswered = 0;
+    const QString answer = withoutTrailingBlanks(v_.PDetProvin);
+    if (answer == QStringLiteral("S") || answer == QStringLiteral("N")) {
+        v_.ProvincialAnswered = 1;
+    } else if (!answer.isEmpty()) {
+        v_.PDetProvin.clear();
+        inform(QStringLiteral("Debe Ingresar S ó N"));
+    }
+    // The due date follows the answer, whichever was given first.
+    if (v_.ProvincialAnswered == 1 && !v_.PDetFecInst.isEmpty() &&
+        dueDateOf_ != std::make_pair(v_.PDetFecInst, answer))
+        computeDueDate(true);
+}
+
+void OperationModel::computeDueDate(bool warn) {
+    const QzDate date = v_.PDetFecInst;
+    if (date.isEmpty()) {
+        v_.PDetFecVen = QzDate();
+        v_.DaysOverdue = 0;
+        dueDateOf_.reset();
+        return;
+    }
+    if (warn && date > v_.PCabFecha) {
+        recompute();
+        inform(QStringLiteral("Debe ingresar Fecha menor a Fecha de Operación!"));
+    }
+    if (warn && v_.OperaNro != kInstrumentAfterTodayAllowed && date > qzdtfun_mod::Today()) {
+        recompute();
+        inform(QStringLiteral("La fecha del Inst. no puede ser mayor al día de la fecha!"));
+    }
+    const QString answer = withoutTrailingBlanks(v_.PDetProvin);
+    const int days = answer == QStringLiteral("S") ? kProvincialBusinessDays : kOtherBusinessDays;
+    v_.PDetFecVen = services_.businessDaysAfter(date, days);
+    const int overdue = int(v_.PCabFecha.serial() - v_.PDetFecVen.dateOnly().serial());
+    v_.DaysOverdue = overdue > 0 ? overdue : 0;
+    dueDateOf_ = std::make_pair(date, answer);
+    if (warn && v_.DaysOverdue > 0)
+        inform(QStringLiteral("Instrumento Vencido. Cant Días:") +
+               qz_stdfu_mod::Str(int(v_.DaysOverdue), 6, 0) + QStringLiteral(". Debe concurrir a la VNT!"));
+}
+
+// --- values that feed the tax ------------------------------------------------------
+
+void OperationModel::subjectLeft() {
+    if (v_.PDetSujeto == 1 || v_.PDetSujeto == 4) {
+        v_.PDetPorExe = Money();
+        v_.PDetResAno = 0;
+        v_.PDetResNro = 0;
+        acceptedExemption_ = Money();
+    }
+}
+
+Reaction OperationModel::exemptionLeft() {
+    if (v_.PDetPorExe < Money() || v_.PDetPorExe > Money::fromInt(100)) {
+        inform(kExemptionRange);
+        v_.PDetPorExe = acceptedExemption_;
+        return Reaction{std::nullopt, true};
+    }
+    acceptedExemption_ = v_.PDetPorExe;
+    return {};
+}
+
+void OperationModel::notaryCuitLeft() {
+    if (v_.PDetExCuil.isZero()) return;
+    const QString refusal = services_.checkCuit(v_.PDetExCuil);
+    if (refusal.isEmpty()) return;
+    inform(refusal);
+    v_.PDetExCuil = Money();
+}
+
+void OperationModel::calculationTypeChosen() {
+    if (codeState_ != CodeState::Free || kind_ != PanelKind::OwnRegister) return;
+    if (v_.FreeCalcType == 1) {
+        v_.OperaBaseImp = Money();
+        v_.FreeAliquot = Money();
+        v_.FreeFixedAmount = Money();
+    } else if (v_.FreeCalcType == 2 || v_.FreeCalcType == 3) {
+        v_.PDetBImp = Money();
+        v_.FreeAliquot = Money();
+        v_.FreeFixedAmount = Money();
+        v_.OperaCalculo = v_.FreeCalcType == 2 ? QStringLiteral("NO GRAVADO") : QStringLiteral("EXENTA");
+    }
+}
+
+void OperationModel::freeFixedAmountLeft() {
+    if (v_.FreeFixedAmount > Money()) {
+        v_.PDetBImp = Money();
+        v_.FreeAliquot = Money();
+    }
+}
+
+// --- the tax -----------------------------------------------------------------------
+
+TaxInput OperationModel::taxInput() const {
+    TaxInput in;
+    in.code = v_.OperaNro;
+    in.deedDate = v_.PCabFecha;
+    in.calculationType = v_.OperaNro == kFreeOperation ? v_.FreeCalcType : v_.OperaTipo;
+    in.realEstate = v_.OperaInmue;
+    in.basePercent = v_.OperaBaseImp;
+    in.rates = Rates{v_.AppliedAliquot, v_.AppliedMinimum, v_.AppliedFixedAmount};
+    in.fiscalValue = v_.PDetValFis;
+    in.typedBase = v_.PDetBImp;
+    in.baseFromFiscalValue = isFiscalValueCode(v_.OperaNro) || parcelBase_;
+    in.subject = v_.PDetSujeto;
+    in.exemptionPercent = v_.PDetPorExe;
+    in.yearsOrQuantity = v_.PDetCantAno;
+    in.grantors = v_.GrantorCount;
+    in.freeAliquot = v_.FreeAliquot;
+    in.freeFixedAmount = v_.FreeFixedAmount;
+    return in;
+}
+
+void OperationModel::recompute() {
+    if (!codeMaySave()) {
+        // No operation to tax until a code is accepted.
+        tax_ = TaxResult{};
+        v_.PDetImpCalc = Money();
+        v_.PDetImpSel = Money();
+        return;
+    }
+    tax_ = stampTax(taxInput());
+    v_.PDetBImp = tax_.base;
+    v_.PDetImpCalc = tax_.computed;
+    v_.PDetImpSel = tax_.stamp;
+    if (tax_.halved) statusText_ = QStringLiteral("Base de Calculo 50%");
+}
+
+bool OperationModel::codeMaySave() const {
+    return (codeState_ == CodeState::Accepted || codeState_ == CodeState::Free) &&
+           v_.OperaNro == checkedCode_;
+}
+
+// --- layout ------------------------------------------------------------------------
+
+OperationLayout OperationModel::layout() const {
+    OperationLayout l;
+    l.calculationLocked = !codeExitRan_;
+    // A refused code leaves the layout of the code accepted before it.
+    const bool free = checkedCode_ == kFreeOperation;
+    if (checkedCode_ == 0) return l;
+    l.instrumentDate = true;
+    l.computedTax = true;
+    if (free && kind_ == PanelKind::OwnRegister) {
+        const bool valued = v_.FreeCalcType != 2 && v_.FreeCalcType != 3;
+        const bool fixedTyped = v_.FreeFixedAmount > Money();
+        l.freeInputs = true;
+        l.freeValueInputs = valued;
+        l.base = valued;
+        l.baseLocked = fixedTyped;
+        l.freeAliquotLocked = fixedTyped;
+        return l;
+    }
+    if (free) { // another jurisdiction: no free inputs
+        l.base = true;
+        return l;
+    }
+    TaxInput in = taxInput();
+    in.code = checkedCode_;
+    const TaxFamily family = taxFamily(in);
+    const bool taxed = v_.OperaTipo < 2;
+    const bool onFixedAmount = family == TaxFamily::FixedAmount || family == TaxFamily::Grantors ||
+                               family == TaxFamily::Quantity ||
+                               (!taxed && (isFixedAmountCode(checkedCode_) || isGrantorCode(checkedCode_)));
+    l.subject = taxed;
+    l.exemption = taxed && v_.PDetSujeto >= 2 && v_.PDetSujeto <= 4;
+    l.fiscalValue = isFiscalValueCode(checkedCode_) && !onFixedAmount;
+    l.fiscalValueCaption =
+        checkedCode_ == 111 ? QStringLiteral("Base Imponible") : QStringLiteral("Valuación Fiscal");
+    l.fiscalValueLocked = parcelBase_;
+    l.base = taxed && !onFixedAmount && !isFiscalValueCode(checkedCode_);
+    l.baseLocked = parcelBase_;
+    l.baseCaption =
+        isGreaterValueCode(checkedCode_) ? QStringLiteral("Valor Mayor") : QStringLiteral("Base Imponible");
+    l.aliquot = taxed && !onFixedAmount;
+    l.years = isYearsCode(checkedCode_) && !onFixedAmount;
+    l.moreThan = checkedCode_ == 9 && !onFixedAmount;
+    l.quantity = isQuantityCode(checkedCode_, v_.PCabFecha);
+    l.grantors = isGrantorCode(checkedCode_);
+    if (tax_.taxedOnBase)
+        l.computedTaxCaption =
+            tax_.minimumApplied ? QStringLiteral("Importe Mínimo") : QStringLiteral("Imp. Calculado");
+    else if (onFixedAmount)
+        l.computedTaxCaption = QStringLiteral("Importe Fijo");
+    return l;
+}
+
+// --- save --------------------------------------------------------------------------
+
+SaveOutcome OperationModel::save() {
+    if (closeRequested_) return SaveOutcome::Closed;
+    v_.ErrorState = NoSaveError;
+    if (kind_ == PanelKind::ForeignJurisdiction) {
+        if (blank(v_.PDetObs)) {
+            inform(kNotaryNameMissing);
+            v_.ErrorState = NotaryNameMissing;
+        }
+        if (v_.PDetExCuil.isZero()) {
+            inform(kNotaryCuitMissing);
+            v_.ErrorState = NotaryCuitMissing;
+        } else if (const QString refusal = services_.checkCuit(v_.PDetExCuil); !refusal.isEmpty()) {
+            inform(refusal);
+            v_.ErrorState = NotaryCuitMissing;
+        }
+    }
+    if (v_.OperaNro == kFreeOperation) {
+        if (blank(v_.FreeDescription)) {
+            inform(QStringLiteral("Debe Ingresar Descripción de la Operación"));
+            v_.ErrorState = FreeDescriptionMissing;
+        }
+        if (blank(v_.OperaCalculo)) {
+            inform(QStringLiteral("Debe Ingresar Base de Cálculo de la Operación"));
+            v_.ErrorState = FreeCalculationMissing;
+        }
+    }
+    if (v_.ErrorState == NoSaveError) {
+        if (!codeMaySave())
+            v_.ErrorState = CodeNotAccepted;
+        else if (v_.PDetPorExe < Money() || v_.PDetPorExe > Money::fromInt(100))
+            v_.ErrorState = ExemptionOutOfRange;
+    }
+    if (v_.ErrorState != NoSaveError) {
+        inform(saveErrorMessage(v_.ErrorState));
+        inform(kNotSaved);
+        return SaveOutcome::Refused;
+    }
+
+    recompute();
+    if (v_.PDetImpSel <= Money()) {
+        // Nothing to collect: stored as not collected, without the question.
+        v_.PDetPercibe = QStringLiteral("N");
+        v_.PDetNoPerc = 0;
+        v_.LiqOrPlanNro = 0;
+        v_.LiqOrPlanAno = 0;
+        v_.PDetImpDeu = Money();
+        return storeLine(false);
+    }
+    const CollectionAnswer answer = services_.askCollection(v_.PDetImpSel);
+    if (answer.accepted != 1) {
+        inform(QStringLiteral("No Graba"));
+        return SaveOutcome::Refused;
+    }
+    v_.PDetPercibe = answer.PDetPercibe;
+    v_.PDetNoPerc = answer.PDetNoPerc;
+    v_.LiqOrPlanNro = answer.LiqOrPlanNro;
+    v_.LiqOrPlanAno = answer.LiqOrPlanAno;
+    v_.PDetImpDeu = answer.PDetImpDeu;
+    return storeLine(true);
+}
+
+SaveOutcome OperationModel::storeLine(bool confirmParcels) {
+    if (v_.OperaNro == kFreeOperation) {
+        v_.OperaDescrip = withoutTrailingBlanks(v_.FreeDescription).toUpper();
+        v_.OperaTipo = v_.FreeCalcType;
+        v_.PDetAlic = v_.FreeAliquot;
+    }
+    const bool foreign = kind_ == PanelKind::ForeignJurisdiction;
+    OperationLine line;
+    line.deed = v_.deed;
+    line.PDetOperaNro = v_.OperaNro;
+    line.PDetOperaDesc = v_.OperaDescrip;
+    line.PDetAlic = v_.PDetAlic;
+    line.PDetBImp = v_.PDetBImp;
+    line.PDetCantAno = v_.PDetCantAno;
+    line.PDetFecInst = v_.PDetFecInst;
+    line.PDetFecVen = v_.PDetFecVen;
+    line.PDetImpCalc = v_.PDetImpCalc;
+    line.PDetImpDeu = v_.PDetImpDeu;
+    line.PDetImpSel = v_.PDetImpSel;
+    line.LiqOrPlanAno = v_.LiqOrPlanAno;
+    line.LiqOrPlanNro = v_.LiqOrPlanNro;
+    line.PDetMasDe = v_.PDetMasDe;
+    line.PDetNoPerc = v_.PDetNoPerc;
+    line.PDetPercibe = v_.PDetPercibe;
+    line.PDetPorExe = v_.PDetPorExe;
+    line.PDetSujeto = v_.PDetSujeto;
+    line.PDetTipExe = v_.PDetTipExe;
+    line.PDetTipo = v_.OperaTipo;
+    line.PDetValFis = v_.PDetValFis;
+    line.PDetProvin = v_.PDetProvin;
+    line.FreeFixedAmount = v_.FreeFixedAmount;
+    line.PDetOperaCalc = v_.OperaCalculo;
+    line.PDetObs = foreign ? v_.PDetObs : QString();
+    line.PDetExCuil = foreign ? v_.PDetExCuil : Money();
+    line.PDetResNro = v_.PDetResNro;
+    line.PDetResAno = v_.PDetResAno;
+
+    const StoreOutcome outcome = services_.storeLine(line);
+    if (!outcome.stored) {
+        inform(outcome.message.isEmpty() ? QStringLiteral("No se pudo grabar la Operación.")
+                                         : outcome.message);
+        inform(kNotSaved);
+        return SaveOutcome::Refused;
+    }
+    if (confirmParcels && services_.confirmParcels) services_.confirmParcels(v_.deed, v_.OperaNro);
+    stored_ = true;
+    closeRequested_ = true;
+    if (foreign) v_.CodeExitBlocked = 1;
+    return SaveOutcome::Stored;
+}
+
+void OperationModel::closedWithoutSave() {
+    if (stored_ || parcelCode_ == 0) return;
+    if (services_.removeParcels) services_.removeParcels(v_.deed, parcelCode_);
+    parcelCode_ = 0;
+}
+
+} // namespace operation_model
