@@ -1,0 +1,72 @@
+#pragma once
+// The rules of the parcel line form (WCARGAPADRONMODIF), without widgets: the
+// reference valuation (VIR) and the amount, the messages of the field exits, the
+// checks of the save and the save itself. The panel moves values between its
+// controls and ParcelLineForm::values and shows the messages it gets back.
+
+#include "deeds/deed_key.h"
+#include "deeds/deed_write_state.h"
+#include "framework/base/money.h"
+#include "parcels/parcel_line.h"
+
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+#include <optional>
+
+namespace parcels {
+
+// Operation codes whose parcels need an agreed price above 0.
+bool needsPrice(qint16 operationCode);
+
+// The VIR: valuation × k × share / 100 to four decimals, k 3 for a rural ("R")
+// and 2 for an urban ("U") property; nothing for another type.
+std::optional<Money> virOf(Money valuation, const QString& propertyType, Money share);
+
+// The amount, the parcel's taxable base: the price when it is above 0 and above
+// the VIR, otherwise the VIR; nothing when the code needs a price and the price is
+// 0 or less.
+std::optional<Money> amountOf(Money price, Money vir, qint16 operationCode);
+
+// The message that follows a refused save.
+QString notStoredMessage(); // "No Graba"
+
+class ParcelLineForm {
+public:
+    // A new line: every value empty, letter "A" and type "R".
+    explicit ParcelLineForm(qint16 operationCode);
+
+    // "UPD": the stored line's values; false, with the values of a new line, when
+    // the deed's block has no such line.
+    bool load(const DeedKey& key, qint16 blockNumber, qint16 lineNumber);
+
+    // Field exits: each returns the message to show ("" for none) and keeps the
+    // computed fields current.
+    QString leaveCertificate() const;
+    QString leaveShare();     // also refreshes the VIR when it can be computed
+    QString leaveType();      // likewise
+    QString leaveValuation(); // computes the VIR
+    QString leavePrice();     // computes the amount (kept when the code needs a price and there is none)
+
+    // The save's refusals in the order they are shown, none when the line may be
+    // stored. The VIR and the amount are computed again from the values first
+    // (never a VIR left from an earlier exit); a code that needs a price leaves
+    // the amount 0 without one, which the amount check refuses.
+    QStringList checkForSave();
+
+    // Checks and, when nothing is refused, stores the line
+    // (PGRABADATOSPADRON_MOD) with the block and line numbers of the call, which
+    // the store may change. `refusals` receives the refusals; with any, nothing
+    // is stored and the result is refused with the text "No Graba" (the panel
+    // shows each refusal, then that text, and stays open). A failed store is
+    // refused with its own text; the panel shows it and stays open.
+    DeedWriteState save(const DeedKey& key, qint16& blockNumber, qint16& lineNumber, QStringList& refusals);
+
+    ParcelLine values;
+
+private:
+    void refreshVir();
+    qint16 code_ = 0;
+};
+
+} // namespace parcels

@@ -1,0 +1,97 @@
+#include "parcels/parcel_list.h"
+
+#include "deeds/deed_store.h"
+
+namespace parcels {
+
+namespace {
+
+const QString kInsertMode = QStringLiteral("INS");
+const QString kUpdateMode = QStringLiteral("UPD");
+
+// Stores on the deed's blocks that pass `blocks` (bound from ?7 on with `extra`)
+// the total of each block's own lines.
+bool storeOwnTotals(db::Database& d, const DeedKey& key, const QString& blocks, const QVariantList& extra,
+                    db::Error& error) {
+    const QString& where = deed_store::kKeyCondition;
+    return deed_store::execForKey(d,
+                                  QStringLiteral("UPDATE PERPADRON SET PPadTotal = (SELECT COALESCE(SUM("
+                                                 "PPadImporte), 0) FROM PERPADRON1 WHERE ") +
+                                      where +
+                                      QStringLiteral(" AND PERPADRON1.PPadNro = PERPADRON.PPadNro) WHERE ") +
+                                      where + QStringLiteral(" AND ") + blocks,
+                                  key, error, extra);
+}
+
+} // namespace
+
+std::optional<ParcelList> loadList(const DeedKey& key, qint16 operationCode, db::Error* error) {
+    auto rows = linesOfOperation(key, operationCode, error);
+    if (!rows) return std::nullopt;
+    ParcelList list;
+    list.rows = std::move(*rows);
+    list.count = int(list.rows.size());
+    for (const ParcelRow& row : list.rows)
+        list.total += row.values.amount;
+    return list;
+}
+
+ParcelEntry::ParcelEntry(const DeedKey& key, qint16 operationCode, Money totalPassed, Money basePercentage)
+    : key_(key), code_(operationCode), totalPassed_(totalPassed), base_(basePercentage) {}
+
+LineFormCall ParcelEntry::addCall() const {
+    return {key_, block_, 0, kInsertMode, base_, code_};
+}
+
+void ParcelEntry::added(const LineFormCall& call) {
+    if (call.block == 0 || call.block == block_) return;
+    // The block of this opening was missing (removed meanwhile) or not made yet:
+    // the form's store made the one it hands back.
+    block_ = call.block;
+    if (!made_.contains(block_)) made_ << block_;
+}
+
+std::optional<LineFormCall> ParcelEntry::modifyCall(const ParcelRow* current) const {
+    if (!current) return std::nullopt;
+    return LineFormCall{key_, current->block, current->line, kUpdateMode, base_, code_};
+}
+
+DeedWriteState ParcelEntry::removeLine(const ParcelRow* current) const {
+    if (!current) return DeedWriteState::done();
+    return PELIMINALINEAINMUE_MOD::Execute(key_, current->block, current->line);
+}
+
+DeedWriteState ParcelEntry::save(Money& parcelTotal) const {
+    Money total;
+    const DeedWriteState state = deed_store::runWriteStep([&](db::Database& d) {
+        db::Error error;
+        if (!storeOwnTotals(d, key_, QStringLiteral("PPadOperaNro = ?7"), {code_}, error))
+            return DeedWriteState::from(error);
+        db::Statement sum(d, QStringLiteral("SELECT COALESCE(SUM(PPadTotal), 0) FROM PERPADRON WHERE ") +
+                                 deed_store::kKeyCondition + QStringLiteral(" AND PPadOperaNro = ?7"));
+        sum.bindAll(key_.values() << code_);
+        if (!sum.next()) return DeedWriteState::from(sum.error());
+        total = Money::fromRaw(sum.int64(0));
+        return DeedWriteState::done();
+    });
+    if (state.ok()) parcelTotal = total;
+    return state;
+}
+
+DeedWriteState ParcelEntry::cancel(Money& parcelTotal) const {
+    parcelTotal = totalPassed_;
+    return PELIMINAINMUE_MOD::Execute(key_, made_);
+}
+
+DeedWriteState ParcelEntry::close(Money& parcelTotal) const {
+    parcelTotal = totalPassed_;
+    if (made_.isEmpty()) return DeedWriteState::done();
+    return deed_store::runWriteStep([&](db::Database& d) {
+        db::Error error;
+        for (const qint16 block : made_)
+            if (!storeOwnTotals(d, key_, QStringLiteral("PPadNro = ?7"), {block}, error)) break;
+        return DeedWriteState::from(error);
+    });
+}
+
+} // namespace parcels

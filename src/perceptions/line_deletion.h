@@ -1,0 +1,24 @@
+#pragma once
+// Deletion of one operation line of a deed with the deed's parcels of its
+// operation code.
+
+#include "deeds/deed_key.h"
+#include "deeds/deed_write_state.h"
+
+#include <QString>
+#include <QtGlobal>
+
+namespace PELIMINADETALLE_MOD {
+
+// Deletes line `lineNumber` of the deed and the deed's parcel blocks tagged with
+// the line's operation code, with their parcel lines (PPadLin above 0), all in
+// one write transaction: a failure leaves the line and every parcel in place.
+// Parcels belong to a deed and a code, so the blocks of that code go also when
+// another line of the deed carries the same code. A line that does not exist
+// deletes nothing. The deed header keeps its count and total until the deed is
+// saved.
+DeedWriteState Execute(const DeedKey& key, const qint32& lineNumber);
+DeedWriteState Execute(const QString& agent, const qint16& year, const qint16& bis, const qint32& number,
+                       const QString& protocol, const qint16& sequence, const qint32& lineNumber);
+
+} // namespace PELIMINADETALLE_MOD
