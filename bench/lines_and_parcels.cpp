@@ -96,13 +96,15 @@ int main(int argc, char** argv) {
     fill(*d, 5000);
     std::printf("register: 5000 deeds, 20000 lines, 1000 parcel blocks\n");
 
-    OperationLine line;
-    line.pdetOperaNro = 13;
-    line.pdetImpSel = Money::fromInt(100);
-    report("PGRABADETALLE_MOD (store a line)", 200,
-           [&](int i) { PGRABADETALLE_MOD::Execute(deed(1 + i), line); });
+    operation_model::OperationLine line;
+    line.PDetOperaNro = 13;
+    line.PDetImpSel = Money::fromInt(100);
+    report("PGRABADETALLE_MOD (store a line)", 200, [&](int i) {
+        line.deed = deed(1 + i);
+        PGRABADETALLE_MOD::Execute(line);
+    });
     report("PTRAEPERCEDETA_MOD (read a line)", 200, [&](int i) {
-        OperationLine read;
+        operation_model::OperationLine read;
         PTRAEPERCEDETA_MOD::Execute(deed(1 + i), 2, read);
     });
     report("PELIMINADETALLE_MOD (line with parcels)", 200,

@@ -2,8 +2,15 @@
 
 #include "data/cursor.h"
 #include "deeds/deed_store.h"
+#include "operations/model/code_rules.h"
 
 namespace {
+
+using operation_model::OperationLine;
+
+// The reason for no collection that sends the liquidation number and year to the
+// payment plan fields: "Fac. de Pago".
+constexpr qint16 kPaymentPlanReason = 2;
 
 const QString kTable = QStringLiteral("PERDETA");
 const QString kPrimary = QStringLiteral("IPERDETA");
@@ -26,7 +33,8 @@ std::optional<qint32> highestLine(db::Database& d, const DeedKey& key, db::Error
     return qint32(st.int64(0)); // NULL (no line) reads as 0
 }
 
-void writeLine(db::Cursor& c, const DeedKey& key, qint32 lineNumber, const OperationLine& l) {
+void writeLine(db::Cursor& c, qint32 lineNumber, const OperationLine& l) {
+    const DeedKey& key = l.deed;
     c.set(QStringLiteral("MaeAgente"), key.agent);
     c.set(QStringLiteral("PCabEsPro"), key.protocol);
     c.set(QStringLiteral("PCabEsNro"), int(key.number));
@@ -34,74 +42,76 @@ void writeLine(db::Cursor& c, const DeedKey& key, qint32 lineNumber, const Opera
     c.set(QStringLiteral("PCabEsBis"), int(key.bis));
     c.set(QStringLiteral("PCabEsSec"), int(key.sequence));
     c.set(QStringLiteral("PDetNro"), int(lineNumber));
-    c.set(QStringLiteral("PDetOperaNro"), int(l.pdetOperaNro));
-    c.set(QStringLiteral("PDetOperaDesc"), l.pdetOperaDesc);
-    c.set(QStringLiteral("PDetOperaCalc"), l.pdetOperaCalc);
-    c.set(QStringLiteral("PDetTipo"), int(l.pdetTipo));
-    c.set(QStringLiteral("PDetAlic"), l.pdetAlic);
-    c.set(QStringLiteral("PDetSujeto"), int(l.pdetSujeto));
-    c.set(QStringLiteral("PDetProvin"), l.pdetProvin);
-    c.set(QStringLiteral("PDetFecInst"), l.pdetFecInst);
-    c.set(QStringLiteral("PDetFecVen"), l.pdetFecVen);
-    c.set(QStringLiteral("PDetValFis"), l.pdetValFis);
-    c.set(QStringLiteral("PDetCantAno"), int(l.pdetCantAno));
-    c.set(QStringLiteral("PDetMasDe"), int(l.pdetMasDe));
-    c.set(QStringLiteral("PDetBImp"), l.pdetBImp);
-    c.set(QStringLiteral("PDetImpCalc"), l.pdetImpCalc);
-    c.set(QStringLiteral("PDetTipExe"), int(l.pdetTipExe));
-    c.set(QStringLiteral("PDetPorExe"), l.pdetPorExe);
-    c.set(QStringLiteral("PDetImpSel"), l.pdetImpSel);
-    c.set(QStringLiteral("PDetPercibe"), l.pdetPercibe);
-    c.set(QStringLiteral("PDetNoPerc"), int(l.pdetNoPerc));
-    const bool plan = l.pdetNoPerc == kPaymentPlanReason;
-    c.set(QStringLiteral("PDetLiqNro"), plan ? 0 : int(l.liqOrPlanNro));
-    c.set(QStringLiteral("PDetLiqAno"), plan ? 0 : int(l.liqOrPlanAno));
-    c.set(QStringLiteral("PDetPlanNro"), plan ? int(l.liqOrPlanNro) : 0);
-    c.set(QStringLiteral("PDetPlanAno"), plan ? int(l.liqOrPlanAno) : 0);
-    c.set(QStringLiteral("PDetImpDeu"), l.pdetImpDeu);
-    c.set(QStringLiteral("PDetObs"), l.pdetObs);
-    c.set(QStringLiteral("PDetExCuil"), l.pdetExCuil);
-    c.set(QStringLiteral("PDetResNro"), int(l.pdetResNro));
-    c.set(QStringLiteral("PDetResAno"), int(l.pdetResAno));
+    c.set(QStringLiteral("PDetOperaNro"), int(l.PDetOperaNro));
+    c.set(QStringLiteral("PDetOperaDesc"), l.PDetOperaDesc);
+    c.set(QStringLiteral("PDetOperaCalc"), l.PDetOperaCalc);
+    c.set(QStringLiteral("PDetTipo"), int(l.PDetTipo));
+    c.set(QStringLiteral("PDetAlic"), l.PDetAlic);
+    c.set(QStringLiteral("PDetSujeto"), int(l.PDetSujeto));
+    c.set(QStringLiteral("PDetProvin"), l.PDetProvin);
+    c.set(QStringLiteral("PDetFecInst"), l.PDetFecInst);
+    c.set(QStringLiteral("PDetFecVen"), l.PDetFecVen);
+    c.set(QStringLiteral("PDetValFis"), l.PDetValFis);
+    c.set(QStringLiteral("PDetCantAno"), int(l.PDetCantAno));
+    c.set(QStringLiteral("PDetMasDe"), int(l.PDetMasDe));
+    c.set(QStringLiteral("PDetBImp"), l.PDetBImp);
+    c.set(QStringLiteral("PDetImpCalc"), l.PDetImpCalc);
+    c.set(QStringLiteral("PDetTipExe"), int(l.PDetTipExe));
+    c.set(QStringLiteral("PDetPorExe"), l.PDetPorExe);
+    c.set(QStringLiteral("PDetImpSel"), l.PDetImpSel);
+    c.set(QStringLiteral("PDetPercibe"), l.PDetPercibe);
+    c.set(QStringLiteral("PDetNoPerc"), int(l.PDetNoPerc));
+    const bool plan = l.PDetNoPerc == kPaymentPlanReason;
+    c.set(QStringLiteral("PDetLiqNro"), plan ? 0 : int(l.LiqOrPlanNro));
+    c.set(QStringLiteral("PDetLiqAno"), plan ? 0 : int(l.LiqOrPlanAno));
+    c.set(QStringLiteral("PDetPlanNro"), plan ? int(l.LiqOrPlanNro) : 0);
+    c.set(QStringLiteral("PDetPlanAno"), plan ? int(l.LiqOrPlanAno) : 0);
+    c.set(QStringLiteral("PDetImpDeu"), l.PDetImpDeu);
+    c.set(QStringLiteral("PDetObs"), l.PDetObs);
+    c.set(QStringLiteral("PDetExCuil"), l.PDetExCuil);
+    c.set(QStringLiteral("PDetResNro"), int(l.PDetResNro));
+    c.set(QStringLiteral("PDetResAno"), int(l.PDetResAno));
 }
 
-void readLine(const db::Cursor& c, OperationLine& l) {
-    l.pdetOperaNro = c.int16(QStringLiteral("PDetOperaNro"));
-    l.pdetOperaDesc = c.text(QStringLiteral("PDetOperaDesc"));
-    l.pdetOperaCalc = c.text(QStringLiteral("PDetOperaCalc"));
-    l.pdetTipo = c.int16(QStringLiteral("PDetTipo"));
-    l.pdetAlic = c.money(QStringLiteral("PDetAlic"));
-    l.pdetSujeto = c.int16(QStringLiteral("PDetSujeto"));
-    l.pdetProvin = c.text(QStringLiteral("PDetProvin"));
-    l.pdetFecInst = c.date(QStringLiteral("PDetFecInst"));
-    l.pdetFecVen = c.date(QStringLiteral("PDetFecVen"));
-    l.pdetValFis = c.money(QStringLiteral("PDetValFis"));
-    l.pdetCantAno = c.int16(QStringLiteral("PDetCantAno"));
-    l.pdetMasDe = c.int16(QStringLiteral("PDetMasDe"));
-    l.pdetBImp = c.money(QStringLiteral("PDetBImp"));
-    l.pdetImpCalc = c.money(QStringLiteral("PDetImpCalc"));
-    l.pdetTipExe = c.int16(QStringLiteral("PDetTipExe"));
-    l.pdetPorExe = c.money(QStringLiteral("PDetPorExe"));
-    l.pdetImpSel = c.money(QStringLiteral("PDetImpSel"));
-    l.pdetPercibe = c.text(QStringLiteral("PDetPercibe"));
-    l.pdetNoPerc = c.int16(QStringLiteral("PDetNoPerc"));
-    const bool plan = l.pdetNoPerc == kPaymentPlanReason;
-    l.liqOrPlanNro = c.int32(plan ? QStringLiteral("PDetPlanNro") : QStringLiteral("PDetLiqNro"));
-    l.liqOrPlanAno = c.int16(plan ? QStringLiteral("PDetPlanAno") : QStringLiteral("PDetLiqAno"));
-    l.pdetImpDeu = c.money(QStringLiteral("PDetImpDeu"));
-    l.pdetObs = c.text(QStringLiteral("PDetObs"));
-    l.pdetExCuil = c.money(QStringLiteral("PDetExCuil"));
-    l.pdetResNro = c.int32(QStringLiteral("PDetResNro"));
-    l.pdetResAno = c.int16(QStringLiteral("PDetResAno"));
-    l.pdetAnula = c.int16(QStringLiteral("PDetAnula"));
+void readLine(const db::Cursor& c, const DeedKey& key, OperationLine& l) {
+    l.deed = key;
+    l.FreeFixedAmount = Money();
+    l.PDetOperaNro = c.int16(QStringLiteral("PDetOperaNro"));
+    l.PDetOperaDesc = c.text(QStringLiteral("PDetOperaDesc"));
+    l.PDetOperaCalc = c.text(QStringLiteral("PDetOperaCalc"));
+    l.PDetTipo = c.int16(QStringLiteral("PDetTipo"));
+    l.PDetAlic = c.money(QStringLiteral("PDetAlic"));
+    l.PDetSujeto = c.int16(QStringLiteral("PDetSujeto"));
+    l.PDetProvin = c.text(QStringLiteral("PDetProvin"));
+    l.PDetFecInst = c.date(QStringLiteral("PDetFecInst"));
+    l.PDetFecVen = c.date(QStringLiteral("PDetFecVen"));
+    l.PDetValFis = c.money(QStringLiteral("PDetValFis"));
+    l.PDetCantAno = c.int16(QStringLiteral("PDetCantAno"));
+    l.PDetMasDe = c.int16(QStringLiteral("PDetMasDe"));
+    l.PDetBImp = c.money(QStringLiteral("PDetBImp"));
+    l.PDetImpCalc = c.money(QStringLiteral("PDetImpCalc"));
+    l.PDetTipExe = c.int16(QStringLiteral("PDetTipExe"));
+    l.PDetPorExe = c.money(QStringLiteral("PDetPorExe"));
+    l.PDetImpSel = c.money(QStringLiteral("PDetImpSel"));
+    l.PDetPercibe = c.text(QStringLiteral("PDetPercibe"));
+    l.PDetNoPerc = c.int16(QStringLiteral("PDetNoPerc"));
+    const bool plan = l.PDetNoPerc == kPaymentPlanReason;
+    l.LiqOrPlanNro = c.int32(plan ? QStringLiteral("PDetPlanNro") : QStringLiteral("PDetLiqNro"));
+    l.LiqOrPlanAno = c.int16(plan ? QStringLiteral("PDetPlanAno") : QStringLiteral("PDetLiqAno"));
+    l.PDetImpDeu = c.money(QStringLiteral("PDetImpDeu"));
+    l.PDetObs = c.text(QStringLiteral("PDetObs"));
+    l.PDetExCuil = c.money(QStringLiteral("PDetExCuil"));
+    l.PDetResNro = c.int32(QStringLiteral("PDetResNro"));
+    l.PDetResAno = c.int16(QStringLiteral("PDetResAno"));
 }
 
 } // namespace
 
 namespace PGRABADETALLE_MOD {
 
-DeedWriteState Execute(const DeedKey& key, OperationLine& line, qint32& lineNumber) {
-    if (line.pdetOperaNro != kFreeOperationCode) line.pdetOperaCalc = QStringLiteral(" ");
+DeedWriteState Execute(OperationLine& line, qint32& lineNumber) {
+    const DeedKey& key = line.deed;
+    if (line.PDetOperaNro != operation_model::kFreeOperation) line.PDetOperaCalc = QStringLiteral(" ");
     qint32 taken = 0;
     const DeedWriteState state = deed_store::runWriteStep([&](db::Database& d) {
         db::Error error;
@@ -111,7 +121,7 @@ DeedWriteState Execute(const DeedKey& key, OperationLine& line, qint32& lineNumb
         db::Cursor c(d, kTable, kPrimary);
         if (!c.isOpen()) return DeedWriteState::from(c.error());
         c.addNew();
-        writeLine(c, key, taken, line);
+        writeLine(c, taken, line);
         c.update();
         return DeedWriteState::from(c.error());
     });
@@ -119,14 +129,9 @@ DeedWriteState Execute(const DeedKey& key, OperationLine& line, qint32& lineNumb
     return state;
 }
 
-DeedWriteState Execute(const DeedKey& key, OperationLine& line) {
+DeedWriteState Execute(OperationLine& line) {
     qint32 lineNumber = 0;
-    return Execute(key, line, lineNumber);
-}
-
-DeedWriteState Execute(const QString& agent, const qint16& year, const qint16& bis, const qint32& number,
-                       const QString& protocol, const qint16& sequence, OperationLine& line) {
-    return Execute(DeedKey::inProcedureOrder(agent, year, bis, number, protocol, sequence), line);
+    return Execute(line, lineNumber);
 }
 
 } // namespace PGRABADETALLE_MOD
@@ -137,7 +142,7 @@ bool Execute(const DeedKey& key, const qint32& lineNumber, OperationLine& line, 
     db::Cursor c(deed_store::database(), kTable, kPrimary);
     const bool found = c.isOpen() && c.find(lineKey(key, lineNumber));
     if (found) {
-        readLine(c, line);
+        readLine(c, key, line);
     } else if (error) {
         *error = c.error(); // none when the line simply is not there
     }

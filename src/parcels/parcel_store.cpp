@@ -212,6 +212,19 @@ DeedWriteState Execute(const DeedKey& key, const QList<qint16>& blockNumbers) {
     });
 }
 
+DeedWriteState ExecuteForUnstoredCode(const DeedKey& key, const qint16& operationCode) {
+    return deed_store::runWriteStep([&](db::Database& d) {
+        db::Statement stored(d, QStringLiteral("SELECT EXISTS (SELECT 1 FROM PERDETA WHERE ") +
+                                    deed_store::kKeyCondition +
+                                    QStringLiteral(" AND PDetOperaNro = ?7 AND PDetNro > 0)"));
+        stored.bindAll(key.values() << operationCode);
+        if (!stored.next()) return DeedWriteState::from(stored.error());
+        db::Error error;
+        if (stored.int64(0) == 0) parcels::deleteBlocksOfCode(d, key, operationCode, error);
+        return DeedWriteState::from(error);
+    });
+}
+
 } // namespace PELIMINAINMUE_MOD
 
 namespace PELIMINALINEAINMUE_MOD {
@@ -237,6 +250,21 @@ std::optional<ParcelLine> readLine(const DeedKey& key, qint16 blockNumber, qint1
     if (c.isOpen() && c.find(lineKey(key, blockNumber, lineNumber))) return lineValues(c);
     if (error) *error = c.error();
     return std::nullopt;
+}
+
+bool deleteBlocksOfCode(db::Database& d, const DeedKey& key, qint16 operationCode, db::Error& error) {
+    // The parcel lines first, while their blocks still tell which ones go.
+    const QString& where = deed_store::kKeyCondition;
+    const QString blocksOfCode = where + QStringLiteral(" AND PPadOperaNro = ?7");
+    const QString statements[] = {
+        QStringLiteral("DELETE FROM PERPADRON1 WHERE ") + where +
+            QStringLiteral(" AND PPadLin > 0 AND PPadNro IN (SELECT PPadNro FROM PERPADRON WHERE ") +
+            blocksOfCode + QStringLiteral(")"),
+        QStringLiteral("DELETE FROM PERPADRON WHERE ") + blocksOfCode,
+    };
+    for (const QString& sql : statements)
+        if (!deed_store::execForKey(d, sql, key, error, {operationCode})) return false;
+    return true;
 }
 
 std::optional<std::vector<ParcelRow>> linesOfOperation(const DeedKey& key, qint16 operationCode,

@@ -61,6 +61,13 @@ namespace PELIMINAINMUE_MOD {
 // are passed over; blocks of other deeds are never touched.
 DeedWriteState Execute(const DeedKey& key, const QList<qint16>& blockNumbers);
 
+// Removes the deed's blocks of `operationCode` with their parcel lines (PPadLin
+// above 0) when the deed holds no stored operation line (PDetNro above 0) of that
+// code: the parcels of an operation being entered that will not be stored (its
+// entry cancelled, or given another code). With a stored line of the code nothing
+// is removed (a deed holds one line of a real-estate code). One transaction.
+DeedWriteState ExecuteForUnstoredCode(const DeedKey& key, const qint16& operationCode);
+
 } // namespace PELIMINAINMUE_MOD
 
 namespace PELIMINALINEAINMUE_MOD {
@@ -89,6 +96,10 @@ std::optional<ParcelLine> readLine(const DeedKey& key, qint16 blockNumber, qint1
 // Every line of the deed's blocks tagged with `operationCode`, in block and line
 // order, however many; nothing, with `error` set when given, when they cannot be
 // read.
+// Inside a write step: deletes the deed's blocks tagged with `operationCode` and
+// their parcel lines (PPadLin above 0). False, with `error` set, on failure.
+bool deleteBlocksOfCode(db::Database& d, const DeedKey& key, qint16 operationCode, db::Error& error);
+
 std::optional<std::vector<ParcelRow>> linesOfOperation(const DeedKey& key, qint16 operationCode,
                                                        db::Error* error = nullptr);
 

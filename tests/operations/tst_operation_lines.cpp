@@ -4,6 +4,7 @@
 #include "data/error_mapper.h"
 #include "deeds/deed_fixture.h"
 #include "framework/base/messages.h"
+#include "operations/model/code_rules.h"
 #include "operations/operation_lines.h"
 
 #include <QTimer>
@@ -11,38 +12,75 @@
 
 using namespace deed_fixture;
 
+using operation_model::OperationLine;
+
 namespace {
 
-// A line with a value in every field the store writes.
-OperationLine fullLine() {
+// A line of the deed with a value in every field the store writes.
+OperationLine fullLine(const DeedKey& deed) {
     OperationLine l;
-    l.pdetOperaNro = 140;
-    l.pdetOperaDesc = QStringLiteral("LOCACION DE INMUEBLES");
-    l.pdetOperaCalc = QStringLiteral("texto que no se guarda");
-    l.pdetTipo = 3;
-    l.pdetAlic = Money::fromRaw(12500); // 1.25 %
-    l.pdetSujeto = 4;
-    l.pdetProvin = QStringLiteral("S");
-    l.pdetFecInst = QzDate::fromYmd(2023, 5, 2);
-    l.pdetFecVen = QzDate::fromYmd(2023, 5, 24);
-    l.pdetValFis = Money::fromRaw(1234567);
-    l.pdetCantAno = 3;
-    l.pdetMasDe = 1;
-    l.pdetBImp = Money::fromRaw(7654321);
-    l.pdetImpCalc = Money::fromRaw(95679);
-    l.pdetTipExe = 1;
-    l.pdetPorExe = Money::fromInt(50);
-    l.pdetImpSel = Money::fromRaw(47840);
-    l.pdetPercibe = QStringLiteral("N");
-    l.pdetNoPerc = 4;
-    l.liqOrPlanNro = 15;
-    l.liqOrPlanAno = 2023;
-    l.pdetImpDeu = Money::fromRaw(47840);
-    l.pdetObs = QStringLiteral("ESCRIBANA DE OTRA JURISDICCION");
-    l.pdetExCuil = Money::fromInt(27111222333LL);
-    l.pdetResNro = 812;
-    l.pdetResAno = 2022;
+    l.deed = deed;
+    l.PDetOperaNro = 140;
+    l.PDetOperaDesc = QStringLiteral("LOCACION DE INMUEBLES");
+    l.PDetOperaCalc = QStringLiteral("texto que no se guarda");
+    l.PDetTipo = 3;
+    l.PDetAlic = Money::fromRaw(12500); // 1.25 %
+    l.PDetSujeto = 4;
+    l.PDetProvin = QStringLiteral("S");
+    l.PDetFecInst = QzDate::fromYmd(2023, 5, 2);
+    l.PDetFecVen = QzDate::fromYmd(2023, 5, 24);
+    l.PDetValFis = Money::fromRaw(1234567);
+    l.PDetCantAno = 3;
+    l.PDetMasDe = 1;
+    l.PDetBImp = Money::fromRaw(7654321);
+    l.PDetImpCalc = Money::fromRaw(95679);
+    l.PDetTipExe = 1;
+    l.PDetPorExe = Money::fromInt(50);
+    l.PDetImpSel = Money::fromRaw(47840);
+    l.PDetPercibe = QStringLiteral("N");
+    l.PDetNoPerc = 4;
+    l.LiqOrPlanNro = 15;
+    l.LiqOrPlanAno = 2023;
+    l.PDetImpDeu = Money::fromRaw(47840);
+    l.PDetObs = QStringLiteral("ESCRIBANA DE OTRA JURISDICCION");
+    l.PDetExCuil = Money::fromInt(27111222333LL);
+    l.PDetResNro = 812;
+    l.PDetResAno = 2022;
+    l.FreeFixedAmount = Money::fromInt(300); // stored nowhere
     return l;
+}
+
+// Every value of a line as one text, to compare two lines.
+QString valuesOf(const OperationLine& l) {
+    return QStringList{l.deed.toString(),
+                       QString::number(l.PDetOperaNro),
+                       l.PDetOperaDesc,
+                       l.PDetOperaCalc,
+                       QString::number(l.PDetTipo),
+                       l.PDetAlic.toString(4),
+                       QString::number(l.PDetSujeto),
+                       l.PDetProvin,
+                       l.PDetFecInst.toStorage(),
+                       l.PDetFecVen.toStorage(),
+                       l.PDetValFis.toString(4),
+                       QString::number(l.PDetCantAno),
+                       QString::number(l.PDetMasDe),
+                       l.PDetBImp.toString(4),
+                       l.PDetImpCalc.toString(4),
+                       QString::number(l.PDetTipExe),
+                       l.PDetPorExe.toString(4),
+                       l.PDetImpSel.toString(4),
+                       l.PDetPercibe,
+                       QString::number(l.PDetNoPerc),
+                       QString::number(l.LiqOrPlanNro),
+                       QString::number(l.LiqOrPlanAno),
+                       l.PDetImpDeu.toString(4),
+                       l.FreeFixedAmount.toString(4),
+                       l.PDetObs,
+                       l.PDetExCuil.toString(4),
+                       QString::number(l.PDetResNro),
+                       QString::number(l.PDetResAno)}
+        .join(QLatin1Char('|'));
 }
 
 // The line numbers stored for the deed, ascending.
@@ -90,9 +128,9 @@ private slots:
             for (int n : elsewhere)
                 deed_fixture::addLine(d, other, n);
 
-        OperationLine line = fullLine();
+        OperationLine line = fullLine(k);
         qint32 number = -1;
-        QVERIFY(PGRABADETALLE_MOD::Execute(k, line, number).ok());
+        QVERIFY(PGRABADETALLE_MOD::Execute(line, number).ok());
         QCOMPARE(number, expected);
         QVERIFY(lineNumbers(d, k).contains(expected));
     }
@@ -102,8 +140,8 @@ private slots:
         support::TempDataFolder data;
         QVERIFY(data.ok());
         deed_fixture::addLine(data.db(), key(30), 4);
-        OperationLine line = fullLine();
-        QVERIFY(PGRABADETALLE_MOD::Execute(kAgent + "   ", 2023, 0, 30, "A ", 0, line).ok());
+        OperationLine line = fullLine(DeedKey::inTableOrder(kAgent + "   ", "A ", 30, 2023, 0, 0));
+        QVERIFY(PGRABADETALLE_MOD::Execute(line).ok());
         QCOMPARE(lineNumbers(data.db(), key(30)), (QList<int>{4, 5}));
     }
 
@@ -124,43 +162,42 @@ private slots:
         support::TempDataFolder data;
         QVERIFY(data.ok());
         const DeedKey k = key(12, "E", 2023, 2, 1);
-        OperationLine line = fullLine();
-        line.pdetOperaNro = qint16(code);
-        line.pdetNoPerc = qint16(reason);
-        if (code == kFreeOperationCode) line.pdetOperaCalc = calcStored;
+        OperationLine line = fullLine(k);
+        line.PDetOperaNro = qint16(code);
+        line.PDetNoPerc = qint16(reason);
+        if (code == operation_model::kFreeOperation) line.PDetOperaCalc = calcStored;
         const OperationLine given = line;
-        QVERIFY(
-            PGRABADETALLE_MOD::Execute(k.agent, k.year, k.bis, k.number, k.protocol, k.sequence, line).ok());
-        QCOMPARE(line.pdetOperaCalc, calcStored); // the caller's value too
+        QVERIFY(PGRABADETALLE_MOD::Execute(line).ok());
+        QCOMPARE(line.PDetOperaCalc, calcStored); // the caller's value too
 
         db::Cursor c(data.db(), "PERDETA", "IPERDETA");
         QVERIFY(c.find(QVariantList{1} + k.values()));
         QCOMPARE(c.int16("PDetOperaNro"), qint16(code));
-        QCOMPARE(c.text("PDetOperaDesc"), given.pdetOperaDesc);
+        QCOMPARE(c.text("PDetOperaDesc"), given.PDetOperaDesc);
         QCOMPARE(c.text("PDetOperaCalc"), calcStored);
-        QCOMPARE(c.int16("PDetTipo"), given.pdetTipo);
-        QCOMPARE(c.money("PDetAlic"), given.pdetAlic);
-        QCOMPARE(c.int16("PDetSujeto"), given.pdetSujeto);
-        QCOMPARE(c.text("PDetProvin"), given.pdetProvin);
-        QCOMPARE(c.date("PDetFecInst"), given.pdetFecInst);
-        QCOMPARE(c.date("PDetFecVen"), given.pdetFecVen);
-        QCOMPARE(c.money("PDetValFis"), given.pdetValFis);
-        QCOMPARE(c.int16("PDetCantAno"), given.pdetCantAno);
-        QCOMPARE(c.int16("PDetMasDe"), given.pdetMasDe);
-        QCOMPARE(c.money("PDetBImp"), given.pdetBImp);
-        QCOMPARE(c.money("PDetImpCalc"), given.pdetImpCalc);
-        QCOMPARE(c.int16("PDetTipExe"), given.pdetTipExe);
-        QCOMPARE(c.money("PDetPorExe"), given.pdetPorExe);
-        QCOMPARE(c.money("PDetImpSel"), given.pdetImpSel);
-        QCOMPARE(c.text("PDetPercibe"), given.pdetPercibe);
+        QCOMPARE(c.int16("PDetTipo"), given.PDetTipo);
+        QCOMPARE(c.money("PDetAlic"), given.PDetAlic);
+        QCOMPARE(c.int16("PDetSujeto"), given.PDetSujeto);
+        QCOMPARE(c.text("PDetProvin"), given.PDetProvin);
+        QCOMPARE(c.date("PDetFecInst"), given.PDetFecInst);
+        QCOMPARE(c.date("PDetFecVen"), given.PDetFecVen);
+        QCOMPARE(c.money("PDetValFis"), given.PDetValFis);
+        QCOMPARE(c.int16("PDetCantAno"), given.PDetCantAno);
+        QCOMPARE(c.int16("PDetMasDe"), given.PDetMasDe);
+        QCOMPARE(c.money("PDetBImp"), given.PDetBImp);
+        QCOMPARE(c.money("PDetImpCalc"), given.PDetImpCalc);
+        QCOMPARE(c.int16("PDetTipExe"), given.PDetTipExe);
+        QCOMPARE(c.money("PDetPorExe"), given.PDetPorExe);
+        QCOMPARE(c.money("PDetImpSel"), given.PDetImpSel);
+        QCOMPARE(c.text("PDetPercibe"), given.PDetPercibe);
         QCOMPARE(c.int16("PDetNoPerc"), qint16(reason));
         QCOMPARE(c.int32("PDetLiqNro"), plan ? 0 : 15);
         QCOMPARE(c.int16("PDetLiqAno"), qint16(plan ? 0 : 2023));
         QCOMPARE(c.int32("PDetPlanNro"), plan ? 15 : 0);
         QCOMPARE(c.int16("PDetPlanAno"), qint16(plan ? 2023 : 0));
-        QCOMPARE(c.money("PDetImpDeu"), given.pdetImpDeu);
-        QCOMPARE(c.text("PDetObs"), given.pdetObs);
-        QCOMPARE(c.money("PDetExCuil"), given.pdetExCuil);
+        QCOMPARE(c.money("PDetImpDeu"), given.PDetImpDeu);
+        QCOMPARE(c.text("PDetObs"), given.PDetObs);
+        QCOMPARE(c.money("PDetExCuil"), given.PDetExCuil);
         QCOMPARE(c.int32("PDetResNro"), 812);
         QCOMPARE(c.int16("PDetResAno"), qint16(2022));
         for (const char* empty : {"PDetAnula", "PDetFecRes", "PDetPerDes", "PDetPerHas"})
@@ -170,8 +207,9 @@ private slots:
         OperationLine read;
         QVERIFY(PTRAEPERCEDETA_MOD::Execute(k, 1, read));
         OperationLine expected = given;
-        expected.pdetOperaCalc = calcStored;
-        QVERIFY(read == expected);
+        expected.PDetOperaCalc = calcStored;
+        expected.FreeFixedAmount = Money();
+        QCOMPARE(valuesOf(read), valuesOf(expected));
     }
 
     // A line that is not there, or a deed of another key, leaves the caller's values.
@@ -181,17 +219,17 @@ private slots:
         for (int n : {1, 2, 3})
             deed_fixture::addLine(data.db(), key(8), n);
         OperationLine line;
-        line.pdetOperaDesc = QStringLiteral("SIN CAMBIO");
-        line.pdetImpSel = Money::fromInt(7);
+        line.PDetOperaDesc = QStringLiteral("SIN CAMBIO");
+        line.PDetImpSel = Money::fromInt(7);
         for (const DeedKey& k : {key(8), key(8, "A", 2023, 0, 1)}) {
             QVERIFY(!PTRAEPERCEDETA_MOD::Execute(k, k.sequence ? 1 : 7, line));
-            QCOMPARE(line.pdetOperaDesc, QStringLiteral("SIN CAMBIO"));
-            QCOMPARE(line.pdetImpSel, Money::fromInt(7));
+            QCOMPARE(line.PDetOperaDesc, QStringLiteral("SIN CAMBIO"));
+            QCOMPARE(line.PDetImpSel, Money::fromInt(7));
         }
         db::Error error;
         QVERIFY(PTRAEPERCEDETA_MOD::Execute(key(8), 2, line, &error));
         QVERIFY(!error);
-        QCOMPARE(line.pdetOperaNro, qint16(100));
+        QCOMPARE(line.PDetOperaNro, qint16(100));
     }
 
     // A store the engine refuses is told, and nothing is written.
@@ -200,9 +238,9 @@ private slots:
         QVERIFY(data.ok());
         QVERIFY(data.db().exec("CREATE TRIGGER broken BEFORE INSERT ON PERDETA "
                                "BEGIN SELECT RAISE(ABORT, 'broken'); END"));
-        OperationLine line = fullLine();
+        OperationLine line = fullLine(key(1));
         qint32 number = 42;
-        const DeedWriteState s = PGRABADETALLE_MOD::Execute(key(1), line, number);
+        const DeedWriteState s = PGRABADETALLE_MOD::Execute(line, number);
         QVERIFY(!s.ok());
         QVERIFY(!s.text.isEmpty());
         QCOMPARE(number, 42);
@@ -223,9 +261,9 @@ private slots:
         QVERIFY(support::insertDeedLine(*other, theirs));
         QTimer::singleShot(300, [&] { QVERIFY(holding->commit()); });
 
-        OperationLine line = fullLine();
+        OperationLine line = fullLine(key(5));
         qint32 number = 0;
-        QVERIFY(PGRABADETALLE_MOD::Execute(key(5), line, number).ok());
+        QVERIFY(PGRABADETALLE_MOD::Execute(line, number).ok());
         QCOMPARE(number, 2);
         QCOMPARE(lineNumbers(data.db(), key(5)), (QList<int>{1, 2}));
         QVERIFY(msgs.shown.isEmpty());

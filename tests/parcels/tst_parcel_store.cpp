@@ -281,6 +281,29 @@ private slots:
         QCOMPARE(blocksOf(d, k), QList<int>{1});
     }
 
+    // The parcels of an operation that will not be stored go with their code;
+    // those of a stored line of the deed never do.
+    void removeUnstoredCode() {
+        support::TempDataFolder data;
+        QVERIFY(data.ok());
+        db::Database& d = data.db();
+        const DeedKey k = key(15);
+        support::DeedLine stored = deed_fixture::withKey<support::DeedLine>(k);
+        stored.pdetOperaNro = 13;
+        QVERIFY(support::insertDeedLine(d, stored));
+        addBlockWithLines(d, k, 1, 13, 2);
+        addBlockWithLines(d, k, 2, 90, 2);
+        addBlockWithLines(d, k, 3, 90, 1);
+        addBlockWithLines(d, key(15, "A", 2023, 0, 1), 1, 90, 1);
+
+        QVERIFY(PELIMINAINMUE_MOD::ExecuteForUnstoredCode(k, 13).ok());
+        QVERIFY(PELIMINAINMUE_MOD::ExecuteForUnstoredCode(k, 90).ok());
+        QCOMPARE(blocksOf(d, k), QList<int>{1});
+        QCOMPARE(linesOf(d, k, 1), (QList<int>{1, 2}));
+        QCOMPARE(linesOf(d, k, 2), QList<int>{});
+        QCOMPARE(blocksOf(d, key(15, "A", 2023, 0, 1)), QList<int>{1});
+    }
+
     void removalIsAllOrNothing() {
         support::TempDataFolder data;
         QVERIFY(data.ok());
