@@ -1,0 +1,163 @@
+#include "reference/due_date_entry.h"
+
+#include "data/app_database.h"
+#include "framework/base/dates.h"
+#include "framework/base/messages.h"
+#include "reference/write_step.h"
+
+namespace reference {
+
+namespace {
+
+const QString kTable = QStringLiteral("VENAGENTE");
+const QString kIndex = QStringLiteral("IVENAGENTE");
+const QString kTitle = QStringLiteral("VenAgente");
+const QString kChanged = QStringLiteral("VENAGENTE fue modificada.");
+const QString kDatePicture = QStringLiteral("dd/mm/yyyy");
+
+} // namespace
+
+DueDateEntry::DueDateEntry(qint16 year, qint16 month, qint16 day)
+    : table_(db::appDb(), kTable, kIndex), mode_(QStringLiteral("UPD")), initialMode_(mode_) {
+    if (table_.moveFirst()) {
+        screen_.dueDate = table_.date(QStringLiteral("VenFecha"));
+        screen_.text = table_.text(QStringLiteral("VenDesc"));
+    } else {
+        mode_ = initialMode_ = QStringLiteral("INS");
+    }
+    screen_.year = year;
+    screen_.month = month;
+    screen_.day = day;
+}
+
+QString DueDateEntry::dueDateText() const {
+    return qzdtfun_mod::FormatDate(screen_.dueDate, kDatePicture);
+}
+
+void DueDateEntry::remember() {
+    readDate_ = screen_.dueDate;
+    readText_ = screen_.text;
+    keyChecked_ = true;
+}
+
+bool DueDateEntry::showRow(bool found) {
+    if (!found) return false;
+    screen_ = DueDateRow{table_.int16(QStringLiteral("VenAno")), table_.int16(QStringLiteral("VenMes")),
+                         table_.int16(QStringLiteral("VenDia")), table_.date(QStringLiteral("VenFecha")),
+                         table_.text(QStringLiteral("VenDesc"))};
+    mode_ = initialMode_ = QStringLiteral("UPD");
+    remember();
+    return true;
+}
+
+void DueDateEntry::checkKey() {
+    if (!showRow(table_.find({screen_.year, screen_.month, screen_.day}))) {
+        if (table_.errorFlag()) tellError(table_.error());
+        mode_ = initialMode_ = QStringLiteral("INS");
+        screen_.dueDate = QzDate();
+        screen_.text.clear();
+        remember();
+    }
+}
+
+bool DueDateEntry::checkDueDate(const QString& typed) {
+    qint16 error = 0;
+    const QzDate date = qz_stdfu_mod::ParseDateTime(typed, kDatePicture, QzDate(), error);
+    if (error != 0) {
+        Msg::box(QStringLiteral("Fecha inválida"), Msg::OkOnly, kTitle);
+        return false;
+    }
+    screen_.dueDate = date;
+    return true;
+}
+
+bool DueDateEntry::move(Move where) {
+    const QVariantList key{screen_.year, screen_.month, screen_.day};
+    switch (where) {
+    case Move::First:
+        return showRow(table_.moveFirst());
+    case Move::Last:
+        return showRow(table_.moveLast());
+    case Move::Next:
+        return showRow(table_.seek(QStringLiteral(">"), key));
+    case Move::Previous:
+        return showRow(table_.seek(QStringLiteral("<"), key));
+    }
+    return false;
+}
+
+bool DueDateEntry::standOnOrAfter(qint16 year, qint16 month, qint16 day) {
+    return showRow(table_.seek(QStringLiteral(">="), {year, month, day}));
+}
+
+DueDateEntry::Next DueDateEntry::confirm() {
+    if (!keyChecked_) checkKey();
+    return mode_ == QLatin1String("INS") ? insert() : update();
+}
+
+DueDateEntry::Next DueDateEntry::insert() {
+    if (screen_.year == 0 && screen_.month == 0 && screen_.day == 0) {
+        Msg::box(QStringLiteral("No hay un vencimiento elegido (año, mes y día en 0). No Graba!"),
+                 Msg::OkOnly | Msg::Exclamation, kTitle);
+        return Next::Stay;
+    }
+    db::Cursor c(db::appDb(), kTable, kIndex);
+    c.addNew();
+    c.set(QStringLiteral("VenAno"), int(screen_.year));
+    c.set(QStringLiteral("VenMes"), int(screen_.month));
+    c.set(QStringLiteral("VenDia"), int(screen_.day));
+    c.set(QStringLiteral("VenFecha"), screen_.dueDate);
+    c.set(QStringLiteral("VenDesc"), screen_.text);
+    if (!updateOrTell(c)) return Next::Stay;
+    mode_ = initialMode_;
+    return Next::Close;
+}
+
+bool DueDateEntry::lockAsRead(db::Cursor& c) {
+    const LockOutcome lock = lockForChange(c, {screen_.year, screen_.month, screen_.day}, kChanged);
+    if (lock == LockOutcome::Changed) keyChecked_ = false;
+    if (lock != LockOutcome::Locked) return false;
+    if (c.date(QStringLiteral("VenFecha")) == readDate_ &&
+        rightTrimmed(c.text(QStringLiteral("VenDesc"))) == rightTrimmed(readText_))
+        return true;
+    c.cancelUpdate();
+    keyChecked_ = false;
+    Msg::box(kChanged, Msg::OkOnly | Msg::Information);
+    return false;
+}
+
+DueDateEntry::Next DueDateEntry::update() {
+    db::Cursor c(db::appDb(), kTable, kIndex);
+    if (!lockAsRead(c)) return Next::Stay;
+    c.set(QStringLiteral("VenFecha"), screen_.dueDate);
+    c.set(QStringLiteral("VenDesc"), screen_.text);
+    if (!updateOrTell(c)) return Next::Stay;
+    mode_ = initialMode_;
+    return Next::Close;
+}
+
+DueDateEntry::Next DueDateEntry::deleteRow() {
+    if (!keyChecked_) checkKey();
+    const QString before = mode_;
+    mode_ = QStringLiteral("DLT");
+    screen_.dueDate = readDate_;
+    screen_.text = readText_;
+    if (Msg::box(QStringLiteral("¿Realmente desea eliminar estos datos? "), Msg::YesNo | Msg::Question) !=
+        Msg::Yes) {
+        mode_ = before;
+        return Next::Stay;
+    }
+    db::Cursor c(db::appDb(), kTable, kIndex);
+    if (!lockAsRead(c)) {
+        mode_ = before;
+        return Next::Stay;
+    }
+    if (!c.deleteRow()) {
+        tellError(c.error());
+        mode_ = before;
+        return Next::Stay;
+    }
+    return Next::Close;
+}
+
+} // namespace reference

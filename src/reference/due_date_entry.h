@@ -1,0 +1,98 @@
+#pragma once
+// The rules of the due-date form (TVENAGENTE) without its window: one row of VENAGENTE
+// shown by its key (year, month, due day), its due date typed by the user; the due-day
+// check choosing between adding and changing the row, the due-date check, the confirm
+// with the changed-record check, the delete, and the moves through the table.
+//
+// The form holds one DueDateEntry from its start to its unload:
+//
+//   reference::DueDateEntry entry(year, month, day);  // start(): the first row's date shown
+//   focus enters the due date:  checkKey()            // mode "UPD" or "INS", the row shown
+//   due date left:              checkDueDate(text)    // "Fecha inválida" (title "VenAgente")
+//   Grabar or command 7:        confirm()             // Close after a write
+//   command 6:                  deleteRow()
+//   commands 0-3, 5:            move(...), standOnOrAfter(picked key)
+//
+// Key 0/0/0 (the due-date panel had no row) is never added: the confirm refuses it.
+
+#include "data/cursor.h"
+#include "framework/base/qzdate.h"
+
+#include <QString>
+#include <QtGlobal>
+
+namespace reference {
+
+// One row of VENAGENTE.
+struct DueDateRow {
+    qint16 year = 0;  // VenAno
+    qint16 month = 0; // VenMes
+    qint16 day = 0;   // VenDia, the due-day group
+    QzDate dueDate;   // VenFecha
+    QString text;     // VenDesc
+};
+
+class DueDateEntry {
+public:
+    enum class Next { Stay, Close };
+    enum class Move { Previous = 0, Next = 1, First = 2, Last = 3 };
+
+    // The start routine: stands on the first row of the table and shows its due date and
+    // text under the given key (until the due-day check runs); an empty table gives a
+    // blank screen and mode "INS".
+    DueDateEntry(qint16 year, qint16 month, qint16 day);
+
+    QString mode() const { return mode_; } // "UPD", "INS" or "DLT"
+    const DueDateRow& screen() const { return screen_; }
+    // The due date and its text as the form shows them ("dd/mm/yyyy", empty for the
+    // empty date).
+    QString dueDateText() const;
+    // True while the due-day check has to run (again) before a confirm.
+    bool keyCheckPending() const { return !keyChecked_; }
+
+    // Field 3, the due day: reads the row of the key on the screen. Found: mode "UPD" and
+    // the row on the screen; otherwise mode "INS", an empty due date and text. Always valid.
+    void checkKey();
+
+    // Field 4, the due date as typed: an empty text is the empty date; a text the date
+    // reader refuses gives "Fecha inválida" (title "VenAgente") and false.
+    bool checkDueDate(const QString& typed);
+
+    // The confirm, after the pending checks passed (the due-day check runs here when it
+    // is pending). INS: adds the row (key 0/0/0 refused with a message). UPD: locks the
+    // row ("Registro reservado por otro"), compares it with the row the due-day check read
+    // ("VENAGENTE fue modificada.", the check then pending again) and writes its due date
+    // and text. A failed write is told through the error mapper and nothing is kept.
+    // Close after a write; Stay otherwise.
+    Next confirm();
+
+    // Command 6: the question "¿Realmente desea eliminar estos datos? " (default Yes);
+    // No goes back to mode "UPD" (Stay); Yes locks, compares and deletes the row shown
+    // (Close), or tells why not (Stay).
+    Next deleteRow();
+
+    // Commands 0 to 3: the previous, next, first or last row in key order, shown in mode
+    // "UPD". Moving before the first or past the last row changes nothing (false).
+    bool move(Move where);
+    // Command 5, after the picker: the first row at or after the key (0/0/0 when the
+    // picker was closed without a choice: the first row), shown in mode "UPD"; false and
+    // nothing changed when there is none.
+    bool standOnOrAfter(qint16 year, qint16 month, qint16 day);
+
+private:
+    bool showRow(bool found);
+    void remember();
+    bool lockAsRead(db::Cursor& c);
+    Next insert();
+    Next update();
+
+    db::Cursor table_; // VENAGENTE on IVENAGENTE, for the moves
+    QString mode_;
+    QString initialMode_;
+    DueDateRow screen_;
+    QzDate readDate_; // the due date and text the due-day check read
+    QString readText_;
+    bool keyChecked_ = false;
+};
+
+} // namespace reference

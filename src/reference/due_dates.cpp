@@ -1,0 +1,168 @@
+#include "reference/due_dates.h"
+
+#include "data/app_database.h"
+#include "data/cursor.h"
+#include "framework/base/messages.h"
+#include "reference/write_step.h"
+
+namespace {
+
+// The non-working days, looked up one date at a time on IFERIADO.
+class HolidayTable {
+public:
+    HolidayTable() : cursor_(db::appDb(), QStringLiteral("FERIADO"), QStringLiteral("IFERIADO")) {}
+
+    bool isOpen() const { return cursor_.isOpen(); }
+    const db::Error& error() const { return cursor_.error(); }
+
+    // Whether `day` is in FERIADO; false with error() set when it cannot be read.
+    bool holds(const QzDate& day) {
+        return cursor_.find({db::toStorage(day.dateOnly())}) && !cursor_.errorFlag();
+    }
+
+private:
+    db::Cursor cursor_;
+};
+
+bool isSaturday(const QzDate& d) {
+    return d.date().dayOfWeek() == Qt::Saturday;
+}
+bool isSunday(const QzDate& d) {
+    return d.date().dayOfWeek() == Qt::Sunday;
+}
+
+// A day that falls on a weekend becomes the Monday after it.
+QzDate pastWeekend(QzDate d) {
+    if (isSaturday(d))
+        d = d.addDays(2);
+    else if (isSunday(d))
+        d = d.addDays(1);
+    return d;
+}
+
+bool skipHolidays(HolidayTable& table, QzDate& day, bool& error) {
+    error = false;
+    bool moved = false;
+    while (table.holds(day)) {
+        day = pastWeekend(day.addDays(1));
+        moved = true;
+    }
+    error = bool(table.error());
+    return moved;
+}
+
+} // namespace
+
+namespace PVENFINAL_MOD {
+
+bool SkipHoliday(QzDate& day, bool& error) {
+    HolidayTable table;
+    if (!table.isOpen()) {
+        error = true;
+        return false;
+    }
+    return skipHolidays(table, day, error);
+}
+
+bool Execute(const QzDate& start, const qint32& days, QzDate& due) {
+    if (days < 1) {
+        due = start;
+        return true;
+    }
+    HolidayTable table;
+    if (!table.isOpen()) {
+        reference::tellError(table.error());
+        return false;
+    }
+    QzDate d = start;
+    for (qint32 counted = 0; counted < days; ++counted) {
+        d = pastWeekend(d.addDays(1));
+        bool error = false;
+        skipHolidays(table, d, error);
+        if (error) {
+            reference::tellError(table.error());
+            return false;
+        }
+    }
+    due = d;
+    return true;
+}
+
+std::optional<QzDate> Execute(const QzDate& start, qint32 days) {
+    QzDate due;
+    if (!Execute(start, days, due)) return std::nullopt;
+    return due;
+}
+
+} // namespace PVENFINAL_MOD
+
+namespace PCALCULAVENC_MOD {
+
+qint32 businessDaysFor(const QString& provincialFlag) {
+    QString flag = provincialFlag;
+    while (flag.endsWith(u' '))
+        flag.chop(1);
+    return flag == QLatin1String("S") ? 15 : 45;
+}
+
+bool Execute(const QzDate& instrumentDate, const QzDate& operationDate, const QString& provincialFlag,
+             QzDate& dueDate, qint32& daysOverdue) {
+    if (instrumentDate.isEmpty()) return true;
+    QzDate due;
+    if (!PVENFINAL_MOD::Execute(instrumentDate, businessDaysFor(provincialFlag), due)) return false;
+    const qint64 late = qint64(operationDate.dateOnly().serial()) - qint64(due.dateOnly().serial());
+    dueDate = due;
+    daysOverdue = late > 0 ? qint32(late) : 0;
+    return true;
+}
+
+std::optional<InstrumentDue> Execute(const QzDate& instrumentDate, const QzDate& operationDate,
+                                     const QString& provincialFlag) {
+    if (instrumentDate.isEmpty()) return std::nullopt;
+    InstrumentDue result;
+    if (!Execute(instrumentDate, operationDate, provincialFlag, result.dueDate, result.daysOverdue))
+        return std::nullopt;
+    return result;
+}
+
+} // namespace PCALCULAVENC_MOD
+
+namespace PTRAEVENC_MOD {
+
+void Execute(const QString& agent, const qint16& year, const qint16& month, QzDate& dueDate,
+             qint16& errorFlag) {
+    errorFlag = 0;
+    dueDate = QzDate();
+    db::Cursor agents(db::appDb(), QStringLiteral("MAESTRO"), QStringLiteral("IMAESTRO"));
+    db::Cursor dueDates(db::appDb(), QStringLiteral("VENAGENTE"), QStringLiteral("IVENAGENTE"));
+    auto failed = [&](const db::Error& e) {
+        reference::tellError(e);
+        errorFlag = 1;
+    };
+    if (!agents.isOpen()) return failed(agents.error());
+    if (!dueDates.isOpen()) return failed(dueDates.error());
+
+    const qint16 dueDay = agents.find({agent}) ? agents.int16(QStringLiteral("MaeDia")) : 0;
+    if (agents.errorFlag()) return failed(agents.error());
+    if (dueDay == 0) {
+        Msg::box(QStringLiteral("Agente sin Fecha Vencimiento!"), Msg::OkOnly | Msg::Information);
+        errorFlag = 1;
+        return;
+    }
+    if (dueDates.find({year, month, dueDay})) dueDate = dueDates.date(QStringLiteral("VenFecha"));
+    if (dueDates.errorFlag()) return failed(dueDates.error());
+    if (dueDate.isEmpty()) {
+        Msg::box(QStringLiteral("No encuentra Fecha Vencimiento!"), Msg::OkOnly | Msg::Information);
+        errorFlag = 1;
+    }
+}
+
+std::optional<QzDate> Execute(const QString& agent, qint16 year, qint16 month) {
+    QzDate due;
+    qint16 flag = 0;
+    Execute(agent, year, month, due, flag);
+    if (flag != 0) return std::nullopt;
+    return due;
+}
+
+} // namespace PTRAEVENC_MOD

@@ -1,0 +1,89 @@
+#include "reference/holiday_import.h"
+
+#include "data/cursor.h"
+#include "reference/write_step.h"
+
+#include <QSet>
+
+#include <vector>
+
+namespace reference {
+
+namespace {
+
+const QString kKind = QStringLiteral("días no laborables");
+constexpr int kDescriptionWidth = 40;
+
+struct Holiday {
+    QzDate date;
+    QString description;
+};
+
+std::optional<Holiday> readHoliday(DelimitedReader& reader, QString& error) {
+    Holiday h;
+    h.date = reader.date(0, QStringLiteral("dmy"), u'/');
+    if (reader.recordOk() && h.date.isEmpty()) {
+        error = fieldError(reader, 0, QStringLiteral("falta la fecha"));
+        return std::nullopt;
+    }
+    if (reader.fieldCount() > 1) h.description = reader.text(1, kDescriptionWidth);
+    return h;
+}
+
+} // namespace
+
+ImportResult importHolidayFile(const QString& path) {
+    std::vector<Holiday> holidays;
+    ImportResult result = readWholeFile<Holiday>(path, kKind, readHoliday, holidays);
+    if (!result.applied()) return result;
+
+    int added = 0;
+    const WriteOutcome outcome = runWriteStep([&](db::Database& d, db::Error& error) {
+        added = 0;
+        // The stored days as stored (their day part), read once under the write lock.
+        QSet<QString> stored;
+        db::Statement days(d, QStringLiteral("SELECT substr(FeriadoFecha, 1, 10) FROM FERIADO"));
+        while (days.next())
+            stored.insert(days.text(0));
+        if (!days.ok()) {
+            error = days.error();
+            return false;
+        }
+        db::Statement insert(
+            d, QStringLiteral("INSERT INTO FERIADO (FeriadoFecha, FeriadoDesc) VALUES (?1, ?2)"));
+        for (const Holiday& h : holidays) {
+            const QString day = h.date.toStorage();
+            // A stored day keeps its row; a day repeated in the file keeps its first description.
+            if (stored.contains(day)) continue;
+            insert.reset();
+            insert.bind(1, day).bind(2, h.description);
+            if (!insert.exec()) {
+                error = insert.error();
+                return false;
+            }
+            stored.insert(day);
+            ++added;
+        }
+        return true;
+    });
+    if (outcome != WriteOutcome::Done) {
+        result.status = ImportResult::Status::Failed;
+        return result;
+    }
+    result.added = added;
+    tellOutcome(result, kKind);
+    return result;
+}
+
+} // namespace reference
+
+namespace PIMPORTAFERIADOS_MOD {
+
+reference::ImportResult Execute() {
+    const auto file =
+        reference::chooseImportFile(QStringLiteral("ACTUALIZACION DE TABLAS DE DIAS NO LABORABLES"));
+    if (!file) return {};
+    return reference::importHolidayFile(*file);
+}
+
+} // namespace PIMPORTAFERIADOS_MOD

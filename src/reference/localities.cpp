@@ -1,0 +1,192 @@
+#include "reference/localities.h"
+
+#include "data/app_database.h"
+#include "data/database.h"
+#include "framework/lists/like_pattern.h"
+#include "reference/write_step.h"
+
+#include <QRegularExpression>
+
+#include <limits>
+
+namespace reference {
+
+namespace {
+
+Locality readLocality(const db::Statement& st) {
+    return Locality{qint16(st.int64(0)), qint16(st.int64(1)), st.text(2), st.text(3)};
+}
+
+const QString kSelect = QStringLiteral("SELECT LocCod, IFNULL(LocProv, 0), IFNULL(LocDes, ''), "
+                                       "IFNULL(LocPos, '') FROM LOCALIDAD");
+
+// Every locality in code order; false when the table cannot be read.
+bool readAll(QList<Locality>& out, db::Error* error = nullptr) {
+    out.clear();
+    db::Statement st(db::appDb(), kSelect + QStringLiteral(" ORDER BY LocCod"));
+    while (st.next())
+        out << readLocality(st);
+    if (error && !st.ok()) *error = st.error();
+    return st.ok();
+}
+
+} // namespace
+
+std::optional<Locality> localityByCode(qint16 code) {
+    db::Statement st(db::appDb(), kSelect + QStringLiteral(" WHERE LocCod = ?1"));
+    st.bind(1, code);
+    if (!st.next()) return std::nullopt;
+    return readLocality(st);
+}
+
+QList<Locality> allLocalities() {
+    QList<Locality> all;
+    readAll(all);
+    return all;
+}
+
+bool postalCodeInUse(const QString& postalCode, db::Error& error) {
+    QList<Locality> all;
+    if (!readAll(all, &error)) return false;
+    const QString wanted = postalCode.trimmed();
+    for (const Locality& l : all)
+        if (l.postalCode.trimmed() == wanted) return true;
+    return false;
+}
+
+const QList<Province>& provinces() {
+    static const QList<Province> list = [] {
+        const char* const names[] = {"Buenos Aires",
+                                     "Catamarca",
+                                     "Chaco",
+                                     "Chubut",
+                                     "Córdoba",
+                                     "Corrientes",
+                                     "Entre Ríos",
+                                     "Formosa",
+                                     "Jujuy",
+                                     "La Pampa",
+                                     "La Rioja",
+                                     "Mendoza",
+                                     "Misiones",
+                                     "Neuquén",
+                                     "Río Negro",
+                                     "Salta",
+                                     "San Juan",
+                                     "San Luis",
+                                     "Santa Cruz",
+                                     "Santa Fe",
+                                     "Santiago del Estero",
+                                     "Tierra del Fuego",
+                                     "Tucumán"};
+        QList<Province> l;
+        qint16 code = 0;
+        for (const char* n : names)
+            l << Province{++code, QString::fromUtf8(n)};
+        return l;
+    }();
+    return list;
+}
+
+QString provinceName(qint16 code) {
+    for (const Province& p : provinces())
+        if (p.code == code) return p.name;
+    return {};
+}
+
+bool containsFilter(const QString& text, const QString& filter) {
+    // The list pattern ("*" any run, "?" one character) matched with the letters' case.
+    const QString pattern = qz_stdfu_mod::LikePattern(filter);
+    QString rx;
+    for (const QChar c : pattern) {
+        if (c == u'*')
+            rx += QStringLiteral(".*");
+        else if (c == u'?')
+            rx += u'.';
+        else
+            rx += QRegularExpression::escape(QString(c));
+    }
+    const QRegularExpression re(QRegularExpression::anchoredPattern(rx),
+                                QRegularExpression::DotMatchesEverythingOption);
+    return re.match(rightTrimmed(text)).hasMatch();
+}
+
+bool localityForPostalCode(const QString& typed, const QString& postalBefore, Locality& locality) {
+    if (typed.trimmed().isEmpty() || typed.trimmed() == postalBefore.trimmed()) return true;
+    qint16 found = 0;
+    Locality l = locality;
+    PPOSTALTRAE_MOD::Execute(typed, l.code, l.name, l.province, found);
+    if (found != 1) return false;
+    if (const auto stored = localityByCode(l.code)) l = *stored;
+    locality = l;
+    return true;
+}
+
+} // namespace reference
+
+namespace PPOSTALTRAE_MOD {
+
+void Execute(const QString& postalCode, qint16& code, QString& name, qint16& province, qint16& found) {
+    found = 0;
+    QList<reference::Locality> all;
+    reference::readAll(all);
+    const QString wanted = postalCode.trimmed();
+    const QString filter = QStringLiteral("%") + postalCode;
+    const reference::Locality* exact = nullptr;
+    const reference::Locality* contains = nullptr; // the last match in code order
+    for (const reference::Locality& l : all) {
+        if (l.postalCode.trimmed() == wanted)
+            exact = &l;
+        else if (reference::containsFilter(l.postalCode, filter))
+            contains = &l;
+    }
+    // A locality whose postal code is the one asked for wins over every contains-match.
+    const reference::Locality* hit = exact ? exact : contains;
+    if (!hit) return;
+    code = hit->code;
+    name = hit->name;
+    province = hit->province;
+    found = 1;
+}
+
+} // namespace PPOSTALTRAE_MOD
+
+namespace PTRAEPOSTAL_MOD {
+
+void Execute(const qint16& code, QString& postalCode) {
+    if (const auto l = reference::localityByCode(code)) postalCode = l->postalCode;
+}
+
+} // namespace PTRAEPOSTAL_MOD
+
+namespace PCHEQUEACODPOS_MOD {
+
+bool Execute(const QString& postalCode, qint16& flag) {
+    db::Error error;
+    flag = reference::postalCodeInUse(postalCode, error) || error ? 1 : 0;
+    return !error;
+}
+
+} // namespace PCHEQUEACODPOS_MOD
+
+namespace PLOCALTRAE_MOD {
+
+QString noCodeLeftMessage() {
+    return QStringLiteral(
+        "No quedan códigos de localidad libres: el último código posible (32767) ya está en "
+        "uso.");
+}
+
+bool Execute(qint16& code, db::Error* error) {
+    db::Statement st(db::appDb(), QStringLiteral("SELECT MAX(LocCod) FROM LOCALIDAD"));
+    if (!st.next()) {
+        if (error) *error = st.error();
+        return false;
+    }
+    const qint64 highest = st.isNull(0) ? qint64(code) : st.int64(0);
+    if (highest >= std::numeric_limits<qint16>::max()) return false;
+    code = qint16(highest + 1);
+    return true;
+}
+
+} // namespace PLOCALTRAE_MOD

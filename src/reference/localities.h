@@ -1,0 +1,101 @@
+#pragma once
+// The localities (LOCALIDAD) and their lookups: by postal code, by code, the test of a
+// postal code already in use, and the next free code. Locality codes are 16-bit and are
+// read and written whole (codes above 99 included). None of these shows a message.
+
+#include "data/database.h"
+
+#include <QList>
+#include <QString>
+#include <QtGlobal>
+
+#include <optional>
+
+namespace reference {
+
+// One row of LOCALIDAD.
+struct Locality {
+    qint16 code = 0;     // LocCod
+    qint16 province = 0; // LocProv: 1..23 (provinces()), 0 none chosen
+    QString name;        // LocDes, as stored
+    QString postalCode;  // LocPos, as stored
+};
+
+// The locality of `code`, or nothing (also when the table cannot be read).
+std::optional<Locality> localityByCode(qint16 code);
+
+// Every locality in code order (empty when the table cannot be read).
+QList<Locality> allLocalities();
+
+// Whether some locality has the postal code `postalCode`, both trimmed, letters with
+// their case (the locality under change takes part too). False with `error` set when
+// the table cannot be read.
+bool postalCodeInUse(const QString& postalCode, db::Error& error);
+
+// The province list of the locality form and list: 23 entries, codes 1 to 23 in order.
+struct Province {
+    qint16 code = 0;
+    QString name;
+};
+const QList<Province>& provinces();
+// The name of a province code; empty for a code not in the list (0 included).
+QString provinceName(qint16 code);
+
+// Whether `text` matches the list filter `filter` as the locality lookups and lists
+// match: `filter` trimmed is searched anywhere in `text` without its trailing blanks,
+// "%" standing for any run of characters and "_" for any one character, letters with
+// their case. An empty filter matches every text.
+bool containsFilter(const QString& text, const QString& filter);
+
+// The locality the agent's (or a taxpayer's) postal code names, when the postal-code
+// field is left with `typed`. An empty text, or one that equals `postalBefore` (both
+// trimmed; the postal code of the locality the record holds now), keeps the record's
+// locality: nothing is looked up and true comes back with `locality` untouched.
+// Otherwise PPOSTALTRAE_MOD: true with the locality found (its own postal code
+// included), false with `locality` untouched when none matches, and the caller then
+// lets the user pick one from the locality list.
+bool localityForPostalCode(const QString& typed, const QString& postalBefore, Locality& locality);
+
+} // namespace reference
+
+namespace PPOSTALTRAE_MOD {
+
+// The locality of a postal code. A locality whose postal code equals `postalCode`
+// (both trimmed, letters with their case) wins; otherwise the one with the highest code
+// among those whose postal code contains it (containsFilter). Found: `code`, `name` and
+// `province` are overwritten and `found` is 1; otherwise `found` is 0 and they keep the
+// caller's values. An empty text contains-matches every locality.
+void Execute(const QString& postalCode, qint16& code, QString& name, qint16& province, qint16& found);
+
+} // namespace PPOSTALTRAE_MOD
+
+namespace PTRAEPOSTAL_MOD {
+
+// The postal code of a locality code, as stored; `postalCode` is untouched when there
+// is no such locality.
+void Execute(const qint16& code, QString& postalCode);
+
+} // namespace PTRAEPOSTAL_MOD
+
+namespace PCHEQUEACODPOS_MOD {
+
+// `flag` 1 when some locality has the postal code `postalCode` (both trimmed, letters
+// with their case; the locality under change takes part too), else 0. A table that
+// cannot be read gives 1 (the caller then refuses the postal code rather than store a
+// duplicate) and the result false.
+bool Execute(const QString& postalCode, qint16& flag);
+
+} // namespace PCHEQUEACODPOS_MOD
+
+namespace PLOCALTRAE_MOD {
+
+// The next free locality code: the highest code + 1 (gaps are not reused); on an empty
+// table `code` + 1. False, with `code` untouched, when there is none (the highest code,
+// or `code` on an empty table, is 32767) or, with `error` set, when the table cannot be
+// read.
+bool Execute(qint16& code, db::Error* error = nullptr);
+
+// The message shown when no code is left.
+QString noCodeLeftMessage();
+
+} // namespace PLOCALTRAE_MOD

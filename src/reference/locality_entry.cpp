@@ -1,0 +1,253 @@
+#include "reference/locality_entry.h"
+
+#include "data/app_database.h"
+#include "data/cursor.h"
+#include "data/error_mapper.h"
+#include "framework/base/messages.h"
+#include "reference/write_step.h"
+
+namespace reference {
+
+namespace {
+
+const QString kTable = QStringLiteral("LOCALIDAD");
+const QString kIndex = QStringLiteral("ILOCALIDAD");
+constexpr int kErrNotFound = 1051; // raised by the form itself, told by the error mapper
+const QString kNotFound = QStringLiteral("No se encontro el registro");
+const QString kChanged = QStringLiteral("LOCALIDAD fue modificada.");
+
+Locality rowOf(const db::Cursor& c) {
+    return Locality{c.int16(QStringLiteral("LocCod")), c.int16(QStringLiteral("LocProv")),
+                    c.text(QStringLiteral("LocDes")), c.text(QStringLiteral("LocPos"))};
+}
+
+void warn(const QString& text) {
+    Msg::box(text, Msg::OkOnly | Msg::Exclamation);
+}
+
+} // namespace
+
+LocalityEntry::LocalityEntry(const QString& mode, qint16 code)
+    : mode_(mode.trimmed().toUpper()), initialMode_(mode_), code_(code) {
+    screen_.code = code;
+}
+
+void LocalityEntry::setName(const QString& name) {
+    screen_.name = name.toUpper();
+}
+
+bool LocalityEntry::readStored(Locality& row, db::Error* error) const {
+    db::Cursor c(db::appDb(), kTable, kIndex);
+    const bool found = c.isOpen() && c.find({code_});
+    if (error && c.errorFlag()) *error = c.error();
+    if (found) row = rowOf(c);
+    return found;
+}
+
+LocalityEntry::Next LocalityEntry::start() {
+    const bool display = mode_ == QLatin1String("DSP");
+    if (!display && mode_ != QLatin1String("DLT")) return Next::Stay;
+    Locality row;
+    if (!readStored(row)) {
+        warn(kNotFound);
+        return Next::Close;
+    }
+    screen_ = read_ = row;
+    codeChecked_ = true;
+    if (display) return Next::Stay;
+    deleteLocality();
+    return Next::Close;
+}
+
+LocalityEntry::Check LocalityEntry::checkCode() {
+    screen_.code = code_;
+    Locality row;
+    db::Error error;
+    const bool found = readStored(row, &error);
+    if (error) {
+        tellError(error);
+        return {false, false};
+    }
+    const bool inserting = mode_ == QLatin1String("INS");
+    if (!found) {
+        read_ = Locality{code_, 0, QString(), QString()};
+        if (!inserting) {
+            int out = 0;
+            QZ_LOCFU_MOD::HandleError(out, kErrNotFound, kNotFound);
+            return {false, true};
+        }
+        screen_ = read_;
+        codeChecked_ = true;
+        return {true, false};
+    }
+    read_ = row;
+    screen_ = row;
+    if (inserting) {
+        warn(QStringLiteral("Ya existe el registro"));
+        return {false, false};
+    }
+    codeChecked_ = true;
+    return {true, false};
+}
+
+bool LocalityEntry::postalCodeChanged() const {
+    return rightTrimmed(screen_.postalCode) != rightTrimmed(read_.postalCode);
+}
+
+bool LocalityEntry::postalCodeFree(db::Error& error) {
+    if (postalCodeInUse(screen_.postalCode, error)) {
+        warn(QStringLiteral("Ya existe Código Postal"));
+        return false;
+    }
+    return !error;
+}
+
+bool LocalityEntry::checkPostalCode() {
+    if (mode_ != QLatin1String("INS") && !postalCodeChanged()) return true;
+    db::Error error;
+    if (postalCodeFree(error)) return true;
+    if (error) tellError(error);
+    return false;
+}
+
+bool LocalityEntry::sameAsRead(const Locality& row) const {
+    return row.province == read_.province && rightTrimmed(row.name) == rightTrimmed(read_.name) &&
+           rightTrimmed(row.postalCode) == rightTrimmed(read_.postalCode);
+}
+
+bool LocalityEntry::lockAsRead(db::Cursor& c) {
+    const LockOutcome lock = lockForChange(c, {code_}, kChanged);
+    if (lock == LockOutcome::Changed) codeChecked_ = false;
+    if (lock != LockOutcome::Locked) return false;
+    if (sameAsRead(rowOf(c))) return true;
+    c.cancelUpdate();
+    codeChecked_ = false;
+    Msg::box(kChanged, Msg::OkOnly | Msg::Information);
+    return false;
+}
+
+LocalityEntry::Next LocalityEntry::confirm() {
+    if (!codeChecked_) {
+        const Check c = checkCode();
+        if (c.close) return Next::Close;
+        if (!c.valid) return Next::Stay;
+    }
+    if (mode_ == QLatin1String("INS")) return insert();
+    if (mode_ == QLatin1String("UPD")) return update();
+    if (mode_ == QLatin1String("DLT")) return deleteLocality();
+    return Next::Stay;
+}
+
+LocalityEntry::Next LocalityEntry::insert() {
+    qint16 taken = code_;
+    const WriteOutcome outcome = runWriteStep([&](db::Database& d, db::Error& error) {
+        if (!postalCodeFree(error)) return false;
+        db::Cursor c(d, kTable, kIndex);
+        if (!c.isOpen()) {
+            error = c.error();
+            return false;
+        }
+        // The code passed in while it is free, else the next free one.
+        taken = code_;
+        if (taken <= 0 || c.find({taken})) {
+            if (c.errorFlag()) {
+                error = c.error();
+                return false;
+            }
+            if (!PLOCALTRAE_MOD::Execute(taken, &error)) {
+                if (!error) Msg::box(PLOCALTRAE_MOD::noCodeLeftMessage(), Msg::OkOnly | Msg::Exclamation);
+                return false;
+            }
+        }
+        c.addNew();
+        c.set(QStringLiteral("LocCod"), int(taken));
+        c.set(QStringLiteral("LocProv"), int(screen_.province));
+        c.set(QStringLiteral("LocDes"), screen_.name);
+        c.set(QStringLiteral("LocPos"), screen_.postalCode);
+        if (!c.update()) {
+            error = c.error();
+            return false;
+        }
+        return true;
+    });
+    if (outcome != WriteOutcome::Done) return Next::Stay;
+    code_ = screen_.code = taken;
+    mode_ = initialMode_;
+    return Next::Close;
+}
+
+LocalityEntry::Next LocalityEntry::update() {
+    db::Cursor c(db::appDb(), kTable, kIndex);
+    if (!lockAsRead(c)) return Next::Stay;
+    db::Error error;
+    if (postalCodeChanged() && !postalCodeFree(error)) {
+        c.cancelUpdate();
+        if (error) tellError(error);
+        return Next::Stay;
+    }
+    c.set(QStringLiteral("LocProv"), int(screen_.province));
+    c.set(QStringLiteral("LocDes"), screen_.name);
+    c.set(QStringLiteral("LocPos"), screen_.postalCode);
+    if (!updateOrTell(c)) return Next::Stay;
+    mode_ = initialMode_;
+    return Next::Close;
+}
+
+QString LocalityEntry::referencesRefusal(db::Error& error) const {
+    const std::pair<const char*, const char*> users[] = {
+        {"SELECT 1 FROM PADRON WHERE PadronLocCod = ?1 LIMIT 1", "Padron"},
+        {"SELECT 1 FROM MAESTRO WHERE LocCod = ?1 LIMIT 1", "Maestro"},
+    };
+    for (const auto& [sql, table] : users) {
+        db::Statement st(db::appDb(), QString::fromLatin1(sql));
+        st.bind(1, code_);
+        const bool used = st.next();
+        if (!st.ok()) {
+            error = st.error();
+            return {};
+        }
+        if (used)
+            return QStringLiteral("Eliminación inválida, hay información en \"%1\".")
+                .arg(QLatin1String(table));
+    }
+    return {};
+}
+
+LocalityEntry::Next LocalityEntry::deleteLocality() {
+    mode_ = initialMode_ = QStringLiteral("DLT");
+    if (!codeChecked_ && !checkCode().valid) return Next::Close;
+    screen_ = read_;
+    db::Error error;
+    QString refusal = referencesRefusal(error);
+    if (error) {
+        tellError(error);
+        return Next::Close;
+    }
+    if (!refusal.isEmpty()) {
+        warn(refusal);
+        return Next::Close;
+    }
+    if (Msg::box(QStringLiteral("¿Realmente desea eliminar estos datos? "), Msg::YesNo | Msg::Question) !=
+        Msg::Yes)
+        return Next::Close;
+
+    db::Cursor c(db::appDb(), kTable, kIndex);
+    if (!lockAsRead(c)) return Next::Stay;
+    // Under the lock: a taxpayer or agent given this locality meanwhile still refuses it.
+    refusal = referencesRefusal(error);
+    if (error || !refusal.isEmpty()) {
+        c.cancelUpdate();
+        if (error)
+            tellError(error);
+        else
+            warn(refusal);
+        return Next::Close;
+    }
+    if (!c.deleteRow()) {
+        tellError(c.error());
+        return Next::Stay;
+    }
+    return Next::Close;
+}
+
+} // namespace reference

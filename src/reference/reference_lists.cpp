@@ -1,0 +1,123 @@
+#include "reference/reference_lists.h"
+
+#include "data/app_database.h"
+#include "data/cursor.h"
+#include "framework/base/dates.h"
+#include "framework/base/messages.h"
+#include "framework/lists/reading_order.h"
+#include "reference/write_step.h"
+
+#include <algorithm>
+
+namespace reference {
+
+namespace {
+
+DueDateRow dueDateRowOf(const db::Cursor& c) {
+    return DueDateRow{c.int16(QStringLiteral("VenAno")), c.int16(QStringLiteral("VenMes")),
+                      c.int16(QStringLiteral("VenDia")), c.date(QStringLiteral("VenFecha")),
+                      rightTrimmed(c.text(QStringLiteral("VenDesc")))};
+}
+
+// The rows of VENAGENTE in key order from `start` (the first row when empty) that `listed` takes.
+template <class Listed> QList<DueDateRow> dueDatesFrom(const QVariantList& start, Listed listed) {
+    QList<DueDateRow> rows;
+    db::Cursor c(db::appDb(), QStringLiteral("VENAGENTE"), QStringLiteral("IVENAGENTE"));
+    if (!c.isOpen()) return rows;
+    for (bool on = start.isEmpty() ? c.moveFirst() : c.seek(QStringLiteral(">="), start); on;
+         on = c.moveNext()) {
+        const DueDateRow row = dueDateRowOf(c);
+        if (listed(row)) rows << row;
+    }
+    return rows;
+}
+
+} // namespace
+
+bool holidayListed(const QzDate& day, qint16 yearFilter, qint16 monthFilter) {
+    return (yearFilter == 0 || (!day.isEmpty() && day.year() == yearFilter)) &&
+           (monthFilter == 0 || qzdtfun_mod::Month(day) == monthFilter);
+}
+
+QList<HolidayRow> holidayRows(qint16 yearFilter, qint16 monthFilter) {
+    QList<HolidayRow> rows;
+    db::Cursor c(db::appDb(), QStringLiteral("FERIADO"), QStringLiteral("IFERIADO"));
+    if (!c.isOpen()) return rows;
+    for (bool on = c.moveFirst(); on; on = c.moveNext()) {
+        const QzDate day = c.date(QStringLiteral("FeriadoFecha"));
+        if (holidayListed(day, yearFilter, monthFilter))
+            rows << HolidayRow{day, rightTrimmed(c.text(QStringLiteral("FeriadoDesc")))};
+    }
+    return rows;
+}
+
+qint16 dueDayFilter(bool agentRowPresent, qint16 agentDueDay) {
+    return agentRowPresent ? agentDueDay : 0;
+}
+
+bool dueDateListed(const DueDateRow& row, qint16 dueDay, qint16 yearFilter, qint16 monthFilter) {
+    return row.day == dueDay && (yearFilter == 0 || row.year == yearFilter) &&
+           (monthFilter == 0 || row.month == monthFilter);
+}
+
+QList<DueDateRow> dueDateRows(qint16 dueDay, qint16 yearFilter, qint16 monthFilter) {
+    return dueDatesFrom(
+        {}, [&](const DueDateRow& r) { return dueDateListed(r, dueDay, yearFilter, monthFilter); });
+}
+
+bool pickerListed(const DueDateRow& row, const DueDateFilters& f) {
+    return row.month >= f.month && row.day >= f.day && (f.dueDate.isEmpty() || row.dueDate >= f.dueDate) &&
+           containsFilter(row.text, f.description);
+}
+
+QList<DueDateRow> pickerRows(const DueDateFilters& filters) {
+    return dueDatesFrom({filters.year, filters.month, filters.day},
+                        [&](const DueDateRow& r) { return pickerListed(r, filters); });
+}
+
+bool readPickerDateFilter(const QString& typed, QzDate& dueDate) {
+    qint16 error = 0;
+    dueDate = qz_stdfu_mod::ParseDateTime(typed, QStringLiteral("dd/mm/yyyy"), QzDate(), error);
+    if (error == 0) return true;
+    dueDate = QzDate();
+    Msg::box(QStringLiteral("Fecha inválida"), Msg::OkOnly, QStringLiteral("Qz00J0"));
+    return false;
+}
+
+bool localityListed(const Locality& locality, const QString& nameFilter) {
+    return containsFilter(locality.name, QStringLiteral("%") + nameFilter);
+}
+
+QList<Locality> localityRows(const QString& nameFilter) {
+    QList<Locality> rows = allLocalities();
+    rows.removeIf([&](const Locality& l) { return !localityListed(l, nameFilter); });
+    const QCollator collator = readingCollator();
+    std::stable_sort(rows.begin(), rows.end(), [&](const Locality& a, const Locality& b) {
+        return collator.compare(rightTrimmed(a.name), rightTrimmed(b.name)) < 0;
+    });
+    return rows;
+}
+
+bool localityFilterChanged(const QString& before, const QString& now) {
+    return rightTrimmed(before) != rightTrimmed(now);
+}
+
+bool selectionCloses(qint16 currentCode) {
+    return currentCode > 0;
+}
+
+bool codeForNewLocality(qint16& code) {
+    qint16 next = code;
+    db::Error error;
+    if (!PLOCALTRAE_MOD::Execute(next, &error)) {
+        if (error)
+            tellError(error);
+        else
+            Msg::box(PLOCALTRAE_MOD::noCodeLeftMessage(), Msg::OkOnly | Msg::Exclamation);
+        return false;
+    }
+    code = next;
+    return true;
+}
+
+} // namespace reference

@@ -1,0 +1,76 @@
+#pragma once
+// The rules of the reference lists, without their windows: which rows each list shows
+// for its filters, read from the tables in key order, and the few decisions the lists
+// take on their own.
+//   WFERIADOS      non-working days by year and month
+//   WVENCIMIENTOS  due dates of the selected agent's due day, by year and month
+//   WQZ00J0        the due-date picker: its filters are lower bounds
+//   WLOCALIDAD     localities whose name contains the filter
+
+#include "framework/base/qzdate.h"
+#include "reference/due_date_entry.h"
+#include "reference/localities.h"
+
+#include <QList>
+#include <QString>
+#include <QtGlobal>
+
+namespace reference {
+
+// --- WFERIADOS --------------------------------------------------------------------------
+
+struct HolidayRow {
+    QzDate date;         // FeriadoFecha
+    QString description; // FeriadoDesc, trailing blanks cut
+};
+
+// A day is listed when the year filter is 0 or its year, and the month filter 0 or its
+// month (the empty date counts as month 0).
+bool holidayListed(const QzDate& day, qint16 yearFilter, qint16 monthFilter);
+// The listed days in date order ("Cantidad" is their count).
+QList<HolidayRow> holidayRows(qint16 yearFilter, qint16 monthFilter);
+
+// --- WVENCIMIENTOS ----------------------------------------------------------------------
+
+// The due-day filter of the due-date grid: the due day (MaeDia) of the agents grid's
+// current row, 0 when the grid has no row.
+qint16 dueDayFilter(bool agentRowPresent, qint16 agentDueDay);
+// A due date is listed when its due day equals the due-day filter (0 only lists rows of
+// due day 0), and the year and month filters are 0 or equal its year and month.
+bool dueDateListed(const DueDateRow& row, qint16 dueDay, qint16 yearFilter, qint16 monthFilter);
+// The listed due dates in key order ("Cantidad" is their count).
+QList<DueDateRow> dueDateRows(qint16 dueDay, qint16 yearFilter, qint16 monthFilter);
+
+// --- WQZ00J0 ----------------------------------------------------------------------------
+
+struct DueDateFilters {
+    qint16 year = 0;     // rows from this key on (year, month, due day)...
+    qint16 month = 0;    // ...and of this month or later in every year
+    qint16 day = 0;      // ...and of this due day or higher
+    QzDate dueDate;      // due on or after this date; the empty date sets no bound
+    QString description; // contained in the text (containsFilter: "%", "_", case kept)
+};
+// Whether a row at or after the filters' key is listed.
+bool pickerListed(const DueDateRow& row, const DueDateFilters& filters);
+// The listed rows: from the first key at or after (year, month, due day) to the end of
+// the table, in key order.
+QList<DueDateRow> pickerRows(const DueDateFilters& filters);
+// The date filter as typed ("dd/mm/yyyy"): false after "Fecha inválida" (title
+// "Qz00J0"), the filter then being the empty date; an empty text sets no bound.
+bool readPickerDateFilter(const QString& typed, QzDate& dueDate);
+
+// --- WLOCALIDAD -------------------------------------------------------------------------
+
+// A locality is listed when its name contains the filter (containsFilter).
+bool localityListed(const Locality& locality, const QString& nameFilter);
+// The listed localities in the list's order (name, then code).
+QList<Locality> localityRows(const QString& nameFilter);
+// Whether a changed filter asks for a reload (trailing blanks do not count).
+bool localityFilterChanged(const QString& before, const QString& now);
+// "Seleccionar" closes the list only on a row (code above 0).
+bool selectionCloses(qint16 currentCode);
+// "Radir": the code the new locality is offered (the next free code); false after
+// telling the user when no code is left (the form is then not opened).
+bool codeForNewLocality(qint16& code);
+
+} // namespace reference

@@ -1,0 +1,52 @@
+#include "reference/table_import.h"
+
+#include "framework/base/messages.h"
+#include "framework/dialogs/qzcmddlg.h"
+
+namespace reference {
+
+namespace {
+// How many lines at fault a message lists with their reason.
+constexpr int kListedLines = 10;
+} // namespace
+
+QString finishedMessage(int added, int updated) {
+    return QStringLiteral("Proceso Terminado\nAgregados: %1. Actualizados: %2.").arg(added).arg(updated);
+}
+
+QString refusedMessage(const QString& kind, const QStringList& lineErrors, int records) {
+    QString text =
+        lineErrors.size() >= records
+            ? QStringLiteral("El archivo no es de %1: no se puede leer ninguno de sus registros.").arg(kind)
+            : QStringLiteral("El archivo tiene registros que no se pueden leer.");
+    text += QStringLiteral(" No se realizaron cambios.");
+    for (int i = 0; i < lineErrors.size() && i < kListedLines; ++i)
+        text += u'\n' + lineErrors[i];
+    if (lineErrors.size() > kListedLines)
+        text += QStringLiteral("\n(y %1 líneas más con errores)").arg(lineErrors.size() - kListedLines);
+    return text;
+}
+
+QString fieldError(const DelimitedReader& reader, int field, const QString& what) {
+    return QStringLiteral("Línea %1, campo %2: %3").arg(reader.lineNumber()).arg(field + 1).arg(what);
+}
+
+std::optional<QString> chooseImportFile(const QString& title) {
+    QString file;
+    if (QZCMDDLG_MOD::SelectFile(file, QStringLiteral("C:\\NOVAL"), QStringLiteral("TXT"), title, QString(),
+                                 1) != 1 ||
+        file.trimmed().isEmpty()) {
+        Msg::box(QStringLiteral("Cancela"), Msg::OkOnly | Msg::Information);
+        return std::nullopt;
+    }
+    return file;
+}
+
+void tellOutcome(const ImportResult& result, const QString& kind) {
+    if (result.status == ImportResult::Status::Applied)
+        Msg::box(finishedMessage(result.added, result.updated), Msg::OkOnly | Msg::Information);
+    else if (result.status == ImportResult::Status::Refused)
+        Msg::box(refusedMessage(kind, result.lineErrors, result.records), Msg::OkOnly | Msg::Exclamation);
+}
+
+} // namespace reference

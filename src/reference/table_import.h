@@ -1,0 +1,102 @@
+#pragma once
+// What the imports of the agency's ";"-separated table files (non-working days, due
+// dates) share: the file dialog, the whole-file check before anything changes, the
+// messages, and the result handed back to the caller.
+//
+// An import reads and checks every record of the file first. A file that holds a record
+// that cannot be read (a missing field, a date or number that does not read, a key out
+// of range) is refused whole: nothing changes and the message names the lines at fault;
+// a file none of whose records reads is told as a file of another kind. A good file is
+// applied in one transaction. Blank lines are passed over.
+
+#include "framework/base/delimited_file.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace reference {
+
+struct ImportResult {
+    enum class Status {
+        Applied,   // the file was read whole and applied: "Proceso Terminado"
+        Cancelled, // the file dialog was cancelled: "Cancela"
+        NotOpened, // the file could not be opened or is no text: "Error de Apertura" / "Error de Importación"
+        Refused,   // records that cannot be read: nothing changed, the lines were named
+        Failed,    // the table could not be written: nothing changed, the error was told
+    };
+    Status status = Status::Cancelled;
+    int records = 0;        // records read from the file
+    int added = 0;          // rows added to the table
+    int updated = 0;        // rows of the table that changed
+    QStringList lineErrors; // Refused: "Línea 3, campo 1: no es una fecha válida", one per line at fault
+
+    bool applied() const { return status == Status::Applied; }
+};
+
+// "Proceso Terminado", and on a second line what was added and updated.
+QString finishedMessage(int added, int updated);
+
+// The message of a refused file. `kind` names the table's files ("días no
+// laborables"); when no record at all could be read the file is told as one of
+// another kind. The first lines at fault are listed with what is wrong in them.
+QString refusedMessage(const QString& kind, const QStringList& lineErrors, int records);
+
+// A failure of one field of the current record, in the reader's own form.
+QString fieldError(const DelimitedReader& reader, int field, const QString& what);
+
+// Shows the open-file dialog for an import (the folder C:\NOVAL, files *.TXT or all
+// files, `title`); the chosen file's name, or nothing after "Cancela".
+std::optional<QString> chooseImportFile(const QString& title);
+
+// Reads the whole file at `path` with `readRecord`, which reads the current record of
+// the reader and either gives the record or leaves the reason in `error` (a record that
+// the reader itself found at fault is taken as such). On an open failure the user is
+// told ("Error de Apertura", "Error de Importación") and NotOpened comes back; with
+// lines at fault, they are told under `kind` and Refused comes back. Otherwise the
+// result's status is Applied (still to be applied) and `records` holds the file's
+// records in order.
+template <class Record, class ReadRecord>
+ImportResult readWholeFile(const QString& path, const QString& kind, ReadRecord readRecord,
+                           std::vector<Record>& records);
+
+// The message of the result (for Applied and Refused), shown through the message
+// service; the other outcomes were told where they happened.
+void tellOutcome(const ImportResult& result, const QString& kind);
+
+// --- implementation ------------------------------------------------------------------
+
+template <class Record, class ReadRecord>
+ImportResult readWholeFile(const QString& path, const QString& kind, ReadRecord readRecord,
+                           std::vector<Record>& records) {
+    ImportResult result;
+    records.clear();
+    DelimitedReader reader;
+    if (!openForImport(reader, path.trimmed(), u';')) {
+        result.status = ImportResult::Status::NotOpened;
+        return result;
+    }
+    while (reader.next()) {
+        ++result.records;
+        QString error;
+        std::optional<Record> record = readRecord(reader, error);
+        if (!reader.recordOk())
+            result.lineErrors << reader.recordError();
+        else if (!record)
+            result.lineErrors << error;
+        else if (result.lineErrors.isEmpty())
+            records.push_back(std::move(*record));
+    }
+    if (!result.lineErrors.isEmpty()) {
+        records.clear();
+        result.status = ImportResult::Status::Refused;
+        tellOutcome(result, kind);
+        return result;
+    }
+    result.status = ImportResult::Status::Applied;
+    return result;
+}
+
+} // namespace reference
