@@ -1,7 +1,6 @@
 #include "deeds/deed_store.h"
 
 #include "data/app_database.h"
-#include "data/error_mapper.h"
 #include "framework/base/clock.h"
 
 namespace deed_store {
@@ -29,13 +28,7 @@ std::optional<int> countLines(db::Database& d, const DeedKey& key, db::Error& er
 }
 
 DeedWriteState runWriteStep(const WriteStep& step) {
-    db::Database& d = database();
-    const auto tx = qz_stdfu_mod::BeginWithRetry(d);
-    if (!tx->ok()) return DeedWriteState::from(tx->error());
-    const DeedWriteState state = step(d);
-    if (!state.ok()) return state;
-    if (!tx->commit()) return DeedWriteState::from(tx->error());
-    return state;
+    return db::runWriteStep(database(), step);
 }
 
 DeedWriteState runHeaderStep(const DeedKey& key, const HeaderStep& step) {

@@ -32,12 +32,9 @@ public:
 // included); nothing, with `error` set, when the count fails.
 std::optional<int> countLines(db::Database& d, const DeedKey& key, db::Error& error);
 
-// Runs `step` in one write transaction on the application database, started as
-// soon as no other user holds the data for writing (qz_stdfu_mod::BeginWithRetry:
-// the interface keeps running meanwhile, and at the bound the user is told and
-// 3260 comes back). Commits when the step succeeds; otherwise nothing of it is
-// kept.
-using WriteStep = std::function<DeedWriteState(db::Database& d)>;
+// Runs `step` in one write transaction on the application database
+// (db::runWriteStep).
+using WriteStep = db::WriteStep;
 DeedWriteState runWriteStep(const WriteStep& step);
 
 // Runs `step` in one write transaction (runWriteStep), with the count of the deed's lines and a

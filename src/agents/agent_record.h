@@ -1,0 +1,65 @@
+#pragma once
+// The agent's master record (MAESTRO): insert, update and read of one agent.
+
+#include "data/write_step.h"
+#include "framework/base/money.h"
+#include "framework/base/qzdate.h"
+
+#include <QString>
+#include <QtGlobal>
+
+namespace PGRABAMAE_MOD {
+
+enum Mode : qint16 { Insert = 1, Update = 2, Read = 3 };
+
+// The 28 values the record procedure takes, in its order. MaeGrupo ("RS") and
+// MaeDia (the due day) are the procedure's own.
+struct AgentRecord {
+    QString maeAgente; // 1, the key: upper case, beginning "S-" or "S6"
+    qint16 maeBolPago = 0;
+    QString maeCalle;
+    qint16 maeConsAno = 0;
+    qint32 maeConsNro = 0; // 5
+    Money maeCuit;
+    QString maeDpto;
+    qint16 maeEscAno = 0;
+    qint32 maeEscNro = 0;
+    QzDate maeFecIni; // 10
+    QString maeLet;
+    QString maeMail;
+    QString maeNombre;
+    qint16 maeNroReg = 0;
+    QString maeOfic; // 15
+    QString maePiso;
+    qint32 maePuerta = 0;
+    qint16 maeRec = 0;
+    qint32 maeReg = 0;
+    QString maeTel;    // 20
+    QString maeTitAds; // MaeTit_ads: "T" titular, "A" adscripto
+    qint16 locCod = 0;
+    QString maeTAgente;
+    Money maeTCuit;
+    QString maeTipo; // 25: the other person's role, "A" or "T"
+    QString maeTNom;
+    qint16 maeEscBAno = 0; // MAEESCBANO
+    qint32 maeEscBNro = 0; // MAEESCBNRO
+};
+
+// Insert: stores the record as a new agent with MaeGrupo "RS" and the due day of its
+// CUIT (agents::dueDay). An agent number that is stored already is refused (3022,
+// "Ya existe el registro") and the stored row stays as it was.
+// Update: writes every value but the agent number into the stored agent (MaeGrupo
+// "RS"; the due day is kept). An agent that is not stored is refused
+// (agents::ErrRecordNotFound, "No se encontro el registro").
+// Both refuse a CUIT of the agent or of the other person that is not 0 and fails its
+// check digit (agents::ErrInvalidCuit, with the check's message), and run in one write
+// transaction whose wait for another user is bounded (3260, the user told by the
+// wait).
+// Read: fills values 2 to 28 of the stored agent (a null column gives the empty value
+// of its type); an agent that is not stored is refused as for the update and leaves
+// the record as it came.
+// The agent number is found exactly (case kept, trailing blanks ignored). Another
+// mode does nothing. Shows no message.
+db::WriteState Execute(const qint16& mode, AgentRecord& record);
+
+} // namespace PGRABAMAE_MOD
