@@ -22,8 +22,10 @@ int checkDigitOf(int weightedSum) {
 } // namespace
 
 CuitCheck checkCuit(Money cuit) {
-    const qint64 whole = cuit.rounded(0).truncated();
-    if (cuit < Money::fromInt(kLowestCuit) || whole >= kBeyondCuit) return {false, kCuitDigitCountMessage};
+    if (cuit < Money::fromInt(kLowestCuit) || cuit >= Money::fromInt(kBeyondCuit) ||
+        cuit.truncatedTo(0) != cuit)
+        return {false, kCuitDigitCountMessage};
+    const qint64 whole = cuit.truncated();
 
     std::array<int, 11> d{};
     qint64 rest = whole;
@@ -51,7 +53,7 @@ CuitCheck checkCuit(Money cuit) {
         expected = expected * 10 + (i == 1 ? second : d[i]);
     expected = expected * 10 + check;
 
-    if (Money::fromInt(expected) == cuit) return {true, QString()};
+    if (expected == whole) return {true, QString()};
     return {false, second != d[1] ? kCuitWrongMessage : kCheckDigitWrongMessage};
 }
 

@@ -23,8 +23,9 @@ struct CuitCheck {
 
 // Modulo 11 over the first ten digits with the weights 5 4 3 2 7 6 5 4 3 2; a
 // remainder of 0 gives check digit 0, and a check digit of 10 makes the second digit
-// 3 (a new check digit follows from that). A number below 20,000,000,000 or of more
-// than 11 digits is refused for its count of digits; a number whose first ten digits
+// 3 (a new check digit follows from that). A number below 20,000,000,000, of more
+// than 11 digits or with a fraction is refused for its count of digits; a number
+// whose first ten digits
 // differ from the expected ones is a wrong CUIT; otherwise only the check digit is
 // wrong. Shows nothing.
 CuitCheck checkCuit(Money cuit);

@@ -1,6 +1,6 @@
 #pragma once
-// The CUIT check digit: modulo 11 over the first ten digits with the weights
-// 5 4 3 2 7 6 5 4 3 2; a check digit of 10 makes the second digit 3.
+// The CUIT check digit of the agents' register (agents::checkCuit), as the model
+// asks for it.
 
 #include "framework/base/money.h"
 
