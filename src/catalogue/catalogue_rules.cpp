@@ -207,6 +207,24 @@ bool CatalogueFilter::readDescription(const QString& fieldText) {
     return readText(description, fieldText);
 }
 
+bool forEachMatch(const CatalogueFilter& filter, const std::function<bool(const CatalogueEntry&)>& add,
+                  db::Error& error) {
+    db::Cursor c(db::appDb(), catalogue::kTable, catalogue::kConceptIndex);
+    if (!c.isOpen()) {
+        error = c.error();
+        return false;
+    }
+    for (c.moveFirst(); c.hasRow(); c.moveNext()) {
+        const CatalogueEntry e = catalogue::readEntry(c);
+        if (filter.passes(e) && !add(e)) return true;
+    }
+    if (c.error()) {
+        error = c.error();
+        return false;
+    }
+    return true;
+}
+
 bool textPasses(const QString& text, const QString& filter) {
     const QString f = withoutTrailingBlanks(filter);
     if (f.isEmpty()) return true;

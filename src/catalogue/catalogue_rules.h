@@ -11,6 +11,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
+
 namespace catalogue_list {
 
 // The grid's 39 columns in order: the table's fields up to 2017 (each year aliquot,
@@ -45,6 +47,13 @@ struct CatalogueFilter {
     bool readConcept(const QString& fieldText);
     bool readDescription(const QString& fieldText);
 };
+
+// The list load: walks OPERA in concept order (IOPER1; equal concepts in the index's own
+// order) and hands every entry that passes the filter to `add`, which returns false to stop
+// the walk (the panel closing meanwhile). False, with `error` set, when the table cannot be
+// read.
+bool forEachMatch(const CatalogueFilter& filter,
+                  const std::function<bool(const catalogue::CatalogueEntry&)>& add, db::Error& error);
 
 // A text filter: the catalogue text without trailing blanks contains the filter without
 // its trailing blanks (its leading blanks count). In the filter "*" and "%" stand for any

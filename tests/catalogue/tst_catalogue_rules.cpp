@@ -124,6 +124,36 @@ private slots:
         QCOMPARE(f.passes(e), passes);
     }
 
+    // The list: concept order, the filter applied in memory, and a stop on request.
+    void listLoad() {
+        support::TempDataFolder data;
+        QVERIFY(data.ok());
+        const QList<QPair<int, const char*>> stored{{4, "VENTA DE INMUEBLES"},
+                                                    {1, "COMPRAVENTA"},
+                                                    {3, "Compraventa"},
+                                                    {2, "HIPOTECA"},
+                                                    {5, "CESIÓN"}};
+        for (const auto& [code, text] : stored)
+            QVERIFY(support::insertEntry(data.db(), support::sampleEntry(qint16(code), text)));
+        auto codes = [](const CatalogueFilter& f, int stopAfter = 100) {
+            QList<int> listed;
+            db::Error error;
+            const bool ok = forEachMatch(
+                f,
+                [&](const CatalogueEntry& e) {
+                    listed << e.code;
+                    return listed.size() < stopAfter;
+                },
+                error);
+            return ok && !error ? listed : QList<int>{-1};
+        };
+        QCOMPARE(codes({}), (QList<int>{5, 1, 3, 2, 4})); // by character codes: "CO" before "Co"
+        QCOMPARE(codes({0, QStringLiteral("VENTA"), {}}), (QList<int>{1, 4}));
+        QCOMPARE(codes({4, QStringLiteral("VENTA"), {}}), (QList<int>{4}));
+        QCOMPARE(codes({0, QStringLiteral("[VENTA"), {}}), QList<int>{});
+        QCOMPARE(codes({}, 2), (QList<int>{5, 1}));
+    }
+
     void readingFilterFields_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<int>("code");
