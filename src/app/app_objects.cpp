@@ -3,6 +3,7 @@
 #include "about_panels.h"
 #include "unoval.h"
 
+#include "catalogue/catalogue_objects.h"
 #include "data/app_database.h"
 #include "data/schema_upgrade.h"
 #include "deeds/panels/woperaciones.h"
@@ -19,6 +20,7 @@ void registerAll() {
         if (db::hasAppDb()) PINICIO_MOD::Execute();
     });
     WOPERACIONES::registerObject();
+    catalogue::registerObjects();
 }
 
 void registerShutdownSteps() {

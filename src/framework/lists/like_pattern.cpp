@@ -65,9 +65,10 @@ bool wellFormed(const QString& pat) {
 
 } // namespace
 
-bool matches(const QString& text, const QString& pattern) {
+bool matches(const QString& text, const QString& pattern, Qt::CaseSensitivity cs) {
     if (!wellFormed(pattern)) return false;
-    const QString t = text.toCaseFolded(), pat = pattern.toCaseFolded();
+    const bool fold = cs == Qt::CaseInsensitive;
+    const QString t = fold ? text.toCaseFolded() : text, pat = fold ? pattern.toCaseFolded() : pattern;
     qsizetype ti = 0, pi = 0, starP = -1, starT = -1;
     while (ti < t.size()) {
         if (pi < pat.size() && pat[pi] == QLatin1Char('*')) {

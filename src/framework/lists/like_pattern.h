@@ -13,9 +13,10 @@ QString LikePattern(const QString& text);
 
 namespace like {
 // Matches `text` against a pattern: "*" any run, "?" one character, "#" one digit,
-// "[abc]", "[a-z]" and "[!abc]" one character of (or not of) a list; case-insensitive.
+// "[abc]", "[a-z]" and "[!abc]" one character of (or not of) a list; case-insensitive
+// unless told otherwise (then characters compare by their codes, accents counting too).
 // A malformed pattern (an unclosed "[") matches nothing.
-bool matches(const QString& text, const QString& pattern);
+bool matches(const QString& text, const QString& pattern, Qt::CaseSensitivity cs = Qt::CaseInsensitive);
 // A list's text filter: the row's text, trailing blanks cut, against LikePattern(filter).
 bool passesFilter(const QString& rowText, const QString& filter);
 } // namespace like

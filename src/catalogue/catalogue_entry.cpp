@@ -1,0 +1,74 @@
+#include "catalogue/catalogue_entry.h"
+
+#include <type_traits>
+
+namespace catalogue {
+
+QString aliquotColumn(int year) {
+    return QStringLiteral("OperaAlic%1").arg(year);
+}
+
+QString minimumColumn(int year) {
+    return QStringLiteral("OperaMin%1").arg(year);
+}
+
+QString fixedAmountColumn(int year) {
+    return QStringLiteral("OperaFijo%1").arg(year);
+}
+
+const std::array<FieldInfo, kFieldCount>& fields() {
+    static const std::array<FieldInfo, kFieldCount> list = [] {
+        std::array<FieldInfo, kFieldCount> f;
+        int i = 0;
+        f[i++] = {QStringLiteral("OperaNro")};
+        f[i++] = {QStringLiteral("OperaConcepto"), 40};
+        f[i++] = {QStringLiteral("OperaDescrip"), 100};
+        f[i++] = {QStringLiteral("OperaNorma1"), 50};
+        f[i++] = {QStringLiteral("OperaNorma2"), 65};
+        f[i++] = {QStringLiteral("OperaCalculo"), 200};
+        f[i++] = {QStringLiteral("OperaBaseImp")};
+        f[i++] = {QStringLiteral("OperaTipo")};
+        f[i++] = {QStringLiteral("OperaAlic")};
+        f[i++] = {QStringLiteral("OperaMinimo")};
+        f[i++] = {QStringLiteral("OperaImpFijo")};
+        for (int y = kFirstYear; y <= kLastYear; ++y) {
+            f[i++] = {aliquotColumn(y)};
+            f[i++] = {minimumColumn(y)};
+            f[i++] = {fixedAmountColumn(y)};
+        }
+        f[i++] = {QStringLiteral("OperaInmue")};
+        return f;
+    }();
+    return list;
+}
+
+CatalogueEntry readEntry(const db::Cursor& cursor) {
+    CatalogueEntry e;
+    const auto& f = fields();
+    visitFields(e, [&](int i, auto& member) {
+        using T = std::decay_t<decltype(member)>;
+        if constexpr (std::is_same_v<T, QString>)
+            member = cursor.text(f[size_t(i)].name);
+        else if constexpr (std::is_same_v<T, Money>)
+            member = cursor.money(f[size_t(i)].name);
+        else
+            member = cursor.int16(f[size_t(i)].name);
+    });
+    return e;
+}
+
+std::optional<CatalogueEntry> findEntry(db::Database& d, qint16 code, db::Error& error) {
+    db::Cursor c(d, kTable, kCodeIndex);
+    if (!c.isOpen()) {
+        error = c.error();
+        return std::nullopt;
+    }
+    if (!c.find({code})) {
+        // A code that is not there is no failure; a read that failed is.
+        if (c.error()) error = c.error();
+        return std::nullopt;
+    }
+    return readEntry(c);
+}
+
+} // namespace catalogue

@@ -1,0 +1,281 @@
+#include "catalogue/catalogue_import.h"
+
+#include "catalogue/ui_yield.h"
+#include "data/app_database.h"
+#include "data/error_mapper.h"
+#include "framework/base/delimited_file.h"
+#include "framework/base/messages.h"
+#include "framework/dialogs/qzcmddlg.h"
+#include "framework/lists/sql_names.h"
+#include "framework/runtime/app_state.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <limits>
+#include <type_traits>
+
+namespace catalogue {
+
+namespace {
+
+// Lines at fault named in a message; the rest are counted.
+constexpr int kFaultsShown = 10;
+
+QString recordsText(int n) {
+    return n == 1 ? QStringLiteral("1 registro") : QStringLiteral("%1 registros").arg(n);
+}
+
+QString wrongFieldCount(int line, int fieldCount) {
+    return QStringLiteral("Línea %1: tiene %2; un registro del nomenclador tiene %3 campos")
+        .arg(line)
+        .arg(fieldCount == 1 ? QStringLiteral("1 campo") : QStringLiteral("%1 campos").arg(fieldCount))
+        .arg(kFieldCount);
+}
+
+// Reads the current record into `e`; the first fault in field order, or an empty text.
+QString readRecord(DelimitedReader& r, CatalogueEntry& e) {
+    const int line = r.lineNumber();
+    if (r.fieldCount() < kFieldCount) return wrongFieldCount(line, r.fieldCount());
+    QString fault;
+    visitFields(e, [&](int i, auto& member) {
+        using T = std::decay_t<decltype(member)>;
+        if constexpr (std::is_same_v<T, QString>) {
+            member = r.text(i, fields()[size_t(i)].width);
+        } else if constexpr (std::is_same_v<T, Money>) {
+            member = r.money(i);
+        } else {
+            const qint64 v = r.integer(i);
+            if (r.recordOk() && fault.isEmpty() &&
+                (v < std::numeric_limits<qint16>::min() || v > std::numeric_limits<qint16>::max()))
+                fault = QStringLiteral("Línea %1, campo %2: %3 está fuera del rango de %4 (-32768 a 32767)")
+                            .arg(line)
+                            .arg(i + 1)
+                            .arg(v)
+                            .arg(fields()[size_t(i)].name);
+            member = qint16(v);
+        }
+        if (fault.isEmpty() && !r.recordOk()) fault = r.recordError();
+    });
+    if (!fault.isEmpty()) return fault;
+    // A trailing "|" leaves an empty 40th field; anything written beyond the 39th field is
+    // a layout this program does not know (a text holding "|", or more fields).
+    for (int i = kFieldCount; i < r.fieldCount(); ++i)
+        if (!r.text(i).trimmed().isEmpty()) return wrongFieldCount(line, r.fieldCount());
+    return QString();
+}
+
+QString insertSql() {
+    QStringList names, marks;
+    for (int i = 0; i < kFieldCount; ++i) {
+        names << sqlnames::quote(fields()[size_t(i)].name);
+        marks << QStringLiteral("?%1").arg(i + 1);
+    }
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        .arg(sqlnames::quote(kTable), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+}
+
+// Every field but the code, which is ?1.
+QString updateSql() {
+    QStringList sets;
+    for (int i = 1; i < kFieldCount; ++i)
+        sets << QStringLiteral("%1 = ?%2").arg(sqlnames::quote(fields()[size_t(i)].name)).arg(i + 1);
+    return QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?1")
+        .arg(sqlnames::quote(kTable), sets.join(QStringLiteral(", ")), sqlnames::quote(fields()[0].name));
+}
+
+void bindEntry(db::Statement& st, const CatalogueEntry& e) {
+    visitFields(e, [&](int i, const auto& member) {
+        using T = std::decay_t<decltype(member)>;
+        if constexpr (std::is_same_v<T, Money>)
+            st.bind(i + 1, db::toStorage(member));
+        else if constexpr (std::is_same_v<T, QString>)
+            st.bind(i + 1, member);
+        else
+            st.bind(i + 1, int(member));
+    });
+}
+
+ImportOutcome writeFailed(const db::Error& error) {
+    ImportOutcome o;
+    o.status = ImportStatus::WriteFailed;
+    o.error = error;
+    return o;
+}
+
+} // namespace
+
+QString ImportOutcome::message() const {
+    const QString unchanged = QStringLiteral("El nomenclador no se modificó.");
+    auto withFaults = [&](const QString& head) {
+        QString text = QStringLiteral("Error de Importación\n") + head + u'\n';
+        text += QStringList(faults.mid(0, kFaultsShown)).join(u'\n');
+        if (faults.size() > kFaultsShown)
+            text += QStringLiteral("\n… y %1 más").arg(faults.size() - kFaultsShown);
+        return text + u'\n' + unchanged;
+    };
+    switch (status) {
+    case ImportStatus::Imported: {
+        QString text = QStringLiteral("Actualizado!\n") + recordsText(records) +
+                       (records == 1 ? QStringLiteral(" importado") : QStringLiteral(" importados"));
+        if (repeated > 0)
+            text +=
+                QStringLiteral("\nCódigos repetidos en el archivo: %1 (vale el último registro de cada uno)")
+                    .arg(repeated);
+        return text;
+    }
+    case ImportStatus::Cancelled:
+        return QStringLiteral("Cancela");
+    case ImportStatus::CannotOpen:
+        return QStringLiteral("Error de Apertura");
+    case ImportStatus::NotText:
+        return QStringLiteral("Error de Importación\nEl archivo no es un archivo de texto.\n") + unchanged;
+    case ImportStatus::NoRecords:
+        return QStringLiteral("Error de Importación\nEl archivo no tiene ningún registro.\n") + unchanged;
+    case ImportStatus::OtherKind:
+        return withFaults(QStringLiteral("El archivo no es un nomenclador de operaciones: ningún registro "
+                                         "tiene los 39 campos separados por \"|\" que se esperan."));
+    case ImportStatus::BadRecords:
+        return withFaults(recordsText(int(faults.size())) +
+                          (faults.size() == 1 ? QStringLiteral(" del archivo no se puede leer:")
+                                              : QStringLiteral(" del archivo no se pueden leer:")));
+    case ImportStatus::WriteFailed:
+        return QStringLiteral("Error de Importación\nNo se pudo grabar el nomenclador (error %1: %2).\n")
+                   .arg(error.number)
+                   .arg(error.text.isEmpty() ? db::errorText(error.number) : error.text) +
+               unchanged;
+    }
+    return QString();
+}
+
+QString recordLine(const CatalogueEntry& e) {
+    QStringList f;
+    visitFields(e, [&](int, const auto& member) {
+        using T = std::decay_t<decltype(member)>;
+        if constexpr (std::is_same_v<T, qint16>)
+            f << QString::number(member);
+        else if constexpr (std::is_same_v<T, Money>)
+            f << member.toPlainString();
+        else
+            f << member;
+    });
+    return f.join(u'|');
+}
+
+ImportOutcome readCatalogueFile(const QString& path, std::vector<CatalogueEntry>& entries) {
+    entries.clear();
+    ImportOutcome o;
+    DelimitedReader r;
+    const int opened = r.open(path, u'|');
+    if (opened < 0) {
+        o.status = opened == DelimitedReader::CannotOpen ? ImportStatus::CannotOpen : ImportStatus::NotText;
+        return o;
+    }
+    QHash<qint16, size_t> positionOf; // code -> its place in `entries`
+    int good = 0;
+    while (r.next()) {
+        ++o.records;
+        CatalogueEntry e;
+        const QString fault = readRecord(r, e);
+        if (!fault.isEmpty()) {
+            o.faults << fault;
+            continue;
+        }
+        ++good;
+        const auto known = positionOf.constFind(e.code);
+        if (known != positionOf.constEnd()) {
+            ++o.repeated;
+            entries[*known] = std::move(e);
+        } else {
+            positionOf.insert(e.code, entries.size());
+            entries.push_back(std::move(e));
+        }
+    }
+    if (o.records == 0)
+        o.status = ImportStatus::NoRecords;
+    else if (good == 0)
+        o.status = ImportStatus::OtherKind;
+    else if (!o.faults.isEmpty())
+        o.status = ImportStatus::BadRecords;
+    if (!o.ok()) entries.clear();
+    return o;
+}
+
+ImportOutcome applyEntries(db::Database& d, const std::vector<CatalogueEntry>& entries,
+                           const ImportProgress& progress) {
+    const auto tx = qz_stdfu_mod::BeginWithRetry(d);
+    if (!tx->ok()) {
+        ImportOutcome o = writeFailed(tx->error());
+        o.userTold = tx->error().number == db::ErrRecordLocked;
+        return o;
+    }
+    // The codes above 9000 already stored keep their rows and take the file's values.
+    QSet<qint16> storedHigh;
+    {
+        db::Statement high(d, QStringLiteral("SELECT %1 FROM %2 WHERE %1 > ?1")
+                                  .arg(sqlnames::quote(fields()[0].name), sqlnames::quote(kTable)));
+        high.bind(1, int(kHighestReplacedCode));
+        while (high.next())
+            storedHigh.insert(qint16(high.int64(0)));
+        if (!high.ok()) return writeFailed(high.error());
+    }
+    if (!d.exec(QStringLiteral("DELETE FROM %1 WHERE %2 <= ?1")
+                    .arg(sqlnames::quote(kTable), sqlnames::quote(fields()[0].name)),
+                {int(kHighestReplacedCode)}))
+        return writeFailed(d.lastError());
+
+    db::Statement insert(d, insertSql());
+    if (!insert.ok()) return writeFailed(insert.error());
+    db::Statement update(d, updateSql());
+    if (!update.ok()) return writeFailed(update.error());
+    const int total = int(entries.size());
+    for (int i = 0; i < total; ++i) {
+        const CatalogueEntry& e = entries[size_t(i)];
+        db::Statement& st = storedHigh.contains(e.code) ? update : insert;
+        bindEntry(st, e);
+        const bool written = st.exec();
+        const db::Error failure = st.error();
+        st.reset();
+        if (!written) return writeFailed(failure);
+        if (progress) progress(i + 1, total);
+    }
+    if (!tx->commit()) return writeFailed(tx->error());
+    ImportOutcome o;
+    o.records = total;
+    return o;
+}
+
+ImportOutcome importCatalogueFile(const QString& path, const ImportProgress& progress) {
+    std::vector<CatalogueEntry> entries;
+    ImportOutcome read = readCatalogueFile(path, entries);
+    if (!read.ok()) return read;
+    ImportOutcome written = applyEntries(db::appDb(), entries, progress);
+    written.records = read.records;
+    written.repeated = read.repeated;
+    return written;
+}
+
+} // namespace catalogue
+
+namespace PIMPORTANOMEN_MOD {
+
+void Execute() {
+    QZ_DISP_MOD::restoreStartupPointer();
+    QString file;
+    if (QZCMDDLG_MOD::SelectFile(file, QStringLiteral("C:\\NOVAL"), QStringLiteral("TXT"),
+                                 QStringLiteral("ACTUALIZACION DE NOMENCLADOR DE OPERACIONES")) != 1) {
+        catalogue::ImportOutcome cancelled;
+        cancelled.status = catalogue::ImportStatus::Cancelled;
+        Msg::box(cancelled.message(), Msg::OkOnly | Msg::Information);
+        return;
+    }
+    QZ_DISP_MOD::showHourglass();
+    catalogue::UiYield yield;
+    const catalogue::ImportOutcome outcome =
+        catalogue::importCatalogueFile(file.trimmed(), [&yield](int, int) { yield(); });
+    QZ_DISP_MOD::restoreStartupPointer();
+    if (outcome.userTold) return;
+    Msg::box(outcome.message(), Msg::OkOnly | (outcome.ok() ? Msg::Information : Msg::Exclamation));
+}
+
+} // namespace PIMPORTANOMEN_MOD

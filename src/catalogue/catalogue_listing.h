@@ -1,0 +1,17 @@
+#pragma once
+// The printed catalogue listing ("Nomenclador de Operaciones"): every entry with a code
+// above 0 in concept order, one framed block of its rates per entry, three blocks a page,
+// the legend under the header of page 1 and the version description as footer of every
+// page. Numbers always carry "." as decimal point, whatever the machine's setting.
+
+namespace RNOMENCLA_MOD {
+
+// Asks for the output device ("Nomenclador": screen, printer or file) and prints the
+// listing there through the report bridge; a cancel prints nothing. Changes no table.
+void Execute();
+
+// The lines of a page (the bottom of the last block) for the page height the bridge
+// reports: three line heights less than the height, at most 1005.
+int pageLines(int pageHeight);
+
+} // namespace RNOMENCLA_MOD

@@ -1,0 +1,48 @@
+#pragma once
+// The fetch of one catalogue entry by its code, for the operation entry and view.
+//
+//   const auto r = PTRAENOMENCLA_MOD::fetch(code);
+//   if (r.error) ...                       // the table could not be read
+//   if (!r.found) ... "code not in the catalogue" ...
+//   if (r.entry) rate = r.entry->yearRates(2019).aliquot;   // none for 9999
+//
+// The fetch only reads: which year's rates apply to a deed is the caller's rule.
+
+#include "catalogue/catalogue_entry.h"
+#include "data/database.h"
+#include "framework/base/money.h"
+
+#include <QString>
+#include <QtGlobal>
+
+#include <optional>
+
+namespace PTRAENOMENCLA_MOD {
+
+struct Result {
+    bool found = false; // the code has a row (9999 included)
+    // The row's values; nothing when not found and for the free operation 9999, whose
+    // description and calculation text the user types.
+    std::optional<catalogue::CatalogueEntry> entry;
+    db::Error error; // the table could not be read (an empty table is no failure)
+};
+
+Result fetch(qint16 code);
+
+// The entry of `code` into the outputs, every year as aliquot, fixed amount, minimum (in
+// this order, not the table's), and the found flag (1 the code has a row, 0 not). The
+// outputs are written only when the code has a row and is not 9999; otherwise they keep
+// what the caller passed. Shows no message: a failure to read the table comes back (found
+// 0, outputs untouched) for the caller to report.
+db::Error Execute(const qint16& code, Money& operaAlic, Money& operaBaseImp, QString& operaCalculo,
+                  QString& operaConcepto, QString& operaDescrip, Money& operaImpFijo, Money& operaMinimo,
+                  QString& operaNorma1, QString& operaNorma2, qint16& operaTipo, qint16& found,
+                  Money& operaAlic2015, Money& operaFijo2015, Money& operaMin2015, Money& operaAlic2016,
+                  Money& operaFijo2016, Money& operaMin2016, Money& operaAlic2017, Money& operaFijo2017,
+                  Money& operaMin2017, Money& operaAlic2018, Money& operaFijo2018, Money& operaMin2018,
+                  Money& operaAlic2019, Money& operaFijo2019, Money& operaMin2019, Money& operaAlic2020,
+                  Money& operaFijo2020, Money& operaMin2020, Money& operaAlic2021, Money& operaFijo2021,
+                  Money& operaMin2021, Money& operaAlic2022, Money& operaFijo2022, Money& operaMin2022,
+                  Money& operaAlic2023, Money& operaFijo2023, Money& operaMin2023, qint16& operaInmue);
+
+} // namespace PTRAENOMENCLA_MOD
