@@ -49,6 +49,9 @@ private slots:
         QTest::newRow("two-digit year") << QByteArray("25/05/23") << ymd(2023, 5, 25) << true;
         QTest::newRow("39 and 40") << QByteArray("1/1/40") << ymd(1940, 1, 1) << true;
         QTest::newRow("31 April") << QByteArray("31/04/2023") << QzDate() << false;
+        QTest::newRow("29 February, common year") << QByteArray("29/02/2023") << QzDate() << false;
+        QTest::newRow("29 February, two-digit common year") << QByteArray("29/02/23") << QzDate() << false;
+        QTest::newRow("29 February, leap year") << QByteArray("29/02/2024") << ymd(2024, 2, 29) << true;
         QTest::newRow("empty") << QByteArray("") << QzDate() << true;
         QTest::newRow("words") << QByteArray("mayo") << QzDate() << false;
         QTest::newRow("two parts") << QByteArray("25/05") << QzDate() << false;
@@ -85,6 +88,45 @@ private slots:
         QCOMPARE(r.number(5), 0.0);
         QVERIFY(!r.recordOk());
         QCOMPARE(r.recordError(), QStringLiteral("Línea 1, campo 6: no es un número"));
+    }
+
+    // What no number type holds is an error of its record, never infinity or a value cut.
+    void valuesBeyondEveryNumberAreRefused_data() {
+        QTest::addColumn<QByteArray>("field");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("error");
+        const QByteArray digits(200000, '9');
+        QTest::newRow("200000 digits, number") << digits << "number"
+                                               << "no es un número";
+        QTest::newRow("200000 digits, money") << digits << "money"
+                                              << "no es un importe";
+        QTest::newRow("200000 digits, integer") << digits << "integer"
+                                                << "no es un número";
+        QTest::newRow("huge exponent, number") << QByteArray("1E2147483647") << "number"
+                                               << "no es un número";
+        QTest::newRow("huge negative, number") << QByteArray("-1.5e400") << "number"
+                                               << "no es un número";
+        QTest::newRow("huge exponent, money") << QByteArray("1E2147483647") << "money"
+                                              << "no es un importe";
+        QTest::newRow("huge exponent, integer") << QByteArray("1E2147483647") << "integer"
+                                                << "no es un número";
+    }
+    void valuesBeyondEveryNumberAreRefused() {
+        QFETCH(QByteArray, field);
+        QFETCH(QString, kind);
+        QFETCH(QString, error);
+        DelimitedReader r;
+        QCOMPARE(r.open(write("1|" + field + "|2\n"), u'|'), 0);
+        QVERIFY(r.next());
+        if (kind == "number")
+            QCOMPARE(r.number(1), 0.0);
+        else if (kind == "money")
+            QCOMPARE(r.money(1), Money());
+        else
+            QCOMPARE(r.integer(1), qint64(0));
+        QVERIFY(!r.recordOk());
+        QCOMPARE(r.recordError(), QStringLiteral("Línea 1, campo 2: ") + error);
+        QVERIFY(!r.next());
     }
 
     void shortRecordStartsClean() {

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QStringDecoder>
 
+#include <cmath>
+
 int DelimitedReader::open(const QString& path, QChar separator) {
     close();
     QFile file(path);
@@ -87,11 +89,14 @@ double DelimitedReader::number(int index) {
     const QString* f = field(index);
     if (!f) return 0;
     const auto d = readNumber(*f);
-    if (!d) {
+    // A value beyond every double (a number of hundreds of digits, a huge exponent) is
+    // no number of the file: it would read as infinity.
+    const double v = d ? d->toDouble() : 0.0;
+    if (!d || !std::isfinite(v)) {
         fail(index, QStringLiteral("no es un número"));
         return 0;
     }
-    return d->toDouble();
+    return v;
 }
 
 Money DelimitedReader::money(int index) {
@@ -142,6 +147,9 @@ QzDate DelimitedReader::date(int index, const QString& order, QChar separator) {
                 d = v;
         }
         if (allOk && y >= 0) result = qzdtfun_mod::YmdToDate(y, m, d);
+        // The calendar carries a surplus day forward (29/02 of a common year would give
+        // 1 March): only a day the month really has is a date of the file.
+        if (!result.isEmpty() && (result.month() != m || result.day() != d)) result = QzDate();
     }
     if (result.isEmpty()) fail(index, QStringLiteral("no es una fecha válida"));
     return result;
