@@ -6,7 +6,8 @@
 #
 # noval_tests([LIBS <targets>...])
 #   One Qt Test program per tst_*.cpp in the calling folder, registered with CTest
-#   under the offscreen platform, a fixed locale and UTC.
+#   under the offscreen platform, a fixed locale and UTC, with misspelt field names
+#   stopping the program (NOVAL_STRICT_FIELDS, see db::setUnknownFieldHandler).
 
 function(noval_library target)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
@@ -34,7 +35,7 @@ function(noval_tests)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;TZ=UTC"
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;TZ=UTC;NOVAL_STRICT_FIELDS=1"
       TIMEOUT 300)
   endforeach()
 endfunction()

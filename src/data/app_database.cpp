@@ -14,8 +14,44 @@ namespace {
 Database* g_app = nullptr;
 std::unique_ptr<Database> g_owned;
 
-// Tables that every database of this application has held since its first version.
-const char* const kCoreTables[] = {"SISTEMA", "MAESTRO", "PERCABE", "DECLARA"};
+// The core tables and their key columns, which every database of this application has
+// held since its first version (the upgrade adds none of them).
+struct CoreTable {
+    const char* table;
+    std::initializer_list<const char*> columns;
+};
+const CoreTable kCoreTables[] = {
+    {"SISTEMA", {"SistemaNro", "SistemaVs", "SistemaFecAct", "SistemaDescrip"}},
+    {"MAESTRO", {"MaeAgente"}},
+    {"DECLARA", {"MaeAgente", "DecAno", "DecMes", "DecSec"}},
+    {"PERCABE", {"MaeAgente", "PCabEsPro", "PCabEsNro", "PCabEsAno", "PCabEsBis"}},
+    {"PERDETA", {"PDetNro", "MaeAgente", "PCabEsPro", "PCabEsNro", "PCabEsAno", "PCabEsBis"}},
+};
+
+QString refusedMessage(const QString& path) {
+    return QStringLiteral("El archivo %1 no es una base de datos de este aplicativo. No se modificó.")
+        .arg(QDir::toNativeSeparators(path));
+}
+
+QString lockedMessage(const QString& path) {
+    return QStringLiteral("La base de datos %1 está bloqueada por otro usuario.")
+        .arg(QDir::toNativeSeparators(path));
+}
+
+// The application's identity as the file's header holds it (bytes 68 to 71, big-endian),
+// read without the engine, so a file that is not ours is never opened for writing.
+enum class Header { Foreign, Short, Ours };
+Header readHeader(const QString& path, bool& readable) {
+    QFile f(path);
+    readable = f.open(QIODevice::ReadOnly);
+    if (!readable) return Header::Foreign;
+    const QByteArray head = f.read(100);
+    if (!head.startsWith(QByteArray("SQLite format 3\0", 16))) return Header::Foreign;
+    if (head.size() < 100) return Header::Short;
+    const auto* b = reinterpret_cast<const uchar*>(head.constData() + 68);
+    const quint32 id = (quint32(b[0]) << 24) | (quint32(b[1]) << 16) | (quint32(b[2]) << 8) | quint32(b[3]);
+    return id == quint32(kApplicationId) ? Header::Ours : Header::Foreign;
+}
 } // namespace
 
 Database& appDb() {
@@ -87,20 +123,51 @@ bool createDatabaseFile(const QString& path, QString& message) {
     return ok;
 }
 
+QString damagedMessage(const QString& path) {
+    return QStringLiteral("El archivo %1 está dañado: no pasó la verificación de integridad. No se modificó.")
+        .arg(QDir::toNativeSeparators(path));
+}
+
+bool checkIntegrity(Database& db, QString& message) {
+    Statement st(db, QStringLiteral("PRAGMA quick_check"));
+    QStringList problems;
+    while (st.next())
+        if (st.text(0) != QLatin1String("ok")) problems << st.text(0);
+    if (st.ok() && problems.isEmpty()) return true;
+    if (st.error().number == ErrRecordLocked) {
+        message = lockedMessage(db.path());
+        return false;
+    }
+    message = damagedMessage(db.path());
+    return false;
+}
+
+bool checkIntegrity(const QString& path, QString& message) {
+    Database db;
+    if (!db.open(path, Database::Mode::ReadOnly)) {
+        message = QStringLiteral("No se puede abrir la base de datos %1.\n%2")
+                      .arg(QDir::toNativeSeparators(path), db.lastError().text);
+        return false;
+    }
+    return checkIntegrity(db, message);
+}
+
 bool isAppDatabaseFile(const QString& path, QString& message) {
     const QString shown = QDir::toNativeSeparators(path);
-    const QString refused =
-        QStringLiteral("El archivo %1 no es una base de datos de este aplicativo. No se modificó.")
-            .arg(shown);
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
+    bool readable = false;
+    const Header header = readHeader(path, readable);
+    if (!readable) {
         message = QStringLiteral("No se puede leer la base de datos %1.").arg(shown);
         return false;
     }
-    const QByteArray head = f.read(16);
-    f.close();
-    if (head != QByteArray("SQLite format 3\0", 16)) {
-        message = refused;
+    if (header == Header::Short) {
+        message = damagedMessage(path);
+        return false;
+    }
+    // Another program's file, whatever tables it holds, is never opened by the engine:
+    // not even its journal is rolled back.
+    if (header != Header::Ours) {
+        message = refusedMessage(path);
         return false;
     }
     Database db;
@@ -109,28 +176,39 @@ bool isAppDatabaseFile(const QString& path, QString& message) {
             QStringLiteral("No se puede abrir la base de datos %1.\n%2").arg(shown, db.lastError().text);
         return false;
     }
-    QVariant id = db.scalar(QStringLiteral("PRAGMA application_id"));
     // A write cut short (the program or the machine stopped) leaves its journal beside
     // the file; only a read-write connection can roll it back, which the file needs.
+    QVariant id = db.scalar(QStringLiteral("PRAGMA application_id"));
     if (!id.isValid() && QFile::exists(path + QStringLiteral("-journal")) &&
         db.open(path, Database::Mode::ReadWrite))
         id = db.scalar(QStringLiteral("PRAGMA application_id"));
     if (!id.isValid()) {
-        message = db.lastError().number == ErrRecordLocked
-                      ? QStringLiteral("La base de datos %1 está bloqueada por otro usuario.").arg(shown)
-                      : refused;
+        const int e = db.lastError().number;
+        message = e == ErrRecordLocked ? lockedMessage(path)
+                  : e == ErrDamaged    ? damagedMessage(path)
+                                       : refusedMessage(path);
         return false;
     }
-    if (id.toInt() == kApplicationId) return true;
-    if (id.toInt() != 0) {
-        message = refused;
+    if (id.toInt() != kApplicationId) {
+        message = refusedMessage(path);
         return false;
     }
-    // A file made before the mark existed: it must hold the tables of this application.
-    for (const char* t : kCoreTables) {
-        if (!db.hasTable(QString::fromLatin1(t))) {
-            message = refused;
+    // Ours when the core tables hold their key columns.
+    for (const CoreTable& t : kCoreTables) {
+        Statement st(db, QStringLiteral("SELECT name FROM pragma_table_info(?1)"));
+        st.bind(1, QString::fromLatin1(t.table));
+        QStringList have;
+        while (st.next())
+            have << st.text(0);
+        if (!st.ok()) {
+            message = st.error().number == ErrRecordLocked ? lockedMessage(path) : damagedMessage(path);
             return false;
+        }
+        for (const char* c : t.columns) {
+            if (!have.contains(QString::fromLatin1(c), Qt::CaseInsensitive)) {
+                message = refusedMessage(path);
+                return false;
+            }
         }
     }
     return true;
@@ -163,6 +241,8 @@ std::unique_ptr<Database> openDataFolder(const QString& dataFolder, QString& mes
                       .arg(QDir::toNativeSeparators(path), db->lastError().text);
         return nullptr;
     }
+    // A damaged file is told as such and left as it is.
+    if (!checkIntegrity(*db, message)) return nullptr;
     // A database the program cannot write would lose every change: refuse it now.
     if (!QFileInfo(path).isWritable() || !QFileInfo(folder).isWritable()) {
         message = QStringLiteral("No se puede escribir en la base de datos %1 o en su carpeta.")

@@ -36,15 +36,27 @@ QString dataFilePath(const QString& dataFolder);
 // failure leaves no half-made file. Returns false with a Spanish message.
 bool createDatabaseFile(const QString& path, QString& message);
 
-// True when the file at `path` is a database of this application. Reads only; the file
-// is never changed. `message` says why not.
+// True when the file at `path` is a database of this application: it carries the
+// application's identity (written when the file was made) and its core tables hold their
+// key columns. Reads only: another program's file is not even opened by the engine, and
+// only a journal of our own file's write cut short is rolled back. `message` says why
+// not: not a database of this application, damaged (a file cut short), locked.
 bool isAppDatabaseFile(const QString& path, QString& message);
 
+// SQLite's quick check of the open database `db`, or of the file at `path` (opened
+// read-only for it): true when sound; otherwise false and `message` says the file is
+// damaged (or, when another user holds it, locked). Changes nothing. Run at start, on
+// the file a restore would put in place, and on the copy a backup wrote.
+bool checkIntegrity(Database& db, QString& message);
+bool checkIntegrity(const QString& path, QString& message);
+// "El archivo … está dañado: no pasó la verificación de integridad. No se modificó."
+QString damagedMessage(const QString& path);
+
 // The start-up step: makes the data folder when missing, creates QZ_DATA.MDB there when
-// missing, refuses a file that is not a database of this application (untouched), and
-// opens the file read-write. On success the connection is returned (`created` tells
-// whether it was just made); on failure nullptr and a clear Spanish message naming the
-// file or folder.
+// missing, refuses a file that is not a database of this application or that is damaged
+// (untouched, each with its own message), and opens the file read-write. On success the connection is
+// returned (`created` tells whether it was just made); on failure nullptr and a clear Spanish message naming
+// the file or folder.
 std::unique_ptr<Database> openDataFolder(const QString& dataFolder, QString& message,
                                          bool* created = nullptr);
 

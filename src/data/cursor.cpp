@@ -1,9 +1,37 @@
 #include "data/cursor.h"
 
+#include <QtGlobal>
+
 #include <cmath>
 #include <sqlite3.h>
 
 namespace db {
+
+// What a cursor needs to know of a table: read from the file once per connection (and
+// again after a change of the schema), shared by every cursor on that table.
+struct Cursor::TableFacts {
+    QString name; // as the file spells it
+    const TableDef* def = nullptr;
+    QStringList columns;     // stored spelling, in file order
+    QHash<QString, int> pos; // stored spelling, layout spelling and lower case -> column
+    std::vector<FieldKind> kinds;
+    std::vector<int> widths;     // texts: the most characters kept on write (0: no limit)
+    std::vector<int> keyColumns; // the columns of the layout's indexes: never NULL on insert
+    QString selectList;          // rowid, "A", "B", ...
+    QString selectSql;           // SELECT <list> FROM "T" WHERE
+    QString returning;           // RETURNING <list>
+};
+
+// What a cursor needs to know of an index, likewise kept per connection.
+struct Cursor::IndexFacts {
+    struct Key {
+        QString name;
+        bool desc = false;
+        int col = -1; // position in the row
+    };
+    QString name;
+    std::vector<Key> keys;
+};
 
 namespace {
 
@@ -24,30 +52,89 @@ qint64 toInt64(const QVariant& v) {
     return ok ? std::llround(d) : 0;
 }
 
-QString quoted(const QString& name) {
-    return QLatin1Char('"') + name + QLatin1Char('"');
-}
-
 constexpr int kEditLockWaitMs = 100;
 
+UnknownFieldHandler& unknownFieldHandler() {
+    static UnknownFieldHandler h;
+    return h;
+}
+
+void reportUnknownField(const QString& table, const QString& field) {
+    if (unknownFieldHandler()) {
+        unknownFieldHandler()(table, field);
+        return;
+    }
+    if (!qEnvironmentVariableIsEmpty("NOVAL_STRICT_FIELDS"))
+        qFatal("Cursor %s: no field %s (a misspelt name)", qPrintable(table), qPrintable(field));
+    qWarning("Cursor %s: no field %s; value not read or written", qPrintable(table), qPrintable(field));
+}
+
+bool inAnyIndex(const TableDef& t, const QString& field) {
+    for (const IndexDef& i : t.indexes)
+        for (const IndexColumn& c : i.columns)
+            if (c.name.compare(field, Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
 } // namespace
+
+void setUnknownFieldHandler(UnknownFieldHandler handler) {
+    unknownFieldHandler() = std::move(handler);
+}
 
 Cursor::Cursor(Database& db, const QString& table, const QString& index) : db_(db), table_(table) {
     if (!db.isOpen()) {
         error_ = makeError(ErrCannotOpen);
         return;
     }
-    if (!db.hasTable(table)) {
-        error_ = makeError(ErrTableNotFound, table);
-        return;
+    const QString key = QStringLiteral("cursor:") + table.toLower();
+    facts_ = std::static_pointer_cast<const TableFacts>(db.schemaFact(key));
+    if (!facts_) {
+        const QString name = db.scalar(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' "
+                                                      "AND name=?1 COLLATE NOCASE"),
+                                       {table})
+                                 .toString();
+        if (name.isEmpty()) {
+            error_ = makeError(ErrTableNotFound, table);
+            return;
+        }
+        auto f = std::make_shared<TableFacts>();
+        f->name = name;
+        f->def = findTable(table);
+        QStringList types;
+        Statement info(db, QStringLiteral("SELECT name, type FROM pragma_table_info(?1)"));
+        info.bind(1, name);
+        while (info.next()) {
+            f->columns << info.text(0);
+            types << info.text(1).toUpper();
+        }
+        QStringList list{QStringLiteral("rowid")};
+        for (int i = 0; i < f->columns.size(); ++i) {
+            const QString& c = f->columns[i];
+            const FieldDef* field = f->def ? f->def->field(c) : nullptr;
+            f->pos.insert(c, i);
+            f->pos.insert(c.toLower(), i);
+            if (field) f->pos.insert(field->name, i);
+            // A field the layout does not know is taken by its declared type.
+            const FieldKind declared =
+                types[i].contains(QLatin1String("INT")) ? FieldKind::Int32
+                : types[i].contains(QLatin1String("CHAR")) || types[i].contains(QLatin1String("TEXT"))
+                    ? FieldKind::Text
+                    : FieldKind::Double;
+            f->kinds.push_back(field ? field->kind : declared);
+            f->widths.push_back(field && field->kind == FieldKind::Text ? field->width : 0);
+            if (f->def && inAnyIndex(*f->def, c)) f->keyColumns.push_back(i);
+            list << quoteName(c);
+        }
+        f->selectList = list.join(QStringLiteral(", "));
+        f->selectSql = QStringLiteral("SELECT %1 FROM %2 WHERE ").arg(f->selectList, quoteName(name));
+        f->returning = QStringLiteral(" RETURNING ") + f->selectList;
+        db.keepSchemaFact(key, f);
+        facts_ = std::move(f);
     }
-    def_ = findTable(table);
-    columns_ = db.columns(table);
-    for (int i = 0; i < columns_.size(); ++i) {
-        columnPos_.insert(columns_[i].toLower(), i);
-        const FieldDef* f = def_ ? def_->field(columns_[i]) : nullptr;
-        kinds_.push_back(f ? f->kind : FieldKind::Double);
-    }
+    def_ = facts_->def;
+    pending_.resize(size_t(facts_->columns.size()));
+    isPending_.assign(size_t(facts_->columns.size()), 0);
     open_ = true;
     if (!index.isEmpty()) setIndex(index);
 }
@@ -61,26 +148,33 @@ bool Cursor::setIndex(const QString& index) {
     cancelUpdate();
     clearRow();
     placeKey_.reset();
-    key_.clear();
+    indexFacts_.reset();
     index_.clear();
-    orderSql_[0].clear();
-    orderSql_[1].clear();
+    lastWrite_ = nullptr;
+    statements_.clear();
     if (!open_) return false;
     if (index.isEmpty()) return true;
-    const QString owner = db_.scalar(QStringLiteral("SELECT tbl_name FROM sqlite_master WHERE type='index' "
-                                                    "AND name=?1 COLLATE NOCASE"),
-                                     {index})
-                              .toString();
-    if (owner.compare(table_, Qt::CaseInsensitive) != 0) {
-        error_ = makeError(ErrNotAnIndex, index);
-        return false;
-    }
-    Statement st(db_,
-                 QStringLiteral("SELECT name, desc FROM pragma_index_xinfo(?1) WHERE key=1 ORDER BY seqno"));
-    st.bind(1, index);
-    while (st.next()) {
-        KeyCol k{st.text(0), st.int64(1) != 0, columnOf(st.text(0))};
-        key_.push_back(k);
+    const QString key = QStringLiteral("cursor:%1/%2").arg(table_.toLower(), index.toLower());
+    indexFacts_ = std::static_pointer_cast<const IndexFacts>(db_.schemaFact(key));
+    if (!indexFacts_) {
+        const QString owner =
+            db_.scalar(QStringLiteral("SELECT tbl_name FROM sqlite_master WHERE type='index' "
+                                      "AND name=?1 COLLATE NOCASE"),
+                       {index})
+                .toString();
+        if (owner.compare(table_, Qt::CaseInsensitive) != 0) {
+            error_ = makeError(ErrNotAnIndex, index);
+            return false;
+        }
+        auto f = std::make_shared<IndexFacts>();
+        f->name = index;
+        Statement st(
+            db_, QStringLiteral("SELECT name, desc FROM pragma_index_xinfo(?1) WHERE key=1 ORDER BY seqno"));
+        st.bind(1, index);
+        while (st.next())
+            f->keys.push_back({st.text(0), st.int64(1) != 0, columnOf(st.text(0))});
+        db_.keepSchemaFact(key, f);
+        indexFacts_ = std::move(f);
     }
     index_ = index;
     return true;
@@ -88,22 +182,51 @@ bool Cursor::setIndex(const QString& index) {
 
 QStringList Cursor::keyFields() const {
     QStringList out;
-    for (const KeyCol& k : key_)
-        out << k.name;
+    if (indexFacts_)
+        for (const IndexFacts::Key& k : indexFacts_->keys)
+            out << k.name;
     return out;
 }
 
 int Cursor::columnOf(const QString& field) const {
-    return columnPos_.value(field.toLower(), -1);
+    if (!facts_) return -1;
+    const int c = facts_->pos.value(field, -1);
+    return c >= 0 ? c : facts_->pos.value(field.toLower(), -1);
 }
 
 FieldKind Cursor::kindOf(int col) const {
-    return col >= 0 && col < int(kinds_.size()) ? kinds_[size_t(col)] : FieldKind::Double;
+    return facts_ && col >= 0 && col < int(facts_->kinds.size()) ? facts_->kinds[size_t(col)]
+                                                                 : FieldKind::Double;
 }
 
 void Cursor::clearRow() {
     row_.reset();
     rowid_ = 0;
+    rowToRead_ = false;
+}
+
+void Cursor::readInsertedRow() {
+    if (!rowToRead_) return;
+    rowToRead_ = false;
+    const Error kept = error_; // reading it back is no call of the caller's
+    if (!loadRowid(rowid_)) clearRow();
+    error_ = kept;
+}
+
+void Cursor::clearPending() {
+    for (size_t c = 0; c < isPending_.size(); ++c) {
+        if (!isPending_[c]) continue;
+        isPending_[c] = 0;
+        pending_[c] = QVariant();
+    }
+}
+
+// Binds the pending values in column order from ?1; the number bound.
+int Cursor::bindPending(Statement& st) {
+    int n = 0;
+    for (size_t c = 0; c < isPending_.size(); ++c)
+        if (isPending_[c]) st.bind(++n, pending_[c]);
+    return n;
 }
 
 void Cursor::begin() {
@@ -111,103 +234,105 @@ void Cursor::begin() {
     noMatch_ = false;
 }
 
-QString Cursor::selectList() const {
-    QStringList cols{QStringLiteral("rowid")};
-    for (const QString& c : columns_)
-        cols << quoted(c);
-    return cols.join(QStringLiteral(", "));
+template <class Sql> Statement& Cursor::statement(const QByteArray& shape, const Sql& sql) {
+    auto it = statements_.find(shape);
+    if (it == statements_.end()) it = statements_.insert(shape, std::make_shared<Statement>(db_, sql()));
+    Statement& st = **it;
+    st.reset();
+    return st;
 }
 
-QString Cursor::orderBy(bool backward) const {
-    QStringList parts;
-    for (const KeyCol& k : key_)
-        parts << quoted(k.name) + ((k.desc != backward) ? QStringLiteral(" DESC") : QString());
-    parts << (backward ? QStringLiteral("rowid DESC") : QStringLiteral("rowid"));
-    return parts.join(QStringLiteral(", "));
-}
-
-bool Cursor::fetch(const QString& where, const QVariantList& params, bool backward) {
-    if (selectSql_.isEmpty())
-        selectSql_ = QStringLiteral("SELECT %1 FROM %2 WHERE ").arg(selectList(), quoted(table_));
-    QString& order = orderSql_[backward ? 1 : 0];
-    if (order.isEmpty())
-        order = QStringLiteral(" ORDER BY ") + orderBy(backward) + QStringLiteral(" LIMIT 1");
-    const QString sql = selectSql_ + (where.isEmpty() ? QStringLiteral("1") : where) + order;
-    Statement& st = prepared(sql);
-    st.bindAll(params);
-    if (!st.next()) {
-        if (!st.ok()) error_ = st.error();
-        st.reset();
-        return false;
-    }
+// The row the statement stands on (rowid first).
+std::vector<QVariant> Cursor::readRow(Statement& st, qint64& rowid) const {
     std::vector<QVariant> row;
-    row.reserve(size_t(columns_.size()));
-    rowid_ = st.int64(0);
-    for (int i = 0; i < columns_.size(); ++i)
+    row.reserve(size_t(facts_->columns.size()));
+    rowid = st.int64(0);
+    for (int i = 0; i < facts_->columns.size(); ++i)
         row.push_back(st.value(i + 1));
+    return row;
+}
+
+// Makes `row` the current row and the place of the walk.
+void Cursor::standOn(qint64 rowid, std::vector<QVariant> row) {
+    rowToRead_ = false;
+    rowid_ = rowid;
     row_ = std::move(row);
     std::vector<QVariant> place;
-    for (const KeyCol& k : key_)
-        place.push_back(k.col >= 0 ? (*row_)[size_t(k.col)] : QVariant());
+    if (indexFacts_)
+        for (const IndexFacts::Key& k : indexFacts_->keys)
+            place.push_back(k.col >= 0 ? (*row_)[size_t(k.col)] : QVariant());
     placeKey_ = std::move(place);
     placeRowid_ = rowid_;
     eof_ = bof_ = false;
-    st.reset(); // no statement stays open: no read lock is kept
-    return true;
 }
 
-// Statements are kept per cursor and prepared once; each is reset after use.
-Statement& Cursor::prepared(const QString& sql) {
-    auto it = statements_.find(sql);
-    if (it == statements_.end()) it = statements_.emplace(sql, std::make_unique<Statement>(db_, sql)).first;
-    Statement& st = *it->second;
-    st.reset();
-    return st;
+template <class Sql> bool Cursor::fetch(const QByteArray& shape, const Sql& sql, const QVariantList& params) {
+    Statement& st = statement(shape, sql);
+    st.bindAll(params);
+    const bool found = st.next();
+    if (found) {
+        qint64 rowid = 0;
+        std::vector<QVariant> row = readRow(st, rowid);
+        standOn(rowid, std::move(row));
+    } else if (!st.ok()) {
+        error_ = st.error();
+    }
+    st.reset(); // no statement stays open: no read lock is kept
+    return found;
+}
+
+QString Cursor::conditionSql(int equalities, int range, bool greater, int count, bool withRowid,
+                             bool backward) const {
+    const auto name = [&](int i) {
+        return withRowid && i == count - 1 ? QStringLiteral("rowid")
+                                           : quoteName(indexFacts_->keys[size_t(i)].name);
+    };
+    QStringList parts;
+    for (int j = 0; j < equalities; ++j)
+        parts << QStringLiteral("%1 = ?%2").arg(name(j)).arg(j + 1);
+    if (range >= 0)
+        parts << QStringLiteral("%1 %2 ?%3")
+                     .arg(name(range), greater ? QStringLiteral(">") : QStringLiteral("<"))
+                     .arg(range + 1);
+    QStringList order;
+    if (indexFacts_)
+        for (const IndexFacts::Key& k : indexFacts_->keys)
+            order << quoteName(k.name) + ((k.desc != backward) ? QStringLiteral(" DESC") : QString());
+    order << (backward ? QStringLiteral("rowid DESC") : QStringLiteral("rowid"));
+    return facts_->selectSql + (parts.isEmpty() ? QStringLiteral("1") : parts.join(QStringLiteral(" AND "))) +
+           QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", ")) + QStringLiteral(" LIMIT 1");
 }
 
 // Positions on the first row (in walking direction) at or after `key` (a leading part of
 // the index key, optionally followed by the rowid). Each try is an equality on a leading
 // part plus one range, which the index answers directly.
 bool Cursor::fetchFrom(bool forward, bool strict, const QVariantList& key, bool withRowid) {
-    struct Col {
-        QString name;
-        bool desc;
+    const int n = int(key.size());
+    const auto shape = [&](int equalities, int range, bool greater) {
+        const char s[] = {'f',     char(equalities), char(range + 1), char(greater),
+                          char(n), char(withRowid),  char(!forward)};
+        return QByteArray(s, sizeof s);
     };
-    std::vector<Col> cols;
-    for (int i = 0; i < key.size(); ++i) {
-        if (withRowid && i == key.size() - 1)
-            cols.push_back({QStringLiteral("rowid"), false});
-        else
-            cols.push_back({quoted(key_[size_t(i)].name), key_[size_t(i)].desc});
-    }
-    const int n = int(cols.size());
-    if (n == 0) return fetch(QString(), {}, !forward);
-
-    auto equalities = [&](int count) {
-        QStringList parts;
-        for (int j = 0; j < count; ++j)
-            parts << QStringLiteral("%1 = ?%2").arg(cols[size_t(j)].name).arg(j + 1);
-        return parts;
+    const auto sql = [&](int equalities, int range, bool greater) {
+        return [=, this] { return conditionSql(equalities, range, greater, n, withRowid, !forward); };
     };
+    if (n == 0) return fetch(shape(0, -1, false), sql(0, -1, false), {});
     if (!strict) {
-        const QStringList eq = equalities(n);
-        if (fetch(eq.join(QStringLiteral(" AND ")), key, !forward)) return true;
+        if (fetch(shape(n, -1, false), sql(n, -1, false), key)) return true;
         if (error_) return false;
     }
     for (int p = n - 1; p >= 0; --p) {
-        QStringList parts = equalities(p);
-        const bool greater = forward != cols[size_t(p)].desc;
-        parts << QStringLiteral("%1 %2 ?%3")
-                     .arg(cols[size_t(p)].name, greater ? QStringLiteral(">") : QStringLiteral("<"))
-                     .arg(p + 1);
-        if (fetch(parts.join(QStringLiteral(" AND ")), key.mid(0, p + 1), !forward)) return true;
+        const bool desc = !(withRowid && p == n - 1) && indexFacts_->keys[size_t(p)].desc;
+        const bool greater = forward != desc;
+        if (fetch(shape(p, p, greater), sql(p, p, greater), key.mid(0, p + 1))) return true;
         if (error_) return false;
     }
     return false;
 }
 
 bool Cursor::loadRowid(qint64 rowid) {
-    return fetch(QStringLiteral("rowid = ?1"), {rowid}, false);
+    return fetch(QByteArrayLiteral("rowid"),
+                 [this] { return facts_->selectSql + QStringLiteral("rowid = ?1"); }, {rowid});
 }
 
 bool Cursor::seek(const QString& op, const QVariantList& key) {
@@ -218,8 +343,8 @@ bool Cursor::seek(const QString& op, const QVariantList& key) {
         noMatch_ = true;
         return false;
     }
-    if (key.size() > int(key_.size()) ||
-        (key.isEmpty() && op != QLatin1String(">=") && op != QLatin1String("<="))) {
+    const int keyCount = indexFacts_ ? int(indexFacts_->keys.size()) : 0;
+    if (key.size() > keyCount || (key.isEmpty() && op != QLatin1String(">=") && op != QLatin1String("<="))) {
         error_ = makeError(ErrNotAnIndex);
         noMatch_ = true;
         clearRow();
@@ -260,7 +385,7 @@ bool Cursor::find(const QVariantList& key) {
 bool Cursor::moveToEnd(bool last) {
     begin();
     cancelUpdate();
-    if (open_ && fetch(QString(), {}, last)) return true;
+    if (open_ && fetchFrom(!last, false, {}, false)) return true;
     clearRow();
     placeKey_.reset();
     eof_ = bof_ = true; // an empty table
@@ -276,6 +401,7 @@ bool Cursor::moveLast() {
 }
 
 bool Cursor::moveNext() {
+    readInsertedRow();
     if (!placeKey_) {
         if (bof_ && !eof_) return moveFirst();
         begin();
@@ -298,6 +424,7 @@ bool Cursor::moveNext() {
 }
 
 bool Cursor::movePrevious() {
+    readInsertedRow();
     if (!placeKey_) {
         if (eof_ && !bof_) return moveLast();
         begin();
@@ -321,9 +448,10 @@ bool Cursor::movePrevious() {
 }
 
 bool Cursor::keyEquals(const QVariantList& key) const {
-    if (!row_ || key.size() > int(key_.size())) return false;
+    const_cast<Cursor*>(this)->readInsertedRow();
+    if (!row_ || key.size() > (indexFacts_ ? int(indexFacts_->keys.size()) : 0)) return false;
     for (int i = 0; i < key.size(); ++i) {
-        const KeyCol& k = key_[size_t(i)];
+        const IndexFacts::Key& k = indexFacts_->keys[size_t(i)];
         const QVariant stored = k.col >= 0 ? (*row_)[size_t(k.col)] : QVariant();
         const FieldKind kind = kindOf(k.col);
         if (kind == FieldKind::Text || kind == FieldKind::Date) {
@@ -338,6 +466,7 @@ bool Cursor::keyEquals(const QVariantList& key) const {
 }
 
 bool Cursor::refresh() {
+    readInsertedRow();
     if (!row_) return false;
     const qint64 id = rowid_;
     if (loadRowid(id)) return true;
@@ -348,9 +477,13 @@ bool Cursor::refresh() {
 // --- reading ---------------------------------------------------------------------
 
 QVariant Cursor::stored(const QString& field) const {
-    if (!row_) return QVariant();
+    const_cast<Cursor*>(this)->readInsertedRow();
     const int c = columnOf(field);
-    return c >= 0 ? (*row_)[size_t(c)] : QVariant();
+    if (c < 0) {
+        if (open_ && !(def_ && def_->field(field))) reportUnknownField(table_, field);
+        return QVariant();
+    }
+    return row_ ? (*row_)[size_t(c)] : QVariant();
 }
 
 QVariant Cursor::value(const QString& field) const {
@@ -410,6 +543,7 @@ void Cursor::addNew() {
 bool Cursor::edit() {
     error_.clear();
     cancelUpdate();
+    readInsertedRow();
     if (!row_) {
         error_ = makeError(ErrNoCurrentRecord);
         return false;
@@ -447,17 +581,16 @@ void Cursor::setStored(const QString& field, const QVariant& value) {
         error_ = makeError(ErrItemNotFound, field);
         // A field an older file lacks is skipped quietly; one the layout does not know
         // either is a misspelt name, whose value would be lost without a trace.
-        if (!(def_ && def_->field(field)))
-            qWarning("Cursor %s: no field %s; value not written", qPrintable(table_), qPrintable(field));
+        if (!(def_ && def_->field(field))) reportUnknownField(table_, field);
         return;
     }
     QVariant v = value;
     if (!v.isNull()) {
         switch (kindOf(c)) {
         case FieldKind::Text: {
-            const FieldDef* f = def_ ? def_->field(field) : nullptr;
+            const int width = facts_->widths[size_t(c)];
             QString s = v.toString();
-            if (f && f->width > 0 && s.size() > f->width) s.truncate(f->width);
+            if (width > 0 && s.size() > width) s.truncate(width);
             v = s;
             break;
         }
@@ -478,7 +611,8 @@ void Cursor::setStored(const QString& field, const QVariant& value) {
             break;
         }
     }
-    pending_.insert(c, v);
+    pending_[size_t(c)] = std::move(v);
+    isPending_[size_t(c)] = 1;
 }
 
 void Cursor::set(const QString& field, const QString& value) {
@@ -498,7 +632,8 @@ void Cursor::set(const QString& field, Money value) {
             error_ = makeError(ErrItemNotFound, field);
             return;
         }
-        pending_.insert(c, qlonglong(value.raw()));
+        pending_[size_t(c)] = qlonglong(value.raw());
+        isPending_[size_t(c)] = 1;
     } else if (k == FieldKind::Double) {
         setStored(field, value.toDouble());
     } else if (k == FieldKind::Text) {
@@ -527,73 +662,101 @@ bool Cursor::update() {
         return false;
     }
     const EditMode mode = mode_;
-    QHash<int, QVariant> values = pending_;
     mode_ = EditMode::None;
-    pending_.clear();
 
     if (mode == EditMode::Add) {
         // Key fields never stay NULL: an unset key field is written as its empty value.
-        if (def_) {
-            for (const IndexDef& i : def_->indexes)
-                for (const IndexColumn& k : i.columns) {
-                    const int c = columnOf(k.name);
-                    if (c < 0 || values.contains(c)) continue;
-                    const FieldKind kind = kindOf(c);
-                    values.insert(c, kind == FieldKind::Text   ? QVariant(QString(""))
-                                     : kind == FieldKind::Date ? QVariant(QzDate().toStorage())
-                                                               : QVariant(qlonglong(0)));
-                }
+        for (int c : facts_->keyColumns) {
+            if (isPending_[size_t(c)]) continue;
+            const FieldKind kind = kindOf(c);
+            pending_[size_t(c)] = kind == FieldKind::Text   ? QVariant(QString(""))
+                                  : kind == FieldKind::Date ? QVariant(QzDate().toStorage())
+                                                            : QVariant(qlonglong(0));
+            isPending_[size_t(c)] = 1;
         }
-        QStringList names, marks;
-        QVariantList params;
-        for (auto it = values.cbegin(); it != values.cend(); ++it) {
-            names << quoted(columns_[it.key()]);
-            params << it.value();
-            marks << QStringLiteral("?%1").arg(params.size());
-        }
-        const QString sql = names.isEmpty()
-                                ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoted(table_))
-                                : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                      .arg(quoted(table_), names.join(QStringLiteral(", ")),
-                                           marks.join(QStringLiteral(", ")));
-        Statement& st = prepared(sql);
-        st.bindAll(params);
+    }
+    const qint64 id = rowid_;
+    // The statement is kept by the set of fields written (the last one at hand, as a
+    // loop of inserts writes the same fields each time).
+    if (!lastWrite_ || lastWriteMode_ != mode || lastShape_ != isPending_) {
+        QByteArray shape(mode == EditMode::Add ? "i" : "u");
+        shape.append(isPending_.data(), qsizetype(isPending_.size()));
+        lastWrite_ = &statement(shape, [&] {
+            QStringList names, marks;
+            int n = 0;
+            for (size_t c = 0; c < isPending_.size(); ++c) {
+                if (!isPending_[c]) continue;
+                ++n;
+                names << quoteName(facts_->columns[int(c)]);
+                marks << QStringLiteral("?%1").arg(n);
+            }
+            if (mode == EditMode::Add)
+                return names.isEmpty()
+                           ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteName(facts_->name))
+                           : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                 .arg(quoteName(facts_->name), names.join(QStringLiteral(", ")),
+                                      marks.join(QStringLiteral(", ")));
+            // RETURNING reads the row as stored, so it is current without a second statement.
+            QStringList sets;
+            for (int i = 0; i < names.size(); ++i)
+                sets << names[i] + QStringLiteral(" = ") + marks[i];
+            return QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3%4")
+                .arg(quoteName(facts_->name), sets.join(QStringLiteral(", ")))
+                .arg(n + 1)
+                .arg(facts_->returning);
+        });
+        lastShape_ = isPending_;
+        lastWriteMode_ = mode;
+    }
+    Statement& st = *lastWrite_;
+    st.reset();
+    const int bound = bindPending(st);
+    const bool anyField = bound > 0;
+    clearPending();
+
+    if (mode == EditMode::Add) {
         const bool ok = st.exec();
         if (!ok) error_ = st.error();
         st.reset();
         if (!ok) return false;
-        loadRowid(sqlite3_last_insert_rowid(db_.handle()));
+        // The new row is current; it is read when first used.
+        row_.reset();
+        rowid_ = sqlite3_last_insert_rowid(db_.handle());
+        rowToRead_ = true;
+        placeKey_.reset();
+        eof_ = bof_ = false;
         return true;
     }
 
-    // Edit: write within the lock taken by edit().
+    // Edit: written within the lock taken by edit().
     bool ok = true;
-    if (!values.isEmpty()) {
-        QStringList sets;
-        QVariantList params;
-        for (auto it = values.cbegin(); it != values.cend(); ++it) {
-            params << it.value();
-            sets << QStringLiteral("%1 = ?%2").arg(quoted(columns_[it.key()])).arg(params.size());
+    if (anyField) {
+        st.bind(bound + 1, id);
+        qint64 rowid = 0;
+        std::vector<QVariant> row;
+        ok = st.next();
+        if (ok) row = readRow(st, rowid);
+        ok = st.exec() && ok; // to its end: the write is complete
+        if (!st.ok()) {
+            ok = false;
+            error_ = st.error();
+        } else if (!ok) {
+            error_ = makeError(ErrRecordDeleted);
         }
-        params << rowid_;
-        Statement st(db_, QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3")
-                              .arg(quoted(table_), sets.join(QStringLiteral(", ")))
-                              .arg(params.size()));
-        st.bindAll(params);
-        ok = st.exec();
-        if (!ok) error_ = st.error();
+        st.reset();
+        if (ok) standOn(rowid, std::move(row));
     }
     if (!releaseHold() && ok) {
         ok = false;
         error_ = makeError(ErrEngine, db_.lastError().text);
     }
-    refresh();
+    if (!ok || !anyField) refresh();
     return ok;
 }
 
 void Cursor::cancelUpdate() {
     mode_ = EditMode::None;
-    pending_.clear();
+    clearPending();
     releaseHold();
 }
 
@@ -609,23 +772,28 @@ bool Cursor::releaseHold() {
 
 bool Cursor::deleteRow() {
     error_.clear();
+    readInsertedRow();
     if (!row_) {
         cancelUpdate();
         error_ = makeError(ErrNoCurrentRecord);
         return false;
     }
     mode_ = EditMode::None;
-    pending_.clear();
+    clearPending();
     // Only the row this cursor stands on: the same rowid with the same key (a row another
     // user added under a freed rowid is not touched).
-    QString sql = QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(quoted(table_));
     QVariantList params{rowid_};
-    for (const KeyCol& k : key_) {
-        if (k.col < 0) continue;
-        params << (*row_)[size_t(k.col)];
-        sql += QStringLiteral(" AND %1 IS ?%2").arg(quoted(k.name)).arg(params.size());
-    }
-    Statement& st = prepared(sql);
+    if (indexFacts_)
+        for (const IndexFacts::Key& k : indexFacts_->keys)
+            if (k.col >= 0) params << (*row_)[size_t(k.col)];
+    Statement& st = statement(QByteArrayLiteral("delete"), [this] {
+        QString sql = QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(quoteName(facts_->name));
+        int n = 1;
+        if (indexFacts_)
+            for (const IndexFacts::Key& k : indexFacts_->keys)
+                if (k.col >= 0) sql += QStringLiteral(" AND %1 IS ?%2").arg(quoteName(k.name)).arg(++n);
+        return sql;
+    });
     st.bindAll(params);
     bool ok = st.exec();
     if (!ok) error_ = st.error();

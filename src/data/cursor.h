@@ -47,7 +47,7 @@
 #include <QVariantList>
 
 #include <cstdint>
-#include <map>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -85,7 +85,7 @@ public:
     bool noMatch() const { return noMatch_; }
     bool eof() const { return eof_; }
     bool bof() const { return bof_; }
-    bool hasRow() const { return row_.has_value(); }
+    bool hasRow() const { return row_.has_value() || rowToRead_; }
     // True when the current row's leading key fields equal `key` (texts compared
     // without trailing blanks, case kept; numbers exactly).
     bool keyEquals(const QVariantList& key) const;
@@ -129,43 +129,48 @@ public:
     const Error& error() const { return error_; }
 
     // rowid of the current row (0 without a row).
-    qint64 rowId() const { return row_ ? rowid_ : 0; }
+    qint64 rowId() const { return hasRow() ? rowid_ : 0; }
 
 private:
-    struct KeyCol {
-        QString name;
-        bool desc = false;
-        int col = -1; // position in the row
-    };
+    struct TableFacts;
+    struct IndexFacts;
     int columnOf(const QString& field) const;
     FieldKind kindOf(int col) const;
     QVariant stored(const QString& field) const;
     void setStored(const QString& field, const QVariant& value);
-    bool fetch(const QString& where, const QVariantList& params, bool backward);
+    // Runs the statement kept under `shape` (made from `sql()` the first time) with
+    // `params` and takes its first row as the current one.
+    template <class Sql> bool fetch(const QByteArray& shape, const Sql& sql, const QVariantList& params);
+    template <class Sql> Statement& statement(const QByteArray& shape, const Sql& sql);
+    std::vector<QVariant> readRow(Statement& st, qint64& rowid) const;
+    void standOn(qint64 rowid, std::vector<QVariant> row);
     // The first (or last) row of the index; none in an empty table.
     bool moveToEnd(bool last);
     bool fetchFrom(bool forward, bool strict, const QVariantList& key, bool withRowid);
     bool loadRowid(qint64 rowid);
     void clearRow();
+    // Reads the row just inserted, on its first use.
+    void readInsertedRow();
+    void clearPending();
+    int bindPending(Statement& st);
     void begin();
     bool releaseHold();
-    Statement& prepared(const QString& sql);
-    QString selectList() const;
-    QString orderBy(bool backward) const;
-    QString condition(bool forward, bool strict, int count, bool withRowid) const;
+    // "c1 = ?1 AND ... AND cE = ?E [AND cR >/< ?R]" over the key (the rowid as its
+    // `count`th field when `withRowid`), then the order of the walk and LIMIT 1.
+    QString conditionSql(int equalities, int range, bool greater, int count, bool withRowid,
+                         bool backward) const;
 
     Database& db_;
     QString table_;
     QString index_;
     const TableDef* def_ = nullptr;
     bool open_ = false;
-    QStringList columns_;           // stored spelling, in select order after rowid
-    QHash<QString, int> columnPos_; // lower-case name -> position
-    std::vector<FieldKind> kinds_;
-    std::vector<KeyCol> key_;
+    std::shared_ptr<const TableFacts> facts_;
+    std::shared_ptr<const IndexFacts> indexFacts_;
 
     std::optional<std::vector<QVariant>> row_;
     qint64 rowid_ = 0;
+    bool rowToRead_ = false; // the current row is the one just inserted, not read yet
     // The place of the cursor: key values and rowid of the last row stood on.
     std::optional<std::vector<QVariant>> placeKey_;
     qint64 placeRowid_ = 0;
@@ -174,12 +179,26 @@ private:
     bool bof_ = false;
 
     EditMode mode_ = EditMode::None;
-    QHash<int, QVariant> pending_; // column -> value to write
+    std::vector<QVariant> pending_; // by column: the value to write
+    std::vector<char> isPending_;   // by column: a value was set
+    std::vector<char> lastShape_;   // the fields of the last write, and its statement
+    Statement* lastWrite_ = nullptr;
+    EditMode lastWriteMode_ = EditMode::None;
     std::unique_ptr<Transaction> hold_;
-    std::map<QString, std::unique_ptr<Statement>> statements_;
-    QString selectSql_;   // "SELECT rowid, ... FROM t WHERE "
-    QString orderSql_[2]; // " ORDER BY ... LIMIT 1", forward and backward
+    // This cursor's statements by their shape; their prepared forms go back to the
+    // connection when the cursor closes.
+    QHash<QByteArray, std::shared_ptr<Statement>> statements_;
     Error error_;
 };
+
+// A field name that neither the table nor the layout knows is a misspelt name in the
+// program: reading it gives the empty value, setting it the error 3265, and each is
+// reported here. By default as a warning; when the environment variable
+// NOVAL_STRICT_FIELDS is set (the test runs set it) the program stops at once with the
+// table and field named, so no test passes over it. Tests may install a handler of
+// their own (nullptr: the default again). A field the layout knows and an older file
+// lacks is not reported: it reads empty and is not written.
+using UnknownFieldHandler = std::function<void(const QString& table, const QString& field)>;
+void setUnknownFieldHandler(UnknownFieldHandler handler);
 
 } // namespace db

@@ -6,6 +6,9 @@
 #include <QHash>
 #include <sqlite3.h>
 
+#include <chrono>
+#include <thread>
+
 namespace db {
 
 QString errorText(int number) {
@@ -30,6 +33,8 @@ QString errorText(int number) {
         return QStringLiteral("No es un índice de esta tabla");
     case ErrCannotOpen:
         return QStringLiteral("No se puede abrir la base de datos");
+    case ErrDamaged:
+        return QStringLiteral("El archivo de la base de datos está dañado");
     default:
         return QStringLiteral("Error de la base de datos");
     }
@@ -41,6 +46,12 @@ Error makeError(int number, const QString& detail) {
     return e;
 }
 
+QString quoteName(const QString& name) {
+    QString q = name;
+    q.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
 QVariant toStorage(Money m) {
     return QVariant(qlonglong(m.raw()));
 }
@@ -49,8 +60,30 @@ QVariant toStorage(const QzDate& d) {
     return QVariant(d.toStorage());
 }
 
+namespace {
+// At most this many prepared statements wait for reuse on one connection.
+constexpr int kKeptStatements = 400;
+// One step of a wait for another process's lock: short, so a waiter finds the lock free
+// in the gap between two transactions of a user who writes without pause.
+constexpr auto kBusyStep = std::chrono::microseconds(500);
+// A connection that has just ended a write transaction waits this long before it begins
+// the next one, so that another user waiting for the lock finds it free in between.
+constexpr qint64 kStepAsideNs = 2000000;
+
+qint64 monotonicNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+} // namespace
+
 struct Database::Cache {
     QHash<QString, QStringList> columns; // by lower-case table name
+    QHash<QString, std::shared_ptr<const void>> facts;
+    QHash<QString, std::vector<sqlite3_stmt*>> idle; // prepared statements by SQL
+    int idleCount = 0;
+    int dataVersion = -1;     // of the file, when the schema was last looked at
+    qint64 schemaCookie = -1; // the file's schema version then
 };
 
 Database::Database() : cache_(std::make_unique<Cache>()) {}
@@ -88,21 +121,77 @@ bool Database::open(const QString& path, Mode mode) {
     // A double-quoted name is always a name: a misspelt field is an error, never a text.
     sqlite3_db_config(handle_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     sqlite3_db_config(handle_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
-    sqlite3_busy_timeout(handle_, busyTimeout_);
+    busyBound_ = busyTimeout_;
+    sqlite3_busy_handler(handle_, &Database::onBusy, this);
     return true;
 }
 
 void Database::close() {
     if (!handle_) return;
+    dropStatements();
     sqlite3_close_v2(handle_);
     handle_ = nullptr;
     levels_.clear();
     cache_->columns.clear();
+    cache_->facts.clear();
+    cache_->dataVersion = -1;
+    cache_->schemaCookie = -1;
 }
 
 void Database::setBusyTimeout(int ms) {
     busyTimeout_ = ms;
-    if (handle_) sqlite3_busy_timeout(handle_, ms);
+    busyBound_ = ms;
+}
+
+void Database::setBusyBound(int ms) {
+    busyBound_ = ms;
+}
+
+int Database::onBusy(void* self, int count) {
+    auto* d = static_cast<Database*>(self);
+    const qint64 now = monotonicNs();
+    if (count == 0) d->busySinceNs_ = now;
+    if (now - d->busySinceNs_ >= qint64(d->busyBound_) * 1000000) return 0;
+    std::this_thread::sleep_for(kBusyStep);
+    return 1;
+}
+
+sqlite3_stmt* Database::takeStatement(const QString& sql, Error& error) {
+    auto it = cache_->idle.find(sql);
+    if (it != cache_->idle.end() && !it->empty()) {
+        sqlite3_stmt* st = it->back();
+        it->pop_back();
+        --cache_->idleCount;
+        return st;
+    }
+    const QByteArray utf8 = sql.toUtf8();
+    sqlite3_stmt* st = nullptr;
+    const int rc = sqlite3_prepare_v2(handle_, utf8.constData(), int(utf8.size()), &st, nullptr);
+    if (rc != SQLITE_OK) {
+        error = errorFrom(rc);
+        if (st) sqlite3_finalize(st);
+        return nullptr;
+    }
+    return st;
+}
+
+void Database::giveBack(const QString& sql, sqlite3_stmt* stmt) {
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    if (cache_->idleCount >= kKeptStatements) {
+        sqlite3_finalize(stmt);
+        return;
+    }
+    cache_->idle[sql].push_back(stmt);
+    ++cache_->idleCount;
+}
+
+void Database::dropStatements() {
+    for (auto& list : cache_->idle)
+        for (sqlite3_stmt* st : list)
+            sqlite3_finalize(st);
+    cache_->idle.clear();
+    cache_->idleCount = 0;
 }
 
 Error Database::errorFrom(int rc) const {
@@ -120,6 +209,9 @@ Error Database::errorFrom(int rc) const {
         return {ErrRecordLocked, errorText(ErrRecordLocked)};
     case SQLITE_CANTOPEN:
         return {ErrCannotOpen, msg};
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return {ErrDamaged, errorText(ErrDamaged) + (msg.isEmpty() ? QString() : QStringLiteral(": ") + msg)};
     default:
         return {ErrEngine, msg.isEmpty() ? errorText(ErrEngine) : msg};
     }
@@ -198,6 +290,7 @@ bool Database::endInnermost(bool commit) {
     bool ok = true;
     if (level.savepoint.isEmpty()) {
         ok = exec(commit ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"));
+        lastWriteEndNs_ = monotonicNs();
         if (!ok && commit) {
             const Error e = lastError_;
             exec(QStringLiteral("ROLLBACK"));
@@ -222,22 +315,65 @@ bool Database::endCommittedLevels() {
 
 void Database::schemaChanged() {
     cache_->columns.clear();
+    cache_->facts.clear();
+    // Looked at afresh: a schema version seen inside a step that was then undone comes
+    // again with another user's change.
+    cache_->dataVersion = -1;
+    cache_->schemaCookie = -1;
+}
+
+void Database::checkSchema() {
+    if (!handle_) return;
+    // The file's data version moves when a change (of this or another connection) has
+    // been seen; only then can the schema have changed.
+    int version = 0;
+    if (sqlite3_file_control(handle_, "main", SQLITE_FCNTL_DATA_VERSION, &version) != SQLITE_OK) version = -2;
+    if (version == cache_->dataVersion && version != -2) return;
+    cache_->dataVersion = version;
+    Statement st(*this, QStringLiteral("PRAGMA schema_version"));
+    const qint64 cookie = st.next() ? st.int64(0) : -1;
+    if (cookie != cache_->schemaCookie) {
+        schemaChanged();
+        cache_->dataVersion = version;
+        cache_->schemaCookie = cookie;
+    }
+}
+
+std::shared_ptr<const void> Database::schemaFact(const QString& key) {
+    checkSchema();
+    return cache_->facts.value(key);
+}
+
+void Database::keepSchemaFact(const QString& key, std::shared_ptr<const void> fact) {
+    cache_->facts.insert(key, std::move(fact));
 }
 
 // ---------------------------------------------------------------------------------
+
+namespace {
+// Whether `sql` creates, alters or drops something, or undoes what may have done so
+// (its first word).
+bool changesSchema(const QString& sql) {
+    int i = 0;
+    while (i < sql.size() && sql.at(i).isSpace())
+        ++i;
+    const QStringView first = QStringView(sql).mid(i, 8);
+    return first.startsWith(u"CREATE", Qt::CaseInsensitive) ||
+           first.startsWith(u"ALTER", Qt::CaseInsensitive) ||
+           first.startsWith(u"DROP", Qt::CaseInsensitive) ||
+           first.startsWith(u"ROLLBACK", Qt::CaseInsensitive);
+}
+} // namespace
 
 Statement::Statement(Database& db, const QString& sql) : db_(db) {
     if (!db.handle_) {
         error_ = {ErrCannotOpen, errorText(ErrCannotOpen)};
         return;
     }
-    const QByteArray utf8 = sql.toUtf8();
-    const int rc = sqlite3_prepare_v2(db.handle_, utf8.constData(), int(utf8.size()), &stmt_, nullptr);
-    if (rc != SQLITE_OK) {
-        error_ = db.errorFrom(rc);
-        if (stmt_) sqlite3_finalize(stmt_);
-        stmt_ = nullptr;
-    }
+    owner_ = db.handle_;
+    sql_ = sql;
+    stmt_ = db.takeStatement(sql, error_);
+    changesSchema_ = stmt_ && changesSchema(sql);
 }
 
 bool isIntegral(const QVariant& v) {
@@ -258,7 +394,13 @@ bool isIntegral(const QVariant& v) {
 }
 
 Statement::~Statement() {
-    if (stmt_) sqlite3_finalize(stmt_);
+    if (!stmt_) return;
+    // Kept for the next statement of the same SQL, unless its connection was closed
+    // (or opened on another file) meanwhile.
+    if (db_.handle_ == owner_)
+        db_.giveBack(sql_, stmt_);
+    else
+        sqlite3_finalize(stmt_);
 }
 
 Statement& Statement::bind(int index, const QVariant& v) {
@@ -303,6 +445,7 @@ bool Statement::next() {
     if (rc == SQLITE_ROW) return true;
     if (rc != SQLITE_DONE) error_ = db_.errorFrom(sqlite3_extended_errcode(db_.handle_));
     sqlite3_reset(stmt_);
+    if (changesSchema_) db_.schemaChanged();
     return false;
 }
 
@@ -375,15 +518,22 @@ Transaction::Transaction(Database& db, int busyTimeoutMs) : db_(db) {
     // error): the levels still counted are gone, and their commit() reports it.
     if (!db.levels_.empty() && sqlite3_get_autocommit(db.handle_)) db.levels_.clear();
     if (db.levels_.empty()) {
-        if (busyTimeoutMs >= 0) sqlite3_busy_timeout(db.handle_, busyTimeoutMs);
+        // Just after a write of its own, this connection steps aside for a moment: a user
+        // who writes without pause would otherwise take the lock again before another
+        // user's wait could see it free.
+        const qint64 since = monotonicNs() - db.lastWriteEndNs_;
+        if (since >= 0 && since < kStepAsideNs)
+            std::this_thread::sleep_for(std::chrono::nanoseconds(kStepAsideNs - since));
+        if (busyTimeoutMs >= 0) db.setBusyBound(busyTimeoutMs);
         const bool began = db.exec(QStringLiteral("BEGIN IMMEDIATE"));
-        if (busyTimeoutMs >= 0) sqlite3_busy_timeout(db.handle_, db.busyTimeout_);
+        if (busyTimeoutMs >= 0) db.setBusyBound(db.busyTimeout_);
         if (!began) {
             error_ = db.lastError();
             return;
         }
     } else {
-        level.savepoint = QStringLiteral("sp%1").arg(level.id);
+        // Named by depth, so the same few statements serve every step.
+        level.savepoint = QStringLiteral("sp%1").arg(db.levels_.size());
         if (!db.exec(QStringLiteral("SAVEPOINT ") + level.savepoint)) {
             error_ = db.lastError();
             return;

@@ -24,16 +24,24 @@ class QzDate;
 
 namespace db {
 
-// Error numbers of the record-access conventions.
+// Error numbers of the record-access conventions and of the error mapper.
 enum ErrorNumber : int {
     ErrNone = 0,
+    ErrPathNotFound = 76, // a folder that is not there (the mapper steps over it)
+    ErrBadPicture = 481,  // a file that is no picture (the mapper steps over it)
+    ErrOwnFirst = 1001,   // 1001..1200: the program's own errors, shown with their text
+    ErrEndProgram = 1060, // the program's own error that ends it after its message
+    ErrOwnLast = 1200,
+    ErrLogFull = 2004,         // "Transaction Log Is Full, must commit or rollback"
     ErrEngine = 3000,          // any other engine failure; the text says what
     ErrNotInEdit = 3020,       // update or set without addNew/edit
     ErrNoCurrentRecord = 3021, // no current row
     ErrDuplicateKey = 3022,    // the row would repeat a unique key
     ErrCannotOpen = 3024,      // the database file cannot be opened
+    ErrDamaged = 3049,         // the file is damaged (or no database at all)
     ErrTableNotFound = 3078,   // no table of that name
     ErrRecordDeleted = 3167,   // the current row was deleted meanwhile
+    ErrChangedByOther = 3197,  // the data was changed by another user meanwhile
     ErrItemNotFound = 3265,    // no field of that name
     ErrRecordLocked = 3260,    // another user holds the data (a lock error: wait and retry)
     ErrNotAnIndex = 3800,      // no index of that name on the table
@@ -41,6 +49,10 @@ enum ErrorNumber : int {
 
 // The message text of the conventions for `number` ("Ya existe el registro" for 3022).
 QString errorText(int number);
+
+// A table, field or index name as SQL text: between double quotes, a quote inside
+// doubled. The one way every name goes into a statement, also a name read from a file.
+QString quoteName(const QString& name);
 
 // Whether a value holds a whole number of any width (stored as an SQLite INTEGER).
 bool isIntegral(const QVariant& v);
@@ -73,7 +85,9 @@ public:
 
     // Opens the file at `path`. ReadWrite and ReadOnly never create a file; Create makes
     // a new empty database (failing when the file exists). The connection uses a
-    // rollback journal and waits `busyTimeout()` ms for another process's lock.
+    // rollback journal and waits up to `busyTimeout()` ms for another process's lock,
+    // trying again every millisecond or so: a waiter gets the lock in the short gap
+    // between two transactions of a user who writes all the time.
     bool open(const QString& path, Mode mode = Mode::ReadWrite);
     void close();
     bool isOpen() const { return handle_ != nullptr; }
@@ -100,8 +114,14 @@ public:
     bool hasColumn(const QString& table, const QString& column);
     // Index names of `table` (SQLite's automatic indexes left out).
     QStringList indexes(const QString& table);
-    // Forget cached schema facts after the program changed tables or indexes.
+    // Forget cached schema facts after the program changed tables or indexes. Statements
+    // that create, alter or drop call it by themselves, and so does a rolled-back step.
     void schemaChanged();
+    // Facts the layers above derive from the schema (a cursor's view of a table or an
+    // index), kept with the connection under `key` until the schema changes (here or, as
+    // far as this connection has seen, in another process); nullptr when none is kept.
+    std::shared_ptr<const void> schemaFact(const QString& key);
+    void keepSchemaFact(const QString& key, std::shared_ptr<const void> fact);
 
     bool inTransaction() const { return !levels_.empty(); }
 
@@ -114,6 +134,16 @@ private:
     friend class Transaction;
     friend class Statement;
     void setError(const Error& e) { lastError_ = e; }
+    // Prepared statements are kept per connection: a statement ending gives its prepared
+    // form back (reset), the next one of the same SQL takes it again.
+    sqlite3_stmt* takeStatement(const QString& sql, Error& error);
+    void giveBack(const QString& sql, sqlite3_stmt* stmt);
+    void dropStatements();
+    // Drops the schema facts when another process changed the schema since they were kept.
+    void checkSchema();
+    // The engine's busy handler: waits in short steps up to the bound of the current wait.
+    static int onBusy(void* self, int count);
+    void setBusyBound(int ms);
     // The open transaction levels, outermost first: BEGIN IMMEDIATE, then savepoints.
     // A level committed while later ones are still open stays (committed) until they
     // have ended; a level rolled back takes the later ones with it.
@@ -132,6 +162,9 @@ private:
     QString path_;
     bool readOnly_ = false;
     int busyTimeout_ = 5000;
+    int busyBound_ = 5000; // the bound of the wait under way (a transaction's own start)
+    qint64 busySinceNs_ = 0;
+    qint64 lastWriteEndNs_ = 0; // when this connection last ended a write transaction
     std::vector<Level> levels_;
     int nextLevelId_ = 0;
     Error lastError_;
@@ -172,7 +205,10 @@ public:
 
 private:
     Database& db_;
+    sqlite3* owner_ = nullptr; // the connection that prepared stmt_
+    QString sql_;
     sqlite3_stmt* stmt_ = nullptr;
+    bool changesSchema_ = false; // CREATE, ALTER or DROP
     Error error_;
 };
 

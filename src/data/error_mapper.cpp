@@ -5,8 +5,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QThread>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace QZ_LOCFU_MOD {
@@ -20,20 +20,20 @@ std::function<void()>& terminateHandler() {
 
 QString MessageFor(int number, const QString& text) {
     switch (number) {
-    case 0:
-    case 76:
-    case 481:
+    case db::ErrNone:
+    case db::ErrPathNotFound:
+    case db::ErrBadPicture:
         return QString();
-    case 3022:
+    case db::ErrDuplicateKey:
         return QStringLiteral("Ya existe el registro");
-    case 2004:
+    case db::ErrLogFull:
         return QStringLiteral("Transaction Log Is Full, must commit or rollback");
-    case 3197:
+    case db::ErrChangedByOther:
         return QStringLiteral("Los datos fueron modificados por otro usuario. Descarta modificaciones");
     default:
         break;
     }
-    if (number >= 1001 && number <= 1200) return text;
+    if (number >= db::ErrOwnFirst && number <= db::ErrOwnLast) return text;
     // The number as written with a sign position: a blank before 0 or more.
     const QString signed_ = number >= 0 ? QStringLiteral(" %1").arg(number) : QString::number(number);
     return QStringLiteral("Error No. ") + signed_ + QStringLiteral(" : ") + text;
@@ -45,22 +45,22 @@ int HandleError(int& outCode) {
     // Handled once: a later call with no new error shows nothing.
     LastErrorNumber = 0;
     LastErrorText.clear();
-    if (number == 0) {
+    if (number == db::ErrNone) {
         outCode = 0;
         return 0;
     }
-    if (number == 76 || number == 481) {
+    if (number == db::ErrPathNotFound || number == db::ErrBadPicture) {
         outCode = kStepOver;
         return kSteppedSilently;
     }
     outCode = number;
     Msg::box(MessageFor(number, text), Msg::OkOnly);
-    if (number == 1060) Terminate();
+    if (number == db::ErrEndProgram) Terminate();
     return number;
 }
 
 int HandleError(int& outCode, int number, const QString& description) {
-    if (number != 0) {
+    if (number != db::ErrNone) {
         LastErrorNumber = number;
         if (LastErrorText.isEmpty()) LastErrorText = description;
     }
@@ -96,7 +96,10 @@ namespace qz_stdfu_mod {
 
 namespace {
 int g_limitMs = 30000;
-constexpr int kPauseMs = 1000; // between two tries
+// One try waits this long for the lock on the engine's busy handler, which looks again
+// every half millisecond, so the lock is taken in the gap between two transactions of a
+// user who writes without pause; between tries the interface runs.
+constexpr int kTryMs = 100;
 } // namespace
 
 int editRetryLimitMs() {
@@ -114,43 +117,40 @@ QString recordHeldMessage() {
 
 namespace {
 
-// Runs `attempt` until it gets the data or fails for another reason than a lock
-// (`locked` tells which), waiting between tries with the interface alive; at the
-// bound shows the message and gives up. True when it had to wait at least once.
+// Runs `attempt` (given the longest it may wait on the engine) until it gets the data
+// or fails for another reason than a lock (`locked` tells which), with the interface
+// alive between tries; at the bound shows the message and gives up. True when it had to
+// wait at least once.
 template <class Attempt, class Locked> bool retryWhileLocked(Attempt attempt, Locked locked) {
     bool waited = false;
     QElapsedTimer elapsed;
     elapsed.start();
     for (;;) {
-        if (attempt()) return waited;
+        const int tryMs = int(std::clamp<qint64>(g_limitMs - elapsed.elapsed(), 0, kTryMs));
+        if (attempt(tryMs)) return waited;
         if (!locked()) return waited;
+        waited = true;
         if (elapsed.elapsed() >= g_limitMs) {
             Msg::box(recordHeldMessage(), Msg::OkOnly | Msg::Exclamation);
             return waited;
         }
-        // Wait with the interface alive, never past the bound.
-        const qint64 until = std::min<qint64>(elapsed.elapsed() + kPauseMs, g_limitMs);
-        while (elapsed.elapsed() < until) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            QThread::msleep(10);
-        }
-        waited = true;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
 }
 
 } // namespace
 
 bool EditWithRetry(db::Cursor& cursor) {
-    return retryWhileLocked([&] { return cursor.edit(); },
+    return retryWhileLocked([&](int /*each edit waits for its lock itself*/) { return cursor.edit(); },
                             [&] { return cursor.errorNumber() == db::ErrRecordLocked; });
 }
 
 std::unique_ptr<db::Transaction> BeginWithRetry(db::Database& db) {
     std::unique_ptr<db::Transaction> tx;
     retryWhileLocked(
-        [&] {
+        [&](int tryMs) {
             tx.reset(); // a failed start holds nothing
-            tx = std::make_unique<db::Transaction>(db, 0);
+            tx = std::make_unique<db::Transaction>(db, tryMs);
             return tx->ok();
         },
         [&] { return tx->error().number == db::ErrRecordLocked; });

@@ -60,7 +60,9 @@ void setTerminateHandler(std::function<void()> handler);
 namespace qz_stdfu_mod {
 
 // Puts the cursor's current row into edit mode, waiting while another user holds the
-// data: between tries (about one second apart) the user interface keeps running.
+// data: each try waits up to a tenth of a second on the engine, which looks for the lock
+// every half millisecond (so it is taken between two of the other user's transactions),
+// and between tries the user interface keeps running.
 // Returns true when it had to wait at least once; the caller then reads the row again
 // (edit() already did) before changing it. After the call the cursor is in edit mode,
 // unless

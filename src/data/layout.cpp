@@ -1,5 +1,7 @@
 #include "data/layout.h"
 
+#include "data/database.h"
+
 namespace db {
 
 namespace {
@@ -247,7 +249,7 @@ QString emptyLiteral(FieldKind kind) {
 }
 
 QString columnSql(const FieldDef& f, const QString& defaultLiteral) {
-    QString s = QStringLiteral("\"%1\" %2").arg(f.name, sqlType(f));
+    QString s = quoteName(f.name) + QLatin1Char(' ') + sqlType(f);
     if (!defaultLiteral.isEmpty()) s += QStringLiteral(" DEFAULT ") + defaultLiteral;
     return s;
 }
@@ -257,15 +259,15 @@ QString createTableSql(const TableDef& t) {
     // Key fields default to their empty value, so no key ever holds NULL.
     for (const FieldDef& f : t.fields)
         cols << columnSql(f, inAnyIndex(t, f.name) ? emptyLiteral(f.kind) : QString());
-    return QStringLiteral("CREATE TABLE \"%1\" (%2)").arg(t.name, cols.join(QStringLiteral(", ")));
+    return QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteName(t.name), cols.join(QStringLiteral(", ")));
 }
 
 QString createIndexSql(const QString& table, const IndexDef& i) {
     QStringList cols;
     for (const IndexColumn& c : i.columns)
-        cols << QStringLiteral("\"%1\"%2").arg(c.name, c.descending ? QStringLiteral(" DESC") : QString());
-    return QStringLiteral("CREATE %1INDEX \"%2\" ON \"%3\" (%4)")
-        .arg(i.unique ? QStringLiteral("UNIQUE ") : QString(), i.name, table,
+        cols << quoteName(c.name) + (c.descending ? QStringLiteral(" DESC") : QString());
+    return QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+        .arg(i.unique ? QStringLiteral("UNIQUE ") : QString(), quoteName(i.name), quoteName(table),
              cols.join(QStringLiteral(", ")));
 }
 

@@ -1,6 +1,7 @@
 #include "data/schema_upgrade.h"
 
 #include "data/app_database.h"
+#include "data/cursor.h"
 #include "data/layout.h"
 #include "framework/base/clock.h"
 
@@ -14,6 +15,19 @@ struct State {
     QString errorText;
     QStringList changes;
     QStringList failures;
+    std::function<void(const QString&)> observer;
+};
+
+// One pass over the file: the first only looks (and counts what it would change), the
+// second changes, inside the upgrade's one transaction.
+struct Pass {
+    bool apply = false;
+    int pending = 0;
+    // True when the step is to be carried out now; a looking pass only counts it.
+    bool act() {
+        ++pending;
+        return apply;
+    }
 };
 
 State& state() {
@@ -55,6 +69,11 @@ void failed(const QString& what, const db::Error& e) {
     state().failures << QStringLiteral("%1: %2 %3").arg(what).arg(e.number).arg(e.text);
 }
 
+void changed(const QString& what) {
+    state().changes << what;
+    if (state().observer) state().observer(what);
+}
+
 // The table's name as the file spells it.
 QString storedName(db::Database& db, const QString& table) {
     for (const QString& t : db.tables())
@@ -62,23 +81,25 @@ QString storedName(db::Database& db, const QString& table) {
     return QString();
 }
 
-void appendFields(db::Database& db, const QString& table, const FieldGroup& g) {
-    if (db.hasColumn(table, g.fields.first())) return;
+void appendFields(db::Database& db, const QString& table, const FieldGroup& g, Pass& pass) {
+    if (db.hasColumn(table, g.fields.first()) || !pass.act()) return;
     db::Transaction tx(db);
     bool ok = tx.ok();
     for (const QString& name : g.fields) {
         if (!ok) break;
         const db::FieldDef* f = db::findField(QString::fromLatin1(g.table), name);
         if (!f) continue;
-        ok = db.exec(QStringLiteral("ALTER TABLE \"%1\" ADD COLUMN %2")
-                         .arg(table, db::columnSql(*f, g.zeroDefault ? QStringLiteral("0") : QString())));
+        ok = db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
+                         .arg(db::quoteName(table),
+                              db::columnSql(*f, g.zeroDefault ? QStringLiteral("0") : QString())));
         // Existing rows read the default; stored explicitly too, so no row holds NULL.
         if (ok && g.zeroDefault)
-            ok = db.exec(QStringLiteral("UPDATE \"%1\" SET \"%2\" = 0").arg(table, name));
+            ok = db.exec(
+                QStringLiteral("UPDATE %1 SET %2 = 0").arg(db::quoteName(table), db::quoteName(name)));
     }
     if (ok && tx.commit()) {
         for (const QString& name : g.fields)
-            state().changes << table + QLatin1Char('.') + name;
+            changed(table + QLatin1Char('.') + name);
     } else {
         failed(table + QLatin1Char('.') + g.fields.first(), tx.ok() ? db.lastError() : tx.error());
     }
@@ -116,26 +137,27 @@ QString requiredShape(const db::IndexDef& def) {
 }
 
 // Drops and creates `index` in one transaction, only when it differs from its definition.
-void ensureIndex(db::Database& db, const QString& layoutTable, const QString& indexName) {
+void ensureIndex(db::Database& db, const QString& layoutTable, const QString& indexName, Pass& pass) {
     const QString table = storedName(db, layoutTable);
     const db::TableDef* t = db::findTable(layoutTable);
     const db::IndexDef* def = t ? t->index(indexName) : nullptr;
     if (table.isEmpty() || !def) return;
     const QString have = indexShape(db, table, indexName);
-    if (have == requiredShape(*def)) return;
+    if (have == requiredShape(*def) || !pass.act()) return;
     db::Transaction tx(db);
     bool ok = tx.ok();
-    if (ok && !have.isEmpty()) ok = db.exec(QStringLiteral("DROP INDEX \"%1\"").arg(indexName));
+    if (ok && !have.isEmpty()) ok = db.exec(QStringLiteral("DROP INDEX %1").arg(db::quoteName(indexName)));
     if (ok) ok = db.exec(db::createIndexSql(table, *def));
     if (ok && tx.commit()) {
-        state().changes << indexName;
+        changed(indexName);
     } else {
         failed(indexName, tx.ok() ? db.lastError() : tx.error());
     }
     db.schemaChanged();
 }
 
-void createParcelTables(db::Database& db) {
+void createParcelTables(db::Database& db, Pass& pass) {
+    if (!pass.act()) return;
     db::Transaction tx(db);
     bool ok = tx.ok();
     for (const char* name : {"PERPADRON", "PERPADRON1"}) {
@@ -145,17 +167,75 @@ void createParcelTables(db::Database& db) {
             if (ok) ok = db.exec(db::createIndexSql(t->name, i));
     }
     if (ok && tx.commit()) {
-        state().changes << QStringLiteral("PERPADRON") << QStringLiteral("PERPADRON1");
+        changed(QStringLiteral("PERPADRON"));
+        changed(QStringLiteral("PERPADRON1"));
     } else {
         failed(QStringLiteral("PERPADRON"), tx.ok() ? db.lastError() : tx.error());
     }
     db.schemaChanged();
 }
 
+// Creates `index` of the layout on `table` (stored spelling) when the file lacks it.
+void createMissingIndex(db::Database& db, const QString& table, const db::IndexDef& index, Pass& pass) {
+    if (!pass.act()) return;
+    if (db.exec(db::createIndexSql(table, index)))
+        changed(index.name);
+    else
+        failed(index.name, db.lastError());
+}
+
+// Every step of the upgrade, in order; in a looking pass nothing is written.
+void runSteps(db::Database& db, Pass& pass) {
+    State& s = state();
+
+    // Version row 11; a duplicate only sets the error state.
+    if (pass.apply) {
+        const db::Error e = db::insertVersionRow(db);
+        s.errorFlag = e ? 1 : 0;
+        s.errorText = e.number == db::ErrDuplicateKey ? e.text : QString();
+        if (e && e.number != db::ErrDuplicateKey) failed(QStringLiteral("SISTEMA"), e);
+    } else if (!db::Cursor(db, QStringLiteral("SISTEMA"), QStringLiteral("ISISTEMA"))
+                    .find({int(db::kVersionRowNumber)})) {
+        pass.act();
+    }
+
+    // Table pass: fields and IOPER1.
+    bool parcelsExist = false;
+    for (const QString& table : db.tables()) {
+        const QString upper = table.toUpper();
+        if (upper == QLatin1String("PERPADRON")) parcelsExist = true;
+        if (upper == QLatin1String("OPERA") &&
+            !db.indexes(table).contains(QStringLiteral("IOPER1"), Qt::CaseInsensitive))
+            createMissingIndex(
+                db, table, *db::findTable(QStringLiteral("OPERA"))->index(QStringLiteral("IOPER1")), pass);
+        for (const FieldGroup& g : fieldGroups())
+            if (upper == QLatin1String(g.table)) appendFields(db, table, g, pass);
+    }
+
+    // Keys.
+    for (const auto& k : kRebuiltKeys)
+        ensureIndex(db, QString::fromLatin1(k[0]), QString::fromLatin1(k[1]), pass);
+
+    // Parcel tables, created together when PERPADRON is missing.
+    if (!parcelsExist) createParcelTables(db, pass);
+
+    // Any other index of the layout that the file lacks (one an older file never had,
+    // such as IPERCABE1 over the sequence field) is created; existing ones are kept.
+    for (const db::TableDef& t : db::appLayout()) {
+        const QString table = storedName(db, t.name);
+        if (table.isEmpty()) continue;
+        const QStringList have = db.indexes(table);
+        for (const db::IndexDef& i : t.indexes)
+            if (!have.contains(i.name, Qt::CaseInsensitive)) createMissingIndex(db, table, i, pass);
+    }
+}
+
 } // namespace
 
 void Initialize() {
+    std::function<void(const QString&)> observer = std::move(state().observer);
     state() = State();
+    state().observer = std::move(observer);
 }
 
 void Execute() {
@@ -165,54 +245,40 @@ void Execute() {
 void Execute(db::Database& db) {
     Initialize();
     State& s = state();
-
-    // Version row 11; a duplicate only sets the error state.
-    const db::Error e = db::insertVersionRow(db);
-    s.errorFlag = e ? 1 : 0;
-    s.errorText = e.number == db::ErrDuplicateKey ? e.text : QString();
-    if (e && e.number != db::ErrDuplicateKey) failed(QStringLiteral("SISTEMA"), e);
     s.row = {db::kVersionRowNumber, db::versionNumber(), QzDate::fromQDate(Clock::today()),
              db::versionDescription()};
 
-    // Table pass: fields and IOPER1.
-    bool parcelsExist = false;
-    for (const QString& table : db.tables()) {
-        const QString upper = table.toUpper();
-        if (upper == QLatin1String("PERPADRON")) parcelsExist = true;
-        if (upper == QLatin1String("OPERA") &&
-            !db.indexes(table).contains(QStringLiteral("IOPER1"), Qt::CaseInsensitive)) {
-            if (db.exec(db::createIndexSql(
-                    table, *db::findTable(QStringLiteral("OPERA"))->index(QStringLiteral("IOPER1")))))
-                s.changes << QStringLiteral("IOPER1");
-            else
-                failed(QStringLiteral("IOPER1"), db.lastError());
-        }
-        for (const FieldGroup& g : fieldGroups())
-            if (upper == QLatin1String(g.table)) appendFields(db, table, g);
+    // A current file needs nothing: it is only read, so a start never waits for another
+    // user's write lock.
+    Pass look;
+    runSteps(db, look);
+    if (look.pending == 0) {
+        s.errorFlag = 1; // version row 11 is there
+        s.errorText = db::errorText(db::ErrDuplicateKey);
+        return;
     }
 
-    // Keys.
-    for (const auto& k : kRebuiltKeys)
-        ensureIndex(db, QString::fromLatin1(k[0]), QString::fromLatin1(k[1]));
-
-    // Parcel tables, created together when PERPADRON is missing.
-    if (!parcelsExist) createParcelTables(db);
-
-    // Any other index of the layout that the file lacks (one an older file never had,
-    // such as IPERCABE1 over the sequence field) is created; existing ones are kept.
-    for (const db::TableDef& t : db::appLayout()) {
-        const QString table = storedName(db, t.name);
-        if (table.isEmpty()) continue;
-        const QStringList have = db.indexes(table);
-        for (const db::IndexDef& i : t.indexes) {
-            if (have.contains(i.name, Qt::CaseInsensitive)) continue;
-            if (db.exec(db::createIndexSql(table, i)))
-                s.changes << i.name;
-            else
-                failed(i.name, db.lastError());
-        }
+    // The whole upgrade is one transaction (the engine changes its schema in
+    // transactions too): a file is either as it was or wholly upgraded, also when the
+    // program or the machine stops half way. A step that fails is undone alone (its
+    // savepoint) and tried again at the next start; the others are kept.
+    db::Transaction tx(db);
+    if (!tx.ok()) {
+        failed(QStringLiteral("BEGIN"), tx.error());
+        return;
+    }
+    db.schemaChanged(); // another user may have upgraded the file before the lock was ours
+    Pass apply{true};
+    runSteps(db, apply);
+    if (!tx.commit()) {
+        failed(QStringLiteral("COMMIT"), tx.error());
+        s.changes.clear();
     }
     db.schemaChanged();
+}
+
+void setChangeObserver(std::function<void(const QString& change)> observer) {
+    state().observer = std::move(observer);
 }
 
 int ErrorFlag() {

@@ -7,14 +7,18 @@
 //
 // It never stops the start and shows nothing: a step that fails is skipped and tried
 // again at the next start. A key is only dropped and created again when its definition
-// differs from the required one, inside one transaction, so a failed creation (say,
-// duplicate rows) leaves the old key in place.
+// differs from the required one, so a failed creation (say, duplicate rows) leaves the
+// old key in place. A current file is only read. Otherwise the whole upgrade runs as one
+// write transaction: a file is either as it was or upgraded, also when the program is
+// stopped half way.
 
 #include "data/database.h"
 #include "data/version.h"
 
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 namespace PINICIO_MOD {
 
@@ -35,5 +39,8 @@ const db::VersionRow& VersionRow();
 // failed (each failure as "error: ..."); for diagnostics and tests.
 const QStringList& Changes();
 const QStringList& Failures();
+// Called with each change as it is made, before the upgrade commits (tests stop the
+// process there; nullptr: none). Kept across runs.
+void setChangeObserver(std::function<void(const QString& change)> observer);
 
 } // namespace PINICIO_MOD

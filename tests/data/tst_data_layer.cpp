@@ -6,6 +6,7 @@
 #include "data/layout.h"
 #include "data/version.h"
 #include "framework/base/clock.h"
+#include "support/damaged_files.h"
 #include "support/test_database.h"
 
 #include <QCryptographicHash>
@@ -13,8 +14,12 @@
 #include <QFile>
 #include <QtTest>
 
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
 
 using db::Cursor;
 
@@ -42,6 +47,15 @@ QString indexShape(db::Database& d, const QString& index) {
         cols << (st.int64(1) ? QStringLiteral("-") : QString()) + st.text(0).toUpper();
     return out + cols.join(QLatin1Char(','));
 }
+
+// Records the misspelt field names the cursors report, for as long as it lives.
+struct FieldReports {
+    QStringList seen;
+    FieldReports() {
+        db::setUnknownFieldHandler([this](const QString& t, const QString& f) { seen << t + "." + f; });
+    }
+    ~FieldReports() { db::setUnknownFieldHandler(nullptr); }
+};
 
 } // namespace
 
@@ -291,6 +305,142 @@ private slots:
         QCOMPARE(i.errorNumber(), 3800);
     }
 
+    // A misspelt field is reported (a test run stops at once on it) and reads empty or
+    // is not written; a field the layout knows and an older file lacks is not reported.
+    void misspeltFieldsAreReported() {
+        auto reports = std::make_unique<FieldReports>();
+        support::TempDataFolder data;
+        QVERIFY(support::insertAgent(data.db(), {}));
+        QVERIFY(data.db().exec("ALTER TABLE MAESTRO DROP COLUMN MAEESCBNRO")); // an older file
+        Cursor c(data.db(), "MAESTRO", "IMAESTRO");
+        QVERIFY(c.find({"S-0001"}));
+        QCOMPARE(c.text("MaeNombr"), QString());
+        QCOMPARE(c.int32("MAEESCBNRO"), 0);
+        QVERIFY(c.edit());
+        c.set("MaeNombreX", "X");
+        QCOMPARE(c.errorNumber(), 3265);
+        c.set("MAEESCBNRO", 5);
+        c.set("MaeNombre", "OTRO");
+        QVERIFY(c.update());
+        QCOMPARE(c.text("MaeNombre"), QStringLiteral("OTRO"));
+        QCOMPARE(reports->seen, (QStringList{"MAESTRO.MaeNombr", "MAESTRO.MaeNombreX"}));
+        reports.reset();
+
+        // Without a handler of its own, a test run (NOVAL_STRICT_FIELDS) stops there.
+        const pid_t child = fork();
+        if (child == 0) {
+            signal(SIGABRT, SIG_DFL);
+            qputenv("NOVAL_STRICT_FIELDS", "1");
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+            c.text("MaeNombr");
+            _exit(0);
+        }
+        int status = 0;
+        QCOMPARE(waitpid(child, &status, 0), child);
+        QVERIFY(WIFSIGNALED(status));
+        QCOMPARE(WTERMSIG(status), SIGABRT);
+    }
+
+    // A name read from the file that holds a double quote is quoted like any other.
+    void namesHoldingQuotesWork() {
+        QCOMPARE(db::quoteName("a\"b"), QStringLiteral("\"a\"\"b\""));
+        QTemporaryDir tmp;
+        db::Database d;
+        QVERIFY(d.open(tmp.filePath("x.db"), db::Database::Mode::Create));
+        QVERIFY(d.exec(QStringLiteral("CREATE TABLE %1 (%2 TEXT, valor INTEGER)")
+                           .arg(db::quoteName("T\"1"), db::quoteName("clave\"x"))));
+        QVERIFY(d.exec(QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3)")
+                           .arg(db::quoteName("I\"T"), db::quoteName("T\"1"), db::quoteName("clave\"x"))));
+        Cursor c(d, "T\"1", "I\"T");
+        QVERIFY(c.isOpen());
+        for (const char* key : {"b", "a"}) {
+            c.addNew();
+            c.set("clave\"x", key);
+            c.set("valor", 1);
+            QVERIFY2(c.update(), qPrintable(c.errorText()));
+        }
+        QVERIFY(c.moveFirst());
+        QCOMPARE(c.text("clave\"x"), QStringLiteral("a"));
+        QVERIFY(c.moveNext());
+        QCOMPARE(c.text("clave\"x"), QStringLiteral("b"));
+        QVERIFY(c.find({"a"}));
+        QVERIFY(c.edit());
+        c.set("valor", 2);
+        QVERIFY(c.update());
+        QCOMPARE(c.int32("valor"), 2);
+        QVERIFY(c.deleteRow());
+        QVERIFY(!c.find({"a"}));
+        QVERIFY(c.find({"b"}));
+    }
+
+    // Prepared statements stay with the connection and serve again; what a cursor needs
+    // of a table and an index is read from the file once, and again after a change of
+    // the schema (by this program, undone with its step, or by another user).
+    void statementsAndSchemaFactsAreKept() {
+        support::TempDataFolder data;
+        db::Database& d = data.db();
+        QVERIFY(support::insertAgent(d, {}));
+        int schemaReads = 0;
+        sqlite3_trace_v2(
+            d.handle(), SQLITE_TRACE_STMT,
+            [](unsigned, void* count, void* st, void*) {
+                const QString sql = QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(st)));
+                if (sql.contains("sqlite_master") || sql.contains("pragma_")) ++*static_cast<int*>(count);
+                return 0;
+            },
+            &schemaReads);
+        for (int i = 0; i < 20; ++i) {
+            Cursor c(d, "MAESTRO", "IMAESTRO");
+            QVERIFY(c.find({"S-0001"}));
+        }
+        sqlite3_trace_v2(d.handle(), 0, nullptr, nullptr);
+        QVERIFY2(schemaReads <= 4, qPrintable(QString::number(schemaReads)));
+        int mostRuns = 0;
+        for (sqlite3_stmt* st = sqlite3_next_stmt(d.handle(), nullptr); st;
+             st = sqlite3_next_stmt(d.handle(), st))
+            mostRuns = std::max(mostRuns, sqlite3_stmt_status(st, SQLITE_STMTSTATUS_RUN, 0));
+        QVERIFY2(mostRuns >= 20, qPrintable(QString::number(mostRuns)));
+
+        // Two statements of the same text at once each have their own.
+        {
+            db::Statement a(d, "SELECT MaeAgente FROM MAESTRO"), b(d, "SELECT MaeAgente FROM MAESTRO");
+            QVERIFY(a.next() && b.next());
+            QCOMPARE(b.text(0), QStringLiteral("S-0001"));
+        }
+
+        const auto setAndRead = [&](const QString& field) {
+            Cursor c(d, "MAESTRO", "IMAESTRO");
+            if (!c.find({"S-0001"}) || !c.edit()) return -1;
+            c.set(field, 7);
+            if (c.errorNumber()) return -c.errorNumber();
+            return c.update() ? int(c.int32(field)) : -1;
+        };
+        FieldReports reports;
+        QVERIFY(d.exec("ALTER TABLE MAESTRO ADD COLUMN MaeNuevo INTEGER"));
+        QCOMPARE(setAndRead("MaeNuevo"), 7);
+        {
+            db::Transaction tx(d);
+            QVERIFY(d.exec("ALTER TABLE MAESTRO ADD COLUMN MaeDeshecho INTEGER"));
+            QCOMPARE(setAndRead("MaeDeshecho"), 7);
+            tx.rollback();
+        }
+        QCOMPARE(setAndRead("MaeDeshecho"), -3265);
+        auto other = data.openSecondConnection();
+        QVERIFY(other->exec("ALTER TABLE MAESTRO ADD COLUMN MaeDeOtro INTEGER"));
+        QCOMPARE(d.scalar("SELECT count(*) FROM MAESTRO").toInt(), 1); // this connection sees it
+        QCOMPARE(setAndRead("MaeDeOtro"), 7);
+        QCOMPARE(reports.seen, QStringList{"MAESTRO.MaeDeshecho"});
+
+        // A statement that outlives its connection's close is let go cleanly.
+        {
+            db::Statement st(d, "SELECT 1");
+            d.close();
+            QVERIFY(!st.next() || st.int64(0) == 1);
+        }
+        QVERIFY(d.open(data.dbPath()));
+        QCOMPARE(d.scalar("SELECT count(*) FROM MAESTRO").toInt(), 1);
+    }
+
     // Key texts compare without trailing blanks, both ways; case counts.
     void trailingBlanksAreIgnoredInKeys() {
         support::TempDataFolder data;
@@ -459,8 +609,10 @@ private slots:
         QVERIFY(!c.update());
         QCOMPARE(c.errorNumber(), 3020);
         c.addNew();
+        FieldReports reports;
         c.set("NoSuchField", 1);
         QCOMPARE(c.errorNumber(), 3265);
+        QCOMPARE(reports.seen, QStringList{"MAESTRO.NoSuchField"});
     }
 
     // A transaction groups rows: rolled back, nothing of it stays.
@@ -763,32 +915,80 @@ private slots:
         QCOMPARE(d->scalar("SELECT count(*) FROM SISTEMA").toInt(), 1);
     }
 
+    // Ours is a file with the application's identity whose core tables hold their key
+    // columns; anything else is refused and left byte for byte as it was.
     void foreignFilesAreRefusedUntouched_data() {
-        QTest::addColumn<QByteArray>("content");
-        QTest::addColumn<bool>("sqlite");
-        QTest::newRow("text file") << QByteArray("esto no es una base\n") << false;
-        QTest::newRow("empty file") << QByteArray() << false;
-        QTest::newRow("other sqlite database") << QByteArray() << true;
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("text file") << "text";
+        QTest::newRow("empty file") << "empty";
+        QTest::newRow("other sqlite database") << "other";
+        QTest::newRow("the whole layout without the identity") << "layout";
+        QTest::newRow("another identity") << "identity";
+        QTest::newRow("the identity without the key columns") << "columns";
     }
     void foreignFilesAreRefusedUntouched() {
-        QFETCH(QByteArray, content);
-        QFETCH(bool, sqlite);
+        QFETCH(QString, kind);
         QTemporaryDir tmp;
         const QString path = tmp.filePath("QZ_DATA.MDB");
-        if (sqlite) {
-            db::Database other;
-            QVERIFY(other.open(path, db::Database::Mode::Create));
-            QVERIFY(other.exec("CREATE TABLE clientes (nombre TEXT)"));
-        } else {
+        if (kind == "text" || kind == "empty") {
             QFile f(path);
             QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(content);
+            f.write(kind == "text" ? QByteArray("esto no es una base\n") : QByteArray());
+        } else {
+            db::Database other;
+            QVERIFY(other.open(path, db::Database::Mode::Create));
+            QString why;
+            if (kind == "other") {
+                QVERIFY(other.exec("CREATE TABLE clientes (nombre TEXT)"));
+            } else if (kind == "layout" || kind == "identity") {
+                QVERIFY2(db::createLayout(other, why), qPrintable(why));
+                QVERIFY(db::insertVersionRow(other).number == 0);
+                if (kind == "identity") QVERIFY(other.exec("PRAGMA application_id=7"));
+            } else {
+                QVERIFY(other.exec(QStringLiteral("PRAGMA application_id=%1").arg(db::kApplicationId)));
+                for (const char* t : {"SISTEMA", "MAESTRO", "DECLARA", "PERCABE", "PERDETA"})
+                    QVERIFY(other.exec(QStringLiteral("CREATE TABLE %1 (nombre TEXT)").arg(t)));
+            }
         }
         const QByteArray before = fileHash(path);
         QString message;
         QVERIFY(!db::startAppDatabase(tmp.path(), message));
         QVERIFY(!db::hasAppDb());
         QVERIFY2(message.contains("no es una base de datos de este aplicativo"), qPrintable(message));
+        QCOMPARE(fileHash(path), before);
+        QCOMPARE(QDir(tmp.path()).entryList(QDir::Files), QStringList{"QZ_DATA.MDB"});
+    }
+
+    // A damaged file (a page overwritten, a copy of our own file cut short) is told as
+    // damaged, not as foreign, and left as it is.
+    void damagedFilesAreToldAsDamaged_data() {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("a page overwritten") << "page";
+        QTest::newRow("a copy cut short") << "cut";
+    }
+    void damagedFilesAreToldAsDamaged() {
+        QFETCH(QString, damage);
+        QTemporaryDir made, tmp;
+        QString message;
+        {
+            auto d = db::openDataFolder(made.path(), message);
+            QVERIFY2(d, qPrintable(message));
+            support::DeedHeader h;
+            for (h.pcabEsNro = 1; h.pcabEsNro <= 100; ++h.pcabEsNro)
+                QVERIFY(support::insertDeedHeader(*d, h));
+        }
+        const QString path = db::dataFilePath(tmp.path());
+        if (damage == "page") {
+            QVERIFY(QFile::copy(db::dataFilePath(made.path()), path));
+            QVERIFY(support::damageTablePage(path, "PERCABE"));
+        } else {
+            QVERIFY(support::writeTruncatedCopy(db::dataFilePath(made.path()), path));
+        }
+        const QByteArray before = fileHash(path);
+        QVERIFY(!db::startAppDatabase(tmp.path(), message));
+        QVERIFY(!db::hasAppDb());
+        QCOMPARE(message, db::damagedMessage(path));
+        QVERIFY(message.contains(QStringLiteral("dañado")));
         QCOMPARE(fileHash(path), before);
         QCOMPARE(QDir(tmp.path()).entryList(QDir::Files), QStringList{"QZ_DATA.MDB"});
     }

@@ -10,6 +10,9 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 class TstErrorMapper : public QObject {
     Q_OBJECT
 private slots:
@@ -142,6 +145,47 @@ private slots:
         // Without anyone holding it, no wait.
         QVERIFY(!qz_stdfu_mod::EditWithRetry(c));
         c.cancelUpdate();
+    }
+
+    // Another user writes without pause, a transaction every few milliseconds: the wait
+    // takes the lock in a gap between two of them, long before that user stops.
+    void waitGetsTheLockBetweenAnotherUsersWrites() {
+        support::TempDataFolder data;
+        const QString path = data.dbPath();
+        const pid_t child = fork();
+        if (child == 0) {
+            db::Database d;
+            if (!d.open(path)) _exit(1);
+            QElapsedTimer t;
+            t.start();
+            for (int n = 1; t.elapsed() < 3000; ++n) {
+                d.exec("BEGIN IMMEDIATE");
+                d.exec("INSERT INTO LOCALIDAD (LocCod, LocDes) VALUES (?1, 'OTRO USUARIO')", {n});
+                usleep(5000);
+                d.exec("COMMIT");
+            }
+            _exit(0);
+        }
+        QElapsedTimer started;
+        started.start();
+        while (support::rowCount(data.db(), "LOCALIDAD") == 0 && started.elapsed() < 2000)
+            usleep(1000);
+        Msg::Scripted boxes;
+        {
+            const auto tx = qz_stdfu_mod::BeginWithRetry(data.db());
+            QVERIFY(tx->ok());
+            QVERIFY(data.db().exec("INSERT INTO LOCALIDAD (LocCod, LocDes) VALUES (-1, 'YO')"));
+            QVERIFY(tx->commit());
+        }
+        int status = 0;
+        QCOMPARE(waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        QVERIFY(boxes.shown.isEmpty());
+        const int after = data.db()
+                              .scalar("SELECT count(*) FROM LOCALIDAD WHERE rowid > "
+                                      "(SELECT rowid FROM LOCALIDAD WHERE LocCod = -1)")
+                              .toInt();
+        QVERIFY2(after > 0, "the wait only got the lock after the other user had stopped");
     }
 
     // An edit refused for another reason returns at once, not in edit mode.

@@ -9,6 +9,10 @@
 
 #include <QtTest>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <set>
 
 namespace {
@@ -81,6 +85,15 @@ QString shape(db::Database& d, const QString& index) {
     while (st.next())
         cols << (st.int64(1) ? "-" : "") + st.text(0).toUpper();
     return out + cols.join(',');
+}
+
+// Every definition of the file, in name order.
+QString schemaText(db::Database& d) {
+    QStringList out;
+    db::Statement st(d, "SELECT type, name, sql FROM sqlite_master ORDER BY name");
+    while (st.next())
+        out << st.text(0) + ' ' + st.text(1) + ": " + st.text(2);
+    return out.join('\n');
 }
 
 // The file's tables, fields (any order, any case) and index definitions equal the layout's.
@@ -177,6 +190,49 @@ private slots:
         QCOMPARE(PINICIO_MOD::ErrorFlag(), 1);
         QCOMPARE(PINICIO_MOD::ErrorText(), QStringLiteral("Ya existe el registro"));
         QCOMPARE(db::readVersion(d).fecAct.date(), QDate(2024, 3, 15));
+    }
+
+    // The process stopped half way through the upgrade (killed after its third change):
+    // the file is the old one, not one that claims the new version with half its steps,
+    // and the next start upgrades it whole.
+    void killedUpgradeLeavesTheOldFile() {
+        QTemporaryDir tmp;
+        const QString path = tmp.filePath("QZ_DATA.MDB");
+        QString before;
+        {
+            db::Database d;
+            QVERIFY(d.open(path, db::Database::Mode::Create));
+            QVERIFY(makeOlder(d, typicalOlder()));
+            QVERIFY(d.exec(
+                "INSERT INTO SISTEMA VALUES (10, 10900, '2019-02-01', 'Aplicativo NOVAL - Versión 1.09')"));
+            QVERIFY(d.exec("INSERT INTO PERCABE (MaeAgente, PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis) "
+                           "VALUES ('S-0001', 'A', 7, 2018, 0)"));
+            before = schemaText(d);
+        }
+        const pid_t child = fork();
+        if (child == 0) {
+            db::Database d;
+            if (!d.open(path)) _exit(1);
+            int changes = 0;
+            PINICIO_MOD::setChangeObserver([&](const QString&) {
+                if (++changes == 3) raise(SIGKILL);
+            });
+            PINICIO_MOD::Execute(d);
+            _exit(2); // not reached
+        }
+        int status = 0;
+        QCOMPARE(waitpid(child, &status, 0), child);
+        QVERIFY(WIFSIGNALED(status));
+
+        db::Database d;
+        QVERIFY(d.open(path));
+        QCOMPARE(schemaText(d), before);
+        QCOMPARE(d.scalar("SELECT count(*) FROM SISTEMA").toInt(), 1);
+        QCOMPARE(d.scalar("SELECT count(*) FROM PERCABE").toInt(), 1);
+        PINICIO_MOD::Execute(d);
+        QVERIFY2(PINICIO_MOD::Failures().isEmpty(), qPrintable(PINICIO_MOD::Failures().join('\n')));
+        verifyCurrent(d);
+        QCOMPARE(int(db::readVersion(d).nro), 11);
     }
 
     // A new database is already current: the upgrade finds nothing to do.

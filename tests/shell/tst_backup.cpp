@@ -4,6 +4,7 @@
 #include "data/error_mapper.h"
 #include "framework/base/messages.h"
 #include "framework/dialogs/chooser.h"
+#include "support/damaged_files.h"
 #include "support/test_database.h"
 
 #include <QDir>
@@ -29,6 +30,11 @@ void writeFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(bytes);
+}
+
+QByteArray bytesOf(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 } // namespace
@@ -159,6 +165,10 @@ private slots:
                                                << "No se puede escribir en la carpeta";
         QTest::newRow("another user's change under way") << "journal"
                                                          << "modificada por otro usuario";
+        QTest::newRow("a damaged backup") << "damaged"
+                                          << "está dañado";
+        QTest::newRow("a backup cut short") << "cut"
+                                            << "está dañado";
     }
     void refusedRestoreChangesNothing() {
         QFETCH(QString, kind);
@@ -181,6 +191,12 @@ private slots:
             QVERIFY(PSALVABASE_MOD::saveCopy(data.db(), chosen, why));
             if (kind == "nofolder") folder = QDir(elsewhere.path()).filePath("no-existe");
             if (kind == "journal") writeFile(data.dbPath() + "-journal", QByteArray());
+            if (kind == "damaged") QVERIFY(support::damageTablePage(chosen, "MAESTRO"));
+            if (kind == "cut") {
+                const QString sound = QDir(elsewhere.path()).filePath("sana.mdb");
+                QVERIFY(QFile::rename(chosen, sound));
+                QVERIFY(support::writeTruncatedCopy(sound, chosen));
+            }
         }
         Msg::Scripted msg;
         Dialogs::ScriptedChooser chooser;
@@ -197,6 +213,31 @@ private slots:
         QFile::remove(data.dbPath() + "-journal");
         QCOMPARE(QDir(data.path()).entryList({"*.MDB*", ".QZ*"}, QDir::Files | QDir::Hidden),
                  QStringList{"QZ_DATA.MDB"});
+    }
+
+    // The database in use is damaged: its copy is not kept, an earlier backup stays as it
+    // was, and no success is claimed.
+    void damagedDatabaseIsNotSaved() {
+        support::TempDataFolder data;
+        QVERIFY(support::insertAgent(data.db(), {}));
+        QTemporaryDir copies;
+        const QString target = QDir(copies.path()).filePath("QZ_DATABKP.MDB");
+        QString why;
+        QVERIFY(PSALVABASE_MOD::saveCopy(data.db(), target, why)); // an earlier, sound backup
+        const QByteArray earlier = bytesOf(target);
+        data.db().close();
+        QVERIFY(support::damageTablePage(data.dbPath(), "MAESTRO"));
+        QVERIFY(data.db().open(data.dbPath()));
+
+        Msg::Scripted msg;
+        Dialogs::ScriptedChooser chooser;
+        chooser.folders.push_back(Choice<QString>::chosen(copies.path()));
+        run(1);
+        QCOMPARE(msg.shown.size(), 1);
+        QVERIFY(msg.texts().at(0).startsWith("No se pudieron salvar los datos"));
+        QVERIFY2(msg.texts().at(0).contains("dañada"), qPrintable(msg.texts().at(0)));
+        QCOMPARE(bytesOf(target), earlier);
+        QCOMPARE(QDir(copies.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"QZ_DATABKP.MDB"});
     }
 
     // The replacement cannot be put in place: the database is opened again on its file and

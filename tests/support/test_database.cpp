@@ -177,7 +177,8 @@ bool insertCertificate(db::Database& db, const Certificate& cert) {
 
 int rowCount(db::Database& db, const QString& table) {
     if (!db::findTable(table)) return -1; // only the program's own table names reach SQL
-    return db.scalar(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(db::findTable(table)->name)).toInt();
+    return db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(db::quoteName(db::findTable(table)->name)))
+        .toInt();
 }
 
 } // namespace support

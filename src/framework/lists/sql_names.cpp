@@ -1,13 +1,13 @@
 #include "framework/lists/sql_names.h"
 
+#include "data/database.h"
+
 #include <QRegularExpression>
 
 namespace sqlnames {
 
 QString quote(const QString& name) {
-    QString q = name;
-    q.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + q + QLatin1Char('"');
+    return db::quoteName(name);
 }
 
 bool plain(const QString& name) {

@@ -6,7 +6,7 @@
 
 namespace sqlnames {
 
-// A name between double quotes, inner quotes doubled.
+// A name between double quotes, inner quotes doubled (db::quoteName).
 QString quote(const QString& name);
 
 // True for a name made of letters, digits, blanks and underscores, starting with a

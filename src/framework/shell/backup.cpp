@@ -164,6 +164,14 @@ void Execute(int16_t& mode) {
 bool saveCopy(db::Database& source, const QString& target, QString& message) {
     const QString copy = copyBeside(source, target, message);
     if (copy.isEmpty()) return false;
+    // The copy is as sound as the database it was taken from: a damaged one is not kept
+    // (an earlier backup stays as it was).
+    if (!db::checkIntegrity(copy, message)) {
+        removeCopy(copy);
+        message = QStringLiteral("La base de datos del sistema está dañada: su copia no pasó la verificación "
+                                 "de integridad. No se guardó la copia.");
+        return false;
+    }
     if (!moveOver(copy, target)) {
         removeCopy(copy);
         message = QStringLiteral("No se puede reemplazar el archivo %1.").arg(shown(target));
@@ -184,6 +192,7 @@ bool restoreFile(const QString& backup, const QString& dataFile, QString& messag
             QStringLiteral("No se puede abrir la copia %1.\n%2").arg(shown(backup), source.lastError().text);
         return false;
     }
+    if (!db::checkIntegrity(source, message)) return false;
     const QString copy = copyBeside(source, dataFile, message);
     source.close();
     if (copy.isEmpty()) return false;

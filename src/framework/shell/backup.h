@@ -40,10 +40,12 @@ void Initialize();
 void Execute(int16_t& mode);
 
 // Copies the database `source` to `target` (replacing it), through a temporary file in the
-// same folder. False with the reason in `message`; `target` is then as it was.
+// same folder; a copy that fails the integrity check (the source is damaged) is not kept.
+// False with the reason in `message`; `target` is then as it was.
 bool saveCopy(db::Database& source, const QString& target, QString& message);
 
-// Replaces the data file `dataFile` with the database `backup`: checks the backup, copies
+// Replaces the data file `dataFile` with the database `backup`: checks the backup (a
+// database of this application that passes the integrity check), copies
 // it beside the data file, closes the application database when it is `dataFile`, keeps
 // the current file as kPreviousFileName and puts the copy in its place. False with the
 // reason in `message`; the data file and the application database are then as they were.

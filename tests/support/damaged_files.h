@@ -1,0 +1,16 @@
+#pragma once
+// Database files spoiled on purpose, as a failing disk or a copy cut short leaves them.
+
+#include <QString>
+
+namespace support {
+
+// Overwrites the head of the root page of `table` in the database file at `path` (no
+// connection may be writing it), so the engine's quick check finds that page damaged.
+// False when the file could not be read or changed.
+bool damageTablePage(const QString& path, const QString& table);
+
+// Writes the first half of the file at `from` to `to`: a copy cut short.
+bool writeTruncatedCopy(const QString& from, const QString& to);
+
+} // namespace support
