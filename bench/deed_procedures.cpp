@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
 
     qint32 number = 0;
     for (int i = 0; i < calls; ++i)
-        number = PTRAEULTNROESCRITURA_MOD::nextNumber(kAgent, 2023, "A");
+        PTRAEULTNROESCRITURA_MOD::nextNumber(kAgent, 2023, "A", number);
     std::printf("%d next numbers: %lld ms (next %d)\n", calls, qint64(t.restart()), number);
 
     for (int i = 0; i < calls; ++i) {
