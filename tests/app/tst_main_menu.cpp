@@ -457,12 +457,14 @@ private slots:
         QAction* acerca = menuItem(main.get(), "&Ayuda", "&Acerca de");
         QVERIFY(help && acerca);
         bool menuHidden = false;
-        QTimer watch; // the panel opens inside the click or just after it
+        bool clickHandled = false, openedAfterTheClick = false;
+        QTimer watch; // the panel opens once the menu has handled the click
         watch.setInterval(10);
         connect(&watch, &QTimer::timeout, [&] {
             QzPanel* about = QzPanel::loadedPanel("WACERCA");
             if (!about) return;
             watch.stop();
+            openedAfterTheClick = clickHandled;
             menuHidden = main->menuBar()->isHidden();
             if (aboutClosedFirst) {
                 click(about->findChild<QPushButton*>("qzBtn18"));
@@ -474,7 +476,9 @@ private slots:
         help->popup(main->mapToGlobal(QPoint(20, 20)));
         QVERIFY(QTest::qWaitForWindowExposed(help));
         QTest::mouseClick(help, Qt::LeftButton, {}, help->actionGeometry(acerca).center());
+        clickHandled = true;
         QTRY_VERIFY(!watch.isActive());
+        QVERIFY(openedAfterTheClick);
         QTRY_VERIFY(!QzPanel::loadedPanel("WACERCA"));
         QVERIFY(menuHidden);
         if (aboutClosedFirst) {
