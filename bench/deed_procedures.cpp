@@ -262,7 +262,7 @@ int main(int argc, char** argv) {
     qint64 plainNumber = 0;
     const Cost nextOurs = measure([&] {
         for (int i = 0; i < kCalls; ++i)
-            number = PTRAEULTNROESCRITURA_MOD::nextNumber(kAgent, 2023, "A");
+            PTRAEULTNROESCRITURA_MOD::nextNumber(kAgent, 2023, "A", number);
     });
     const Cost nextBare = measure([&] {
         for (int i = 0; i < kCalls; ++i)

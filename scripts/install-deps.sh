@@ -4,7 +4,7 @@
 set -euo pipefail
 packages=(
   cmake g++ make pkgconf
-  qt6-base-dev qt6-base-dev-tools libgl-dev libsqlite3-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev libsqlite3-dev qt6-translations-l10n
   poppler-utils xvfb xauth
   fonts-crosextra-carlito fonts-liberation fonts-dejavu-core
 )

@@ -4,6 +4,7 @@
 #include "framework/runtime/app_state.h"
 #include "framework/runtime/main_form.h"
 #include "framework/runtime/message_window.h"
+#include "framework/runtime/spanish_texts.h"
 #include "framework/runtime/startup.h"
 
 #include <QApplication>
@@ -11,6 +12,8 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("NOVAL"));
+    // The standard dialogs speak Spanish, as the program does.
+    SpanishTexts::install(app);
     installWindowServices();
     // Printed documents find their pictures in the pictures folder, and the program's end
     // waits while a preview window is still open.

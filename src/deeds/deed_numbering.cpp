@@ -5,44 +5,68 @@
 
 namespace PTRAEULTNROESCRITURA_MOD {
 
-void Execute(const QString& agent, const qint16& year, const QString& protocol, qint16& deedYear,
-             qint32& number, const qint16& bisFlag, qint16& bis) {
-    deedYear = year;
-    db::Database& d = deed_store::database();
-    db::Error error;
-    if (bisFlag == 0) {
-        if (auto next = deed_store::nextNumber(d, agent, year, protocol, error)) number = *next;
-        return;
+namespace {
+
+// The highest bis number of one deed number; nothing, with `error` set, when unreadable.
+std::optional<qint16> highestBis(db::Database& d, const QString& agent, qint16 year, const QString& protocol,
+                                 qint32 number, db::Error& error) {
+    db::Statement st(d, QStringLiteral("SELECT MAX(PCabEsBis) FROM PERCABE WHERE MaeAgente = ?1 AND "
+                                       "PCabEsPro = ?2 AND PCabEsAno = ?3 AND PCabEsNro = ?4"));
+    st.bindAll({agent, protocol, year, number});
+    if (!st.next()) {
+        error = st.error();
+        return std::nullopt;
     }
-    // A bis deed follows the highest stored deed of the year, after its last bis.
-    bis = 0;
-    if (const auto highest = deed_store::highestNumber(d, agent, year, protocol, error)) {
-        number = *highest;
-        bis = qint16(d.scalar(QStringLiteral("SELECT MAX(PCabEsBis) FROM PERCABE WHERE MaeAgente = ?1 AND "
-                                             "PCabEsPro = ?2 AND PCabEsAno = ?3 AND PCabEsNro = ?4"),
-                              {agent, protocol, year, number})
-                         .toInt());
-    }
-    bis += 1;
+    return qint16(st.int64(0));
 }
 
-qint32 nextNumber(const QString& agent, qint16 year, const QString& protocol) {
+} // namespace
+
+DeedWriteState Execute(const QString& agent, const qint16& year, const QString& protocol, qint16& deedYear,
+                       qint32& number, const qint16& bisFlag, qint16& bis) {
+    deedYear = year;
+    if (bisFlag == 0) return nextNumber(agent, year, protocol, number);
+    // A bis deed follows the highest stored deed of the year, after its last bis.
+    db::Database& d = deed_store::database();
     db::Error error;
-    return deed_store::nextNumber(deed_store::database(), agent, year, protocol, error).value_or(0);
+    const auto highest = deed_store::highestNumber(d, agent, year, protocol, error);
+    if (error) return DeedWriteState::from(error);
+    if (!highest) {
+        bis = 1;
+        return DeedWriteState::done();
+    }
+    const auto lastBis = highestBis(d, agent, year, protocol, *highest, error);
+    if (!lastBis) return DeedWriteState::from(error);
+    number = *highest;
+    bis = qint16(*lastBis + 1);
+    return DeedWriteState::done();
+}
+
+DeedWriteState nextNumber(const QString& agent, qint16 year, const QString& protocol, qint32& number) {
+    db::Error error;
+    const auto next = deed_store::nextNumber(deed_store::database(), agent, year, protocol, error);
+    if (!next) return DeedWriteState::from(error);
+    number = *next;
+    return DeedWriteState::done();
 }
 
 } // namespace PTRAEULTNROESCRITURA_MOD
 
 namespace PCHEQUEANROESCRITURA_MOD {
 
-bool exists(const DeedKey& key) {
+DeedWriteState Execute(const DeedKey& key, qint16& flag) {
+    flag = 0;
     deed_store::HeaderCursor header(deed_store::database());
-    return header.isOpen() && header.find(key.values());
+    if (!header.isOpen()) return DeedWriteState::from(header.error());
+    const bool found = header.find(key.values());
+    if (header.error()) return DeedWriteState::from(header.error());
+    flag = found ? 1 : 0;
+    return DeedWriteState::done();
 }
 
-void Execute(const QString& agent, const QString& protocol, const qint16& year, const qint32& number,
-             const qint16& bis, const qint16& sequence, qint16& flag) {
-    flag = exists(DeedKey::inCheckOrder(agent, protocol, year, number, bis, sequence)) ? 1 : 0;
+DeedWriteState Execute(const QString& agent, const QString& protocol, const qint16& year,
+                       const qint32& number, const qint16& bis, const qint16& sequence, qint16& flag) {
+    return Execute(DeedKey::inCheckOrder(agent, protocol, year, number, bis, sequence), flag);
 }
 
 } // namespace PCHEQUEANROESCRITURA_MOD

@@ -63,16 +63,22 @@ std::optional<qint32> highestNumber(db::Database& d, const QString& agent, qint1
 
 std::optional<qint32> nextNumber(db::Database& d, const QString& agent, qint16 year, const QString& protocol,
                                  db::Error& error) {
-    // The agent's recorded last numbers of protocols "A" and "B" (0 without a row).
+    // The agent's recorded last numbers of protocols "A" and "B". Only the agent's own row
+    // counts: the lookup stops on the next agent's row when the agent has none.
     db::Cursor agentRow(d, QStringLiteral("MAESTRO"), QStringLiteral("IMAESTRO"));
     if (!agentRow.isOpen()) {
         error = agentRow.error();
         return std::nullopt;
     }
-    agentRow.find({agent});
+    const bool ownRow = agentRow.find({agent});
+    if (agentRow.error()) {
+        error = agentRow.error();
+        return std::nullopt;
+    }
 
     qint32 highest = highestNumber(d, agent, year, protocol, error).value_or(0);
     if (error) return std::nullopt;
+    if (!ownRow) return highest + 1;
 
     const QString p = withoutTrailingBlanks(protocol);
     qint16 floorYear = 0;

@@ -80,6 +80,13 @@ void screenshot(QWidget* w, const char* name) {
     QVERIFY(w->grab().save(QDir(folder).filePath(QString::fromLatin1(name) + ".png")));
 }
 
+// Chooses a menu item or toolbar button: its command runs once the click is handled.
+void choose(QAction* a) {
+    QVERIFY(a);
+    a->trigger();
+    QCoreApplication::sendPostedEvents(a, QEvent::MetaCall);
+}
+
 void click(QWidget* w) {
     QVERIFY(w);
     QTest::mouseClick(w, Qt::LeftButton);
@@ -115,6 +122,7 @@ class TstMainMenu : public QObject {
 
 private slots:
     void initTestCase() {
+        QZ_DISP_MOD::setShutdownPause(0);
         Clock::setFixed(QDateTime(QDate(2024, 3, 15), QTime(10, 0)));
         qz_stdfu_mod::setProgramFolder(program.path());
         main = std::make_unique<MainForm>();
@@ -230,8 +238,7 @@ private slots:
         QTemporaryDir work;
         QVERIFY(QDir::setCurrent(work.path()));
         QAction* manualItem = menuItem(main.get(), "&Ayuda", "Manual del Usuario");
-        QVERIFY(manualItem);
-        manualItem->trigger();
+        choose(manualItem);
         QVERIFY(opened.isEmpty());
         QVERIFY(msg.shown.isEmpty());
         QVERIFY(mainMenu()->isOpen());
@@ -239,7 +246,7 @@ private slots:
         QFile manual(work.filePath("MANUAL.pdf"));
         QVERIFY(manual.open(QIODevice::WriteOnly));
         manual.close();
-        manualItem->trigger();
+        choose(manualItem);
         QDir::setCurrent(wasCurrent);
         clsQZShell::setOpener(nullptr);
         QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(QFileInfo(manual).absoluteFilePath())});
@@ -252,8 +259,7 @@ private slots:
         openMainMenu();
         for (const char* item : {"Salvar Datos del Sistema", "Restaurar Datos del Sistema"}) {
             QAction* a = menuItem(main.get(), "&Mantenimiento", QString::fromUtf8(item));
-            QVERIFY(a);
-            a->trigger();
+            choose(a);
         }
         QCOMPARE(
             msg.texts(),
@@ -280,8 +286,7 @@ private slots:
             click(about->findChild<QPushButton*>("qzBtn18"));
         });
         QAction* acerca = menuItem(main.get(), "&Ayuda", "&Acerca de");
-        QVERIFY(acerca);
-        acerca->trigger();
+        choose(acerca);
         QCOMPARE(version, QStringLiteral("1.1"));
         QCOMPARE(date, QStringLiteral("15/03/2024"));
         QVERIFY(callerWaiting);
@@ -291,7 +296,7 @@ private slots:
         QVERIFY(menuHidden);
         QCOMPARE(menuTitles(main.get()), (QStringList{"&Archivo", "Cons&ultas", "&Mantenimiento", "&Ayuda"}));
 
-        QZToolBar::shared().button("Qz_about")->trigger();
+        choose(QZToolBar::shared().button("Qz_about"));
         WQZABOUT* box = WQZABOUT::instance();
         QVERIFY(box && box->isVisible());
         QVERIFY(!QGuiApplication::overrideCursor()); // no hourglass left over the box
@@ -433,6 +438,59 @@ private slots:
         list->unload(CloseReason::User);
         QCOMPARE(QZ_DISP_MOD::openPanelCount(), 0);
         QCOMPARE(ended, 1);
+    }
+
+    // "&Acerca de" clicked in its menu opens the about panel, which shows no menu: the menu
+    // is cleared only once it has handled the click. The program then ends cleanly when the
+    // main window closes, over the open panel or after it.
+    void aboutClickedInItsMenuThenTheMainWindowCloses_data() {
+        QTest::addColumn<bool>("aboutClosedFirst");
+        QTest::newRow("main window closed over the about panel") << false;
+        QTest::newRow("about panel closed first") << true;
+    }
+    void aboutClickedInItsMenuThenTheMainWindowCloses() {
+        QFETCH(bool, aboutClosedFirst);
+        openMainMenu();
+        QMenu* help = nullptr;
+        for (QAction* t : main->menuBar()->actions())
+            if (t->menu() && t->text() == QLatin1String("&Ayuda")) help = t->menu();
+        QAction* acerca = menuItem(main.get(), "&Ayuda", "&Acerca de");
+        QVERIFY(help && acerca);
+        bool menuHidden = false;
+        bool clickHandled = false, openedAfterTheClick = false;
+        QTimer watch; // the panel opens once the menu has handled the click
+        watch.setInterval(10);
+        connect(&watch, &QTimer::timeout, [&] {
+            QzPanel* about = QzPanel::loadedPanel("WACERCA");
+            if (!about) return;
+            watch.stop();
+            openedAfterTheClick = clickHandled;
+            menuHidden = main->menuBar()->isHidden();
+            if (aboutClosedFirst) {
+                click(about->findChild<QPushButton*>("qzBtn18"));
+            } else {
+                main->close();
+            }
+        });
+        watch.start();
+        help->popup(main->mapToGlobal(QPoint(20, 20)));
+        QVERIFY(QTest::qWaitForWindowExposed(help));
+        QTest::mouseClick(help, Qt::LeftButton, {}, help->actionGeometry(acerca).center());
+        clickHandled = true;
+        QTRY_VERIFY(!watch.isActive());
+        QVERIFY(openedAfterTheClick);
+        QTRY_VERIFY(!QzPanel::loadedPanel("WACERCA"));
+        QVERIFY(menuHidden);
+        if (aboutClosedFirst) {
+            QVERIFY(mainMenu()->isOpen());
+            QCOMPARE(menuTitles(main.get()),
+                     (QStringList{"&Archivo", "Cons&ultas", "&Mantenimiento", "&Ayuda"}));
+            main->close();
+        }
+        QCOMPARE(ended, 1);
+        QVERIFY(!mainMenu());
+        QCOMPARE(QZ_DISP_MOD::openPanelCount(), 0);
+        main->show(); // for the tests that follow
     }
 
     // Last: closes the shared main window.

@@ -173,6 +173,9 @@ private slots:
         QCOMPARE(YmdToDate(40, 1, 1), dt(1940, 1, 1));
         QCOMPARE(YmdhmsToDate(2023, 5, 1, 23, 59, 61), dt(2023, 5, 2, 0, 0, 1));
         QCOMPARE(YmdhmsToDate(2023, 4, 31, 10, 0, 0), timeOnEmpty(10, 0));
+        // Built from its parts, a date carried past the calendar's ends is the empty date.
+        QVERIFY(YmdhmsToDate(9999, 12, 31, 24, 0, 0).isEmpty());
+        QVERIFY(YmdhmsToDate(100, 1, 1, -1, 0, 0).isEmpty());
         QCOMPARE(DateOnly(dt(2023, 5, 1, 10, 20)), dt(2023, 5, 1));
         QCOMPARE(DateFromIsoText("0001-01-01"), QzDate());
         QCOMPARE(DateFromIsoText("2023-05-01"), dt(2023, 5, 1));
@@ -180,6 +183,41 @@ private slots:
         QCOMPARE(DateTimeFromIsoText("2023-05-01 10:20:30"), dt(2023, 5, 1, 10, 20, 30));
         QCOMPARE(DateTimeFromCompactText("20230501102030"), dt(2023, 5, 1, 10, 20, 30));
         QCOMPARE(DateTimeFromIsoText("0001-01-01 10:20:00"), timeOnEmpty(10, 20));
+    }
+
+    // The text forms at the ends of the calendar: a time that carries the date past
+    // 31 December 9999 or before 1 January 100, or a year that stays outside them, cannot
+    // be built and gives the serial 0 (30 December 1899), as every failure of these forms.
+    void textFormsAtTheEndsOfTheCalendar_data() {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QzDate>("expected");
+        const QzDate failed = QzDate::fromSerial(0);
+        QTest::newRow("last second of 9999") << "iso"
+                                             << "9999-12-31 23:59:59" << dt(9999, 12, 31, 23, 59, 59);
+        QTest::newRow("a second past 9999") << "iso"
+                                            << "9999-12-31 23:59:60" << failed;
+        QTest::newRow("an hour past 9999") << "compact"
+                                           << "99991231240000" << failed;
+        QTest::newRow("an hour before the empty date") << "iso"
+                                                       << "0100-01-01 -1:00:00" << failed;
+        QTest::newRow("an hour before, written 0001") << "iso"
+                                                      << "0001-01-01 -1:00:00" << failed;
+        QTest::newRow("a negative year") << "isodate"
+                                         << "-001-05-01" << failed;
+        QTest::newRow("an impossible day keeps its time") << "iso"
+                                                          << "2023-04-31 10:00:00" << timeOnEmpty(10, 0);
+        QTest::newRow("the empty date itself") << "compact"
+                                               << "01000101000000" << QzDate();
+    }
+    void textFormsAtTheEndsOfTheCalendar() {
+        QFETCH(QString, form);
+        QFETCH(QString, text);
+        QFETCH(QzDate, expected);
+        const QzDate got = form == "iso"       ? DateTimeFromIsoText(text)
+                           : form == "compact" ? DateTimeFromCompactText(text)
+                                               : DateFromIsoText(text);
+        QCOMPARE(got.serial(), expected.serial());
     }
 
     void arithmetic() {

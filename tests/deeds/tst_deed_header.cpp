@@ -108,7 +108,8 @@ private slots:
         a.maeEscAno = 2023;
         a.maeEscNro = 150;
         QVERIFY(support::insertAgent(data.db(), a));
-        const qint32 proposed = PTRAEULTNROESCRITURA_MOD::nextNumber(kAgent, 2023, "A");
+        qint32 proposed = 0;
+        QVERIFY(PTRAEULTNROESCRITURA_MOD::nextNumber(kAgent, 2023, "A", proposed).ok());
         QCOMPARE(proposed, 151);
 
         // The other user stores 151 first, from another connection.

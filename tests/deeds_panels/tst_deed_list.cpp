@@ -129,7 +129,10 @@ class TstDeedList : public QObject {
     }
 
 private slots:
-    void initTestCase() { main = std::make_unique<MainForm>(); }
+    void initTestCase() {
+        QZ_DISP_MOD::setShutdownPause(0);
+        main = std::make_unique<MainForm>();
+    }
     void cleanupTestCase() { main.reset(); }
     void init() {
         QZ_DISP_MOD::resetForTests();

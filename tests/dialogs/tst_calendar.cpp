@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest>
 
 namespace {
@@ -136,6 +137,19 @@ private slots:
         QCOMPARE(qz_mcal_mod::Calendar(text, "dd/mm/yyyy", nullptr), result);
         QCOMPARE(shown, opensOn);
         QCOMPARE(page, opensOn.year() * 100 + opensOn.month());
+    }
+
+    // The month is named in Spanish, whatever the machine's language.
+    void monthNamedInSpanish() {
+        QString month;
+        QTimer::singleShot(0, this, [&] {
+            FQZCalendar* p = openPopup();
+            QVERIFY(p);
+            if (auto* button = p->findChild<QToolButton*>("qt_calendar_monthbutton")) month = button->text();
+            p->HideOnMonthViewEvent();
+        });
+        qz_mcal_mod::Calendar("15/03/2024", "dd/mm/yyyy", nullptr);
+        QCOMPARE(month, QStringLiteral("marzo"));
     }
 
     // Beside a real field: to the right of it, or to its left near the screen's

@@ -82,7 +82,10 @@ class TstListPanel : public QObject {
     QTemporaryDir temp_;
 
 private slots:
-    void initTestCase() { qputenv("TEMP", temp_.path().toUtf8()); }
+    void initTestCase() {
+        QZ_DISP_MOD::setShutdownPause(0);
+        qputenv("TEMP", temp_.path().toUtf8());
+    }
     void init() {
         QZ_DISP_MOD::resetForTests();
         QZ_DISP_MOD::setEndAction([] {});

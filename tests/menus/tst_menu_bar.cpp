@@ -101,13 +101,22 @@ void TestMenuBar::actionsComeAfterTheFixedPart() {
     QCOMPARE(bar.entry(33).id, QStringLiteral("Nueva Operación"));
     QCOMPARE(bar.entry(34).id, QStringLiteral("Imprimir"));
 
-    // Choosing a leaf gives back its control index, and the index its id.
+    // Choosing a leaf gives back its control index, and the index its id, once the menu
+    // has handled the click: the command may clear the menu that holds the item.
     QSignalSpy clicked(&bar, &QZMenuBar::itemClicked);
     bar.entry(34).action->trigger();
-    QCOMPARE(clicked.size(), 1);
+    QCOMPARE(clicked.size(), 0);
+    QTRY_COMPARE(clicked.size(), 1);
     QCOMPARE(bar.QZMnuId(clicked.at(0).at(0).toInt()), QStringLiteral("Imprimir"));
     bar.entry(3).action->trigger();
+    QTRY_COMPARE(clicked.size(), 2);
     QCOMPARE(bar.QZMnuId(clicked.at(1).at(0).toInt()), QStringLiteral("Qz_exit"));
+
+    // An item deleted before its click is delivered takes the click with it.
+    bar.entry(34).action->trigger();
+    bar.ClearMenu(true);
+    QCoreApplication::processEvents();
+    QCOMPARE(clicked.size(), 2);
 }
 
 void TestMenuBar::secondPanelKeepsFixedPart() {
@@ -364,6 +373,8 @@ void TestMenuBar::defaultToolbar() {
 
     QSignalSpy clicked(&toolbar, &QZToolBar::buttonClicked);
     toolbar.button("Qz_refresh")->trigger();
+    QCOMPARE(clicked.size(), 0); // delivered once the button has handled the click
+    QTRY_COMPARE(clicked.size(), 1);
     QCOMPARE(clicked.value(0).value(0).toString(), QStringLiteral("Qz_refresh"));
 
     // Built already: nothing is rebuilt.

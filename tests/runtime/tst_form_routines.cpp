@@ -63,6 +63,7 @@ class TstFormRoutines : public QObject {
 
 private slots:
     void initTestCase() {
+        QZ_DISP_MOD::setShutdownPause(0);
         QZ_DISP_MOD::setEndAction([] {});
         QZ_DISP_MOD::setGraphPath(dir.path() + "/");
     }

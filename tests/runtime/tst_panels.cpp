@@ -129,7 +129,10 @@ class TstPanels : public QObject {
 
 private slots:
     // One main window for the run, as in the program.
-    void initTestCase() { main = std::make_unique<MainForm>(); }
+    void initTestCase() {
+        QZ_DISP_MOD::setShutdownPause(0);
+        main = std::make_unique<MainForm>();
+    }
     void cleanupTestCase() { main.reset(); }
     void init() {
         QZ_DISP_MOD::resetForTests();
@@ -414,7 +417,7 @@ private slots:
             QVERIFY(action);
             events.clear();
             action->trigger(); // a click on the item reaches the panel's action
-            QCOMPARE(events, QStringList({"action Agentes"}));
+            QTRY_COMPARE(events, QStringList({"action Agentes"}));
             QString text;
             TLIST::QZObjDsp(text);
             QVERIFY(!main->menuBar()->isVisible());

@@ -87,6 +87,23 @@ private slots:
         QVERIFY(!QGuiApplication::overrideCursor()); // the hourglass went away
     }
 
+    // The shutdown's pause is a setting, 800 ms unless changed; with no pause the shutdown
+    // still lets the pending events run once, every window hidden by then.
+    void shutdownPauseIsASetting() {
+        QCOMPARE(QZ_DISP_MOD::shutdownPause(), 800);
+        QZ_DISP_MOD::setShutdownPause(0);
+        QWidget window;
+        window.show();
+        bool ranWithWindowHidden = false;
+        QTimer::singleShot(0, [&] { ranWithWindowHidden = window.isHidden(); });
+        QZ_DISP_MOD::AddOpenPanel(+1);
+        QZ_DISP_MOD::AddOpenPanel(-1);
+        QVERIFY(QZ_DISP_MOD::ended());
+        QVERIFY(ranWithWindowHidden);
+        QZ_DISP_MOD::resetForTests();
+        QCOMPARE(QZ_DISP_MOD::shutdownPause(), 0); // kept for the tests that follow
+    }
+
     void lastPanelEndsTheProgramAfterTheViewerCloses() {
         QStringList steps;
         int viewerChecks = 0;

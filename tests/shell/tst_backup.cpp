@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using Dialogs::Choice;
 
 namespace {
@@ -24,6 +26,16 @@ int agentsIn(const QString& path, const QString& agent) {
     db::Database db;
     if (!db.open(path, db::Database::Mode::ReadOnly)) return -1;
     return agentsNamed(db, agent);
+}
+
+// The permission bits of a file, as chmod takes them.
+int modeOf(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+}
+
+bool setMode(const QString& path, int bits) {
+    return ::chmod(QFile::encodeName(path).constData(), mode_t(bits)) == 0;
 }
 
 void writeFile(const QString& path, const QByteArray& bytes) {
@@ -90,6 +102,8 @@ private slots:
         QCOMPARE(chooser.fileRequests.at(0).title, QStringLiteral("RESTAURACION DE DATOS DEL SISTEMA"));
         QVERIFY(chooser.fileRequests.at(0).filters.first().contains("MDB"));
         QCOMPARE(chooser.folderRequests.at(1).title, QStringLiteral("Seleccione Carpeta del Sistema"));
+        QCOMPARE(QFileInfo(chooser.folderRequests.at(1).folder).canonicalFilePath(),
+                 QFileInfo(data.path()).canonicalFilePath());
         QCOMPARE(terminated, 1);
         QVERIFY(!data.db().isOpen()); // closed before its file was replaced
 
@@ -124,11 +138,73 @@ private slots:
         QCOMPARE(msg.texts(), messages);
         QCOMPARE(terminated, 0);
         QVERIFY(data.db().isOpen());
-        // Every dialog opens on C:\NOVAL, which stands for a folder under the home folder.
-        for (const auto& r : chooser.folderRequests)
-            QVERIFY(r.folder.startsWith(QDir::homePath()));
+        // The save's folder dialog and the restore's file dialog open on C:\NOVAL, which
+        // stands for a folder under the home folder; the restore's folder dialog opens on
+        // the data folder in use.
+        for (const auto& r : chooser.folderRequests) {
+            if (mode == 1)
+                QVERIFY(r.folder.startsWith(QDir::homePath()));
+            else
+                QCOMPARE(QFileInfo(r.folder).canonicalFilePath(), QFileInfo(data.path()).canonicalFilePath());
+        }
         for (const auto& r : chooser.fileRequests)
             QVERIFY(r.folder.startsWith(QDir::homePath()));
+    }
+
+    // A backup gets the permissions of the database it copies, and a restored database
+    // those of the file it replaces (of a new file when it replaces none), so the other
+    // users of a shared data folder keep their access.
+    void permissionsAreKept_data() {
+        QTest::addColumn<int>("bits"); // of the data file, as chmod takes them
+        QTest::newRow("shared with the group") << 0660;
+        QTest::newRow("readable by all") << 0644;
+    }
+    void permissionsAreKept() {
+        QFETCH(int, bits);
+        support::TempDataFolder data;
+        QVERIFY(data.ok());
+        QVERIFY(setMode(data.dbPath(), bits));
+        QTemporaryDir copies;
+        const QString backup = QDir(copies.path()).filePath("QZ_DATABKP.MDB");
+        QString why;
+        QVERIFY2(PSALVABASE_MOD::saveCopy(data.db(), backup, why), qPrintable(why));
+        QCOMPARE(modeOf(backup), bits);
+
+        QVERIFY(setMode(backup, 0600));
+        QVERIFY2(PSALVABASE_MOD::restoreFile(backup, data.dbPath(), why), qPrintable(why));
+        QCOMPARE(modeOf(data.dbPath()), bits);
+
+        QTemporaryDir empty;
+        const QString fresh = QDir(empty.path()).filePath("QZ_DATA.MDB");
+        QVERIFY2(PSALVABASE_MOD::restoreFile(backup, fresh, why), qPrintable(why));
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        QCOMPARE(modeOf(fresh), int(0666 & ~mask));
+    }
+
+    // Restored into a folder that is not the data folder in use, the data is there and the
+    // closing message says where, since the next start opens the data folder in use.
+    void restoreIntoAnotherFolderSaysWhere() {
+        support::TempDataFolder data;
+        QVERIFY(support::insertAgent(data.db(), {}));
+        QTemporaryDir copies, other;
+        const QString backup = QDir(copies.path()).filePath("QZ_DATABKP.MDB");
+        QString why;
+        QVERIFY(PSALVABASE_MOD::saveCopy(data.db(), backup, why));
+        Msg::Scripted msg;
+        Dialogs::ScriptedChooser chooser;
+        chooser.files.push_back(Choice<QString>::chosen(backup));
+        chooser.folders.push_back(Choice<QString>::chosen(other.path()));
+        run(2);
+        QCOMPARE(
+            msg.texts().value(1),
+            QStringLiteral("Datos Restaurados en la carpeta %1, que no es la carpeta de datos en uso (%2). "
+                           "El aplicativo se cerrará. Vuelva a ingresar!")
+                .arg(QDir::toNativeSeparators(QFileInfo(other.path()).absoluteFilePath()),
+                     QDir::toNativeSeparators(QFileInfo(data.dbPath()).absolutePath())));
+        QCOMPARE(terminated, 1);
+        QVERIFY(data.db().isOpen()); // the database in use was not touched
+        QCOMPARE(agentsIn(QDir(other.path()).filePath("QZ_DATA.MDB"), "S-0001"), 1);
     }
 
     // A save that cannot write says so, never claims success and leaves no half-made file.

@@ -25,9 +25,33 @@ QzDate atTime(QzDate day, qint64 secs) {
     return QzDate::fromSerial(day.serial() >= 0 ? day.serial() + f : day.serial() - f);
 }
 
+// The whole days in `secs`, rounded down: what is left over is a time of day.
+qint64 wholeDays(qint64 secs) {
+    return secs >= 0 ? secs / kDaySeconds : -((-secs + kDaySeconds - 1) / kDaySeconds);
+}
+
 QzDate fromDayAndSeconds(const QDate& d, qint64 secs) {
-    const qint64 carry = secs >= 0 ? secs / kDaySeconds : -((-secs + kDaySeconds - 1) / kDaySeconds);
+    const qint64 carry = wholeDays(secs);
     return atTime(QzDate::fromQDate(d.addDays(carry)), secs - carry * kDaySeconds);
+}
+
+// The date and time of YmdhmsToDate: an impossible day or month is the empty date, which
+// the time is added to; surplus seconds, minutes and hours carry into the next days.
+// Nothing when the year stays outside 100 to 9999 after the two-digit rule or the time
+// carries the result outside 1 January 100 to 31 December 9999: such a date cannot be built.
+std::optional<QzDate> buildDateTime(int year, int month, int day, qint64 secs) {
+    QDate base(100, 1, 1);
+    const bool impossible = day <= 0 || day > 31 || month <= 0 || month > 12 || (month == 2 && day > 29) ||
+                            ((month == 4 || month == 6 || month == 9 || month == 11) && day > 30);
+    if (!impossible) {
+        year = fullYear(year);
+        if (year < 100 || year > 9999) return std::nullopt;
+        base = QDate(year, month, 1).addDays(day - 1); // 29 February of a common year: 1 March
+    }
+    const qint64 carry = wholeDays(secs);
+    const QDate d = base.addDays(carry);
+    if (!d.isValid() || d.year() < 100 || d.year() > 9999) return std::nullopt;
+    return atTime(QzDate::fromQDate(d), secs - carry * kDaySeconds);
 }
 
 qint64 secondsOf(QzDate v) {
@@ -223,42 +247,42 @@ int part(const QString& text, int from, int count) {
 QString emptyAsFirstYear(const QString& text) {
     return text.startsWith(u"0001-01-01") ? QStringLiteral("0100-01-01") + text.mid(10) : text;
 }
+// The date of a text form: a date that cannot be built gives the serial 0 (30 December 1899).
+QzDate textFormDate(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
+    const qint64 secs = qint64(hour) * 3600 + qint64(minute) * 60 + second;
+    return buildDateTime(year, month, day, secs).value_or(QzDate::fromSerial(0));
+}
 } // namespace
 
 QzDate DateFromYmdText(const QString& text) {
     const QString t = text.left(8);
-    return YmdToDate(part(t, 1, 4), part(t, 5, 2), part(t, 7, 2));
+    return textFormDate(part(t, 1, 4), part(t, 5, 2), part(t, 7, 2));
 }
 
 QzDate DateFromIsoText(const QString& text) {
     const QString t = emptyAsFirstYear(text.left(10));
-    return YmdToDate(part(t, 1, 4), part(t, 6, 2), part(t, 9, 2));
+    return textFormDate(part(t, 1, 4), part(t, 6, 2), part(t, 9, 2));
 }
 
 QzDate DateTimeFromCompactText(const QString& text) {
     const QString t = text.left(20);
-    return YmdhmsToDate(part(t, 1, 4), part(t, 5, 2), part(t, 7, 2), part(t, 9, 2), part(t, 11, 2),
+    return textFormDate(part(t, 1, 4), part(t, 5, 2), part(t, 7, 2), part(t, 9, 2), part(t, 11, 2),
                         part(t, 13, 2));
 }
 
 QzDate DateTimeFromIsoText(const QString& text) {
     const QString t = emptyAsFirstYear(text.left(19));
-    return YmdhmsToDate(part(t, 1, 4), part(t, 6, 2), part(t, 9, 2), part(t, 12, 2), part(t, 15, 2),
+    return textFormDate(part(t, 1, 4), part(t, 6, 2), part(t, 9, 2), part(t, 12, 2), part(t, 15, 2),
                         part(t, 18, 2));
 }
 
 QzDate YmdToDate(int year, int month, int day) {
-    if (day <= 0 || day > 31 || month <= 0 || month > 12) return QzDate();
-    if (month == 2 && day > 29) return QzDate();
-    if ((month == 4 || month == 6 || month == 9 || month == 11) && day > 30) return QzDate();
-    year = fullYear(year);
-    if (year < 100 || year > 9999) return QzDate();
-    return QzDate::fromQDate(QDate(year, month, 1).addDays(day - 1));
+    return buildDateTime(year, month, day, 0).value_or(QzDate());
 }
 
 QzDate YmdhmsToDate(int year, int month, int day, int hour, int minute, int second) {
-    const QzDate d = YmdToDate(year, month, day);
-    return fromDayAndSeconds(d.date(), qint64(hour) * 3600 + qint64(minute) * 60 + second);
+    const qint64 secs = qint64(hour) * 3600 + qint64(minute) * 60 + second;
+    return buildDateTime(year, month, day, secs).value_or(QzDate());
 }
 
 QzDate DateOnly(QzDate value) {

@@ -4,6 +4,7 @@
 #include "framework/base/dates.h"
 
 #include <QCalendarWidget>
+#include <QLocale>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -45,6 +46,8 @@ FQZCalendar::FQZCalendar(QWidget* parent)
     : QDialog(parent, Qt::Popup | Qt::FramelessWindowHint), monthView_(new QCalendarWidget(this)) {
     monthView_->setObjectName(QStringLiteral("QZMonthView"));
     monthView_->setGridVisible(true);
+    // Months and weekdays in Spanish, as every text of the program.
+    monthView_->setLocale(QLocale(QLocale::Spanish, QLocale::Argentina));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(monthView_);

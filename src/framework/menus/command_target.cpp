@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QMetaObject>
 #include <QWidget>
 
 QWidget* CommandTarget::activeControl() const {
@@ -28,5 +29,10 @@ void setHost(CommandHost* h) {
 
 bool isStandardId(const QString& id) {
     return id.left(2).toUpper() == QLatin1String("QZ");
+}
+
+void deliverClick(QObject* item, std::function<void()> command) {
+    // Queued on the item itself: a deleted item takes its pending click with it.
+    QMetaObject::invokeMethod(item, std::move(command), Qt::QueuedConnection);
 }
 } // namespace Commands

@@ -10,7 +10,10 @@
 
 #include <QString>
 
+#include <functional>
+
 class QMainWindow;
+class QObject;
 class QMdiArea;
 class QStatusBar;
 class QWidget;
@@ -83,4 +86,11 @@ void setHost(CommandHost* h);
 
 // True when `id` names a standard command: its first two letters are "QZ" in any case.
 bool isStandardId(const QString& id);
+
+// Runs `command` once the menu or toolbar has finished handling the click on `item`, from
+// the event loop. A command may clear or rebuild the menu bar and the toolbar (a panel
+// without menu becoming active) or wait in a nested loop for a panel it called: run inside
+// the click, it would delete the item while the menu or the toolbar button still works on
+// it. A click whose item is gone by then is dropped.
+void deliverClick(QObject* item, std::function<void()> command);
 } // namespace Commands

@@ -157,7 +157,8 @@ void QZMenuBar::AddMnu(int Level, int QZIndex, const QString& Caption, const QSt
                 item->setCheckable(true);
                 item->setChecked(true);
             }
-            connect(item, &QAction::triggered, this, [this, k] { emit itemClicked(k); });
+            connect(item, &QAction::triggered, this,
+                    [this, item, k] { Commands::deliverClick(item, [this, k] { emit itemClicked(k); }); });
             holder->addAction(item);
             e.place = k;
             e.controlIndex = k;

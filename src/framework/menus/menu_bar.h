@@ -9,7 +9,8 @@
 //
 // The titles are inserted before the anchor title "mnuQZ" (one blank, disabled) that
 // stays last on the main window's menu bar. Every leaf item is bound to a control index
-// (0, 1, 2, ... in order of creation); choosing it emits itemClicked(index) and
+// (0, 1, 2, ... in order of creation); choosing it emits itemClicked(index) from the
+// event loop once the menu has handled the click (Commands::deliverClick), and
 // QZMnuId(index) gives back its id.
 
 #include "framework/menus/command_target.h"

@@ -1,5 +1,7 @@
 #include "framework/menus/tool_bar.h"
 
+#include "framework/menus/command_target.h"
+
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
@@ -113,7 +115,8 @@ void QZToolBar::AddBtn(int position, const QString& id, const QString& toolTip, 
     button->setObjectName(id);
     if (images_ && images_->contains(name)) button->setIcon(QIcon(images_->image(name)));
     button->setToolTip(toolTip);
-    connect(button, &QAction::triggered, this, [this, id] { emit buttonClicked(id); });
+    connect(button, &QAction::triggered, this,
+            [this, button, id] { Commands::deliverClick(button, [this, id] { emit buttonClicked(id); }); });
     bar_->addAction(button);
 }
 

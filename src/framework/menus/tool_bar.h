@@ -5,7 +5,8 @@
 // picture of the image list keyed by its picture file name. Pictures are looked up in the
 // pictures folder and then in the program's folder; none ship with the program, so a
 // button whose picture is missing shows a short Spanish caption of its action instead.
-// Choosing a button emits buttonClicked(id).
+// Choosing a button emits buttonClicked(id) from the event loop, once the button has
+// handled the click (Commands::deliverClick).
 
 #include <QHash>
 #include <QObject>

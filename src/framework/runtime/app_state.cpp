@@ -178,6 +178,7 @@ struct State {
     QString graphPath;
     int count = 0;
     bool ended = false;
+    int shutdownPause = 800;
     std::vector<std::function<void()>> shutdownSteps;
     std::function<bool()> viewerAlive;
     std::function<void()> endAction;
@@ -279,8 +280,16 @@ void HideAllAndWait() {
     for (QWidget* w : QApplication::topLevelWidgets())
         w->hide();
     do {
-        qz_stdfu_mod::Sleep(800);
+        qz_stdfu_mod::Sleep(state().shutdownPause);
     } while (state().viewerAlive && state().viewerAlive());
+}
+
+int shutdownPause() {
+    return state().shutdownPause;
+}
+
+void setShutdownPause(int ms) {
+    state().shutdownPause = qMax(0, ms);
 }
 
 void showHourglass() {

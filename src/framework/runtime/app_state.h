@@ -68,9 +68,14 @@ void setEndAction(std::function<void()> end);
 // window's own unload while panels are still counted.
 void endNow();
 
-// Hides every top-level window and waits at least once up to 800 ms, then for as long
-// as the report viewer is open, letting events run.
+// Hides every top-level window and waits at least once up to the shutdown pause, then
+// for as long as the report viewer is open, letting events run.
 void HideAllAndWait();
+
+// The shutdown pause in milliseconds: 800 unless set. Input ends it early. With 0 the
+// wait still lets the pending events run once. Tests set 0; resetForTests keeps it.
+int shutdownPause();
+void setShutdownPause(int ms);
 
 // Puts the mouse pointer back to the one the program started with (drops the hourglass).
 void restoreStartupPointer();

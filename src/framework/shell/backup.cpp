@@ -15,6 +15,8 @@
 
 #include <cstdio>
 
+#include <sys/stat.h>
+
 namespace PSALVABASE_MOD {
 namespace {
 
@@ -82,6 +84,36 @@ bool copyInto(sqlite3* from, const QString& path, QString& why) {
     return ok;
 }
 
+// Gives the copy `copy` the permissions of `model`, or, when there is no such file, those
+// a new file of this user gets: a copy made under a temporary name is the user's alone,
+// and other users of a shared data folder would be shut out of it.
+void givePermissionsOf(const QString& model, const QString& copy) {
+    if (QFileInfo::exists(model)) {
+        QFile::setPermissions(copy, QFile::permissions(model));
+        return;
+    }
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::chmod(QFile::encodeName(copy).constData(), 0666 & ~mask);
+}
+
+// The folder the restore's folder dialog opens on: the data folder in use.
+QString dataFolderInUse() {
+    if (db::hasAppDb() && db::appDb().isOpen()) return QFileInfo(db::appDb().path()).absolutePath();
+    return QString::fromLatin1(kInitialFolder);
+}
+
+// The closing message of a completed restore. Restored into a folder that is not the data
+// folder in use, it says where: the next start opens the data folder in use again.
+QString restoredMessage(const QString& dataFile) {
+    const bool known = db::hasAppDb() && db::appDb().isOpen();
+    if (!known || sameFile(db::appDb().path(), dataFile))
+        return QStringLiteral("Datos Restaurados. El aplicativo se cerrará. Vuelva a ingresar!");
+    return QStringLiteral("Datos Restaurados en la carpeta %1, que no es la carpeta de datos en uso (%2). "
+                          "El aplicativo se cerrará. Vuelva a ingresar!")
+        .arg(shown(QFileInfo(dataFile).absolutePath()), shown(dataFolderInUse()));
+}
+
 // Copies `source` into a new file beside `target`; the name of the copy, or empty.
 QString copyBeside(db::Database& source, const QString& target, QString& why) {
     const QString copy = reserveBeside(target);
@@ -131,20 +163,20 @@ void restore() {
     }
     file = file.trimmed();
     QString folder;
-    if (!QZCMDDLG_MOD::SelectFolder(folder, QString::fromLatin1(kInitialFolder),
+    if (!QZCMDDLG_MOD::SelectFolder(folder, dataFolderInUse(),
                                     QStringLiteral("Seleccione Carpeta del Sistema"))) {
         Msg::box(QStringLiteral("Cancelado"), Msg::Information);
         return;
     }
     const QString dataFile = db::dataFilePath(folder.trimmed());
+    const QString done = restoredMessage(dataFile); // before the database in use is closed
     QString why;
     if (!restoreFile(file, dataFile, why)) {
         Msg::box(QStringLiteral("No se restauraron los datos; quedan como estaban.\n%1").arg(why),
                  Msg::Critical);
         return;
     }
-    Msg::box(QStringLiteral("Datos Restaurados. El aplicativo se cerrará. Vuelva a ingresar!"),
-             Msg::Information);
+    Msg::box(done, Msg::Information);
     QZ_LOCFU_MOD::Terminate();
 }
 
@@ -172,6 +204,7 @@ bool saveCopy(db::Database& source, const QString& target, QString& message) {
                                  "de integridad. No se guardó la copia.");
         return false;
     }
+    givePermissionsOf(source.path(), copy);
     if (!moveOver(copy, target)) {
         removeCopy(copy);
         message = QStringLiteral("No se puede reemplazar el archivo %1.").arg(shown(target));
@@ -213,6 +246,7 @@ bool restoreFile(const QString& backup, const QString& dataFile, QString& messag
         return false;
     }
     const QString previous = QFileInfo(dataFile).dir().filePath(QString::fromLatin1(kPreviousFileName));
+    givePermissionsOf(dataFile, copy);
     const bool hadFile = QFileInfo::exists(dataFile);
     bool done = !hadFile || moveOver(dataFile, previous);
     if (done && !moveOver(copy, dataFile)) {
