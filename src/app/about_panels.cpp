@@ -1,7 +1,5 @@
 #include "about_panels.h"
 
-#include "panel_look.h"
-
 #include "data/app_database.h"
 #include "data/version.h"
 #include "framework/base/dates.h"
@@ -28,75 +26,78 @@
 
 namespace {
 
-const QColor titleBlue(0, 0, 192);
-const QColor lightBlue(5, 111, 239);
-const QColor darkBlue(0, 0, 128);
-const QColor linkBlue(0, 128, 255);
-const QColor lightGrey(224, 224, 224);
-
-// The panel's texts are drawn in the usual dialog face.
-FontSpec bold(double points) {
-    return FontSpec{QStringLiteral("MS Sans Serif"), points, true};
-}
+const char* const contactLabels[] = {"Veo", "Veo1"};
 
 ControlTable aboutControls() {
+    using namespace ctl;
+    // The panel's texts are drawn in the usual dialog face.
+    const auto titled = [](const char* name, Place at, const QString& text, double points,
+                           const QColor& colour) {
+        return label(name, at, text)
+            .font(look::sansBold(points))
+            .textColour(colour)
+            .align(Qt::AlignCenter)
+            .fitTextCentred();
+    };
+    const auto dark = [](const char* name, Place at, const QString& text, double points) {
+        return label(name, at, text).font(look::sansBold(points)).textColour(look::kNavy).fitText();
+    };
+    const auto contact = [](const char* name, Place at) {
+        return label(name, at, "")
+            .font(look::sans(9.75))
+            .textColour(look::kLinkBlue)
+            .border(Qt::black)
+            .align(Qt::AlignCenter);
+    };
     return {
-        {ControlKind::Image, "bmp2", 15, 0, 8505, 6405, "", {}, ".\\Noval3.jpg"},
-        {ControlKind::Image, "bmp21", 120, 180, 1575, 1065, "", {}, ".\\ruzovazuva10.jpg"},
-        {ControlKind::Frame, "Rect3", 7200, 195, 1170, 1110, ""},
-        {ControlKind::Frame, "Rect15", 7185, 180, 1125, 1065, ""},
-        {ControlKind::Image, "bmp14", 7185, 180, 1125, 1065, "", {}, ".\\Escudo.jpg"},
-        {ControlKind::Label, "lbl5", 3990, 165, 960, 375, "NOVAL", bold(15)},
-        {ControlKind::Label, "lbl6", 1935, 690, 4995, 270, "Aplicativo para Escribanos", bold(11.25)},
-        {ControlKind::Label, "lbl7", 2670, 1050, 2730, 345, QStringLiteral("Agentes de Percepción"),
-         bold(14.25)},
-        {ControlKind::Label, "lbl9", 2685, 1335, 2685, 360, "Impuesto de Sellos", bold(13.5)},
-        {ControlKind::Label, "lbl8", 2280, 1770, 3495, 345, QStringLiteral("ESCRIBANOS PÚBLICOS"),
-         bold(14.25)},
-        {ControlKind::Image, "bmp4", 2895, 2205, 2265, 3090, "", {}, ".\\Acerca.jpg"},
-        {ControlKind::Label, "lbl20", 1020, 3255, 960, 285, QStringLiteral("Año 2013"), bold(12)},
-        {ControlKind::Label, "lbl17", 690, 3600, 750, 285, QStringLiteral("Versión"), bold(12)},
-        {ControlKind::NumericEdit, "edtQZVVs", 1515, 3555, 630, 390, "", bold(12), "", 0, true, false, false,
-         4},
-        {ControlKind::Label, "lbl22", 330, 4170, 2325, 195, QStringLiteral("Ultima Fecha Actualización"),
-         bold(8.25)},
-        {ControlKind::Edit,
-         "edtQZVSistemafecact",
-         900,
-         4485,
-         1200,
-         315,
-         "",
-         {"Courier New", 9},
-         "",
-         1,
-         true,
-         false,
-         false,
-         10},
-        {ControlKind::Label, "lbl12", 5460, 3210, 2910, 375,
-         QStringLiteral("Correo electrónico de Consultas"), bold(8.25)},
-        {ControlKind::Label, "Veo", 5460, 3555, 2910, 375, "", {QStringLiteral("MS Sans Serif"), 9.75}},
-        {ControlKind::Label, "Veo1", 5460, 3900, 2910, 375, "", {QStringLiteral("MS Sans Serif"), 9.75}},
-        {ControlKind::Label, "lbl10", 2475, 5520, 3105, 285, QStringLiteral("Agencia de Recaudación"),
-         bold(12)},
-        {ControlKind::Label, "lbl11", 2070, 5805, 3915, 345, "Gobierno de la Provincia", bold(14.25)},
-        {ControlKind::PictureButton,
-         "qzBtn18",
-         7710,
-         5520,
-         660,
-         630,
-         "Cerrar",
-         {},
-         ".\\cancelar2.jpg",
-         2,
-         false,
-         true},
+        image("bmp2", {15, 0, 8505, 6405}, ".\\Noval3.jpg"),
+        image("bmp21", {120, 180, 1575, 1065}, ".\\ruzovazuva10.jpg"),
+        frame("Rect3", {7200, 195, 1170, 1110}).fill(QColor(0, 64, 128)).border(look::kDarkGrey),
+        frame("Rect15", {7185, 180, 1125, 1065}).border(Qt::black),
+        image("bmp14", {7185, 180, 1125, 1065}, ".\\Escudo.jpg"),
+        label("lbl5", {3990, 165, 960, 375}, "NOVAL")
+            .font(look::sansBold(15).underlined())
+            .textColour(look::kBlue)
+            .fitText(),
+        titled("lbl6", {1935, 690, 4995, 270}, "Aplicativo para Escribanos", 11.25, look::kTitleBlue),
+        titled("lbl7", {2670, 1050, 2730, 345}, "Agentes de Percepción", 14.25, look::kLightBlue),
+        titled("lbl9", {2685, 1335, 2685, 360}, "Impuesto de Sellos", 13.5, look::kLightBlue),
+        titled("lbl8", {2280, 1770, 3495, 345}, "ESCRIBANOS PÚBLICOS", 14.25, look::kNavy),
+        image("bmp4", {2895, 2205, 2265, 3090}, ".\\Acerca.jpg"),
+        label("lbl20", {1020, 3255, 960, 285}, "Año 2013")
+            .font(look::sansBold(12))
+            .textColour(look::kBlue)
+            .fitText(),
+        dark("lbl17", {690, 3600, 750, 285}, "Versión", 12),
+        numberField("edtQZVVs", {1515, 3555, 630, 390})
+            .font(look::sansBold(12))
+            .tab(0)
+            .readOnly()
+            .maxLength(4)
+            .textColour(look::kNavy)
+            .fill(look::kLightGrey)
+            .border(look::kGrey),
+        dark("lbl22", {330, 4170, 2325, 195}, "Ultima Fecha Actualización", 8.25),
+        field("edtQZVSistemafecact", {900, 4485, 1200, 315})
+            .font(look::courier(9))
+            .tab(1)
+            .readOnly()
+            .maxLength(10)
+            .textColour(Qt::black)
+            .fill(look::kLightGrey)
+            .border(look::kGrey),
+        label("lbl12", {5460, 3210, 2910, 375}, "Correo electrónico de Consultas")
+            .font(look::sansBold(8.25))
+            .textColour(look::kTitleBlue)
+            .border(Qt::black)
+            .align(Qt::AlignCenter),
+        contact(contactLabels[0], {5460, 3555, 2910, 375}),
+        contact(contactLabels[1], {5460, 3900, 2910, 375}),
+        titled("lbl10", {2475, 5520, 3105, 285}, "Agencia de Recaudación", 12, look::kTitleBlue),
+        titled("lbl11", {2070, 5805, 3915, 345}, "Gobierno de la Provincia", 14.25, look::kTitleBlue),
+        pictureButton("qzBtn18", {7710, 5520, 660, 630}, ".\\cancelar2.jpg", "Cerrar").tab(2).cancel(),
     };
 }
-
-const char* const contactLabels[] = {"Veo", "Veo1"};
 
 } // namespace
 
@@ -109,7 +110,9 @@ WACERCA::WACERCA()
                            .top = 375,
                            .width = 8520,
                            .height = 6405,
-                           .controls = aboutControls()}) {}
+                           .controls = aboutControls(),
+                           .background = QColor(232, 236, 242),
+                           .plainTitleBar = true}) {}
 
 WACERCA::Contact WACERCA::contact(int n) {
     static const char* const names[] = {"Consultas Generales", "Soporte del Aplicativo"};
@@ -127,57 +130,14 @@ QString WACERCA::mailLink(const QString& address) {
 }
 
 void WACERCA::loadPictures() {
-    PanelLook::plainTitleBar(subWindow());
-    PanelLook::background(this, QColor(232, 236, 242));
-    if (auto* back = control(QStringLiteral("bmp2"))) back->lower();
-    PanelLook::paint(control(QStringLiteral("Rect3")), Qt::black, QColor(0, 64, 128), QColor(64, 64, 64));
-    if (auto* frame = control(QStringLiteral("Rect15"))) {
-        PanelLook::paint(frame, Qt::black, QColor(), Qt::black);
-        frame->raise();
-    }
-    if (auto* coat = control(QStringLiteral("bmp14"))) coat->raise();
-    if (auto* name = control<QLabel>(QStringLiteral("lbl5"))) {
-        QFont f = name->font();
-        f.setUnderline(true);
-        name->setFont(f);
-        PanelLook::paint(name, QColor(0, 0, 255));
-    }
-    PanelLook::paint(control(QStringLiteral("lbl6")), titleBlue);
-    PanelLook::paint(control(QStringLiteral("lbl7")), lightBlue);
-    PanelLook::paint(control(QStringLiteral("lbl9")), lightBlue);
-    PanelLook::paint(control(QStringLiteral("lbl8")), darkBlue);
-    PanelLook::paint(control(QStringLiteral("lbl20")), QColor(0, 0, 255));
-    PanelLook::paint(control(QStringLiteral("lbl17")), darkBlue);
-    PanelLook::paint(control(QStringLiteral("lbl22")), darkBlue);
-    PanelLook::paint(control(QStringLiteral("lbl10")), titleBlue);
-    PanelLook::paint(control(QStringLiteral("lbl11")), titleBlue);
-    if (auto* version = control<QLineEdit>(QStringLiteral("edtQZVVs"))) {
-        version->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        PanelLook::paint(version, darkBlue, lightGrey, QColor(160, 160, 160));
-    }
-    PanelLook::paint(control(QStringLiteral("edtQZVSistemafecact")), Qt::black, lightGrey,
-                     QColor(160, 160, 160));
-    for (const char* name : {"lbl5", "lbl20", "lbl17", "lbl22"})
-        PanelLook::fitText(control<QLabel>(QString::fromLatin1(name)));
-    for (const char* name : {"lbl6", "lbl7", "lbl9", "lbl8", "lbl10", "lbl11"}) {
-        auto* label = control<QLabel>(QString::fromLatin1(name));
-        if (!label) continue;
-        label->setAlignment(Qt::AlignCenter);
-        PanelLook::fitText(label, true);
-    }
-    if (auto* heading = control<QLabel>(QStringLiteral("lbl12"))) {
-        heading->setAlignment(Qt::AlignCenter);
-        PanelLook::paint(heading, titleBlue, QColor(), Qt::black);
-    }
+    // The contacts as configured: a label with an address opens a mail to it.
     for (int i = 0; i < 2; ++i) {
         auto* label = control<QLabel>(QString::fromLatin1(contactLabels[i]));
         if (!label) continue;
         const Contact c = contact(i + 1);
         label->setText(c.name);
-        label->setAlignment(Qt::AlignCenter);
         label->setToolTip(c.address);
         if (!mailLink(c.address).isEmpty()) label->setCursor(Qt::PointingHandCursor);
-        PanelLook::paint(label, linkBlue, QColor(), Qt::black);
     }
 }
 
@@ -234,9 +194,23 @@ QPointer<WQZABOUT>& openAbout() {
     return box;
 }
 
-QRect twips(int left, int top, int width, int height) {
-    using QZ_AXFUN::toPixels;
-    return QRect(toPixels(left), toPixels(top), toPixels(width), toPixels(height));
+ControlTable aboutBoxControls() {
+    using namespace ctl;
+    FontSpec title;
+    title.bold = true;
+    title.points = QApplication::font().pointSizeF() * 1.5;
+    return {
+        image("Picture1", {150, 270, 480, 480}, ""),
+        label("lblTitle", {990, 240, 3945, 480}, Msg::appTitle()).font(title),
+        label("lblVersion", {1050, 780, 3885, 225},
+              WQZABOUT::versionText(WQZABOUT::major, WQZABOUT::minor, WQZABOUT::revision)),
+        label("lblDescription", {1050, 1125, 3885, 675}, ""),
+        box("Line1", {225, 1845, 5225, 30}).border(look::kGrey),
+        label("lblDisclaimer", {330, 2085, 2235, 300}, "Generado por"),
+        image("Image1", {1635, 2445, 2070, 765}, ""),
+        button("cmdOK", {4245, 2625, 1260, 345}, "&Aceptar").byDefault().tab(0),
+        button("cmdSysInfo", {4260, 3075, 1245, 345}, "&Info. del Sistema...").tab(1),
+    };
 }
 
 } // namespace
@@ -247,51 +221,13 @@ WQZABOUT::WQZABOUT(QWidget* owner) : QDialog(owner) {
     setWindowTitle(QStringLiteral("Acerca de"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    setFixedSize(twips(0, 0, 5655, 3525).size());
-
-    auto* picture = new QLabel(this);
-    picture->setObjectName(QStringLiteral("Picture1"));
-    picture->setGeometry(twips(150, 270, 480, 480));
-    picture->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(picture->size()));
-
-    auto* title = new QLabel(Msg::appTitle(), this);
-    title->setObjectName(QStringLiteral("lblTitle"));
-    title->setGeometry(twips(990, 240, 3945, 480));
-    QFont big = title->font();
-    big.setPointSizeF(big.pointSizeF() * 1.5);
-    big.setBold(true);
-    title->setFont(big);
-
-    auto* version = new QLabel(versionText(major, minor, revision), this);
-    version->setObjectName(QStringLiteral("lblVersion"));
-    version->setGeometry(twips(1050, 780, 3885, 225));
-
-    auto* description = new QLabel(this);
-    description->setObjectName(QStringLiteral("lblDescription"));
-    description->setGeometry(twips(1050, 1125, 3885, 675));
-
-    auto* separator = new QFrame(this);
-    separator->setFrameShape(QFrame::HLine);
-    separator->setFrameShadow(QFrame::Sunken);
-    separator->setGeometry(twips(225, 1845, 5225, 30));
-
-    auto* disclaimer = new QLabel(QStringLiteral("Generado por"), this);
-    disclaimer->setObjectName(QStringLiteral("lblDisclaimer"));
-    disclaimer->setGeometry(twips(330, 2085, 2235, 300));
-
-    auto* image = new QLabel(this);
-    image->setObjectName(QStringLiteral("Image1"));
-    image->setGeometry(twips(1635, 2445, 2070, 765));
-
-    auto* ok = new QPushButton(QStringLiteral("&Aceptar"), this);
-    ok->setObjectName(QStringLiteral("cmdOK"));
-    ok->setGeometry(twips(4245, 2625, 1260, 345));
-    ok->setDefault(true);
+    setFixedSize(QZ_AXFUN::toPixels(5655), QZ_AXFUN::toPixels(3525));
+    buildControls(this, aboutBoxControls());
+    if (auto* picture = findChild<QLabel*>(QStringLiteral("Picture1")))
+        picture->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(picture->size()));
+    auto* ok = findChild<QPushButton*>(QStringLiteral("cmdOK"));
+    auto* sysInfo = findChild<QPushButton*>(QStringLiteral("cmdSysInfo"));
     connect(ok, &QPushButton::clicked, this, &QDialog::close);
-
-    auto* sysInfo = new QPushButton(QStringLiteral("&Info. del Sistema..."), this);
-    sysInfo->setObjectName(QStringLiteral("cmdSysInfo"));
-    sysInfo->setGeometry(twips(4260, 3075, 1245, 345));
     connect(sysInfo, &QPushButton::clicked, this, &WQZABOUT::cmdSysInfo_Click);
     // Both buttons as wide as the longer caption needs, their right edges kept.
     const int width =

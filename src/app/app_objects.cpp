@@ -6,7 +6,7 @@
 #include "catalogue/catalogue_objects.h"
 #include "data/app_database.h"
 #include "data/schema_upgrade.h"
-#include "deeds/panels/woperaciones.h"
+#include "deeds/panels/deeds_objects.h"
 #include "framework/lists/work_database.h"
 #include "framework/runtime/app_state.h"
 
@@ -19,7 +19,8 @@ void registerAll() {
     QZ_DISP_MOD::registerObject(QStringLiteral("PINICIO"), [] {
         if (db::hasAppDb()) PINICIO_MOD::Execute();
     });
-    WOPERACIONES::registerObject();
+    // One line per subsystem: each installs the names and typed entries of its panels.
+    DeedsObjects::registerObjects();
     catalogue::registerObjects();
 }
 

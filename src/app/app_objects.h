@@ -1,7 +1,7 @@
 #pragma once
-// The objects of the application that can be opened by name: the main menu, the upgrade,
-// the two about windows and the deed list. Start-up registers them before it calls the
-// main menu.
+// The objects of the application that can be opened by name: the main menu, the upgrade
+// and the two about windows, then every subsystem's own (its <subsystem>_objects.h).
+// Start-up registers them before it calls the main menu.
 
 namespace AppObjects {
 void registerAll();

@@ -2,7 +2,6 @@
 
 #include "about_panels.h"
 #include "bmnubar.h"
-#include "panel_look.h"
 
 #include "data/app_database.h"
 #include "data/schema_upgrade.h"
@@ -23,40 +22,43 @@
 
 namespace {
 
-const QColor darkBlue(0, 0, 128);
-
-// The labels along the bottom: the province's government, its ministry and revenue
-// office, and the tax agency in two lines.
-const char* const bottomLabels[] = {"lbl8", "lbl10", "lbl9", "lbl12", "lbl13"};
-
 ControlTable mainMenuControls() {
-    const FontSpec calibri{QStringLiteral("Calibri"), 9.75, true};
-    const auto tahoma = [](double points) { return FontSpec{QStringLiteral("Tahoma"), points, true}; };
+    using namespace ctl;
+    const FontSpec calibri = look::calibriBold(9.75);
     // The buttons sit in the frame Rect3 at 3285,1830.
-    const auto inFrame = [](int x, int y) { return std::pair{3285 + x, 1830 + y}; };
-    const auto [b4x, b4y] = inFrame(300, 390);
-    const auto [b6x, b6y] = inFrame(300, 1365);
-    const auto [b5x, b5y] = inFrame(300, 2340);
+    const auto inFrame = [](int x, int y, int width, int height) {
+        return Place{3285 + x, 1830 + y, width, height};
+    };
     return {
-        {ControlKind::Image, "bmp2", 0, 0, 9555, 6855, "", {}, ".\\Noval3.jpg"},
-        {ControlKind::Image, "bmp14", 510, 420, 8550, 840, "", {}, QStringLiteral(".\\Título3.jpg")},
-        {ControlKind::Image, "bmp7", 45, 5775, 840, 930, "", {}, ".\\LOGOZAVEL.JPG"},
-        {ControlKind::Frame, "Rect15", 45, 5775, 840, 930, ""},
-        {ControlKind::Image, "bmp11", 8490, 5775, 990, 930, "", {}, ".\\logofiscor11.jpg"},
-        {ControlKind::Label, "lbl16", 8145, 90, 615, 225, QStringLiteral("Versión"), calibri},
-        {ControlKind::NumericEdit, "edtQZVVs", 8895, 45, 570, 315, "", calibri, "", 3, true, false, false, 4},
-        {ControlKind::Frame, "Rect3", 3285, 1830, 3000, 3390, ""},
-        {ControlKind::Button, "qzBtn4", b4x, b4y, 2400, 600, "&Datos del Agente", {}, "", 0},
-        {ControlKind::Button, "qzBtn6", b6x, b6y, 2400, 600, "Declaraciones &Juradas", {}, "", 1},
-        {ControlKind::Button, "qzBtn5", b5x, b5y, 2400, 600, "Salir", {}, "", 2, false, true},
-        {ControlKind::Label, "lbl8", 1110, 5925, 2010, 270, QStringLiteral("Gobierno de la Provincia"),
-         tahoma(11.25)},
-        {ControlKind::Label, "lbl10", 1080, 6195, 2070, 210, QStringLiteral("Ministerio de Hacienda"),
-         tahoma(9)},
-        {ControlKind::Label, "lbl9", 930, 6435, 2370, 165, QStringLiteral("Secretaría de Ingresos Públicos"),
-         tahoma(6.75)},
-        {ControlKind::Label, "lbl12", 6660, 6045, 1755, 210, QStringLiteral("Agencia de"), tahoma(9)},
-        {ControlKind::Label, "lbl13", 7080, 6270, 930, 210, QStringLiteral("Recaudación"), tahoma(9)},
+        image("bmp2", {0, 0, 9555, 6855}, ".\\Noval3.jpg"),
+        image("bmp14", {510, 420, 8550, 840}, ".\\Título3.jpg"),
+        image("bmp7", {45, 5775, 840, 930}, ".\\LOGOZAVEL.JPG"),
+        box("Rect15", {45, 5775, 840, 930}).border(Qt::black),
+        image("bmp11", {8490, 5775, 990, 930}, ".\\logofiscor11.jpg"),
+        label("lbl16", {8145, 90, 615, 225}, "Versión").font(calibri).textColour(look::kNavy),
+        numberField("edtQZVVs", {8895, 45, 570, 315})
+            .font(calibri)
+            .tab(3)
+            .readOnly()
+            .maxLength(4)
+            .textColour(look::kNavy)
+            .fill(look::kLightGrey)
+            .border(look::kGrey),
+        frame("Rect3", {3285, 1830, 3000, 3390}).fill(look::kSilver).border(look::kMidGrey),
+        button("qzBtn4", inFrame(300, 390, 2400, 600), "&Datos del Agente").tab(0),
+        button("qzBtn6", inFrame(300, 1365, 2400, 600), "Declaraciones &Juradas").tab(1),
+        button("qzBtn5", inFrame(300, 2340, 2400, 600), "Salir").tab(2).cancel(),
+        // Along the bottom: the province's government, its ministry and revenue office, and
+        // the tax agency in two lines.
+        label("lbl8", {1110, 5925, 2010, 270}, "Gobierno de la Provincia")
+            .font(look::tahomaBold(11.25))
+            .fitText(),
+        label("lbl10", {1080, 6195, 2070, 210}, "Ministerio de Hacienda").font(look::tahomaBold(9)).fitText(),
+        label("lbl9", {930, 6435, 2370, 165}, "Secretaría de Ingresos Públicos")
+            .font(look::tahomaBold(6.75))
+            .fitText(),
+        label("lbl12", {6660, 6045, 1755, 210}, "Agencia de").font(look::tahomaBold(9)).fitText(),
+        label("lbl13", {7080, 6270, 930, 210}, "Recaudación").font(look::tahomaBold(9)).fitText(),
     };
 }
 
@@ -71,35 +73,20 @@ UNOVAL::UNOVAL()
                            .top = 375,
                            .width = 9555,
                            .height = 6855,
-                           .controls = mainMenuControls()}) {}
+                           .controls = mainMenuControls(),
+                           // Without its background picture the form shows a plain colour; it
+                           // cannot be maximised, minimised or closed from its title bar.
+                           .background = QColor(214, 222, 232),
+                           .plainTitleBar = true}) {}
 
 void UNOVAL::qz_Init_all() {
     version_ = Money();
     QzPanel::qz_Init_all();
 }
 
-void UNOVAL::loadPictures() {
-    // The controls exist from the load on.
-    onClick(QStringLiteral("qzBtn4"), [this] { U11V012(); });
-    onClick(QStringLiteral("qzBtn6"), [this] { U12V012(); });
-    // Without its background picture the form shows a plain colour.
-    PanelLook::background(this, QColor(214, 222, 232));
-    if (auto* back = control(QStringLiteral("bmp2"))) back->lower();
-    if (auto* frame = control(QStringLiteral("Rect15"))) {
-        PanelLook::paint(frame, Qt::black, QColor(), Qt::black);
-        frame->raise();
-    }
-    PanelLook::paint(control(QStringLiteral("Rect3")), Qt::black, QColor(192, 192, 192),
-                     QColor(128, 128, 128));
-    PanelLook::paint(control(QStringLiteral("lbl16")), darkBlue);
-    if (auto* version = control<QLineEdit>(QStringLiteral("edtQZVVs"))) {
-        version->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        PanelLook::paint(version, darkBlue, QColor(224, 224, 224), QColor(160, 160, 160));
-    }
-    for (const char* name : bottomLabels)
-        PanelLook::fitText(control<QLabel>(QString::fromLatin1(name)));
-    // The main menu cannot be maximised, minimised or closed from its title bar.
-    PanelLook::plainTitleBar(subWindow());
+void UNOVAL::afterLoad() {
+    onClick(QStringLiteral("qzBtn4"), [this] { showAgents(); });
+    onClick(QStringLiteral("qzBtn6"), [this] { showDeclarations(); });
 }
 
 void UNOVAL::showMenus(bool activating) {
@@ -165,11 +152,11 @@ CommandResult UNOVAL::QZDspMnu(QZMenuBar& bar, const QString& id) {
         } else if (id == QLatin1String("Acerca") || id == QLatin1String("Qz_about")) {
             callPanel([] { WACERCA::QZObjDsp(); });
         } else if (id == QLatin1String("Id_manual_del_usuario")) {
-            shell_.QZShellApp(manual, QStringLiteral("0"));
+            openUserManual();
         } else if (id == QLatin1String("Agentes")) {
-            U11V012();
+            showAgents();
         } else if (id == QLatin1String("Declara")) {
-            U12V012();
+            showDeclarations();
         } else {
             BMNUBAR_MOD::DoCommand(bar, id);
         }
@@ -178,12 +165,12 @@ CommandResult UNOVAL::QZDspMnu(QZMenuBar& bar, const QString& id) {
     return CommandResult::Done;
 }
 
-void UNOVAL::U11V012() {
+void UNOVAL::showAgents() {
     openByName(agents);
     displayStep();
 }
 
-void UNOVAL::U12V012() {
+void UNOVAL::showDeclarations() {
     openByName(declarations);
     displayStep();
 }

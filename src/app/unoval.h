@@ -15,7 +15,6 @@
 
 #include "framework/base/money.h"
 #include "framework/runtime/panel.h"
-#include "framework/shell/qzshell.h"
 
 class UNOVAL : public QzPanelOf<UNOVAL> {
 public:
@@ -35,21 +34,18 @@ public:
     static inline const QString dueDates = QStringLiteral("WVENCIMIENTOS");
     static inline const QString holidays = QStringLiteral("WFERIADOS");
     static inline const QString localities = QStringLiteral("WLOCALIDAD");
-    // The user manual handed to the desktop.
-    static inline const QString manual = QStringLiteral("MANUAL.pdf");
 
 protected:
     void qz_Init_all() override;
-    void loadPictures() override;
+    void afterLoad() override;
     void showMenus(bool activating) override;
     void startEvent() override;
     void refreshEvent() override;
     void displayStep() override;
 
 private:
-    // The events of the buttons "&Datos del Agente" and "Declaraciones &Juradas".
-    void U11V012();
-    void U12V012();
+    void showAgents();       // U11V012: the button "&Datos del Agente"
+    void showDeclarations(); // U12V012: the button "Declaraciones &Juradas"
     // Opens the panel registered as `name` with the waiting flag set around the call.
     void openByName(const QString& name);
     void backup(int16_t mode);
@@ -58,5 +54,4 @@ private:
     void takeFocus();
 
     Money version_;
-    clsQZShell shell_;
 };

@@ -1,12 +1,5 @@
 #include "deeds/deed_key.h"
 
-QString withoutTrailingBlanks(const QString& text) {
-    qsizetype n = text.size();
-    while (n > 0 && text.at(n - 1) == QLatin1Char(' '))
-        --n;
-    return text.left(n);
-}
-
 bool operator==(const DeedKey& a, const DeedKey& b) {
     return a.number == b.number && a.year == b.year && a.bis == b.bis && a.sequence == b.sequence &&
            withoutTrailingBlanks(a.agent) == withoutTrailingBlanks(b.agent) &&

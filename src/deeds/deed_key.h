@@ -7,6 +7,8 @@
 // Building a key through the named constructor of the order at hand keeps the
 // fields from being swapped by position.
 
+#include "framework/base/texts.h"
+
 #include <QString>
 #include <QVariantList>
 #include <QtGlobal>
@@ -43,6 +45,3 @@ struct DeedKey {
     // Debug text in table order: "0001/A/123/2023/0/0".
     QString toString() const;
 };
-
-// `text` without its trailing blanks: the comparison of text key fields.
-QString withoutTrailingBlanks(const QString& text);

@@ -6,6 +6,7 @@
 #include "data/cursor.h"
 #include "deeds/panels/deed_list_calls.h"
 #include "deeds/panels/deed_list_rows.h"
+#include "deeds/panels/deeds_objects.h"
 #include "deeds/panels/woperaciones.h"
 #include "framework/base/messages.h"
 #include "framework/lists/work_grid.h"
@@ -103,7 +104,6 @@ class TstDeedList : public QObject {
     }
     // Installs every entry of the other subsystems as a recorder.
     void installCalls() {
-        Calls& c = calls();
         auto declaration = [this](const char* name) {
             return [this, name](QString& a, qint16& y, qint16& m, qint16& s) {
                 called << QStringLiteral("%1 %2 %3 %4 %5")
@@ -113,19 +113,19 @@ class TstDeedList : public QObject {
                               .arg(s);
             };
         };
-        c.newDeed = declaration("new");
-        c.newForeignDeed = declaration("foreign");
-        c.recomputeDeclaration = declaration("recompute");
-        c.modifyDeed = [this](QString& a, qint16& y, qint16& b, qint32& n, QString& p, qint16& s, qint16& dy,
-                              qint16& dm, qint16& ds) { record("modify", a, y, b, n, p, s, dy, dm, ds); };
-        c.printCertificate = [this](QString& a, qint32& n, qint16& y, qint16& s) {
-            record("print", a, n, y, s);
-        };
-        c.advancePayment = [this](QString& a, qint16& y, qint16& b, qint32& n, QString& p, qint16& s,
-                                  QzDate& due, qint32& v, Money& amount, QzDate& paid) {
+        newDeed.install(declaration("new"));
+        newForeignDeed.install(declaration("foreign"));
+        recomputeDeclaration.install(declaration("recompute"));
+        modifyDeed.install([this](QString& a, qint16& y, qint16& b, qint32& n, QString& p, qint16& s,
+                                  qint16& dy, qint16& dm,
+                                  qint16& ds) { record("modify", a, y, b, n, p, s, dy, dm, ds); });
+        deed_list::printCertificate.install(
+            [this](QString& a, qint32& n, qint16& y, qint16& s) { record("print", a, n, y, s); });
+        advancePayment.install([this](QString& a, qint16& y, qint16& b, qint32& n, QString& p, qint16& s,
+                                      QzDate& due, qint32& v, Money& amount, QzDate& paid) {
             record("pay", a, y, b, n, p, s, due.date().toString(Qt::ISODate), v, amount.toString(2),
                    paid.isEmpty() ? QStringLiteral("-") : paid.date().toString(Qt::ISODate));
-        };
+        });
     }
 
 private slots:
@@ -141,7 +141,6 @@ private slots:
         QVERIFY(data->ok());
         msgs = std::make_unique<Msg::Scripted>();
         called.clear();
-        calls() = Calls();
         installCalls();
         QVERIFY(support::insertAgent(db(), {}));
         support::Agent other;
@@ -313,7 +312,7 @@ private slots:
     }
 
     void newDeedIsListedAfterTheReload() {
-        calls().newDeed = [this](QString& a, qint16& y, qint16& m, qint16& s) {
+        newDeed.install([this](QString& a, qint16& y, qint16& m, qint16& s) {
             support::DeedHeader h = deed(8, Money::fromInt(20));
             h.maeAgente = a;
             h.decAno = y;
@@ -326,7 +325,7 @@ private slots:
             QVERIFY(!list()->unload(CloseReason::User));
             button("Btn_emision")->click();
             QVERIFY(msgs->shown.isEmpty());
-        };
+        });
         withList([] {
             QCOMPARE(list()->grid()->model()->rowCount(), 0);
             button("Btn_nuevaop")->click();
@@ -377,7 +376,7 @@ private slots:
     }
     void printCertificate() {
         QFETCH(bool, printInstalled);
-        if (!printInstalled) calls().printCertificate = nullptr;
+        if (!printInstalled) deed_list::printCertificate.uninstall();
         add(deed(1, Money::fromInt(10)));
         support::DeedHeader withCert = deed(2, Money::fromInt(10), "S");
         withCert.extra.push_back([](db::Cursor& c) {
@@ -501,7 +500,8 @@ private slots:
     }
 
     void entriesNotBuiltAnswerNotAvailable() {
-        calls() = Calls();
+        for (const QString& name : calleeNames())
+            QZ_DISP_MOD::uninstallEntry(name);
         QCOMPARE(missingCalls().size(), 6);
         withList([this] {
             button("Btn_nuevaop")->click();
@@ -549,7 +549,7 @@ private slots:
     }
 
     void openedByNameInFreeMode() {
-        WOPERACIONES::registerObject();
+        DeedsObjects::registerObjects();
         QTimer::singleShot(0, [] {
             QVERIFY(list());
             QVERIFY(!list()->findChild<QComboBox*>("dynQZVXperiodo")->isHidden());

@@ -25,14 +25,15 @@
 namespace {
 
 ControlTable formControls() {
+    using namespace ctl;
     return {
-        {ControlKind::Edit, "edtA", 100, 100, 1500, 300, "", {"Calibri", 10, true}, "", 0},
-        {ControlKind::Edit, "edtB", 100, 500, 1500, 300, "", {}, "", 1},
-        {ControlKind::Combo, "cmbC", 100, 900, 1500, 300, "", {}, "", 2},
-        {ControlKind::OptionButton, "optD_0", 100, 1300, 1500, 300, "Uno", {}, "", 3},
-        {ControlKind::OptionButton, "optD_1", 100, 1600, 1500, 300, "Dos", {}, "", 4},
-        {ControlKind::PictureButton, "Btn_nuevaop", 2000, 100, 600, 600, "Nueva", {}, ".\\Radir1.bmp", 5},
-        {ControlKind::Label, "lblE", 2000, 900, 900, 300, "Etiqueta", {"Courier New", 9}},
+        field("edtA", {100, 100, 1500, 300}).font(look::calibriBold(10)).tab(0),
+        field("edtB", {100, 500, 1500, 300}).tab(1),
+        combo("cmbC", {100, 900, 1500, 300}).tab(2),
+        optionButton("optD_0", {100, 1300, 1500, 300}, "Uno").tab(3),
+        optionButton("optD_1", {100, 1600, 1500, 300}, "Dos").tab(4),
+        pictureButton("Btn_nuevaop", {2000, 100, 600, 600}, ".\\Radir1.bmp", "Nueva").tab(5),
+        label("lblE", {2000, 900, 900, 300}, "Etiqueta").font(look::courier(9)),
     };
 }
 
@@ -118,9 +119,9 @@ private slots:
 
     void setFocusToOnAFormWithoutEntryControls() {
         QWidget form;
-        buildControls(&form, {{ControlKind::Button, "Btn_a", 100, 100, 900, 300, "A", {}, "", 0},
-                              {ControlKind::Button, "Btn_b", 100, 500, 900, 300, "B", {}, "", 1},
-                              {ControlKind::Button, "Btn_c", 100, 900, 900, 300, "C", {}, "", 2}});
+        buildControls(&form, {ctl::button("Btn_a", {100, 100, 900, 300}, "A").tab(0),
+                              ctl::button("Btn_b", {100, 500, 900, 300}, "B").tab(1),
+                              ctl::button("Btn_c", {100, 900, 900, 300}, "C").tab(2)});
         auto* a = form.findChild<QPushButton*>("Btn_a");
         auto* b = form.findChild<QPushButton*>("Btn_b");
         auto* c = form.findChild<QPushButton*>("Btn_c");

@@ -24,22 +24,12 @@ namespace {
 QStringList events;
 
 ControlTable entryControls() {
+    using namespace ctl;
     return {
-        {ControlKind::Edit, "edtName", 120, 120, 1500, 285, "", {}, "", 0},
-        {ControlKind::NumericEdit, "edtAmount", 120, 480, 1500, 285, "", {}, "", 1},
-        {ControlKind::Combo, "cmbKind", 120, 840, 1500, 285, "", {}, "", 2},
-        {ControlKind::PictureButton,
-         "Btn_cancel",
-         120,
-         1200,
-         600,
-         495,
-         "Cancelar",
-         {},
-         ".\\Cancelar2.jpg",
-         3,
-         false,
-         true},
+        field("edtName", {120, 120, 1500, 285}).tab(0),
+        numberField("edtAmount", {120, 480, 1500, 285}).tab(1),
+        combo("cmbKind", {120, 840, 1500, 285}).tab(2),
+        pictureButton("Btn_cancel", {120, 1200, 600, 495}, ".\\Cancelar2.jpg", "Cancelar").tab(3).cancel(),
     };
 }
 

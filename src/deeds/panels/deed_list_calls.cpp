@@ -1,30 +1,19 @@
 #include "deeds/panels/deed_list_calls.h"
 
-#include "framework/base/messages.h"
-
-#include <QStringList>
+#include "framework/runtime/app_state.h"
 
 namespace deed_list {
 
-Calls& calls() {
-    static Calls c;
-    return c;
+QStringList calleeNames() {
+    return {newDeed.name(),          newForeignDeed.name(), modifyDeed.name(),
+            printCertificate.name(), advancePayment.name(), recomputeDeclaration.name()};
 }
 
 QStringList missingCalls() {
-    const Calls& c = calls();
     QStringList names;
-    if (!c.newDeed) names << QStringLiteral("WNUEVAPERCEPCION");
-    if (!c.newForeignDeed) names << QStringLiteral("WNUEVAPERCEPCIONEXTRA");
-    if (!c.modifyDeed) names << QStringLiteral("WMODFICAPERCEPCION");
-    if (!c.printCertificate) names << QStringLiteral("RCONSTANCIA");
-    if (!c.advancePayment) names << QStringLiteral("WPAGOSADELANTADOS");
-    if (!c.recomputeDeclaration) names << QStringLiteral("PACTUALDECLARA");
+    for (const QString& name : calleeNames())
+        if (!QZ_DISP_MOD::isRegistered(name)) names << name;
     return names;
-}
-
-void notAvailable() {
-    Msg::box(QStringLiteral("Opcion no disponible"));
 }
 
 } // namespace deed_list

@@ -1,14 +1,15 @@
 #pragma once
-// The rows of the deed list: the 27 grid columns (work-table fields, captions, widths,
-// display rules), the deed state a row shows by colour and the style set of each of its
-// cells. No widgets: the rules are tested without a window.
+// The rows of the deed list: the deed a row shows (its row variables), the 27 grid
+// columns (work-table fields, captions, widths, display rules), the deed state a row shows
+// by colour and the style set of each of its cells. No widgets: the rules are tested
+// without a window.
 
-#include "framework/lists/work_table.h"
+#include "deeds/deed_key.h"
+#include "framework/lists/grid_styles.h"
+#include "framework/lists/row_columns.h"
 
-#include <QColor>
 #include <QList>
 #include <QString>
-#include <array>
 
 namespace deed_list {
 
@@ -44,8 +45,43 @@ enum Column : int {
     ColumnCount = 27
 };
 
-// The grid's columns in order, with their display rules (pictures, "dd/mm/yyyy" dates with
-// the empty date as an empty cell, texts without trailing blanks, the agent in upper case).
+// A row of the list: the PERCABE header of one deed, and the certificate mark.
+struct DeedRow {
+    QString agent;             // MaeAgente
+    QString protocol;          // PCabEsPro
+    qint32 number = 0;         // PCabEsNro
+    qint16 deedYear = 0;       // PCabEsAno
+    qint16 bis = 0;            // PCabEsBis
+    qint16 sequence = 0;       // PCabEsSec
+    QzDate date;               // PCabFecha
+    qint16 taxpayer = 0;       // PCabPadNro
+    qint16 operations = 0;     // PCabCantOper
+    Money total;               // PCabTotalSel
+    QString name;              // PCabPadNom
+    Money cuit;                // PCabPadCuit
+    qint32 certNumber = 0;     // PCabNroCons
+    qint16 certYear = 0;       // PCabAnoCons
+    qint32 voucher = 0;        // PCabBoleta
+    QzDate paymentDate;        // PCabBolFPago
+    QzDate storeDate;          // PCabFecGraba
+    qint16 month = 0;          // PCabMes
+    qint16 year = 0;           // PCabAno
+    qint16 printed = 0;        // PCabImpreso
+    QString annulled;          // PCabAnula
+    qint16 decYear = 0;        // DecAno
+    qint16 decMonth = 0;       // DecMes
+    qint16 decSequence = 0;    // DecSec
+    qint16 certAnnulled = 0;   // Constaanu: not in PERCABE, loaded as 0
+    qint32 settlement = 0;     // PCabBolNLiq
+    qint16 settlementYear = 0; // PCabBolALiq
+
+    DeedKey key() const { return DeedKey::inTableOrder(agent, protocol, number, deedYear, bis, sequence); }
+};
+
+// The grid's columns in order, bound to the row's members, with their display rules
+// (pictures, "dd/mm/yyyy" dates with the empty date as an empty cell, texts without
+// trailing blanks, the agent in upper case).
+const RowColumns<DeedRow>& deedColumns();
 QList<WorkColumn> columns();
 
 // The grid row of a deed: one blank value of each column's kind (texts empty, numbers 0,
@@ -60,23 +96,14 @@ struct DeedState {
     bool certAnnulledMark = false; // Constaanu 1
 };
 
-// The state of a grid row from its values.
+// The state of a deed, from its row or from a grid row's values.
+DeedState stateOf(const DeedRow& deed);
 DeedState stateOf(const WorkRow& row);
-
-// A style set: its name and colours. An empty name keeps the grid's own colours.
-struct CellStyle {
-    QString part1; // word of the foreground colour
-    QString part2; // word of the background colour
-    QColor fore;
-    QColor back;
-    QString name() const { return part1 + part2; }
-    bool isNone() const { return part1.isEmpty(); }
-};
 
 // The style set of every cell of a row in that state. For each coloured column the rules
 // are tried in order (the certificate mark, annulled, voucher without payment date,
 // voucher with payment date) and a later rule that holds replaces an earlier one; a deed
 // in none of the states keeps the grid's colours. Columns 0, 5 and 7 are never coloured.
-std::array<CellStyle, ColumnCount> rowStyles(const DeedState& state);
+RowStyle rowStyles(const DeedState& state);
 
 } // namespace deed_list

@@ -12,31 +12,20 @@
 // form lets the user choose the agent and the period in two combos. Modal: the call
 // returns when the list has closed and hands the five values back unchanged.
 //
-// The panels and procedures of other subsystems that the actions open are reached through
-// deed_list::calls() (deed_list_calls.h).
+// The panels and procedures of other subsystems that the actions open are named entries
+// (deed_list_calls.h); the rows, columns and colours are deed_list_rows.h.
 
+#include "deeds/panels/deed_list_rows.h"
 #include "framework/base/money.h"
 #include "framework/base/qzdate.h"
-#include "framework/lists/qzdcjet.h"
-#include "framework/lists/work_list.h"
-#include "framework/runtime/panel.h"
+#include "framework/runtime/list_section.h"
 
 #include <QString>
-#include <functional>
-#include <memory>
 
-class WorkGrid;
-namespace db {
-class Cursor;
-}
-
-class WOPERACIONES : public QzPanelOf<WOPERACIONES, qint16, QString, qint16, qint16, qint16> {
+class WOPERACIONES
+    : public ListPanelOf<WOPERACIONES, deed_list::DeedRow, qint16, QString, qint16, qint16, qint16> {
 public:
     WOPERACIONES();
-    ~WOPERACIONES() override;
-
-    // Installs the free-choice list under the name "WOPERACIONES" of the object registry.
-    static void registerObject();
 
     // The four totals of the list.
     struct Totals {
@@ -53,67 +42,35 @@ public:
     qint16 workingYear() const { return year_; }
     qint16 workingMonth() const { return month_; }
     qint16 workingSequence() const { return sequence_; }
-    WorkGrid* grid() const { return grid_; }
-    // The row variables: the current grid row as the last action read it (blank after a
-    // reload).
-    const WorkRow& rowVariables() const { return row_; }
-
-    // The current grid row into the row variables; nothing (they keep their values) when
-    // the grid has no current row or the list is empty.
-    void ReadSelectedRow();
-    // Writes the row variables into the grid's current row with their display rules and
-    // colours; nothing when there is no current row.
-    void RenderRow();
-
-    // The actions, as their buttons run them (under the handler guard).
-    void U11V0G2(); // new deed
-    void U12V0G2(); // modify the current deed
-    void U13V0G2(); // print the current deed's certificate
-    void U14V0G2(); // advance-payment voucher of the current deed
-    void U15V0G2(); // re-activate the current annulled deed
-    void U16V0G2(); // new deed of another jurisdiction
+    WorkGrid* grid() const { return list().grid(); }
+    // The row variables as grid values: the current row as the last action or cell move
+    // read it (blank after a reload).
+    WorkRow rowVariables() const { return list().columns().toWorkRow(list().row()); }
+    // The current grid row into the row variables (ReadSelectedRow); nothing without one.
+    void ReadSelectedRow() { list().readCurrentRow(); }
 
 protected:
-    void afterLoad() override;
-    bool createWorkTable() override;
-    void bindLists() override;
-    void loadPictures() override;
-    void openBaseTables() override;
-    void startEvent() override;
-    void exitEvent() override;
-    void closeResources() override;
-    void reloadList(bool keepPosition) override;
-    void readGridRow() override { ReadSelectedRow(); }
+    void startEvent() override;   // U18V0G2
+    void refreshEvent() override; // U21V0G2: the totals to 0 before a reload
+    void exitEvent() override;    // U24V0G2: recompute the declaration
     void displayStep() override;
-    void blankStep() override;
 
 private:
-    class DeedSource;
-    friend class DeedSource;
+    // The actions; true when they did their work (the list then reloads).
+    bool newDeed();                                  // U11V0G2
+    bool modifyDeed(deed_list::DeedRow& deed);       // U12V0G2
+    bool printCertificate(deed_list::DeedRow& deed); // U13V0G2
+    bool advancePayment(deed_list::DeedRow& deed);   // U14V0G2
+    bool reactivateDeed(deed_list::DeedRow& deed);   // U15V0G2
+    bool newForeignDeed();                           // U16V0G2
 
-    void U17V0G2(const WorkRow& deed); // per-deed load step: totals
-    void U19V0G2();                    // agent chosen (free mode)
-    void U20V0G2();                    // period chosen (free mode)
-    void U21V0G2();                    // totals to 0 before a reload
-    void U22V0G2();                    // the agent's declarations into the period combo
-    void U23V0G2();                    // the declaration's due date
-    void U24V0G2();                    // exit: recompute the declaration
+    void countDeed(const deed_list::DeedRow& deed); // U17V0G2: the per-deed load step
+    void agentChosen();                             // U19V0G2 (free mode)
+    void periodChosen();                            // U20V0G2 (free mode)
+    void fillPeriods();                             // U22V0G2: the agent's declarations
+    void readDueDate();                             // U23V0G2
     void showTotals();
-    void applyStyles(int viewRow, const WorkRow& values);
-    // Ends an action that asked no reload.
-    void endWithoutReload();
-    // The new-deed panels, on the list's declaration.
-    void openNewDeed(const std::function<void(QString&, qint16&, qint16&, qint16&)>& call);
-    bool hasCurrentRow() const;
-
-    WorkGrid* grid_ = nullptr;
-    std::unique_ptr<WorkList> list_;
-    std::unique_ptr<DeedSource> source_;
-    std::unique_ptr<db::Cursor> deeds_;        // PERCABE on IPERCABE: the list
-    std::unique_ptr<db::Cursor> declarations_; // DECLARA on IDECLARA: the due date
-    std::unique_ptr<db::Cursor> periods_;      // DECLARA on IDECLARA: the period combo
-    QZDCJET agentCombo_;
-    QZDCJET periodCombo_;
+    bool isListed(const deed_list::DeedRow& deed) const;
 
     QString agent_;
     qint16 year_ = 0;
@@ -123,5 +80,4 @@ private:
     qint32 periodKey_ = 0;
     QzDate dueDate_;
     Totals totals_;
-    WorkRow row_;
 };

@@ -256,6 +256,15 @@ std::optional<Decimal> readPointEntry(const QString& text, int decimals) {
 
 namespace qz_stdfu_mod {
 
+bool IsControlKey(int characterCode) {
+    return characterCode < 32;
+}
+
+bool IsNumberKey(int characterCode) {
+    return (characterCode >= '0' && characterCode <= '9') || characterCode == '.' || characterCode == ',' ||
+           characterCode == '-' || IsControlKey(characterCode);
+}
+
 QString FormatNumber(double value, const QString& picture) {
     return FormatNumber(QzValue(value), picture);
 }

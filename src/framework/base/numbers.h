@@ -59,6 +59,12 @@ double TruncateDecimals(const QString& localText, int decimals);
 Money TruncateDecimals(Money value, int decimals);
 double Truncate(double value, double decimals);
 
+// The key filters of entry fields (character codes of typed keys).
+// A control key: a code below 32 (Backspace, Tab, Enter, Esc...).
+bool IsControlKey(int characterCode);
+// What a number field lets through: the digits, '.', ',', '-' and the control keys.
+bool IsNumberKey(int characterCode);
+
 } // namespace qz_stdfu_mod
 
 namespace QZ_AXFUN {

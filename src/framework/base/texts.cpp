@@ -1,5 +1,12 @@
 #include "framework/base/texts.h"
 
+QString withoutTrailingBlanks(const QString& text) {
+    qsizetype n = text.size();
+    while (n > 0 && text.at(n - 1) == QLatin1Char(' '))
+        --n;
+    return text.left(n);
+}
+
 namespace qz_strf_mod {
 
 QString PadLeft(const QString& text, int n, const QString& fill) {

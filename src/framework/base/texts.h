@@ -7,6 +7,9 @@
 #include <QList>
 #include <QString>
 
+// `text` without its trailing blanks: how text key fields compare and texts are shown.
+QString withoutTrailingBlanks(const QString& text);
+
 namespace qz_strf_mod {
 
 // A shorter text gets copies of the fill's first character (blank when the fill is

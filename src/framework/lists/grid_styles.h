@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVector>
 #include <optional>
+#include <vector>
 
 struct GridStyleSet {
     QString name;
@@ -33,6 +34,20 @@ public:
 private:
     QVector<GridStyleSet> sets_;
 };
+
+// The style set a rule gives a cell: its name in two parts (the words of the foreground
+// and background colours, "WHT0" + "RED") and its colours. An empty name keeps the grid's
+// own colours.
+struct CellStyle {
+    QString part1;
+    QString part2;
+    QColor fore;
+    QColor back;
+    QString name() const { return part1 + part2; }
+    bool isNone() const { return part1.isEmpty(); }
+};
+// The style of every cell of a row, by column.
+using RowStyle = std::vector<CellStyle>;
 
 // The colour words of the lists' style set names.
 namespace gridcolour {

@@ -62,6 +62,18 @@ WorkTableRow WorkModel::row(int viewRow) const {
     return b ? b->rows[size_t(viewRow - b->first)] : WorkTableRow{};
 }
 
+bool WorkModel::rewriteRow(int viewRow, const WorkRow& values) {
+    const WorkTableRow r = row(viewRow);
+    if (r.bookmark < 0) return false;
+    list_->table().inTransaction([&] {
+        for (int c = 0; c < columnCount() && c < int(values.size()); ++c)
+            list_->table().setValue(r.bookmark, c, values[size_t(c)]);
+    });
+    forget(viewRow);
+    emit dataChanged(index(viewRow, 0), index(viewRow, columnCount() - 1));
+    return true;
+}
+
 int WorkModel::cellStyle(int viewRow, int column) const {
     const auto it = explicitStyles_.constFind(viewRow);
     if (it != explicitStyles_.constEnd() && column >= 0 && column < int(it->size()) &&

@@ -55,6 +55,9 @@ public:
 
     // The row of a view row; line -1 when there is none.
     WorkTableRow row(int viewRow) const;
+    // Writes the values of a whole view row (a panel's row variables) into the work table;
+    // false when there is no such row.
+    bool rewriteRow(int viewRow, const WorkRow& values);
 
     // The panel's row-colouring rule, run for every row as it is read for drawing.
     void setRowStyler(std::function<void(RowStyler&)> styler);

@@ -1,4 +1,5 @@
 #include "framework/runtime/app_state.h"
+#include "framework/runtime/named_entries.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -182,7 +183,14 @@ struct State {
     std::vector<std::function<void()>> shutdownSteps;
     std::function<bool()> viewerAlive;
     std::function<void()> endAction;
-    QHash<QString, std::function<void()>> objects;
+    // The named entries: per name, one function per signature.
+    struct Entry {
+        std::type_index type;
+        std::shared_ptr<void> function;
+        QString signature;
+    };
+    QHash<QString, QList<Entry>> objects;
+    std::function<void(const QString&)> mismatch;
 };
 
 State& state() {
@@ -303,19 +311,17 @@ void restoreStartupPointer() {
 }
 
 void registerObject(const QString& name, std::function<void()> open) {
-    state().objects.insert(name, std::move(open));
+    installEntry<>(name, std::move(open));
 }
 
 bool isRegistered(const QString& name) {
-    return state().objects.contains(name);
+    return !state().objects.value(name).isEmpty();
 }
 
 void CallObject(const QString& name) {
     showHourglass();
-    const auto it = state().objects.constFind(name);
-    if (it != state().objects.constEnd()) {
-        const auto open = it.value(); // a copy: the call may register more objects
-        open();
+    if (isRegistered(name)) {
+        callEntry<>(name);
         return;
     }
     restoreStartupPointer();
@@ -326,6 +332,51 @@ void CallObject(const QString& name) {
     }
 }
 
+void uninstallEntry(const QString& name) {
+    state().objects.remove(name);
+}
+
+void setEntryMismatchHandler(std::function<void(const QString&)> handler) {
+    state().mismatch = std::move(handler);
+}
+
+namespace entries_detail {
+
+void install(const QString& name, std::type_index type, std::shared_ptr<void> function,
+             const QString& signature) {
+    QList<State::Entry>& entries = state().objects[name];
+    for (State::Entry& e : entries) {
+        if (e.type == type) {
+            e.function = std::move(function);
+            return;
+        }
+    }
+    entries.append({type, std::move(function), signature});
+}
+
+std::shared_ptr<void> find(const QString& name, std::type_index type, const QString& signature, bool quiet) {
+    const QList<State::Entry> entries = state().objects.value(name);
+    for (const State::Entry& e : entries)
+        if (e.type == type) return e.function; // held by the caller: the call may install others
+    if (entries.isEmpty()) {
+        if (!quiet) Msg::box(QStringLiteral("Opcion no disponible"));
+        return nullptr;
+    }
+    QStringList installed;
+    for (const State::Entry& e : entries)
+        installed << e.signature;
+    const QString message = QStringLiteral("%1 called as %2, installed as %3")
+                                .arg(name, signature, installed.join(QStringLiteral(" and ")));
+    if (state().mismatch) {
+        state().mismatch(message);
+    } else {
+        qFatal("Named entry signature mismatch: %s", qPrintable(message));
+    }
+    return nullptr;
+}
+
+} // namespace entries_detail
+
 void resetForTests() {
     State& s = state();
     s.count = 0;
@@ -333,6 +384,7 @@ void resetForTests() {
     s.shutdownSteps.clear();
     s.viewerAlive = nullptr;
     s.objects.clear();
+    s.mismatch = nullptr;
 }
 
 } // namespace QZ_DISP_MOD

@@ -83,7 +83,8 @@ void restoreStartupPointer();
 void showHourglass();
 
 // Objects that can be opened by name: subsystems register the panels and procedures of
-// the table below as they are built. CallObject runs the registered entry with the
+// the table below as they are built (typed entries with arguments: named_entries.h, on
+// the same name table). CallObject runs the registered entry with the
 // hourglass shown; a name of the table not yet registered answers "Opcion no
 // disponible"; any other name " Error Calling " followed by the name.
 // The names: PINICIO, WACERCA, PIMPORTAFERIADOS, WFERIADOS, WVENCIMIENTOS, RNOMENCLA,

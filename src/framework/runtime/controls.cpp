@@ -1,23 +1,23 @@
 #include "framework/runtime/controls.h"
 
 #include "framework/base/font_faces.h"
+#include "framework/lists/work_grid.h"
 #include "framework/runtime/app_state.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QGroupBox>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTableView>
 #include <algorithm>
 
 namespace {
 const char* const KindProperty = "qzControlKind";
+const char* const CaptionProperty = "qzCaption"; // what a picture button shows without its picture
 
 QWidget* makeWidget(const ControlSpec& spec, QWidget* parent) {
     switch (spec.kind) {
@@ -26,20 +26,22 @@ QWidget* makeWidget(const ControlSpec& spec, QWidget* parent) {
         w->setWordWrap(true);
         return w;
     }
+    case ControlKind::Box:
+        return new QLabel(parent);
     case ControlKind::Edit:
     case ControlKind::NumericEdit: {
         auto* w = new QLineEdit(parent);
         w->setText(spec.caption);
-        w->setReadOnly(spec.readOnly);
+        w->setReadOnly(spec.isReadOnly);
         // The limit is on typing; a read-only field takes none, and the toolkit's limit would
         // also cut the texts the panel writes into it.
-        if (spec.maxLength > 0 && !spec.readOnly) w->setMaxLength(spec.maxLength);
+        if (spec.maxChars > 0 && !spec.isReadOnly) w->setMaxLength(spec.maxChars);
         if (spec.kind == ControlKind::NumericEdit) w->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         return w;
     }
     case ControlKind::Combo: {
         auto* w = new QComboBox(parent);
-        w->setEnabled(!spec.readOnly);
+        w->setEnabled(!spec.isReadOnly);
         return w;
     }
     case ControlKind::CheckBox:
@@ -61,16 +63,89 @@ QWidget* makeWidget(const ControlSpec& spec, QWidget* parent) {
     }
     case ControlKind::Frame:
         return new QGroupBox(spec.caption, parent);
-    case ControlKind::Grid: {
-        auto* w = new QTableView(parent);
-        w->verticalHeader()->setDefaultSectionSize(QZ_AXFUN::toPixels(255));
-        return w;
-    }
+    case ControlKind::Grid:
+        return new WorkGrid(parent);
     }
     return new QWidget(parent);
 }
 
+ControlSpec make(ControlKind kind, const QString& name, Place at, const QString& caption = QString()) {
+    ControlSpec c;
+    c.kind = kind;
+    c.name = name;
+    c.place = at;
+    c.caption = caption;
+    return c;
+}
+
+// The caption of a missing picture: small, as every button of a column of pictures, and
+// smaller still until it fits.
+void fitCaption(QPushButton* button) {
+    QFont f = button->font();
+    f.setPointSizeF(std::min(f.pointSizeF(), 7.0));
+    const int room = button->width() - 6;
+    while (f.pointSizeF() > 5 && QFontMetrics(f).horizontalAdvance(button->text()) > room)
+        f.setPointSizeF(f.pointSizeF() - 0.5);
+    button->setFont(f);
+}
+
+// One line of text: the label keeps its height and takes the width of its text.
+void fitLabel(QLabel* label, bool centred) {
+    const int need = label->fontMetrics().horizontalAdvance(label->text()) + 2 * label->margin() + 6;
+    const int extra = need - label->width();
+    if (extra <= 0) return;
+    label->setWordWrap(false);
+    const int left = centred ? label->x() - extra / 2 : label->x();
+    label->setGeometry(left, label->y(), need, label->height());
+}
+
 } // namespace
+
+namespace ctl {
+ControlSpec label(const QString& name, Place at, const QString& caption) {
+    return make(ControlKind::Label, name, at, caption);
+}
+ControlSpec field(const QString& name, Place at) {
+    return make(ControlKind::Edit, name, at);
+}
+ControlSpec numberField(const QString& name, Place at) {
+    return make(ControlKind::NumericEdit, name, at);
+}
+ControlSpec combo(const QString& name, Place at) {
+    return make(ControlKind::Combo, name, at);
+}
+ControlSpec checkBox(const QString& name, Place at, const QString& caption) {
+    return make(ControlKind::CheckBox, name, at, caption);
+}
+ControlSpec optionButton(const QString& name, Place at, const QString& caption) {
+    return make(ControlKind::OptionButton, name, at, caption);
+}
+ControlSpec button(const QString& name, Place at, const QString& caption) {
+    return make(ControlKind::Button, name, at, caption);
+}
+ControlSpec pictureButton(const QString& name, Place at, const QString& picture, const QString& caption) {
+    ControlSpec c = make(ControlKind::PictureButton, name, at, caption);
+    c.picture = picture;
+    return c;
+}
+ControlSpec image(const QString& name, Place at, const QString& picture) {
+    ControlSpec c = make(ControlKind::Image, name, at);
+    c.picture = picture;
+    return c;
+}
+ControlSpec frame(const QString& name, Place at, const QString& caption) {
+    return make(ControlKind::Frame, name, at, caption);
+}
+ControlSpec box(const QString& name, Place at) {
+    return make(ControlKind::Box, name, at);
+}
+ControlSpec swatch(const QString& name, int left, int top, const QColor& colour) {
+    return box(name, {left, top, 465, 345}).fill(colour).border(colour);
+}
+ControlSpec grid(const QString& name, Place at) {
+    return make(ControlKind::Grid, name, at);
+}
+} // namespace ctl
 
 QString mapFontFamily(const QString& family) {
     return FontFaces::family(family, QFontDatabase::families());
@@ -82,7 +157,19 @@ QFont makeFont(const FontSpec& spec, const QFont& base) {
     if (spec.points > 0) font.setPointSizeF(spec.points);
     font.setBold(spec.bold);
     font.setItalic(spec.italic);
+    font.setUnderline(spec.underline);
     return font;
+}
+
+void paintControl(QWidget* control, const QColor& text, const QColor& fill, const QColor& border) {
+    if (!control) return;
+    const auto css = [](const QColor& c) { return c.isValid() ? c.name() : QStringLiteral("transparent"); };
+    const QString line =
+        border.isValid() ? QStringLiteral("1px solid ") + border.name() : QStringLiteral("none");
+    const QString ink = text.isValid() ? QStringLiteral("color: %1; ").arg(text.name()) : QString();
+    control->setStyleSheet(QStringLiteral("%1#%2 { %3background-color: %4; border: %5; margin: 0; }")
+                               .arg(QString::fromLatin1(control->metaObject()->className()),
+                                    control->objectName(), ink, css(fill), line));
 }
 
 bool loadControlPicture(QWidget* control, const QString& name) {
@@ -92,7 +179,10 @@ bool loadControlPicture(QWidget* control, const QString& name) {
     if (auto* button = qobject_cast<QPushButton*>(control)) {
         if (pixmap.isNull()) {
             button->setIcon(QIcon());
-            button->setText(button->toolTip()); // the caption of its action stands in
+            // The caption of its action stands in.
+            const QVariant caption = button->property(CaptionProperty);
+            button->setText(caption.isValid() ? caption.toString() : button->toolTip());
+            fitCaption(button);
             return false;
         }
         button->setText(QString());
@@ -120,23 +210,33 @@ QList<QWidget*> buildControls(QWidget* parent, const ControlTable& table) {
         w->setObjectName(spec.name);
         w->setProperty(KindProperty, static_cast<int>(spec.kind));
         w->setProperty("qzTabIndex", spec.tabIndex);
-        w->setGeometry(QZ_AXFUN::toPixels(spec.left), QZ_AXFUN::toPixels(spec.top),
-                       QZ_AXFUN::toPixels(spec.width), QZ_AXFUN::toPixels(spec.height));
-        if (!spec.font.family.isEmpty() || spec.font.points > 0 || spec.font.bold || spec.font.italic)
-            w->setFont(makeFont(spec.font, parent->font()));
+        if (spec.kind == ControlKind::PictureButton) w->setProperty(CaptionProperty, spec.caption);
+        w->setGeometry(QZ_AXFUN::toPixels(spec.place.left), QZ_AXFUN::toPixels(spec.place.top),
+                       QZ_AXFUN::toPixels(spec.place.width), QZ_AXFUN::toPixels(spec.place.height));
+        if (!spec.fontSpec.isEmpty()) w->setFont(makeFont(spec.fontSpec, parent->font()));
+        if (!spec.toolTip.isEmpty()) w->setToolTip(spec.toolTip);
         if (spec.kind == ControlKind::PictureButton || spec.kind == ControlKind::Image)
             loadControlPicture(w, spec.picture);
+        // Labels and boxes are transparent unless filled; other controls keep their own
+        // colours unless the table gives some.
+        const bool plain = spec.kind == ControlKind::Label || spec.kind == ControlKind::Box;
+        if (plain || spec.inkColour.isValid() || spec.fillColour.isValid() || spec.borderColour.isValid())
+            paintControl(w, spec.inkColour, spec.fillColour, spec.borderColour);
+        if (spec.alignment) {
+            if (auto* label = qobject_cast<QLabel*>(w)) label->setAlignment(spec.alignment);
+            if (auto* edit = qobject_cast<QLineEdit*>(w)) edit->setAlignment(spec.alignment);
+        }
+        if (spec.fit > 0) {
+            if (auto* label = qobject_cast<QLabel*>(w)) fitLabel(label, spec.fit == 2);
+        }
         if (spec.tabIndex >= 0) {
             order.append({spec.tabIndex, w});
-        } else if (spec.kind == ControlKind::Label || spec.kind == ControlKind::Image ||
-                   spec.kind == ControlKind::Frame) {
+        } else if (plain || spec.kind == ControlKind::Image || spec.kind == ControlKind::Frame) {
             w->setFocusPolicy(Qt::NoFocus);
         }
+        if (spec.isHidden) w->hide();
+        w->raise(); // table order is stacking order: later controls lie above earlier ones
         built.append(w);
-    }
-    // Frames are drawn under the controls placed on them.
-    for (QWidget* w : built) {
-        if (controlKind(w) == ControlKind::Frame || controlKind(w) == ControlKind::Image) w->lower();
     }
     std::stable_sort(order.begin(), order.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });

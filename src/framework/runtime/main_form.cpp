@@ -150,8 +150,11 @@ void MainForm::closeEvent(QCloseEvent* event) {
     // Every panel is asked first, the newest first; one refusal keeps everything open.
     QList<QzPanel*> panels = QzPanel::loadedPanels();
     std::reverse(panels.begin(), panels.end());
-    for (QzPanel* p : panels) {
-        if (!p->Form_QueryUnload(CloseReason::MainWindow)) {
+    for (int i = 0; i < panels.size(); ++i) {
+        if (!panels[i]->Form_QueryUnload(CloseReason::MainWindow)) {
+            // The panels that had agreed stay open as they were.
+            for (int j = 0; j < i; ++j)
+                panels[j]->cancelClose();
             closing_ = false;
             event->ignore();
             return;

@@ -4,10 +4,14 @@
 #include "framework/runtime/form_routines.h"
 #include "framework/runtime/main_form.h"
 
+#include "data/app_database.h"
 #include "framework/base/messages.h"
+#include "framework/base/numbers.h"
+#include "framework/lists/qzdcjet.h"
 #include "framework/menus/default_menu.h"
 #include "framework/menus/menu_bar.h"
 #include "framework/menus/panel_menus.h"
+#include "framework/shell/qzshell.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -62,11 +66,61 @@ struct Taken {
     ~Taken() { flag = false; }
 };
 
-bool isCharacterAllowedInNumber(QChar c) {
-    return c.isDigit() || c == u'.' || c == u',' || c == u'-' || c.unicode() < 32;
+} // namespace
+
+// ---- Sections --------------------------------------------------------------------------
+
+PanelSection::PanelSection(QzPanel& panel) : panel_(panel) {
+    panel_.sections_.append(this);
 }
 
-} // namespace
+PanelSection::~PanelSection() {
+    panel_.sections_.removeAll(this);
+}
+
+void PanelSection::guarded(const std::function<void()>& body) {
+    panel_.guarded(body);
+}
+
+void PanelSection::readChangedControl() {
+    panel_.ReadChangedControl();
+}
+
+void PanelSection::setWaiting(bool waiting) {
+    panel_.waiting_ = waiting;
+}
+
+void PanelSection::reloadNow(bool keepPlace) {
+    panel_.refreshAsked_ = true;
+    panel_.start_ = true;
+    if (keepPlace) panel_.keepPosition_ = true;
+    panel_.Refresh();
+}
+
+void PanelSection::showVariables() {
+    panel_.showVariables();
+}
+
+void PanelSection::confirm() {
+    panel_.Qz_Enter_exec(true);
+}
+
+void PanelSection::requestClose() {
+    panel_.requestClose();
+}
+
+bool PanelSection::isClosing() const {
+    return panel_.close_ || !panel_.loaded_;
+}
+
+QZDCJET* PanelSection::comboOf(const QString& name) const {
+    const auto it = panel_.combos_.find(name);
+    return it == panel_.combos_.end() ? nullptr : it->second.get();
+}
+
+bool PanelSection::isInitialising() const {
+    return panel_.initialising_;
+}
 
 QzPanel::QzPanel(PanelSetup setup) : setup_(std::move(setup)), wait_(std::make_shared<Wait>()) {
     setObjectName(setup_.name);
@@ -126,7 +180,10 @@ void QzPanel::beginCall(std::type_index type) {
     currentField_ = 0;
     qz_Init_all();
     Form_Load();
-    workTableMade_ = createWorkTable();
+    workTableMade_ = true;
+    for (PanelSection* s : sections_)
+        workTableMade_ = workTableMade_ && s->createTable();
+    workTableMade_ = workTableMade_ && createWorkTable();
 }
 
 void QzPanel::finishOpen() {
@@ -138,6 +195,9 @@ void QzPanel::finishOpen() {
         unload(CloseReason::Code);
         return;
     }
+    bindTableCombos();
+    for (PanelSection* s : sections_)
+        s->bind();
     bindLists();
     loadPictures();
     initialising_ = false;
@@ -168,7 +228,7 @@ void QzPanel::Form_Load() {
         if (b->objectName() == QLatin1String("Btn_cancel") ||
             setup_.controls.end() !=
                 std::find_if(setup_.controls.begin(), setup_.controls.end(),
-                             [&](const auto& c) { return c.cancel && c.name == b->objectName(); })) {
+                             [&](const auto& c) { return c.isCancel && c.name == b->objectName(); })) {
             connect(b, &QAbstractButton::clicked, this, [this] { Btn_cancel_Click(); });
         }
     }
@@ -188,8 +248,33 @@ void QzPanel::Form_Load() {
     (sub_ ? static_cast<QWidget*>(sub_) : this)->setWindowIcon(icon.isEmpty() ? QIcon(blank) : QIcon(icon));
     QZ_AXFUN::PlaceForm(this, setup_.left, setup_.top, setup_.width, setup_.height);
     if (main) QZ_AXFUN::CenterForm(this, main);
+    if (setup_.background.isValid()) {
+        QPalette p = palette();
+        p.setColor(QPalette::Window, setup_.background);
+        setPalette(p);
+        setAutoFillBackground(true);
+    }
+    if (setup_.plainTitleBar && sub_)
+        sub_->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     loaded_ = true;
     registry().append(this);
+    // Combo boxes bound to a list: their bindings exist from the load on (filled when the
+    // arguments are in), and a choice runs the panel's handler.
+    for (const ControlSpec& c : setup_.controls) {
+        if (c.kind != ControlKind::Combo || (c.listTable.isEmpty() && c.listEntries.isEmpty())) continue;
+        auto& binding = combos_[c.name];
+        binding = std::make_unique<QZDCJET>();
+        binding->SourceControl(control(c.name));
+        const QString name = c.name;
+        watchCombo(
+            name, c.fieldNumber,
+            [this, name] {
+                if (const auto handler = choiceHandlers_.value(name)) handler();
+            },
+            &binding->InSet);
+    }
+    for (PanelSection* s : sections_)
+        s->afterLoad();
     afterLoad();
     QZ_DISP_MOD::AddOpenPanel(+1);
 }
@@ -201,9 +286,13 @@ void QzPanel::Form_Unload() {
     open_ = false;
     MainForm* main = MainForm::instance();
     if (main) main->clearStatusTexts();
+    for (PanelSection* s : sections_)
+        s->close();
     closeResources();
     loaded_ = false;
     registry().removeAll(this);
+    if (forgetCaller_) caller_ = nullptr; // the main window closes: nothing to re-enable
+    forgetCaller_ = false;
     if (setup_.mode == CallMode::Modal && caller_) {
         QMdiSubWindow* caller = caller_;
         caller_ = nullptr;
@@ -233,14 +322,34 @@ void QzPanel::scheduleDelete() {
 }
 
 bool QzPanel::Form_QueryUnload(CloseReason reason) {
-    if (reason == CloseReason::MainWindow) waiting_ = false;
-    if (open_ && !waiting_) {
-        if (reason == CloseReason::MainWindow) caller_ = nullptr;
+    const bool mainClosing = reason == CloseReason::MainWindow;
+    // While the main window closes, a panel waiting for the panel it called may close too.
+    if (open_ && (!waiting_ || mainClosing)) {
+        bool allowed = true;
+        for (PanelSection* s : sections_)
+            allowed = allowed && s->mayClose(reason);
+        if (!allowed || !mayClose(reason)) {
+            close_ = false;
+            return false;
+        }
+        if (mainClosing) {
+            // Kept until the unload, so that a close given up (another panel refused) leaves
+            // the panel as it was: still waiting, its caller still to re-enable.
+            waitingBeforeClose_ = waiting_;
+            waiting_ = false;
+            forgetCaller_ = true;
+        }
         close_ = true;
         return true;
     }
     close_ = false;
     return false;
+}
+
+void QzPanel::cancelClose() {
+    if (forgetCaller_) waiting_ = waitingBeforeClose_;
+    forgetCaller_ = false;
+    close_ = false;
 }
 
 bool QzPanel::unload(CloseReason reason) {
@@ -324,10 +433,12 @@ void QzPanel::startRoutine() {
     assignStep();
     startEvent();
     if (!close_) {
+        for (PanelSection* s : sections_)
+            s->started();
         start_ = true;
         Refresh();
         if (!close_) {
-            displayStep();
+            showVariables();
             return;
         }
     }
@@ -351,10 +462,14 @@ void QzPanel::Refresh() {
         }
         refreshEvent();
         if (!close_) {
+            for (PanelSection* s : sections_)
+                s->reload(keepPosition_);
             reloadList(keepPosition_);
             keepPosition_ = false;
+            for (PanelSection* s : sections_)
+                s->blank();
             blankStep();
-            displayStep();
+            showVariables();
         }
     }
     waiting_ = wasWaiting;
@@ -364,11 +479,22 @@ void QzPanel::Refresh() {
 void QzPanel::Qz_Enter_exec(bool validateCurrentCell) {
     Busy busy(this);
     Q_UNUSED(validateCurrentCell);
-    if (!enterEvent()) Refresh();
+    bool handled = false;
+    for (PanelSection* s : sections_)
+        handled = handled || s->enter();
+    if (!handled && !enterEvent()) Refresh();
     endHandler();
 }
 
 void QzPanel::Form_KeyDown(int& key, Qt::KeyboardModifiers shift) {
+    if (key == Qt::Key_F1) {
+        QString topic;
+        for (PanelSection* s : sections_)
+            if (topic.isEmpty()) topic = s->helpTopic();
+        key = 0;
+        helpRequested(topic);
+        return;
+    }
     if (key == Qt::Key_F5) {
         refreshAsked_ = true;
         Refresh();
@@ -418,6 +544,8 @@ void QzPanel::onMenuAction(const QString& caption, const std::function<void()>& 
 void QzPanel::callPanel(const std::function<void()>& call, bool keepPosition) {
     Busy busy(this);
     ReadChangedControl();
+    for (PanelSection* s : sections_)
+        s->readRow();
     readGridRow();
     waiting_ = true;
     call();
@@ -448,6 +576,54 @@ QWidget* QzPanel::control(const QString& name) const {
     return findChild<QWidget*>(name);
 }
 
+QZDCJET& QzPanel::combo(const QString& name) {
+    auto& binding = combos_[name];
+    // A name the table does not bind is a programming error; a binding of no control
+    // answers every question with its empty values.
+    Q_ASSERT_X(binding, "QzPanel::combo", qPrintable(name));
+    if (!binding) binding = std::make_unique<QZDCJET>();
+    return *binding;
+}
+
+void QzPanel::onChoice(const QString& name, std::function<void()> handler) {
+    choiceHandlers_.insert(name, std::move(handler));
+}
+
+void QzPanel::bindTableCombos() {
+    for (const ControlSpec& c : setup_.controls) {
+        const auto it = combos_.find(c.name);
+        if (it == combos_.end()) continue;
+        QZDCJET& binding = *it->second;
+        if (!c.listTable.isEmpty() && db::hasAppDb()) {
+            binding.Sorted(true);
+            binding.SourceDB(db::appDb());
+            binding.SourceTbl(c.listTable);
+            binding.SourceKey(c.listKey);
+            binding.SourceField(c.listText);
+            binding.FillControl();
+        } else if (!c.listEntries.isEmpty()) {
+            binding.Clear();
+            for (const ComboEntry& e : c.listEntries)
+                binding.AddItem(e.key, e.text);
+        }
+    }
+}
+
+void QzPanel::showVariables() {
+    for (PanelSection* s : sections_)
+        s->display();
+    displayStep();
+}
+
+void QzPanel::helpRequested(const QString& topic) {
+    Q_UNUSED(topic); // no compiled help ships: every topic is in the manual
+    openUserManual();
+}
+
+void QzPanel::openUserManual() {
+    clsQZShell().QZShellApp(userManual, QStringLiteral("0"));
+}
+
 // ---- Keys ------------------------------------------------------------------------------
 
 void QzPanel::installKeyFilter(QWidget* w) {
@@ -471,7 +647,7 @@ bool QzPanel::eventFilter(QObject* watched, QEvent* event) {
         } else {
             ReadChangedControl();
             currentField_ = 0;
-            displayStep();
+            showVariables();
         }
         return false;
     }
@@ -524,7 +700,7 @@ bool QzPanel::filterKey(QWidget* target, QKeyEvent* event) {
                          qobject_cast<QAbstractItemView*>(field);
     if (event->key() == Qt::Key_Escape) {
         for (const ControlSpec& c : setup_.controls) {
-            if (!c.cancel) continue;
+            if (!c.isCancel) continue;
             auto* b = control<QAbstractButton>(c.name);
             if (b && b->isEnabled()) b->click();
             return true;
@@ -542,7 +718,7 @@ bool QzPanel::filterKey(QWidget* target, QKeyEvent* event) {
     }
     if (field->property("qzLocked").toBool() && key != Qt::Key_Tab && key != Qt::Key_Backtab) return true;
     if (kind == ControlKind::NumericEdit && !event->text().isEmpty() &&
-        !isCharacterAllowedInNumber(event->text().at(0)))
+        !qz_stdfu_mod::IsNumberKey(event->text().at(0).unicode()))
         return true;
     return key == 0;
 }

@@ -7,12 +7,20 @@
 //
 //     class WOPERACIONES : public QzPanelOf<WOPERACIONES, int, QString, int, int, int> {
 //     public:
-//         WOPERACIONES() : QzPanelOf(PanelSetup{ .name = "WOPERACIONES", ... }) {}
+//         WOPERACIONES() : QzPanelOf(PanelSetup{ .name = "WOPERACIONES", .controls = controls(), ... }) {}
 //     protected:
 //         void startEvent() override { ... arg<1>() is the agent ... }
 //     };
 //     ...
 //     WOPERACIONES::QZObjDsp(form, agent, year, month, sequence);
+//
+// A panel is its control table (controls.h), its rules (a file of its own, no widgets) and
+// its handlers. What panels share comes from two sections built on this base:
+// - a list (list_section.h; ListPanelOf): a grid over a work table filled from a base
+//   table, with its button-to-action table, row colours and picker mode;
+// - the fields of a record (record_section.h; RecordFormOf): entry conversions and checks
+//   at field exit, save and cancel, the leave-without-saving question.
+// A panel may hold both (an entry panel with a grid of lines).
 //
 // The call protocol (QZObjDsp):
 // - A panel exists at most once: calling a panel that is loaded returns at once and
@@ -37,7 +45,11 @@
 //
 // Keys: Enter in an entry field, combo box or grid moves to the next control as Tab does
 // (after the panel's Enter has run); numeric fields drop every character but digits, '.',
-// ',', '-' and control keys; Esc presses the cancel button; F5 asks a reload.
+// ',', '-' and control keys; Esc presses the cancel button; F5 asks a reload; F1 asks for
+// help (helpRequested: the user manual, MANUAL.pdf, when it is there).
+//
+// Combo boxes declared in the table with .listFrom(...) or .entries(...) are bound when the
+// panel opens; combo("dyn…") is their binding, onChoice("dyn…", ...) runs on a choice.
 
 #include "framework/menus/command_target.h"
 #include "framework/runtime/controls.h"
@@ -48,6 +60,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <map>
 #include <memory>
 #include <tuple>
 #include <typeindex>
@@ -55,6 +68,8 @@
 class QMdiSubWindow;
 class MainForm;
 class QEventLoop;
+class QZDCJET;
+class QzPanel;
 
 // How a panel is called and which menu it shows while it is the active window.
 enum class CallMode { Modal, NonModal };
@@ -75,6 +90,9 @@ struct PanelSetup {
     ControlTable controls = {};                         // built at load, in table order
     QStringList actions = {};                           // captions of the panel's menu actions
     QString icon = QStringLiteral(".\\Fiscor.ico");     // window icon, from the pictures folder
+    QColor background = {};     // the plain colour under the controls (shown where the background
+                                // picture is missing); invalid: the usual window colour
+    bool plainTitleBar = false; // no minimise, maximise or close box on the title bar
 };
 
 // Why a panel is asked to close (the unload mode).
@@ -82,6 +100,57 @@ enum class CloseReason {
     User = 0,       // the window's close box or the "Cerrar" command
     Code = 1,       // the panel itself (close flag, cancel button)
     MainWindow = 4, // the main window is closing: a waiting panel may close too
+};
+
+// A part of a panel that takes part in the panel's cycle: a list (list_section.h) or the
+// fields of a record (record_section.h). A section is a member of its panel, made in the
+// panel's constructor; it joins the panel there and is called at each step below, before
+// the panel's own hook of that step. Panels do not derive from it.
+class PanelSection {
+public:
+    explicit PanelSection(QzPanel& panel);
+    virtual ~PanelSection();
+    PanelSection(const PanelSection&) = delete;
+    PanelSection& operator=(const PanelSection&) = delete;
+
+    QzPanel& panel() const { return panel_; }
+
+protected:
+    friend class QzPanel;
+    // The steps, in the order of the panel's life.
+    virtual void afterLoad() {}                 // the controls exist: find them, connect them
+    virtual bool createTable() { return true; } // a work table; false: the panel closes at once
+    virtual void bind() {}                      // after the arguments were copied in
+    virtual void started() {}                   // the start event has run (the panel stays)
+    virtual void reload(bool keepPlace) { Q_UNUSED(keepPlace); } // the refresh routine's reload
+    virtual void readRow() {}                                    // before an action
+    virtual void blank() {}                                      // the blank step
+    virtual void display() {}                                    // the display step
+    virtual bool enter() { return false; }                       // the panel's Enter; true: handled
+    virtual bool mayClose(CloseReason reason) { // a close the panel would allow; false keeps it open
+        Q_UNUSED(reason);
+        return true;
+    }
+    virtual QString helpTopic() const { return {}; } // F1: the topic of the focused part, if any
+    virtual void close() {}                          // the unload: tables dropped
+
+    // The panel's cycle, for the sections' handlers.
+    void guarded(const std::function<void()>& body);
+    void readChangedControl();
+    void setWaiting(bool waiting);
+    // Asks a reload (keeping the current line when `keepPlace`) and runs the refresh routine.
+    void reloadNow(bool keepPlace);
+    void showVariables();
+    // The panel's Enter (Qz_Enter_exec), as a confirmed grid row runs it.
+    void confirm();
+    void requestClose();
+    bool isClosing() const;
+    bool isInitialising() const;
+    // The binding of a combo box of the panel's table; nullptr when it has none.
+    QZDCJET* comboOf(const QString& name) const;
+
+private:
+    QzPanel& panel_;
 };
 
 class QzPanel : public QWidget, public CommandTarget {
@@ -131,6 +200,11 @@ public:
     static void setStandardCommands(std::function<CommandResult(const QString& id)> run);
     static CommandResult runStandardCommand(const QString& id);
 
+    // The user manual, "MANUAL.pdf" in the working folder or beside the program, handed to
+    // the desktop; nothing happens when it is not there. F1 and "Manual del Usuario".
+    static inline const QString userManual = QStringLiteral("MANUAL.pdf");
+    static void openUserManual();
+
 signals:
     // The panel has unloaded (its caller's wait ends).
     void unloaded();
@@ -172,15 +246,28 @@ protected:
     virtual void startEvent() {}   // the panel's Start event
     virtual void refreshEvent() {} // the panel's Refresh event, before a reload
     // The panel's Enter event; return false when the panel has none (then Enter runs the
-    // refresh routine).
+    // refresh routine). A list in picker mode chooses its current row before this.
     virtual bool enterEvent() { return false; }
     virtual void exitEvent() {}      // first step of the unload
     virtual void closeResources() {} // base tables, work table, bindings: at unload
     virtual void reloadList(bool keepPosition) { Q_UNUSED(keepPosition); }
     virtual void readGridRow() {} // the grid's current row into the row variables
     virtual void ReadChangedControl() {}
-    virtual void displayStep() {} // variables into the controls
+    virtual void displayStep() {} // variables into the controls (after the sections' own)
     virtual void blankStep() {}   // grid-row variables to their empty values
+
+    // F1: `topic` is the help topic of the focused grid column when the list names one,
+    // else empty. No compiled help ships: the default opens the user manual.
+    virtual void helpRequested(const QString& topic);
+    // A close the panel would allow (also when the main window closes): false keeps the
+    // panel open. Asked after the sections (a record form's leave-without-saving question).
+    virtual bool mayClose(CloseReason reason) {
+        Q_UNUSED(reason);
+        return true;
+    }
+
+    // The display step: the sections show their variables, then displayStep().
+    void showVariables();
 
     // The refresh routine: reloads when the start, refresh-asked or filter-changed flag is
     // set, keeping the position when the keep-position flag is; re-entry returns at once.
@@ -236,6 +323,14 @@ protected:
     int currentField() const { return currentField_; }
     void setCurrentField(int n) { currentField_ = n; }
 
+    // The binding of a combo box of the table (.listFrom or .entries). The program's
+    // selections go through it: combo("dyn…").SetIdx(key); the user's choice is Value().
+    QZDCJET& combo(const QString& name);
+    // Runs `handler` when the user chooses an entry of combo box `name` (not while the
+    // binding sets the selection itself, not while the panel closes); register it in the
+    // constructor. The combo box is the current field from its .field(n) number.
+    void onChoice(const QString& name, std::function<void()> handler);
+
     // A built control by name.
     QWidget* control(const QString& name) const;
     template <class W> W* control(const QString& name) const { return qobject_cast<W*>(control(name)); }
@@ -259,7 +354,11 @@ protected:
 
 private:
     friend class MainForm; // asks every panel and unloads them when the main window closes
+    friend class PanelSection;
     void Form_Load();
+    void bindTableCombos();
+    // The main window did not close after all: a panel that had agreed stays as it was.
+    void cancelClose();
     void Form_Unload();
     void installKeyFilter(QWidget* w);
     bool filterKey(QWidget* target, QKeyEvent* event);
@@ -278,6 +377,9 @@ private:
     std::shared_ptr<Wait> wait_;
     QList<QPair<QString, std::function<void()>>> menuActions_;
     QHash<QObject*, int> comboFields_; // watched combo boxes and their field numbers
+    QList<PanelSection*> sections_;
+    std::map<QString, std::unique_ptr<QZDCJET>> combos_;
+    QHash<QString, std::function<void()>> choiceHandlers_;
 
     bool loaded_ = false;
     bool workTableMade_ = true;
@@ -292,6 +394,8 @@ private:
     bool filterChanged_ = false;
     bool keepPosition_ = false;
     bool firstRefreshDone_ = false;
+    bool forgetCaller_ = false;
+    bool waitingBeforeClose_ = false;
     int currentField_ = 0;
 };
 

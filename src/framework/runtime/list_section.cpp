@@ -1,0 +1,257 @@
+#include "framework/runtime/list_section.h"
+
+#include "data/app_database.h"
+#include "data/cursor.h"
+#include "framework/base/messages.h"
+#include "framework/lists/work_grid.h"
+#include "framework/lists/work_list.h"
+#include "framework/runtime/app_state.h"
+#include "framework/runtime/main_form.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+// ---- Sources ---------------------------------------------------------------------------
+
+namespace {
+
+class CursorWalkSource : public WorkListSource {
+public:
+    CursorWalkSource(QString table, QString index, std::function<QVariantList()> from,
+                     std::function<bool(const db::Cursor&, WorkList&)> take)
+        : table_(std::move(table)), index_(std::move(index)), from_(std::move(from)), take_(std::move(take)) {
+    }
+
+    bool rewind() override {
+        // Opened at the first load and kept: a cursor holds no read lock between calls.
+        if (!cursor_ && db::hasAppDb()) cursor_ = std::make_unique<db::Cursor>(db::appDb(), table_, index_);
+        if (!cursor_ || !cursor_->isOpen()) return false;
+        const QVariantList key = from_ ? from_() : QVariantList();
+        return key.isEmpty() ? cursor_->moveFirst() : cursor_->seek(QStringLiteral(">="), key);
+    }
+
+    bool step(WorkList& list) override {
+        if (!cursor_->hasRow() || !take_(*cursor_, list)) return false;
+        cursor_->moveNext();
+        return cursor_->hasRow();
+    }
+
+private:
+    QString table_, index_;
+    std::function<QVariantList()> from_;
+    std::function<bool(const db::Cursor&, WorkList&)> take_;
+    std::unique_ptr<db::Cursor> cursor_;
+};
+
+// Loads in one pass whatever the paging: the statement is finished at the end of the load,
+// so that the list holds no read lock while the user looks at it.
+class QueryRowsSource : public WorkListSource {
+public:
+    QueryRowsSource(QString sql, std::function<QVariantList()> parameters,
+                    std::function<void(const db::Statement&, WorkList&)> take)
+        : sql_(std::move(sql)), parameters_(std::move(parameters)), take_(std::move(take)) {}
+
+    bool rewind() override {
+        query_.reset();
+        if (!db::hasAppDb()) return false;
+        query_ = std::make_unique<db::Statement>(db::appDb(), sql_);
+        if (parameters_) query_->bindAll(parameters_());
+        return next();
+    }
+
+    bool step(WorkList& list) override {
+        take_(*query_, list);
+        return next();
+    }
+
+private:
+    bool next() {
+        if (query_ && query_->ok() && query_->next()) return true;
+        query_.reset();
+        return false;
+    }
+    QString sql_;
+    std::function<QVariantList()> parameters_;
+    std::function<void(const db::Statement&, WorkList&)> take_;
+    std::unique_ptr<db::Statement> query_;
+};
+
+} // namespace
+
+namespace list_sources {
+
+std::unique_ptr<WorkListSource> cursorWalk(QString table, QString index, std::function<QVariantList()> from,
+                                           std::function<bool(const db::Cursor&, WorkList&)> take) {
+    return std::make_unique<CursorWalkSource>(std::move(table), std::move(index), std::move(from),
+                                              std::move(take));
+}
+
+std::unique_ptr<WorkListSource> queryRows(QString sql, std::function<QVariantList()> parameters,
+                                          std::function<void(const db::Statement&, WorkList&)> take) {
+    return std::make_unique<QueryRowsSource>(std::move(sql), std::move(parameters), std::move(take));
+}
+
+} // namespace list_sources
+
+// ---- The section -----------------------------------------------------------------------
+
+ListSectionBase::ListSectionBase(QzPanel& panel, QString gridName, QList<WorkColumn> columns, bool paged,
+                                 QList<std::pair<int, QString>> helpTopics)
+    : PanelSection(panel), gridName_(std::move(gridName)), columns_(std::move(columns)), paged_(paged),
+      helpTopics_(std::move(helpTopics)) {}
+
+ListSectionBase::~ListSectionBase() = default;
+
+void ListSectionBase::setSource(std::unique_ptr<WorkListSource> source) {
+    source_ = std::move(source);
+}
+
+void ListSectionBase::addAction(Action action) {
+    actions_.append(std::move(action));
+}
+
+bool ListSectionBase::createTable() {
+    list_ = std::make_unique<WorkList>(columns_);
+    if (!list_->open()) return false; // the user was told why the list has no table
+    list_->setSource(source_.get(), paged_);
+    return true;
+}
+
+void ListSectionBase::afterLoad() {
+    grid_ = panel().findChild<WorkGrid*>(gridName_);
+    Q_ASSERT_X(grid_, "ListSectionBase", qPrintable(gridName_ + QStringLiteral(": no grid of that name")));
+    for (int i = 0; i < actions_.size(); ++i) {
+        const Action& a = actions_[i];
+        if (auto* b = panel().findChild<QAbstractButton*>(a.button))
+            QObject::connect(b, &QAbstractButton::clicked, b, [this, i] { runAction(actions_[i]); });
+    }
+}
+
+void ListSectionBase::bind() {
+    if (!grid_) return;
+    grid_->setList(list_.get());
+    if (styler_) {
+        grid_->workModel()->setRowStyler([this](RowStyler& rows) {
+            if (isClosing()) return;
+            const RowStyle styles = styler_(rows.values());
+            for (int c = 0; c < int(styles.size()); ++c) {
+                const CellStyle& s = styles[size_t(c)];
+                if (!s.isNone()) rows.setCellStyle(c, s.part1, s.part2, s.fore, s.back);
+            }
+        });
+    }
+    // A header click re-sorts the list: the current row is read first.
+    QObject::connect(grid_, &WorkGrid::aboutToSort, grid_, [this] { readCurrentRow(); });
+    // The current cell moved: the row variables and the display follow it.
+    QObject::connect(grid_, &WorkGrid::currentCellChanged, grid_, [this] {
+        if (isClosing() || isInitialising()) return;
+        if (readCurrentRow()) showVariables();
+    });
+    // A double click confirms the row: the panel's Enter (a picker chooses it).
+    QObject::connect(grid_, &QAbstractItemView::doubleClicked, grid_, [this] {
+        if (!isClosing()) confirm();
+    });
+}
+
+void ListSectionBase::reload(bool keepPlace) {
+    if (!grid_ || !list_) return;
+    grid_->reload(keepPlace);
+    // From the top: the first row becomes current, in its first visible column.
+    if (!keepPlace && !list_->isEmpty()) {
+        int column = 0;
+        while (column < columns_.size() && grid_->isColumnHidden(column))
+            ++column;
+        grid_->setCurrentCell(0, column);
+    }
+}
+
+bool ListSectionBase::hasCurrentRow() const {
+    return list_ && grid_ && !list_->isEmpty() && grid_->currentBookmark() >= 0;
+}
+
+qint64 ListSectionBase::rowCount() const {
+    return list_ ? list_->rowCount() : 0;
+}
+
+bool ListSectionBase::readCurrentRow() {
+    if (!hasCurrentRow()) return false;
+    WorkRow values;
+    if (!grid_->readCurrentRow(values) || values.size() != size_t(columns_.size())) return false;
+    setRowVariables(values);
+    return true;
+}
+
+void ListSectionBase::renderRow() {
+    if (!hasCurrentRow()) return; // an empty list has no row to write
+    const int viewRow = grid_->currentRowIndex();
+    const WorkRow values = rowVariables();
+    if (styler_) {
+        const RowStyle styles = styler_(values);
+        for (int c = 0; c < int(styles.size()); ++c) {
+            const CellStyle& s = styles[size_t(c)];
+            if (!s.isNone()) grid_->workModel()->setCellStyle(viewRow, c, s.name(), s.fore, s.back);
+        }
+    }
+    grid_->workModel()->rewriteRow(viewRow, values);
+}
+
+void ListSectionBase::stopLoading() {
+    if (list_) list_->requestClose();
+}
+
+bool ListSectionBase::enter() {
+    if (!picker_) return false;
+    if (readCurrentRow()) {
+        picker_();
+        requestClose();
+    }
+    return true;
+}
+
+QString ListSectionBase::helpTopic() const {
+    if (!grid_) return {};
+    const QWidget* focus = QApplication::focusWidget();
+    if (focus != grid_ && !grid_->isAncestorOf(focus)) return {};
+    const int column = grid_->currentColumnIndex();
+    for (const auto& [c, topic] : helpTopics_)
+        if (c == column) return topic;
+    return {};
+}
+
+void ListSectionBase::close() {
+    if (list_) list_->close();
+}
+
+void ListSectionBase::runAction(const Action& a) {
+    guarded([&] {
+        readChangedControl();
+        const bool hasRow = readCurrentRow();
+        if (a.needsRow && !hasRow) return;
+        const auto endWithoutReload = [this] {
+            renderRow();
+            showVariables();
+        };
+        if (a.when && !a.when()) {
+            if (!a.refusal.isEmpty()) Msg::box(a.refusal, Msg::OkOnly | Msg::Information);
+            return endWithoutReload();
+        }
+        if (!a.question.isEmpty() &&
+            Msg::box(a.question, Msg::YesNo | Msg::Question | Msg::DefaultButton2) != Msg::Yes)
+            return endWithoutReload();
+        setWaiting(true);
+        const bool done = a.run();
+        setWaiting(false);
+        if (!panel().isLoaded() || QZ_DISP_MOD::ended()) return; // closed with the main window meanwhile
+        // Back from the called panel or procedure: the list takes the focus again.
+        MainForm* main = MainForm::instance();
+        if (main && panel().subWindow() && panel().subWindow()->isEnabled() &&
+            main->activePanel() != &panel())
+            main->mdiArea()->setActiveSubWindow(panel().subWindow());
+        if (done && a.reload != Reload::None)
+            reloadNow(a.reload == Reload::KeepPlace);
+        else
+            endWithoutReload();
+    });
+}
