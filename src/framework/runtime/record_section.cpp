@@ -263,6 +263,8 @@ bool RecordSectionBase::isDirty() const {
 
 void RecordSectionBase::markSaved() {
     keepAsSaved();
+    for (size_t i = 0; i < widgets_.size(); ++i)
+        if (auto* edit = qobject_cast<QLineEdit*>(widgets_[i])) shown_[i] = edit->text();
 }
 
 bool RecordSectionBase::mayClose(CloseReason) {
@@ -272,11 +274,9 @@ bool RecordSectionBase::mayClose(CloseReason) {
     return true;
 }
 
-bool RecordSectionBase::storeRow(db::Cursor& cursor, bool adding) {
+bool RecordSectionBase::storeRow(db::Cursor& cursor) {
     int out = 0;
-    if (adding) {
-        cursor.addNew();
-    } else {
+    if (cursor.editMode() != db::Cursor::EditMode::Add) {
         qz_stdfu_mod::EditWithRetry(cursor);
         if (cursor.editMode() != db::Cursor::EditMode::Edit) {
             // A wait that reached its bound told the user itself.

@@ -55,7 +55,7 @@
 // - Leaving: every way of closing (the cancel button, Esc, the close box, the main window
 //   closing) asks `leaveQuestion` (Yes/No, No by default) while the record differs from the
 //   one last saved or loaded; No keeps the panel open, Yes runs `discard` and closes.
-// - storeRow(cursor, adding) writes the record's columns into a table row: an update waits
+// - storeRow(cursor) writes the record's columns into a table row: an update waits
 //   (bounded, with the interface alive) while another user holds the record, and tells the
 //   user when the wait ends without it; a failed write goes through the error mapper.
 //
@@ -150,7 +150,8 @@ public:
     // The record differs from the one last saved or loaded, or a field shows a text not
     // read yet.
     bool isDirty() const;
-    // The record as it stands is the saved one (after a load; a save does it itself).
+    // The record and the fields as they stand are the saved state (after a load; a save does
+    // it itself; before a close that must not ask).
     void markSaved();
     // Saves as the save button does.
     void save();
@@ -159,9 +160,10 @@ public:
     bool exitField(int index);
     // The control of the field of member control `name`, or nullptr.
     QWidget* fieldControl(const QString& name) const;
-    // Writes the record's columns into the cursor's row: an added row, or the current row
-    // after a bounded wait for its lock. False (the user told) when nothing was written.
-    bool storeRow(db::Cursor& cursor, bool adding);
+    // Writes the record's columns into the cursor's row: a new row (the caller ran addNew()
+    // and set its key fields), or else the current row, put into edit mode after a bounded
+    // wait for another user's lock. False (the user told) when nothing was written.
+    bool storeRow(db::Cursor& cursor);
 
 protected:
     struct Field {
