@@ -290,6 +290,31 @@ private slots:
         QCOMPARE(TextToValue("12.5", "."), 12.5);
     }
 
+    // The key filters of entry fields: control keys (codes below 32) always pass; a number
+    // field takes digits, '.', ',' and '-' besides.
+    void keyFilters_data() {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<bool>("control");
+        QTest::addColumn<bool>("number");
+        QTest::newRow("backspace") << 8 << true << true;
+        QTest::newRow("enter") << 13 << true << true;
+        QTest::newRow("a code already dropped") << 0 << true << true;
+        QTest::newRow("blank") << 32 << false << false;
+        QTest::newRow("digit") << int('7') << false << true;
+        QTest::newRow("point, comma, minus") << int(',') << false << true;
+        QTest::newRow("minus") << int('-') << false << true;
+        QTest::newRow("plus") << int('+') << false << false;
+        QTest::newRow("letter") << int('a') << false << false;
+        QTest::newRow("delete") << 127 << false << false;
+    }
+    void keyFilters() {
+        QFETCH(int, code);
+        QFETCH(bool, control);
+        QFETCH(bool, number);
+        QCOMPARE(qz_stdfu_mod::IsControlKey(code), control);
+        QCOMPARE(qz_stdfu_mod::IsNumberKey(code), number);
+    }
+
     void valueFromPicture() {
         QCOMPARE(ValueFromPicture("20-12345678-6", kCuit), 20123456786.0);
         QCOMPARE(ValueFromPicture("20123456786", kCuit), 20123456786.0);

@@ -56,6 +56,24 @@ protected:
     void displayStep() override { seen << "display"; }
 };
 
+// A modal panel whose combo box is bound from the table: fixed entries, field 2.
+class TKINDS : public QzPanelOf<TKINDS> {
+public:
+    static inline QStringList seen;
+    TKINDS()
+        : QzPanelOf(PanelSetup{.name = "TKINDS",
+                               .controls = {ctl::combo("cmbKind", {100, 100, 1500, 300})
+                                                .entries({{1, "CUIT"}, {2, "CUIL"}, {3, "CDI"}})
+                                                .field(2)}}) {
+        onChoice("cmbKind", [this] {
+            seen << QStringLiteral("field %1 key %2")
+                        .arg(currentField())
+                        .arg(combo("cmbKind").Value().toInt());
+        });
+    }
+    using QzPanel::combo;
+};
+
 } // namespace
 
 class TstFormRoutines : public QObject {
@@ -85,6 +103,54 @@ private slots:
         QFile::remove(dir.filePath("Radir1.bmp"));
         QVERIFY(!loadControlPicture(button, ".\\Radir1.bmp"));
         QCOMPARE(button->text(), QString("Nueva"));
+    }
+
+    // The options of the vocabulary reach the built controls: colours, alignment, hidden,
+    // tooltips, the legend swatch, labels grown to their text, stacking in table order, and
+    // the short caption of a picture button whose picture is missing.
+    void vocabularyOptions() {
+        using namespace ctl;
+        QWidget form;
+        const QList<QWidget*> built = buildControls(
+            &form,
+            {box("Rect1", {0, 0, 3000, 1500}).fill(look::kLightGrey).border(Qt::black),
+             label("lbl1", {150, 150, 300, 195}, "Un texto bastante largo").fitText(),
+             numberField("edt1", {150, 450, 900, 285}).align(Qt::AlignLeft).textColour(look::kNavy),
+             swatch("Rect2", 1500, 150, look::kDarkRed),
+             pictureButton("Btn_1", {1500, 600, 600, 600}, ".\\falta.bmp", "Corto").tip("Una ayuda larga"),
+             button("Btn_2", {2200, 600, 600, 600}, "Oculto").hidden()});
+        QVERIFY(built[0]->styleSheet().contains("background-color: #e0e0e0") &&
+                built[0]->styleSheet().contains("1px solid #000000"));
+        QVERIFY(built[1]->width() > QZ_AXFUN::toPixels(300));
+        QCOMPARE(qobject_cast<QLineEdit*>(built[2])->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+        QVERIFY(built[2]->styleSheet().contains("color: #000080"));
+        QCOMPARE(built[3]->geometry(), QRect(100, 10, 31, 23)); // 465 x 345 twips
+        QVERIFY(built[3]->styleSheet().contains("background-color: #800000"));
+        auto* picture = qobject_cast<QPushButton*>(built[4]);
+        QCOMPARE(picture->text(), QString("Corto"));
+        QCOMPARE(picture->toolTip(), QString("Una ayuda larga"));
+        QVERIFY(built[5]->isHidden());
+        const QObjectList order = form.children();
+        QVERIFY(order.indexOf(built[0]) < order.indexOf(built[1])); // the box lies under the label
+    }
+
+    void boundComboBoxes() {
+        TKINDS::seen.clear();
+        QZ_DISP_MOD::AddOpenPanel(+1); // another panel stays open: closing this one ends nothing
+        QTimer::singleShot(0, [] {
+            auto* p = static_cast<TKINDS*>(QzPanel::loadedPanel("TKINDS"));
+            auto* box = p->findChild<QComboBox*>("cmbKind");
+            QCOMPARE(box->count(), 3);
+            p->combo("cmbKind").SetIdx(2); // the program's selection runs no handler
+            QCOMPARE(box->currentText(), QString("CUIL"));
+            box->setCurrentIndex(2);
+            emit box->activated(2);
+            QCOMPARE(TKINDS::seen, QStringList{"field 2 key 3"});
+            p->unload();
+        });
+        TKINDS::QZObjDsp();
+        QVERIFY(!QZ_DISP_MOD::ended());
+        QZ_DISP_MOD::resetForTests();
     }
 
     void focusRoutines() {

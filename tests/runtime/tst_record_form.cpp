@@ -211,6 +211,7 @@ private slots:
     void init() {
         QZ_DISP_MOD::resetForTests();
         QZ_DISP_MOD::setEndAction([] {});
+        QZ_DISP_MOD::AddOpenPanel(+1); // the main menu stays open: closing a panel ends nothing
         data = std::make_unique<support::TempDataFolder>();
         QVERIFY(data->ok());
         msgs = std::make_unique<Msg::Scripted>();

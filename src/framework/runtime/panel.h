@@ -51,6 +51,7 @@
 // Combo boxes declared in the table with .listFrom(...) or .entries(...) are bound when the
 // panel opens; combo("dyn…") is their binding, onChoice("dyn…", ...) runs on a choice.
 
+#include "framework/lists/qzdcjet.h"
 #include "framework/menus/command_target.h"
 #include "framework/runtime/controls.h"
 
@@ -68,7 +69,6 @@
 class QMdiSubWindow;
 class MainForm;
 class QEventLoop;
-class QZDCJET;
 class QzPanel;
 
 // How a panel is called and which menu it shows while it is the active window.

@@ -1,0 +1,334 @@
+// The list panel base on a test list of taxpayers, offscreen: rows of a bound query read
+// into the typed row with a computed column and colours, the row variables following the
+// current cell, the common frame of the actions (an empty list, conditions with and without
+// a message, the question, reloads keeping the place or from the top, an action that did
+// nothing writing the row back), picker mode, and F1 with the topic of a grid column.
+
+#include "data/cursor.h"
+#include "framework/base/messages.h"
+#include "framework/lists/work_grid.h"
+#include "framework/runtime/app_state.h"
+#include "framework/runtime/list_section.h"
+#include "framework/runtime/main_form.h"
+#include "framework/shell/qzshell.h"
+#include "support/test_database.h"
+
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QtTest>
+
+namespace {
+
+struct TaxpayerRow {
+    qint16 number = 0; // PadronNro
+    QString name;      // PadronNomCont
+    qint16 kind = 0;   // PadronTipo
+    Money cuit;        // PadronCuitCont
+    qint16 marked = 0; // computed by the Load event
+};
+
+const RowColumns<TaxpayerRow>& taxpayerColumns() {
+    using R = TaxpayerRow;
+    static const RowColumns<R> columns{
+        column(&R::number, "PadronNro", "Nro", 600).length(4).picture("###0"),
+        column(&R::name, "PadronNomCont", "Nombre", 3000).length(40).trimmed(),
+        column(&R::kind, "PadronTipo", "Tipo", 700).shownAs({{1, "CUIT"}, {2, "CUIL"}, {3, "CDI"}}),
+        column(&R::cuit, "PadronCuitCont", "Cuit", 1500).length(11).picture("##########0"),
+        column(&R::marked, "Marca", "", 300).checkBox().computed(),
+    };
+    return columns;
+}
+
+ControlTable listControls() {
+    using namespace ctl;
+    return {grid("ctrS1gs", {120, 120, 7000, 3000}).tab(0),
+            button("Btn_nuevo", {7300, 120, 900, 400}, "Nuevo"),
+            button("Btn_modifica", {7300, 600, 900, 400}, "Modifica"),
+            button("Btn_borra", {7300, 1080, 900, 400}, "Borra"),
+            button("Btn_nada", {7300, 1560, 900, 400}, "Nada"),
+            button("Btn_cancel", {7300, 2040, 900, 400}, "Cancelar").cancel()};
+}
+
+// A modal list of taxpayers whose names match a pattern; picker mode when `pick` is 1.
+class WTESTPADRON : public ListPanelOf<WTESTPADRON, TaxpayerRow, qint16, qint16> {
+public:
+    static inline QStringList calls;
+    static inline QString pattern = QStringLiteral("%");
+    int reloads = 0;
+    int loaded = 0;
+    QStringList topics;
+
+    WTESTPADRON()
+        : ListPanelOf(
+              PanelSetup{.name = "WTESTPADRON", .width = 8400, .height = 3300, .controls = listControls()},
+              ListSetup<TaxpayerRow>{
+                  .grid = "ctrS1gs",
+                  .columns = taxpayerColumns(),
+                  .query =
+                      QueryRows<TaxpayerRow>{
+                          .sql = "SELECT PadronNro, PadronNomCont, PadronTipo, PadronCuitCont "
+                                 "FROM PADRON WHERE PadronNomCont LIKE ?1 ORDER BY PadronNro",
+                          .parameters = [] { return QVariantList{pattern}; }},
+                  .loadEvent =
+                      [this](TaxpayerRow& r) {
+                          ++loaded;
+                          r.marked = r.kind == 3 ? 1 : 0;
+                      },
+                  .styles =
+                      [](const TaxpayerRow& r) {
+                          RowStyle s(5);
+                          if (r.kind == 2) s[1] = {"WHT0", "RED", Qt::white, QColor(128, 0, 0)};
+                          return s;
+                      },
+                  .helpTopics = {{1, "HLP_Nombre.htm"}},
+                  .actions =
+                      {
+                          {.button = "Btn_nuevo", .run = [](TaxpayerRow&) { return calls << "new", true; }},
+                          {.button = "Btn_modifica",
+                           .needsRow = true,
+                           .reload = Reload::KeepPlace,
+                           .run =
+                               [](TaxpayerRow& r) {
+                                   return calls << QStringLiteral("modify %1").arg(r.number), true;
+                               }},
+                          {.button = "Btn_borra",
+                           .needsRow = true,
+                           .when = [](const TaxpayerRow& r) { return r.kind != 1; },
+                           .refusal = "No se borra un CUIT",
+                           .question = "Confirma la Eliminación?",
+                           .run =
+                               [](TaxpayerRow& r) {
+                                   calls << QStringLiteral("delete %1").arg(r.number);
+                                   db::Cursor c(db::appDb(), "PADRON", "IPADRON");
+                                   return c.find({r.number}) && c.deleteRow();
+                               }},
+                          {.button = "Btn_nada",
+                           .run =
+                               [](TaxpayerRow& r) {
+                                   r.name = "CAMBIADO"; // not stored: the row is written back as it stands
+                                   return false;
+                               }},
+                      }}) {}
+
+    using ListPanelOf::list;
+
+protected:
+    void startEvent() override {
+        if (arg<0>() == 1) list().pickWith([this](const TaxpayerRow& r) { arg<1>() = r.number; });
+    }
+    void refreshEvent() override { ++reloads; }
+    void helpRequested(const QString& topic) override {
+        topics << topic;
+        QzPanel::helpRequested(topic);
+    }
+};
+
+WTESTPADRON* panel() {
+    return static_cast<WTESTPADRON*>(QzPanel::loadedPanel(QStringLiteral("WTESTPADRON")));
+}
+
+QString cell(int row, int column) {
+    auto* m = panel()->list().grid()->model();
+    return m->data(m->index(row, column)).toString();
+}
+
+void click(const char* button) {
+    panel()->findChild<QPushButton*>(QString::fromLatin1(button))->click();
+}
+
+// Opens the list, runs `body` while it is open, then closes it; answers the chosen number.
+qint16 withList(const std::function<void()>& body, qint16 pick = 0) {
+    qint16 chosen = 0;
+    QTimer::singleShot(0, [&] {
+        QVERIFY(panel());
+        body();
+        if (panel()) panel()->unload(CloseReason::User);
+    });
+    WTESTPADRON::QZObjDsp(pick, chosen);
+    return chosen;
+}
+
+} // namespace
+
+class TstListSection : public QObject {
+    Q_OBJECT
+    std::unique_ptr<MainForm> main;
+    std::unique_ptr<support::TempDataFolder> data;
+    std::unique_ptr<Msg::Scripted> msgs;
+
+    void addTaxpayer(int number, const char* name, int kind) {
+        support::Taxpayer t;
+        t.padronNro = number;
+        t.padronNomCont = QString::fromLatin1(name);
+        t.padronTipo = kind;
+        QVERIFY(support::insertTaxpayer(data->db(), t));
+    }
+
+private slots:
+    void initTestCase() { main = std::make_unique<MainForm>(); }
+    void cleanupTestCase() { main.reset(); }
+    void init() {
+        QZ_DISP_MOD::resetForTests();
+        QZ_DISP_MOD::setEndAction([] {});
+        QZ_DISP_MOD::AddOpenPanel(+1); // the main menu stays open: closing a panel ends nothing
+        data = std::make_unique<support::TempDataFolder>();
+        QVERIFY(data->ok());
+        msgs = std::make_unique<Msg::Scripted>();
+        WTESTPADRON::calls.clear();
+        WTESTPADRON::pattern = QStringLiteral("%");
+        addTaxpayer(1, "ANA", 1);
+        addTaxpayer(2, "BETO", 2);
+        addTaxpayer(3, "CARLA", 3);
+        main->resize(1000, 700);
+        main->show();
+        QApplication::setActiveWindow(main.get());
+        QVERIFY(QTest::qWaitForWindowActive(main.get()));
+    }
+    void cleanup() {
+        for (QzPanel* p : QzPanel::loadedPanels())
+            p->unload(CloseReason::MainWindow);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        msgs.reset();
+        data.reset();
+    }
+
+    void queryRowsBecomeTypedRowsWithComputedColumnsAndColours() {
+        WTESTPADRON::pattern = QStringLiteral("%A%"); // bound, not pasted into the statement
+        withList([] {
+            WTESTPADRON* p = panel();
+            QCOMPARE(p->list().rowCount(), 2);
+            QCOMPARE(p->loaded, 2);
+            QCOMPARE(cell(0, 1), QString("ANA"));
+            QCOMPARE(cell(1, 2), QString("CDI"));
+            QCOMPARE(cell(1, 3), QString("20987654326"));
+            auto* m = p->list().grid()->model();
+            QCOMPARE(m->data(m->index(1, 4), Qt::CheckStateRole).toInt(), int(Qt::Checked));
+            QCOMPARE(m->data(m->index(0, 4), Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+            // The row variables follow the current cell, typed.
+            p->list().grid()->setCurrentCell(1, 1);
+            QCOMPARE(p->list().row().number, qint16(3));
+            QCOMPARE(p->list().row().cuit, Money::fromInt(20987654326LL));
+            QCOMPARE(p->list().row().marked, qint16(1));
+        });
+        WTESTPADRON::pattern = QStringLiteral("%BETO%");
+        withList([] {
+            auto* m = panel()->list().grid()->model();
+            QCOMPARE(m->data(m->index(0, 1), Qt::BackgroundRole).value<QColor>(), QColor(128, 0, 0));
+            QCOMPARE(m->data(m->index(0, 0), Qt::BackgroundRole).value<QColor>(), QColor());
+        });
+    }
+
+    void actionsOnAnEmptyList() {
+        WTESTPADRON::pattern = QStringLiteral("nadie");
+        withList([this] {
+            click("Btn_modifica");
+            click("Btn_borra");
+            QVERIFY(WTESTPADRON::calls.isEmpty());
+            QVERIFY(msgs->shown.isEmpty());
+            click("Btn_nuevo");
+            QCOMPARE(WTESTPADRON::calls, QStringList{"new"});
+        });
+    }
+
+    void theFrameOfAnAction_data() {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QStringList>("calls");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<int>("reloads");
+        QTest::addColumn<int>("currentRow");
+        QTest::addColumn<int>("rows");
+        const QString question = "Confirma la Eliminación?";
+        QTest::newRow("keeping the place")
+            << 2 << "Btn_modifica" << 0 << QStringList{"modify 3"} << QStringList() << 1 << 2 << 3;
+        QTest::newRow("condition fails: told")
+            << 0 << "Btn_borra" << 0 << QStringList() << QStringList{"No se borra un CUIT"} << 0 << 0 << 3;
+        QTest::newRow("question answered No")
+            << 1 << "Btn_borra" << int(Msg::No) << QStringList() << QStringList{question} << 0 << 1 << 3;
+        QTest::newRow("question answered Yes: reloaded from the top")
+            << 1 << "Btn_borra" << int(Msg::Yes) << QStringList{"delete 2"} << QStringList{question} << 1 << 0
+            << 2;
+        QTest::newRow("did nothing: the row written back")
+            << 1 << "Btn_nada" << 0 << QStringList() << QStringList() << 0 << 1 << 3;
+    }
+    void theFrameOfAnAction() {
+        QFETCH(int, row);
+        QFETCH(QString, button);
+        QFETCH(int, answer);
+        QFETCH(QStringList, calls);
+        QFETCH(QStringList, messages);
+        QFETCH(int, reloads);
+        QFETCH(int, currentRow);
+        QFETCH(int, rows);
+        if (answer) msgs->answer(answer);
+        withList([&] {
+            WTESTPADRON* p = panel();
+            const int before = p->reloads;
+            p->list().grid()->setCurrentCell(row, 1);
+            click(button.toLatin1().constData());
+            QCOMPARE(WTESTPADRON::calls, calls);
+            QCOMPARE(msgs->texts(), messages);
+            QCOMPARE(p->reloads - before, reloads);
+            QCOMPARE(p->list().grid()->currentRowIndex(), currentRow);
+            QCOMPARE(p->list().rowCount(), qint64(rows));
+            if (button == "Btn_nada") QCOMPARE(cell(row, 1), QString("CAMBIADO"));
+        });
+    }
+
+    void pickerHandsTheChosenRowBack_data() {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<int>("chosen");
+        QTest::newRow("the current row") << "%" << 2;
+        QTest::newRow("an empty list: nothing") << "nadie" << 0;
+    }
+    void pickerHandsTheChosenRowBack() {
+        QFETCH(QString, pattern);
+        QFETCH(int, chosen);
+        WTESTPADRON::pattern = pattern;
+        bool closedByEnter = false;
+        const qint16 picked = withList(
+            [&] {
+                auto* grid = panel()->list().grid();
+                grid->setFocus();
+                if (grid->model()->rowCount() > 0) grid->setCurrentCell(1, 1);
+                QTest::keyClick(grid, Qt::Key_Return);
+                closedByEnter = panel() == nullptr;
+            },
+            1);
+        QCOMPARE(int(picked), chosen);
+        QCOMPARE(closedByEnter, chosen != 0);
+    }
+
+    // F1 asks the panel's help hook, with the topic of the grid column when the list names
+    // one; the hook opens the user manual when it is there.
+    void helpKeyOpensTheManual() {
+        QList<QUrl> opened;
+        clsQZShell::setOpener([&](const QUrl& u) { return opened << u, true; });
+        QTemporaryDir work;
+        const QString was = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(work.path()));
+        withList([&] {
+            auto* grid = panel()->list().grid();
+            grid->setFocus();
+            grid->setCurrentCell(0, 1);
+            QTest::keyClick(grid, Qt::Key_F1);
+            grid->setCurrentCell(0, 0);
+            QTest::keyClick(grid, Qt::Key_F1);
+            QCOMPARE(panel()->topics, QStringList({"HLP_Nombre.htm", ""}));
+            QVERIFY(opened.isEmpty()); // no manual: nothing opens, nothing is said
+            QFile manual(work.filePath("MANUAL.pdf"));
+            QVERIFY(manual.open(QIODevice::WriteOnly));
+            manual.close();
+            QTest::keyClick(grid, Qt::Key_F1);
+            QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(QFileInfo(manual).absoluteFilePath())});
+        });
+        QDir::setCurrent(was);
+        clsQZShell::setOpener(nullptr);
+        QVERIFY(msgs->shown.isEmpty());
+    }
+};
+
+QTEST_MAIN(TstListSection)
+#include "tst_list_section.moc"
