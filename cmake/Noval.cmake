@@ -7,7 +7,8 @@
 # noval_tests([LIBS <targets>...])
 #   One Qt Test program per tst_*.cpp in the calling folder, registered with CTest
 #   under the offscreen platform, a fixed locale and UTC, with misspelt field names
-#   stopping the program (NOVAL_STRICT_FIELDS, see db::setUnknownFieldHandler).
+#   stopping the program (NOVAL_STRICT_FIELDS, see db::setUnknownFieldHandler);
+#   NOVAL_TEST_SOURCE_DIR names the folder (its golden files are under golden/).
 
 function(noval_library target)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
@@ -33,6 +34,8 @@ function(noval_tests)
     add_executable(${name} ${src})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} Qt6::Test)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+    # The folder of the test's source: its golden files are kept there (support/golden.h).
+    target_compile_definitions(${name} PRIVATE NOVAL_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
     add_test(NAME ${name} COMMAND ${name})
     set(environment "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;TZ=UTC;NOVAL_STRICT_FIELDS=1")
     if(NOVAL_SANITIZE)

@@ -4,6 +4,7 @@
 #include "framework/lists/work_database.h"
 #include "framework/lists/work_grid.h"
 #include "list_fixture.h"
+#include "support/golden.h"
 
 #include <QHeaderView>
 #include <QLineEdit>
@@ -306,6 +307,17 @@ private slots:
         QCOMPARE(QZ_GRIDS::ColumnFontProperty(f.grid, 2, 4).toBool(), true);
         QVERIFY(f.grid.model()->index(0, 2).data(Qt::FontRole).value<QFont>().bold());
         QVERIFY(!QZ_GRIDS::ColumnFontProperty(f.grid, 1, 4).isValid());
+    }
+
+    // The grid's export: the shown columns of the loaded rows, written as a file.
+    void exportHtmlWritesTheShownColumns() {
+        std::vector<BaseRow> rows = numberedRows(3);
+        rows[1].name = QStringLiteral("Año <2>");
+        Fixture f(rows, false);
+        f.grid.setColumnHidden(3, true);
+        const QString path = temp_.filePath("grilla.htm");
+        QVERIFY(QZ_GRIDS::ExportHtml(f.grid, path));
+        NOVAL_COMPARE_GOLDEN_FILE(path, "grilla.htm");
     }
 
     void valueChanged_data() {

@@ -9,6 +9,7 @@
 #include "framework/report/preview_tracker.h"
 #include "framework/report/preview_window.h"
 #include "framework/report/report_devices.h"
+#include "support/golden.h"
 #include "support/report_capture.h"
 
 #include <QApplication>
@@ -112,6 +113,8 @@ private slots:
         const auto& logo = std::get<PictureOp>(ops[5]);
         QCOMPARE(logo.name, QStringLiteral(".\\logo.png"));
         QCOMPARE(logo.file, dir_.filePath("logo.png"));
+        // Every page as recorded, against its listing kept beside the test.
+        NOVAL_COMPARE_GOLDEN(support::pageListing(doc), "sample_report.txt");
         // The bridge is ready for the next run: no document, attributes kept.
         QVERIFY(v.document() == nullptr);
         QCOMPARE(v.attributes().fontName, QStringLiteral("Calibri"));
