@@ -11,7 +11,7 @@
 #include "framework/runtime/list_section.h"
 #include "framework/runtime/main_form.h"
 #include "framework/shell/qzshell.h"
-#include "support/test_database.h"
+#include "support/panel_bench.h"
 
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -137,15 +137,11 @@ void click(const char* button) {
     panel()->findChild<QPushButton*>(QString::fromLatin1(button))->click();
 }
 
-// Opens the list, runs `body` while it is open, then closes it; answers the chosen number.
+// Opens the list, runs `body` while it is open; answers the chosen number.
 qint16 withList(const std::function<void()>& body, qint16 pick = 0) {
     qint16 chosen = 0;
-    QTimer::singleShot(0, [&] {
-        QVERIFY(panel());
-        body();
-        if (panel()) panel()->unload(CloseReason::User);
-    });
-    WTESTPADRON::QZObjDsp(pick, chosen);
+    support::whileOpen(
+        "WTESTPADRON", [&](QzPanel&) { body(); }, [&] { WTESTPADRON::QZObjDsp(pick, chosen); });
     return chosen;
 }
 
@@ -153,45 +149,28 @@ qint16 withList(const std::function<void()>& body, qint16 pick = 0) {
 
 class TstListSection : public QObject {
     Q_OBJECT
-    std::unique_ptr<MainForm> main;
-    std::unique_ptr<support::TempDataFolder> data;
-    std::unique_ptr<Msg::Scripted> msgs;
+    support::PanelBench bench;
+    Msg::Scripted* msgs = nullptr;
 
     void addTaxpayer(int number, const char* name, int kind) {
         support::Taxpayer t;
         t.padronNro = number;
         t.padronNomCont = QString::fromLatin1(name);
         t.padronTipo = kind;
-        QVERIFY(support::insertTaxpayer(data->db(), t));
+        QVERIFY(support::insertTaxpayer(bench.db(), t));
     }
 
 private slots:
-    void initTestCase() { main = std::make_unique<MainForm>(); }
-    void cleanupTestCase() { main.reset(); }
     void init() {
-        QZ_DISP_MOD::resetForTests();
-        QZ_DISP_MOD::setEndAction([] {});
-        QZ_DISP_MOD::AddOpenPanel(+1); // the main menu stays open: closing a panel ends nothing
-        data = std::make_unique<support::TempDataFolder>();
-        QVERIFY(data->ok());
-        msgs = std::make_unique<Msg::Scripted>();
+        QVERIFY(bench.begin());
+        msgs = &bench.msgs();
         WTESTPADRON::calls.clear();
         WTESTPADRON::pattern = QStringLiteral("%");
         addTaxpayer(1, "ANA", 1);
         addTaxpayer(2, "BETO", 2);
         addTaxpayer(3, "CARLA", 3);
-        main->resize(1000, 700);
-        main->show();
-        QApplication::setActiveWindow(main.get());
-        QVERIFY(QTest::qWaitForWindowActive(main.get()));
     }
-    void cleanup() {
-        for (QzPanel* p : QzPanel::loadedPanels())
-            p->unload(CloseReason::MainWindow);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        msgs.reset();
-        data.reset();
-    }
+    void cleanup() { bench.end(); }
 
     void queryRowsBecomeTypedRowsWithComputedColumnsAndColours() {
         WTESTPADRON::pattern = QStringLiteral("%A%"); // bound, not pasted into the statement

@@ -13,7 +13,7 @@
 #include "framework/runtime/list_section.h"
 #include "framework/runtime/main_form.h"
 #include "framework/runtime/record_section.h"
-#include "support/test_database.h"
+#include "support/panel_bench.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -118,17 +118,10 @@ void typeAndLeave(const char* name, const QString& text) {
     QTest::keyClick(edit, Qt::Key_Tab);
 }
 
-// Opens the form on `number`, runs `body` while it is open, then closes it without question.
+// Opens the form on `number` and runs `body` while it is open.
 void withForm(qint16 number, const std::function<void()>& body) {
-    QTimer::singleShot(0, [&] {
-        QVERIFY(form());
-        body();
-        if (form()) {
-            form()->form().markSaved();
-            form()->unload(CloseReason::MainWindow);
-        }
-    });
-    WTESTFORM::QZObjDsp(number);
+    support::whileOpen(
+        "WTESTFORM", [&](QzPanel&) { body(); }, [&] { WTESTFORM::QZObjDsp(number); });
 }
 
 // A deed header with its lines: a record form that holds a grid of the deed's lines.
@@ -195,41 +188,26 @@ private:
 
 class TstRecordForm : public QObject {
     Q_OBJECT
-    std::unique_ptr<MainForm> main;
-    std::unique_ptr<support::TempDataFolder> data;
-    std::unique_ptr<Msg::Scripted> msgs;
+    support::PanelBench bench;
+    Msg::Scripted* msgs = nullptr;
 
-    db::Database& db() { return data->db(); }
+    db::Database& db() { return bench.db(); }
     QString storedName(int number) {
         db::Cursor c(db(), "PADRON", "IPADRON");
         return c.find({number}) ? c.text("PadronNomCont") : QStringLiteral("<none>");
     }
 
 private slots:
-    void initTestCase() { main = std::make_unique<MainForm>(); }
-    void cleanupTestCase() { main.reset(); }
     void init() {
-        QZ_DISP_MOD::resetForTests();
-        QZ_DISP_MOD::setEndAction([] {});
-        QZ_DISP_MOD::AddOpenPanel(+1); // the main menu stays open: closing a panel ends nothing
-        data = std::make_unique<support::TempDataFolder>();
-        QVERIFY(data->ok());
-        msgs = std::make_unique<Msg::Scripted>();
+        QVERIFY(bench.begin());
+        msgs = &bench.msgs();
         WTESTFORM::discarded.clear();
         Beep::resetCount();
         QVERIFY(support::insertTaxpayer(db(), {}));
-        main->resize(1000, 700);
-        main->show();
-        QApplication::setActiveWindow(main.get());
-        QVERIFY(QTest::qWaitForWindowActive(main.get()));
     }
     void cleanup() {
-        for (QzPanel* p : QzPanel::loadedPanels())
-            p->unload(CloseReason::MainWindow);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        bench.end();
         qz_stdfu_mod::setEditRetryLimitMs(30000);
-        msgs.reset();
-        data.reset();
     }
 
     void theRecordIsShownInItsFields() {
@@ -357,8 +335,8 @@ private slots:
             } else if (how == "close box") {
                 form()->subWindow()->close();
             } else {
-                main->close();
-                QCOMPARE(main->isVisible(), !closed);
+                bench.main().close();
+                QCOMPARE(bench.main().isVisible(), !closed);
             }
             stillOpen = form() != nullptr;
             if (changed) {
@@ -378,7 +356,7 @@ private slots:
         QCOMPARE(!stillOpen, closed);
         QCOMPARE(WTESTFORM::discarded, changed && closed ? QStringList{"OTRO NOMBRE"} : QStringList());
         QCOMPARE(storedName(1), QString("CONTRIBUYENTE DE PRUEBA"));
-        main->show();
+        bench.main().show();
     }
 
     // Another user holds the database for writing: the save waits a bounded time with the
@@ -386,7 +364,7 @@ private slots:
     // other user is done, the same save goes through.
     void aRecordHeldByAnotherUserIsWaitedForWithABound() {
         qz_stdfu_mod::setEditRetryLimitMs(300);
-        auto other = data->openSecondConnection();
+        auto other = bench.data().openSecondConnection();
         auto hold = std::make_unique<db::Transaction>(*other);
         QVERIFY(hold->ok());
         QTimer::singleShot(0, [&] {

@@ -327,8 +327,8 @@ bool QzPanel::Form_QueryUnload(CloseReason reason) {
     if (open_ && (!waiting_ || mainClosing)) {
         bool allowed = true;
         for (PanelSection* s : sections_)
-            allowed = allowed && s->mayClose(reason);
-        if (!allowed || !mayClose(reason)) {
+            allowed = allowed && (withoutQuestion_ || s->mayClose(reason));
+        if (!allowed || !(withoutQuestion_ || mayClose(reason))) {
             close_ = false;
             return false;
         }
@@ -350,6 +350,13 @@ void QzPanel::cancelClose() {
     if (forgetCaller_) waiting_ = waitingBeforeClose_;
     forgetCaller_ = false;
     close_ = false;
+}
+
+bool QzPanel::unloadWithoutQuestion(CloseReason reason) {
+    withoutQuestion_ = true;
+    const bool unloaded = unload(reason);
+    withoutQuestion_ = false;
+    return unloaded;
 }
 
 bool QzPanel::unload(CloseReason reason) {

@@ -176,8 +176,11 @@ public:
     static QzPanel* loadedPanel(const QString& name);
 
     // Asks the panel to close with `reason`; false when the panel refused (it waits for a
-    // panel it called, or it has not finished its start).
+    // panel it called, it has not finished its start, or the user kept it open).
     bool unload(CloseReason reason = CloseReason::Code);
+    // Closes the panel without the questions of its sections and of mayClose (a record form's
+    // leave-without-saving question): after an annulment that ends the panel's work.
+    bool unloadWithoutQuestion(CloseReason reason = CloseReason::Code);
 
     // The panel's menu command: runs the action whose caption is `id` (under the handler
     // guard); any other id goes to the standard commands. NotAvailable when the panel
@@ -395,6 +398,7 @@ private:
     bool keepPosition_ = false;
     bool firstRefreshDone_ = false;
     bool forgetCaller_ = false;
+    bool withoutQuestion_ = false;
     bool waitingBeforeClose_ = false;
     int currentField_ = 0;
 };
