@@ -60,56 +60,62 @@ public:
     QStringList topics;
 
     WTESTPADRON()
-        : ListPanelOf(
-              PanelSetup{.name = "WTESTPADRON", .width = 8400, .height = 3300, .controls = listControls()},
-              ListSetup<TaxpayerRow>{
-                  .grid = "ctrS1gs",
-                  .columns = taxpayerColumns(),
-                  .query =
-                      QueryRows<TaxpayerRow>{
-                          .sql = "SELECT PadronNro, PadronNomCont, PadronTipo, PadronCuitCont "
-                                 "FROM PADRON WHERE PadronNomCont LIKE ?1 ORDER BY PadronNro",
-                          .parameters = [] { return QVariantList{pattern}; }},
-                  .loadEvent =
-                      [this](TaxpayerRow& r) {
-                          ++loaded;
-                          r.marked = r.kind == 3 ? 1 : 0;
-                      },
-                  .styles =
-                      [](const TaxpayerRow& r) {
-                          RowStyle s(5);
-                          if (r.kind == 2) s[1] = {"WHT0", "RED", Qt::white, QColor(128, 0, 0)};
-                          return s;
-                      },
-                  .helpTopics = {{1, "HLP_Nombre.htm"}},
-                  .actions =
-                      {
-                          {.button = "Btn_nuevo", .run = [](TaxpayerRow&) { return calls << "new", true; }},
-                          {.button = "Btn_modifica",
-                           .needsRow = true,
-                           .reload = Reload::KeepPlace,
-                           .run =
-                               [](TaxpayerRow& r) {
-                                   return calls << QStringLiteral("modify %1").arg(r.number), true;
-                               }},
-                          {.button = "Btn_borra",
-                           .needsRow = true,
-                           .when = [](const TaxpayerRow& r) { return r.kind != 1; },
-                           .refusal = "No se borra un CUIT",
-                           .question = "Confirma la Eliminación?",
-                           .run =
-                               [](TaxpayerRow& r) {
-                                   calls << QStringLiteral("delete %1").arg(r.number);
-                                   db::Cursor c(db::appDb(), "PADRON", "IPADRON");
-                                   return c.find({r.number}) && c.deleteRow();
-                               }},
-                          {.button = "Btn_nada",
-                           .run =
-                               [](TaxpayerRow& r) {
-                                   r.name = "CAMBIADO"; // not stored: the row is written back as it stands
-                                   return false;
-                               }},
-                      }}) {}
+        : ListPanelOf(PanelSetup{.name = "WTESTPADRON",
+                                 .menu = MenuMode::DefaultMenu,
+                                 .width = 8400,
+                                 .height = 3300,
+                                 .controls = listControls()},
+                      ListSetup<TaxpayerRow>{
+                          .grid = "ctrS1gs",
+                          .columns = taxpayerColumns(),
+                          .query =
+                              QueryRows<TaxpayerRow>{
+                                  .sql = "SELECT PadronNro, PadronNomCont, PadronTipo, PadronCuitCont "
+                                         "FROM PADRON WHERE PadronNomCont LIKE ?1 ORDER BY PadronNro",
+                                  .parameters = [] { return QVariantList{pattern}; }},
+                          .loadEvent =
+                              [this](TaxpayerRow& r) {
+                                  ++loaded;
+                                  r.marked = r.kind == 3 ? 1 : 0;
+                              },
+                          .styles =
+                              [](const TaxpayerRow& r) {
+                                  RowStyle s(5);
+                                  if (r.kind == 2) s[1] = {"WHT0", "RED", Qt::white, QColor(128, 0, 0)};
+                                  return s;
+                              },
+                          .helpTopics = {{1, "HLP_Nombre.htm"}},
+                          .actions =
+                              {
+                                  {.button = "Btn_nuevo",
+                                   .menu = "Nuevo",
+                                   .run = [](TaxpayerRow&) { return calls << "new", true; }},
+                                  {.button = "Btn_modifica",
+                                   .needsRow = true,
+                                   .reload = Reload::KeepPlace,
+                                   .run =
+                                       [](TaxpayerRow& r) {
+                                           return calls << QStringLiteral("modify %1").arg(r.number), true;
+                                       }},
+                                  {.button = "Btn_borra",
+                                   .needsRow = true,
+                                   .when = [](const TaxpayerRow& r) { return r.kind != 1; },
+                                   .refusal = "No se borra un CUIT",
+                                   .question = "Confirma la Eliminación?",
+                                   .run =
+                                       [](TaxpayerRow& r) {
+                                           calls << QStringLiteral("delete %1").arg(r.number);
+                                           db::Cursor c(db::appDb(), "PADRON", "IPADRON");
+                                           return c.find({r.number}) && c.deleteRow();
+                                       }},
+                                  {.button = "Btn_nada",
+                                   .run =
+                                       [](TaxpayerRow& r) {
+                                           r.name =
+                                               "CAMBIADO"; // not stored: the row is written back as it stands
+                                           return false;
+                                       }},
+                              }}) {}
 
     using ListPanelOf::list;
 
@@ -207,6 +213,10 @@ private slots:
             QVERIFY(msgs->shown.isEmpty());
             click("Btn_nuevo");
             QCOMPARE(WTESTPADRON::calls, QStringList{"new"});
+            // The same action from its menu item under "A&cciones".
+            QCOMPARE(panel()->setup().actions, QStringList{"Nuevo"});
+            QCOMPARE(panel()->runMenuCommand("Nuevo"), CommandResult::Done);
+            QCOMPARE(WTESTPADRON::calls, QStringList({"new", "new"}));
         });
     }
 

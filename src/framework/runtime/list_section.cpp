@@ -109,6 +109,11 @@ void ListSectionBase::setSource(std::unique_ptr<WorkListSource> source) {
 }
 
 void ListSectionBase::addAction(Action action) {
+    // Its menu item under "A&cciones" (panels with the default menu) runs it too.
+    if (!action.menu.isEmpty()) {
+        const int i = int(actions_.size());
+        addMenuAction(action.menu, [this, i] { runAction(actions_[i]); });
+    }
     actions_.append(std::move(action));
 }
 
@@ -125,7 +130,8 @@ void ListSectionBase::afterLoad() {
     for (int i = 0; i < actions_.size(); ++i) {
         const Action& a = actions_[i];
         if (auto* b = panel().findChild<QAbstractButton*>(a.button))
-            QObject::connect(b, &QAbstractButton::clicked, b, [this, i] { runAction(actions_[i]); });
+            QObject::connect(b, &QAbstractButton::clicked, b,
+                             [this, i] { guarded([&] { runAction(actions_[i]); }); });
     }
 }
 
@@ -224,8 +230,9 @@ void ListSectionBase::close() {
     if (list_) list_->close();
 }
 
+// Runs under the handler guard (a button's click, a menu command).
 void ListSectionBase::runAction(const Action& a) {
-    guarded([&] {
+    [&] {
         readChangedControl();
         const bool hasRow = readCurrentRow();
         if (a.needsRow && !hasRow) return;
@@ -253,5 +260,5 @@ void ListSectionBase::runAction(const Action& a) {
             reloadNow(a.reload == Reload::KeepPlace);
         else
             endWithoutReload();
-    });
+    }();
 }

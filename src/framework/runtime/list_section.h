@@ -11,10 +11,12 @@
 //                               .grid = "ctrS9gs",
 //                               .columns = taxpayerColumns(),
 //                               .walk = CursorWalk<TaxpayerRow>{.table = "PADRON", .index = "IPADRON"},
+//                               // or: .query = QueryRows<TaxpayerRow>{.sql = "SELECT ... WHERE PadronNomCont
+//                               //         LIKE ?1", .parameters = [this] { return QVariantList{pattern_}; }},
 //                               .styles = [](const TaxpayerRow& r) { return taxpayerStyles(r); },
 //                               .helpTopics = {{3, "HLP_WPadron.htm"}},
 //                               .actions = {
-//                                   {.button = "Btn_nuevo", .reload = Reload::FromTop,
+//                                   {.button = "Btn_nuevo", .menu = "Nuevo", .reload = Reload::FromTop,
 //                                    .run = [this](TaxpayerRow&) { return newTaxpayer(); }},
 //                                   {.button = "Btn_modifica", .needsRow = true, .reload = Reload::KeepPlace,
 //                                    .run = [this](TaxpayerRow& r) { return changeTaxpayer(r.number); }},
@@ -46,6 +48,8 @@
 //   No: nothing more; then `run` with the waiting flag set (the panel refuses to close while
 //   a called panel runs). `run` answers whether it did its work: then the list reloads as
 //   `reload` says; otherwise the current row is written back from the row variables.
+// - An action with a `menu` caption is also that item under "A&cciones" of a panel with the
+//   default menu (the caption joins the panel's action items).
 // - Picker mode (pickWith): Enter, a double click on a row or the "confirm" command hands
 //   the current row to the panel's function and closes the panel; an empty list does nothing.
 // - Help: F1 on a column named in `helpTopics` asks for help with that topic.

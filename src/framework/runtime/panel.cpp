@@ -113,6 +113,11 @@ bool PanelSection::isClosing() const {
     return panel_.close_ || !panel_.loaded_;
 }
 
+void PanelSection::addMenuAction(const QString& caption, const std::function<void()>& body) {
+    if (!panel_.setup_.actions.contains(caption)) panel_.setup_.actions.append(caption);
+    panel_.onMenuAction(caption, body);
+}
+
 QZDCJET* PanelSection::comboOf(const QString& name) const {
     const auto it = panel_.combos_.find(name);
     return it == panel_.combos_.end() ? nullptr : it->second.get();

@@ -148,6 +148,8 @@ protected:
     bool isInitialising() const;
     // The binding of a combo box of the panel's table; nullptr when it has none.
     QZDCJET* comboOf(const QString& name) const;
+    // A menu action of the panel (its caption joins the panel's action items).
+    void addMenuAction(const QString& caption, const std::function<void()>& body);
 
 private:
     QzPanel& panel_;
