@@ -549,7 +549,7 @@ private slots:
     }
 
     void openedByNameInFreeMode() {
-        DeedsObjects::registerObjects();
+        deeds::registerObjects();
         QTimer::singleShot(0, [] {
             QVERIFY(list());
             QVERIFY(!list()->findChild<QComboBox*>("dynQZVXperiodo")->isHidden());

@@ -3,7 +3,7 @@
 #include "deeds/panels/woperaciones.h"
 #include "framework/runtime/named_entries.h"
 
-namespace DeedsObjects {
+namespace deeds {
 
 void registerObjects() {
     QZ_DISP_MOD::installEntry<>(QStringLiteral("WOPERACIONES"), [] {
@@ -18,4 +18,4 @@ void registerObjects() {
         });
 }
 
-} // namespace DeedsObjects
+} // namespace deeds

@@ -6,6 +6,6 @@
 //   "WOPERACIONES" (qint16 form, QString agent, qint16 year, qint16 month, qint16 sequence)
 //                                                        the deed list of a declaration
 
-namespace DeedsObjects {
+namespace deeds {
 void registerObjects();
-} // namespace DeedsObjects
+} // namespace deeds
