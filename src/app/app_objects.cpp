@@ -20,7 +20,6 @@ void registerAll() {
         if (db::hasAppDb()) PINICIO_MOD::Execute();
     });
     // One line per subsystem: each installs the names and typed entries of its panels.
-    // One line per subsystem: each installs the names and typed entries of its panels.
     deeds::registerObjects();
     catalogue::registerObjects();
 }

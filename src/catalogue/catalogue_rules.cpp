@@ -2,6 +2,7 @@
 
 #include "data/app_database.h"
 #include "framework/base/numbers.h"
+#include "framework/base/texts.h"
 #include "framework/lists/like_pattern.h"
 
 #include <array>
@@ -20,13 +21,6 @@ const QString kAliquot3 = QStringLiteral("0.000;-.000");
 const QString kAliquot4 = QStringLiteral("0.0000;-.0000");
 const QString kAmount7 = QStringLiteral("###0.00;-##0.00");
 const QString kAmount10 = QStringLiteral("######0.00;-#####0.00");
-
-QString withoutTrailingBlanks(const QString& s) {
-    qsizetype n = s.size();
-    while (n > 0 && s[n - 1] == QLatin1Char(' '))
-        --n;
-    return s.left(n);
-}
 
 // Position in catalogue::fields() of each year's values.
 int aliquotField(int yearIndex) {
