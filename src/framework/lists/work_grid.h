@@ -4,22 +4,10 @@
 // column), reloads keeping the current line at its place on the screen, and hands the
 // current row to the panel as its row variables.
 //
-// A list panel on the panel base wires it in these places:
-//
-//     WDEEDS() : QzPanelOf(...), list_(columns()) { grid_ = new WorkGrid(this); ... }
-//     bool createWorkTable() override { list_.setSource(&source_, false); return list_.open(); }
-//     void bindLists() override {
-//         grid_->setList(&list_);
-//         grid_->workModel()->setRowStyler(...);                        // row colours
-//         connect(grid_, &WorkGrid::aboutToSort, this, [this] { readGridRow(); });
-//     }
-//     void reloadList(bool keep) override { grid_->reload(keep); }
-//     void readGridRow() override { grid_->readCurrentRow(rowVariables_); }
-//     void closeResources() override { list_.close(); }
-//
-// The source (a WorkListSource) walks the base table and adds the rows that pass the
-// panel's filters with WorkList::addRow; the grid is made in the constructor so that the
-// panel's key handling (Enter, F5) reaches it.
+// List panels get it through their list section (framework/runtime/list_section.h): a
+// grid("ctr…", place) in the control table and ListSetup.grid naming it. The source (a
+// WorkListSource) walks the base table and adds the rows that pass the panel's filters
+// with WorkList::addRow.
 
 #include "framework/lists/work_model.h"
 

@@ -126,7 +126,9 @@ bool ListSectionBase::createTable() {
 
 void ListSectionBase::afterLoad() {
     grid_ = panel().findChild<WorkGrid*>(gridName_);
-    Q_ASSERT_X(grid_, "ListSectionBase", qPrintable(gridName_ + QStringLiteral(": no grid of that name")));
+    // A name the control table does not have is a programming error.
+    if (!grid_) qCritical("%s: no grid named %s", qPrintable(panel().panelName()), qPrintable(gridName_));
+    Q_ASSERT(grid_);
     for (int i = 0; i < actions_.size(); ++i) {
         const Action& a = actions_[i];
         if (auto* b = panel().findChild<QAbstractButton*>(a.button))

@@ -592,8 +592,11 @@ QZDCJET& QzPanel::combo(const QString& name) {
     auto& binding = combos_[name];
     // A name the table does not bind is a programming error; a binding of no control
     // answers every question with its empty values.
-    Q_ASSERT_X(binding, "QzPanel::combo", qPrintable(name));
-    if (!binding) binding = std::make_unique<QZDCJET>();
+    if (!binding) {
+        qCritical("%s: no combo box bound as %s", qPrintable(panelName()), qPrintable(name));
+        Q_ASSERT(binding);
+        binding = std::make_unique<QZDCJET>();
+    }
     return *binding;
 }
 

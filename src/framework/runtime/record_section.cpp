@@ -33,7 +33,9 @@ void RecordSectionBase::afterLoad() {
     widgets_.clear();
     for (const Field& f : fields_) {
         QWidget* w = panel().findChild<QWidget*>(f.control);
-        Q_ASSERT_X(w, "RecordSection", qPrintable(f.control + QStringLiteral(": no control of that name")));
+        // A name the control table does not have is a programming error.
+        if (!w) qCritical("%s: no field named %s", qPrintable(panel().panelName()), qPrintable(f.control));
+        Q_ASSERT(w);
         widgets_.push_back(w);
         if (!w) continue;
         w->installEventFilter(this);
