@@ -11,9 +11,9 @@
 //                               .grid = "ctrS9gs",
 //                               .columns = taxpayerColumns(),
 //                               .walk = CursorWalk<TaxpayerRow>{.table = "PADRON", .index = "IPADRON"},
-//                               // or: .query = QueryRows<TaxpayerRow>{.sql = "SELECT ... WHERE PadronNomCont
-//                               //         LIKE ?1", .parameters = [this] { return QVariantList{pattern_};
-//                               }}, .styles = [](const TaxpayerRow& r) { return taxpayerStyles(r); },
+//                               // or .query = QueryRows<TaxpayerRow>{.sql = "SELECT ... LIKE ?1",
+//                               //     .parameters = [this] { return QVariantList{pattern_}; }},
+//                               .styles = [](const TaxpayerRow& r) { return taxpayerStyles(r); },
 //                               .helpTopics = {{3, "HLP_WPadron.htm"}},
 //                               .actions = {
 //                                   {.button = "Btn_nuevo", .menu = "Nuevo", .reload = Reload::FromTop,
