@@ -6,6 +6,7 @@
 #include "catalogue/catalogue_objects.h"
 #include "data/app_database.h"
 #include "data/schema_upgrade.h"
+#include "declarations/panels/declarations_objects.h"
 #include "deeds/panels/woperaciones.h"
 #include "framework/lists/work_database.h"
 #include "framework/runtime/app_state.h"
@@ -21,6 +22,7 @@ void registerAll() {
     });
     WOPERACIONES::registerObject();
     catalogue::registerObjects();
+    declarations::registerObjects();
 }
 
 void registerShutdownSteps() {
