@@ -1,9 +1,9 @@
 #include "declarations/declaration_creation.h"
 
+#include "data/app_database.h"
+#include "data/database.h"
 #include "data/layout.h"
 #include "declarations/declaration_store.h"
-#include "deeds/deed_store.h"
-#include "framework/lists/sql_names.h"
 
 #include <QStringList>
 
@@ -12,10 +12,11 @@ using declarations::store::DeclarationCursor;
 
 namespace declarations {
 
-DeedWriteState sequenceTaken(qint16 year, qint16 month) {
-    return {1, kSequenceTaken,
-            QStringLiteral("Las Declaraciones del Periodo %1 fueron modificadas por otro usuario. No Graba!")
-                .arg(periodOfMonth(year, month))};
+db::WriteState sequenceTaken(qint16 year, qint16 month) {
+    return db::WriteState::refused(
+        kSequenceTaken,
+        QStringLiteral("Las Declaraciones del Periodo %1 fueron modificadas por otro usuario. No Graba!")
+            .arg(periodOfMonth(year, month)));
 }
 
 } // namespace declarations
@@ -45,7 +46,7 @@ struct CopyColumns {
 CopyColumns copyColumns(const QString& table, const QString& alias, const QStringList& renumbered) {
     QStringList targets, values;
     for (const db::FieldDef& f : db::findTable(table)->fields) {
-        const QString name = sqlnames::quote(f.name);
+        const QString name = db::quoteName(f.name);
         targets << name;
         if (renumbered.contains(f.name, Qt::CaseInsensitive))
             values << QStringLiteral("?5");
@@ -85,7 +86,7 @@ namespace PVALIDAPERIODO_MOD {
 bool Execute(const QString& agent, const qint16& year, const qint16& month, const qint16& sequence,
              qint16& exists, db::Error* error) {
     exists = 0;
-    DeclarationCursor row(deed_store::database());
+    DeclarationCursor row(db::appDb());
     const bool found = row.isOpen() && row.find(DeclarationKey{agent, year, month, sequence}.values());
     if (row.error()) {
         if (error) *error = row.error();
@@ -103,7 +104,7 @@ bool Execute(const QString& agent, const qint16& year, const qint16& month, qint
              db::Error* error) {
     found = 0;
     db::Error e;
-    const auto highest = declarations::store::highestSequence(deed_store::database(), agent, year, month, e);
+    const auto highest = declarations::store::highestSequence(db::appDb(), agent, year, month, e);
     if (!highest) {
         if (error) *error = e;
         return false;
@@ -120,18 +121,18 @@ bool Execute(const QString& agent, const qint16& year, const qint16& month, qint
 
 namespace PGRABANUEVADDJJ_MOD {
 
-DeedWriteState Execute(const QString& agent, const qint16& year, const qint16& month, const qint16& sequence,
+db::WriteState Execute(const QString& agent, const qint16& year, const qint16& month, const qint16& sequence,
                        const QzDate& dueDate) {
     if (const auto refusal = declarations::refusalOfPeriod(month, sequence)) return *refusal;
     const DeclarationKey key{agent, year, month, sequence};
-    return deed_store::runWriteStep([&](db::Database& d) {
+    return db::runWriteStep([&](db::Database& d) {
         DeclarationCursor row(d);
-        if (!row.isOpen()) return DeedWriteState::from(row.error());
+        if (!row.isOpen()) return db::WriteState::from(row.error());
         if (row.find(key.values())) return declarations::sequenceTaken(year, month);
-        if (row.error()) return DeedWriteState::from(row.error());
+        if (row.error()) return db::WriteState::from(row.error());
         addDeclaration(row, key, dueDate);
         row.update();
-        return DeedWriteState::from(row.error());
+        return db::WriteState::from(row.error());
     });
 }
 
@@ -139,23 +140,24 @@ DeedWriteState Execute(const QString& agent, const qint16& year, const qint16& m
 
 namespace PGENERARECTIF_MOD {
 
-DeedWriteState Execute(const QString& agent, const qint16& year, const qint16& month, const qint16& sequence,
+db::WriteState Execute(const QString& agent, const qint16& year, const qint16& month, const qint16& sequence,
                        const QzDate& dueDate) {
     if (const auto refusal = declarations::refusalOfPeriod(month, sequence)) return *refusal;
     if (sequence < 1)
-        return {1, declarations::kPeriodRefused,
-                QStringLiteral("Una Rectificativa lleva secuencia de 1 a %1. No Graba!")
-                    .arg(declarations::kHighestSequence)};
+        return db::WriteState::refused(
+            declarations::kPeriodRefused,
+            QStringLiteral("Una Rectificativa lleva secuencia de 1 a %1. No Graba!")
+                .arg(declarations::kHighestSequence));
     const DeclarationKey key{agent, year, month, sequence};
     const qint16 previous = qint16(sequence - 1);
-    return deed_store::runWriteStep([&](db::Database& d) {
+    return db::runWriteStep([&](db::Database& d) {
         db::Error error;
         const auto highest = declarations::store::highestSequence(d, agent, year, month, error);
-        if (!highest) return DeedWriteState::from(error);
+        if (!highest) return db::WriteState::from(error);
         if (*highest != previous) return declarations::sequenceTaken(year, month);
 
         DeclarationCursor row(d);
-        if (!row.isOpen()) return DeedWriteState::from(row.error());
+        if (!row.isOpen()) return db::WriteState::from(row.error());
         addDeclaration(row, key, dueDate);
         row.set(QStringLiteral("DecPresentada"), 0);
         for (const char* count :
@@ -165,12 +167,12 @@ DeedWriteState Execute(const QString& agent, const qint16& year, const qint16& m
         for (const char* amount :
              {"DecTotalPercibido", "DecPagosAdelan", "DecMontoPagado", "DecMontoDepositar"})
             row.set(QString::fromLatin1(amount), Money());
-        if (!row.update()) return DeedWriteState::from(row.error());
+        if (!row.update()) return db::WriteState::from(row.error());
 
         const QVariantList copyParameters{agent, year, month, previous, sequence};
         if (!d.exec(headerCopySql(), copyParameters) || !d.exec(lineCopySql(), copyParameters))
-            return DeedWriteState::from(d.lastError());
-        return DeedWriteState::done();
+            return db::WriteState::from(d.lastError());
+        return db::WriteState::done();
     });
 }
 

@@ -8,12 +8,12 @@
 // they refuse with kSequenceTaken and nothing is written. A month outside 1..12 or a
 // sequence outside 0..9 (the period text, the period number and the declaration file
 // give the sequence one digit) is refused with kPeriodRefused. Neither shows a message:
-// the caller tells the refusal or failure (declarations::tellFailure shows the
+// the caller tells the refusal or failure (db::reportWriteFailure shows the
 // refusal's text alone).
 
 #include "data/database.h"
+#include "data/write_step.h"
 #include "declarations/declaration_key.h"
-#include "deeds/deed_write_state.h"
 #include "framework/base/qzdate.h"
 
 #include <QString>
@@ -44,7 +44,7 @@ namespace PGRABANUEVADDJJ_MOD {
 // Inserts the declaration row with its key, period text, period number and due date
 // (the empty date included); every other field stays unset (read as 0). A key that
 // exists already is refused (kSequenceTaken).
-DeedWriteState Execute(const QString& agent, const qint16& year, const qint16& month, const qint16& sequence,
+db::WriteState Execute(const QString& agent, const qint16& year, const qint16& month, const qint16& sequence,
                        const QzDate& dueDate);
 
 } // namespace PGRABANUEVADDJJ_MOD
@@ -64,7 +64,7 @@ namespace PGENERARECTIF_MOD {
 // The previous sequence must be the period's highest: otherwise (another user created
 // this sequence or a later one, or removed the previous one) the creation is refused
 // (kSequenceTaken) and nothing is written.
-DeedWriteState Execute(const QString& agent, const qint16& year, const qint16& month, const qint16& sequence,
+db::WriteState Execute(const QString& agent, const qint16& year, const qint16& month, const qint16& sequence,
                        const QzDate& dueDate);
 
 } // namespace PGENERARECTIF_MOD
@@ -72,6 +72,6 @@ DeedWriteState Execute(const QString& agent, const qint16& year, const qint16& m
 namespace declarations {
 
 // The refusal of a sequence that is no longer the one to create, for the period.
-DeedWriteState sequenceTaken(qint16 year, qint16 month);
+db::WriteState sequenceTaken(qint16 year, qint16 month);
 
 } // namespace declarations

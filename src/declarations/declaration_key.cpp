@@ -1,6 +1,5 @@
 #include "declarations/declaration_key.h"
 
-#include "data/error_mapper.h"
 #include "framework/base/numbers.h"
 
 namespace declarations {
@@ -38,19 +37,13 @@ QString monthOutOfRangeMessage() {
     return QStringLiteral("El Mes debe ser de 1 a 12!");
 }
 
-std::optional<DeedWriteState> refusalOfPeriod(qint16 month, qint16 sequence) {
-    if (month < 1 || month > 12) return DeedWriteState{1, kPeriodRefused, monthOutOfRangeMessage()};
+std::optional<db::WriteState> refusalOfPeriod(qint16 month, qint16 sequence) {
+    if (month < 1 || month > 12) return db::WriteState::refused(kPeriodRefused, monthOutOfRangeMessage());
     if (sequence < 0 || sequence > kHighestSequence)
-        return DeedWriteState{
-            1, kPeriodRefused,
-            QStringLiteral("El Periodo admite hasta %1 Rectificativas. No Graba!").arg(kHighestSequence)};
+        return db::WriteState::refused(
+            kPeriodRefused,
+            QStringLiteral("El Periodo admite hasta %1 Rectificativas. No Graba!").arg(kHighestSequence));
     return std::nullopt;
-}
-
-void tellFailure(const DeedWriteState& state) {
-    if (state.ok() || state.number == db::ErrRecordLocked) return;
-    int out = 0;
-    QZ_LOCFU_MOD::HandleError(out, state.number, state.text);
 }
 
 } // namespace declarations

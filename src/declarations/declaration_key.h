@@ -2,7 +2,7 @@
 // The key of a monthly declaration (DECLARA: agent, year, month, sequence), its
 // period text and number, and what the declaration procedures tell their callers.
 
-#include "deeds/deed_write_state.h"
+#include "data/write_step.h"
 
 #include <QString>
 #include <QVariantList>
@@ -43,13 +43,9 @@ QString periodOfMonth(qint16 year, qint16 month);
 
 // The month and sequence a declaration may be created with: nothing when they are
 // sound, else the refusal (kPeriodRefused) with its message.
-std::optional<DeedWriteState> refusalOfPeriod(qint16 month, qint16 sequence);
+std::optional<db::WriteState> refusalOfPeriod(qint16 month, qint16 sequence);
 
 // The message of a month outside 1..12.
 QString monthOutOfRangeMessage();
-
-// Tells a failed write through the error mapper; a lock held past the wait was told by
-// the wait itself and is not told again. Nothing for a state that is ok.
-void tellFailure(const DeedWriteState& state);
 
 } // namespace declarations

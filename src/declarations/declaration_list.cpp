@@ -1,9 +1,9 @@
 #include "declarations/declaration_list.h"
 
+#include "data/app_database.h"
 #include "declarations/declaration_procedures.h"
 #include "declarations/declaration_totals.h"
 #include "deeds/deed_key.h"
-#include "deeds/deed_store.h"
 #include "framework/base/messages.h"
 
 namespace declaration_list {
@@ -61,7 +61,7 @@ void notAvailable() {
 bool recompute(const DeclarationRow& row, PACTUALDECLARA_MOD::Outcome* outcome = nullptr) {
     const PACTUALDECLARA_MOD::Outcome done =
         PACTUALDECLARA_MOD::Execute(row.agent, row.year, row.month, row.sequence);
-    declarations::tellFailure(done.state);
+    db::reportWriteFailure(done.state);
     if (outcome) *outcome = done;
     return done.state.ok();
 }
@@ -83,7 +83,7 @@ void Counters::count(const DeclarationRow& row) {
 std::optional<Listing> load(const Filter& filter, db::Error* error) {
     Listing listing;
     if (withoutTrailingBlanks(filter.agent).isEmpty() || (filter.byYear && filter.year == 0)) return listing;
-    db::Statement st(deed_store::database(), kListSql);
+    db::Statement st(db::appDb(), kListSql);
     st.bindAll({filter.agent, filter.byYear ? 1 : 0, filter.year});
     while (st.next()) {
         listing.rows.push_back(readRow(st, qint32(listing.rows.size())));
@@ -155,7 +155,7 @@ After generate(const DeclarationRow* row, const OpenPresentation& open) {
     qint16 unpaid = 0;
     db::Error error;
     if (!PCHEQUEAPAGOS_MOD::Execute(row->agent, row->year, row->month, row->sequence, unpaid, &error)) {
-        declarations::tellFailure(DeedWriteState::from(error));
+        db::reportWriteFailure(db::WriteState::from(error));
         return After::KeepPlace;
     }
     if (unpaid == 1 && !Msg::askYesNo(kUnpaidVouchersQuestion)) return After::KeepPlace;
@@ -171,7 +171,7 @@ After generate(const DeclarationRow* row, const OpenPresentation& open) {
 
 After cellClicked(const DeclarationRow* row, int column) {
     if (!row || column != kPresentedColumn) return After::Nothing;
-    declarations::tellFailure(PMARCAPRESEN_MOD::Execute(row->agent, row->year, row->month, row->sequence));
+    db::reportWriteFailure(PMARCAPRESEN_MOD::Execute(row->agent, row->year, row->month, row->sequence));
     return After::KeepPlace;
 }
 

@@ -1,7 +1,7 @@
 #include "declarations/declaration_procedures.h"
 
+#include "data/app_database.h"
 #include "declarations/declaration_store.h"
-#include "deeds/deed_store.h"
 #include "framework/base/messages.h"
 #include "framework/base/qzdate.h"
 
@@ -10,18 +10,18 @@ using declarations::store::DeclarationCursor;
 
 namespace PMARCAPRESEN_MOD {
 
-DeedWriteState Execute(const QString& agent, const qint16& year, const qint16& month,
+db::WriteState Execute(const QString& agent, const qint16& year, const qint16& month,
                        const qint16& sequence) {
     const DeclarationKey key{agent, year, month, sequence};
-    return deed_store::runWriteStep([&](db::Database& d) {
+    return db::runWriteStep([&](db::Database& d) {
         DeclarationCursor row(d);
-        if (!row.isOpen()) return DeedWriteState::from(row.error());
-        if (!row.find(key.values())) return DeedWriteState::from(row.error());
-        if (!row.edit()) return DeedWriteState::from(row.error());
+        if (!row.isOpen()) return db::WriteState::from(row.error());
+        if (!row.find(key.values())) return db::WriteState::from(row.error());
+        if (!row.edit()) return db::WriteState::from(row.error());
         const bool presented = row.int16(QStringLiteral("DecPresentada")) == 1;
         row.set(QStringLiteral("DecPresentada"), presented ? 0 : 1);
         row.update();
-        return DeedWriteState::from(row.error());
+        return db::WriteState::from(row.error());
     });
 }
 
@@ -36,24 +36,24 @@ QString notFoundMessage() {
 Outcome Execute(const QString& agent, const qint16& year, const qint16& month, const qint16& sequence) {
     const DeclarationKey key{agent, year, month, sequence};
     Outcome out;
-    out.state = deed_store::runWriteStep([&](db::Database& d) {
+    out.state = db::runWriteStep([&](db::Database& d) {
         db::Error error;
         const auto deeds = declarations::store::countDeeds(d, key, error);
-        if (!deeds) return DeedWriteState::from(error);
+        if (!deeds) return db::WriteState::from(error);
         if (*deeds > 0) {
             out.deletion = Deletion::HasDeeds;
-            return DeedWriteState::done();
+            return db::WriteState::done();
         }
         DeclarationCursor row(d);
-        if (!row.isOpen()) return DeedWriteState::from(row.error());
+        if (!row.isOpen()) return db::WriteState::from(row.error());
         if (!row.find(key.values())) {
-            if (row.error()) return DeedWriteState::from(row.error());
+            if (row.error()) return db::WriteState::from(row.error());
             out.deletion = Deletion::NotFound;
-            return DeedWriteState::done();
+            return db::WriteState::done();
         }
-        if (!row.deleteRow()) return DeedWriteState::from(row.error());
+        if (!row.deleteRow()) return db::WriteState::from(row.error());
         out.deletion = Deletion::Deleted;
-        return DeedWriteState::done();
+        return db::WriteState::done();
     });
     if (!out.state.ok()) out.deletion = Deletion::Failed;
 
@@ -69,7 +69,7 @@ Outcome Execute(const QString& agent, const qint16& year, const qint16& month, c
         tell(notFoundMessage());
         break;
     case Deletion::Failed:
-        declarations::tellFailure(out.state);
+        db::reportWriteFailure(out.state);
         break;
     }
     return out;
@@ -83,9 +83,9 @@ bool Execute(const QString& agent, const qint16& year, const qint16& month, cons
              qint16& flag, db::Error* error) {
     flag = 0;
     const DeclarationKey key{agent, year, month, sequence};
-    db::Statement st(deed_store::database(), QStringLiteral("SELECT PCabBolFPago FROM PERCABE WHERE ") +
-                                                 declarations::store::kDeclarationCondition +
-                                                 QStringLiteral(" AND PCabBoleta > 0"));
+    db::Statement st(db::appDb(), QStringLiteral("SELECT PCabBolFPago FROM PERCABE WHERE ") +
+                                      declarations::store::kDeclarationCondition +
+                                      QStringLiteral(" AND PCabBoleta > 0"));
     st.bindAll(key.values());
     while (st.next()) {
         if (QzDate::fromStorage(st.text(0)).isEmpty()) {

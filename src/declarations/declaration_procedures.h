@@ -3,8 +3,8 @@
 // for advance-payment vouchers issued without a recorded payment.
 
 #include "data/database.h"
+#include "data/write_step.h"
 #include "declarations/declaration_key.h"
-#include "deeds/deed_write_state.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -14,8 +14,8 @@ namespace PMARCAPRESEN_MOD {
 
 // Toggles DecPresentada: 0 when it was 1, 1 for any other value, in one write
 // transaction. A declaration that does not exist changes nothing and is no failure.
-// Shows no message: the caller tells a failure (declarations::tellFailure).
-DeedWriteState Execute(const QString& agent, const qint16& year, const qint16& month, const qint16& sequence);
+// Shows no message: the caller tells a failure (db::reportWriteFailure).
+db::WriteState Execute(const QString& agent, const qint16& year, const qint16& month, const qint16& sequence);
 
 } // namespace PMARCAPRESEN_MOD
 
@@ -30,7 +30,7 @@ enum class Deletion {
 
 struct Outcome {
     Deletion deletion = Deletion::Failed;
-    DeedWriteState state; // the failure of Failed
+    db::WriteState state; // the failure of Failed
 };
 
 // Deletes the declaration when no deed belongs to it (annulled deeds count), the

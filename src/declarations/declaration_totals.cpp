@@ -1,8 +1,8 @@
 #include "declarations/declaration_totals.h"
 
+#include "data/app_database.h"
 #include "declarations/declaration_store.h"
 #include "deeds/deed_key.h"
-#include "deeds/deed_store.h"
 #include "framework/base/numbers.h"
 #include "framework/base/qzdate.h"
 
@@ -89,19 +89,19 @@ std::optional<Totals> compute(db::Database& d, const DeclarationKey& key, db::Er
 Outcome Execute(const QString& agent, const qint16& year, const qint16& month, const qint16& sequence) {
     const DeclarationKey key{agent, year, month, sequence};
     Outcome out;
-    out.state = deed_store::runWriteStep([&](db::Database& d) {
+    out.state = db::runWriteStep([&](db::Database& d) {
         declarations::store::DeclarationCursor row(d);
-        if (!row.isOpen()) return DeedWriteState::from(row.error());
-        if (!row.find(key.values())) return DeedWriteState::from(row.error()); // none: nothing to do
+        if (!row.isOpen()) return db::WriteState::from(row.error());
+        if (!row.find(key.values())) return db::WriteState::from(row.error()); // none: nothing to do
         db::Error error;
         const auto totals = compute(d, key, error);
-        if (!totals) return DeedWriteState::from(error);
-        if (!row.edit()) return DeedWriteState::from(row.error());
+        if (!totals) return db::WriteState::from(error);
+        if (!row.edit()) return db::WriteState::from(row.error());
         store(row, *totals);
-        if (!row.update()) return DeedWriteState::from(row.error());
+        if (!row.update()) return db::WriteState::from(row.error());
         out.stored = true;
         out.totals = *totals;
-        return DeedWriteState::done();
+        return db::WriteState::done();
     });
     if (!out.state.ok()) {
         out.stored = false;

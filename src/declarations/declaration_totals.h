@@ -2,8 +2,8 @@
 // The totals of a declaration, recomputed from its deeds (PERCABE) and their
 // certificates (CONSTANCIA) and stored in its DECLARA row.
 
+#include "data/write_step.h"
 #include "declarations/declaration_key.h"
-#include "deeds/deed_write_state.h"
 #include "framework/base/money.h"
 
 #include <QString>
@@ -31,7 +31,7 @@ struct Totals {
 };
 
 struct Outcome {
-    DeedWriteState state; // a failed read or write: nothing was stored
+    db::WriteState state; // a failed read or write: nothing was stored
     bool stored = false;  // false also when the declaration does not exist (nothing to do)
     Totals totals;        // what was stored
     QString progress;     // "Nro:" and the last deed number counted, for the status bar; empty without deeds
@@ -40,7 +40,7 @@ struct Outcome {
 // Recomputes the thirteen totals of the declaration and stores them in its row, in one
 // write transaction (the row cannot change under the computation, nor can a deed be
 // stored meanwhile). A declaration that does not exist changes nothing and is no
-// failure. Shows no message: the caller tells a failure (declarations::tellFailure).
+// failure. Shows no message: the caller tells a failure (db::reportWriteFailure).
 Outcome Execute(const QString& agent, const qint16& year, const qint16& month, const qint16& sequence);
 
 // The totals of the declaration's deeds as they stand; nothing, with `error` set, when

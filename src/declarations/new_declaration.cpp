@@ -1,9 +1,9 @@
 #include "declarations/new_declaration.h"
 
+#include "data/app_database.h"
 #include "data/cursor.h"
 #include "declarations/declaration_creation.h"
 #include "declarations/declaration_key.h"
-#include "deeds/deed_store.h"
 #include "framework/base/messages.h"
 #include "framework/base/numbers.h"
 #include "reference/due_dates.h"
@@ -19,7 +19,7 @@ void tell(const QString& text) {
 }
 
 void tellReadError(const db::Error& error) {
-    declarations::tellFailure(DeedWriteState::from(error));
+    db::reportWriteFailure(db::WriteState::from(error));
 }
 
 } // namespace
@@ -27,7 +27,7 @@ void tellReadError(const db::Error& error) {
 NewDeclaration::NewDeclaration(QString agent) : agent_(std::move(agent)) {}
 
 void NewDeclaration::start() {
-    db::Cursor agents(deed_store::database(), QStringLiteral("MAESTRO"), QStringLiteral("IMAESTRO"));
+    db::Cursor agents(db::appDb(), QStringLiteral("MAESTRO"), QStringLiteral("IMAESTRO"));
     if (agents.isOpen() && agents.find({agent_})) {
         agentNumber_ = agents.text(QStringLiteral("MaeAgente"));
         agentName_ = agents.text(QStringLiteral("MaeNombre"));
@@ -126,7 +126,7 @@ SaveResult NewDeclaration::save() {
         break;
     }
 
-    const DeedWriteState state =
+    const db::WriteState state =
         decision_.choice == Choice::Rectifying
             ? PGENERARECTIF_MOD::Execute(agent_, year_, month_, sequence_, dueDate_)
             : PGRABANUEVADDJJ_MOD::Execute(agent_, year_, month_, sequence_, dueDate_);
@@ -136,7 +136,7 @@ SaveResult NewDeclaration::save() {
     }
     // Nothing was stored; the next save decides again from what is stored then.
     decision_ = {};
-    declarations::tellFailure(state);
+    db::reportWriteFailure(state);
     return SaveResult::Refused;
 }
 

@@ -6,6 +6,7 @@
 // Every row belongs to agent S-0001, period 2023/05, unless it says otherwise.
 
 #include "data/cursor.h"
+#include "data/error_mapper.h"
 #include "framework/base/money.h"
 #include "framework/base/qzdate.h"
 #include "support/test_database.h"
@@ -105,5 +106,17 @@ inline void failWrites(db::Database& d, const QString& table, const QString& eve
                                   "SELECT RAISE(ABORT, 'forced failure'); END")
                        .arg(table, event, when.isEmpty() ? QString() : QStringLiteral("WHEN ") + when)));
 }
+
+// The bound of the lock waits, cut for one test (a second user holding the data).
+class ShortWait {
+public:
+    explicit ShortWait(int ms) : kept_(qz_stdfu_mod::editRetryLimitMs()) {
+        qz_stdfu_mod::setEditRetryLimitMs(ms);
+    }
+    ~ShortWait() { qz_stdfu_mod::setEditRetryLimitMs(kept_); }
+
+private:
+    int kept_;
+};
 
 } // namespace declaration_fixture

@@ -7,6 +7,7 @@
 #include "declaration_fixture.h"
 #include "declarations/declaration_creation.h"
 #include "declarations/declaration_key.h"
+#include "deeds/deed_fixture.h"
 #include "deeds/deed_key.h"
 #include "framework/base/messages.h"
 
@@ -40,16 +41,6 @@ void addLine(db::Database& d, const DeedKey& k, int lineNumber, int annulled = 0
         c.set("PDetExCuil", Money::fromInt(20123456786LL));
     });
     QVERIFY(support::insertDeedLine(d, l));
-}
-
-// Rows of `table` that carry the deed key.
-int rowsOf(db::Database& d, const QString& table, const DeedKey& k) {
-    return d
-        .scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table +
-                    QStringLiteral(" WHERE MaeAgente = ?1 AND PCabEsPro = ?2 AND PCabEsNro = ?3 AND "
-                                   "PCabEsAno = ?4 AND PCabEsBis = ?5 AND PCabEsSec = ?6"),
-                k.values())
-        .toInt();
 }
 
 // Every field of the row of `table` found on `index` by `key`, by name; an unset field
@@ -223,7 +214,7 @@ private slots:
         QVERIFY(data.ok());
         addDeclaration(data.db(), 0);
         QVERIFY(data.db().exec("UPDATE DECLARA SET DecCantEsc = 3"));
-        const DeedWriteState state =
+        const db::WriteState state =
             PGRABANUEVADDJJ_MOD::Execute(kAgent, 2023, qint16(month), qint16(sequence), kDue);
         QCOMPARE(state.number, number);
         QVERIFY(!state.text.isEmpty());
@@ -284,17 +275,17 @@ private slots:
                      expectedCopy("PERDETA", fieldsOf(data.db(), "PERDETA", "IPERDETA", source),
                                   {{"PCABESSEC", "2"}}));
         }
-        QCOMPARE(rowsOf(data.db(), "PERDETA", deedKey("A", 4, 2)), 0);
-        QCOMPARE(rowsOf(data.db(), "PERDETA", deedKey("A", 2, 2)), 1);
+        QCOMPARE(deed_fixture::rowsOf(data.db(), "PERDETA", deedKey("A", 4, 2)), 0);
+        QCOMPARE(deed_fixture::rowsOf(data.db(), "PERDETA", deedKey("A", 2, 2)), 1);
 
         // Not copied: sequence 0, other agents and periods, parcels, certificates.
-        QCOMPARE(rowsOf(data.db(), "PERCABE", deedKey("A", 9, 2, "S-00011")), 0);
+        QCOMPARE(deed_fixture::rowsOf(data.db(), "PERCABE", deedKey("A", 9, 2, "S-00011")), 0);
         QCOMPARE(data.db().scalar("SELECT COUNT(*) FROM PERCABE WHERE DecMes = 6 AND DecSec = 2").toInt(), 0);
         QCOMPARE(support::rowCount(data.db(), "PERPADRON"), 1);
         QCOMPARE(support::rowCount(data.db(), "CONSTANCIA"), 1);
         // The previous declarations stay as they were.
         QCOMPARE(sources["A1"], fieldsOf(data.db(), "PERCABE", "IPERCABE", deedKey("A", 1, 1).values()));
-        QCOMPARE(rowsOf(data.db(), "PERDETA", deedKey("A", 1, 0)), 2);
+        QCOMPARE(deed_fixture::rowsOf(data.db(), "PERDETA", deedKey("A", 1, 0)), 2);
     }
 
     void rectifyingWithoutDeedsOrDueDate() {
@@ -339,7 +330,7 @@ private slots:
             addDeed(data.db(), {.number = 1, .sequence = s, .month = month});
         }
         const int declarationsBefore = declarationCount(data.db());
-        const DeedWriteState state =
+        const db::WriteState state =
             PGENERARECTIF_MOD::Execute(kAgent, 2023, qint16(month), qint16(sequence), kDue);
         QCOMPARE(state.number, number);
         QVERIFY(!state.text.isEmpty());
@@ -355,7 +346,7 @@ private slots:
         const int headers = support::rowCount(data.db(), "PERCABE");
         const int lines = support::rowCount(data.db(), "PERDETA");
         failWrites(data.db(), "PERDETA", "INSERT", "NEW.PCabEsSec = 2 AND NEW.PCabEsPro = 'B'");
-        const DeedWriteState state = PGENERARECTIF_MOD::Execute(kAgent, 2023, 5, 2, kDue);
+        const db::WriteState state = PGENERARECTIF_MOD::Execute(kAgent, 2023, 5, 2, kDue);
         QVERIFY(!state.ok());
         QVERIFY2(state.text.contains("forced failure"), qPrintable(state.text));
         QCOMPARE(declarationCount(data.db()), 2);
@@ -371,11 +362,9 @@ private slots:
         QVERIFY(other);
         db::Transaction held(*other);
         QVERIFY(held.ok());
-        const int kept = qz_stdfu_mod::editRetryLimitMs();
-        qz_stdfu_mod::setEditRetryLimitMs(300);
+        ShortWait wait(300);
         Msg::Scripted messages;
-        const DeedWriteState state = PGENERARECTIF_MOD::Execute(kAgent, 2023, 5, 2, kDue);
-        qz_stdfu_mod::setEditRetryLimitMs(kept);
+        const db::WriteState state = PGENERARECTIF_MOD::Execute(kAgent, 2023, 5, 2, kDue);
         QCOMPARE(state.number, int(db::ErrRecordLocked));
         held.rollback();
         QCOMPARE(declarationCount(data.db()), 2);

@@ -21,18 +21,6 @@ int markOf(db::Database& d, int sequence = 0) {
     return row.found() ? row->int16("DecPresentada") : -1;
 }
 
-// The retry bound of the lock waits, shortened for one test.
-class ShortWait {
-public:
-    explicit ShortWait(int ms) : kept_(qz_stdfu_mod::editRetryLimitMs()) {
-        qz_stdfu_mod::setEditRetryLimitMs(ms);
-    }
-    ~ShortWait() { qz_stdfu_mod::setEditRetryLimitMs(kept_); }
-
-private:
-    int kept_;
-};
-
 } // namespace
 
 class TstDeclarationProcedures : public QObject {
@@ -81,7 +69,7 @@ private slots:
         QVERIFY(data.ok());
         addDeclaration(data.db(), 0);
         failWrites(data.db(), "DECLARA", "UPDATE");
-        const DeedWriteState state = PMARCAPRESEN_MOD::Execute(kAgent, 2023, 5, 0);
+        const db::WriteState state = PMARCAPRESEN_MOD::Execute(kAgent, 2023, 5, 0);
         QVERIFY(!state.ok());
         QCOMPARE(markOf(data.db()), 0);
     }

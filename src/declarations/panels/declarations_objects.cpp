@@ -10,7 +10,7 @@ void registerObjects() {
     deed_list::calls().recomputeDeclaration = [](QString& agent, qint16& year, qint16& month,
                                                  qint16& sequence) {
         const PACTUALDECLARA_MOD::Outcome outcome = PACTUALDECLARA_MOD::Execute(agent, year, month, sequence);
-        tellFailure(outcome.state);
+        db::reportWriteFailure(outcome.state);
         if (!outcome.progress.isEmpty() && MainForm::instance())
             MainForm::instance()->setStatusText(3, outcome.progress);
     };
