@@ -1,6 +1,6 @@
 #pragma once
 // The key of a monthly declaration (DECLARA: agent, year, month, sequence), its
-// period text and number, and what the declaration procedures tell their callers.
+// period text and number, and the refusals of the declaration rules.
 
 #include "data/write_step.h"
 
@@ -18,7 +18,7 @@ struct DeclarationKey {
     qint16 sequence = 0; // DecSec: 0 the first declaration of the period, 1, 2, ... the rectifying ones
 
     // The four fields in IDECLARA order, as a cursor key and as the bound parameters
-    // ?1..?4 of kDeclarationCondition and kDeedsOfDeclaration.
+    // ?1..?4 of the declaration procedures' statements.
     QVariantList values() const { return {agent, year, month, sequence}; }
 };
 
