@@ -6,6 +6,7 @@
 #include "catalogue/catalogue_objects.h"
 #include "data/app_database.h"
 #include "data/schema_upgrade.h"
+#include "declarations/panels/declarations_objects.h"
 #include "deeds/panels/deeds_objects.h"
 #include "framework/lists/work_database.h"
 #include "framework/runtime/app_state.h"
@@ -22,6 +23,7 @@ void registerAll() {
     // One line per subsystem: each installs the names and typed entries of its panels.
     deeds::registerObjects();
     catalogue::registerObjects();
+    declarations::registerObjects();
 }
 
 void registerShutdownSteps() {

@@ -13,12 +13,17 @@ QzDate dt(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) {
 QzDate timeOnEmpty(int h, int mi, int s = 0) {
     return QzDate::fromQDateTime(QDateTime(QDate(100, 1, 1), QTime(h, mi, s)));
 }
+// Made while the program's statics are initialised, before or after the date library's own.
+const QzDate kMadeAtStart = QzDate::fromYmd(2023, 6, 12);
 } // namespace
 
 class TstDates : public QObject {
     Q_OBJECT
 private slots:
     void cleanup() { Clock::reset(); }
+
+    // A date constant of another file is right whatever the order of initialisation.
+    void dateMadeAtStart() { QCOMPARE(kMadeAtStart.toStorage(), QStringLiteral("2023-06-12")); }
 
     void formatting() {
         const QzDate d = dt(2023, 5, 1, 9, 7, 5);

@@ -3,7 +3,9 @@
 #include <cmath>
 
 namespace {
-const QDate kEpoch(1899, 12, 30);
+// 30 December 1899 by its Julian day: a constant made at compile time, so a QzDate
+// built while another file's statics are being initialised already has its epoch.
+constexpr QDate kEpoch = QDate::fromJulianDay(2415019);
 
 // Whole day and forward-running fraction of a serial: before the epoch the day
 // counts backwards while the fraction runs forward (noon of day -2 is -2.5).

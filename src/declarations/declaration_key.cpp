@@ -1,0 +1,49 @@
+#include "declarations/declaration_key.h"
+
+#include "framework/base/numbers.h"
+
+namespace declarations {
+
+namespace {
+
+// The three parts of the period text: year (4), month (2 digits), sequence (1).
+struct PeriodParts {
+    QString year, month, sequence;
+};
+
+PeriodParts partsOf(qint16 year, qint16 month, qint16 sequence) {
+    // The month plus 100 in three characters gives the month's two digits as its last two.
+    return {qz_stdfu_mod::Str(int(year), 4, 0), qz_stdfu_mod::Str(int(month) + 100, 3, 0).mid(1, 2),
+            qz_stdfu_mod::Str(int(sequence), 1, 0)};
+}
+
+} // namespace
+
+QString periodText(qint16 year, qint16 month, qint16 sequence) {
+    const PeriodParts p = partsOf(year, month, sequence);
+    return p.year + QLatin1Char('/') + p.month + QLatin1Char('-') + p.sequence;
+}
+
+qint32 periodNumber(qint16 year, qint16 month, qint16 sequence) {
+    const PeriodParts p = partsOf(year, month, sequence);
+    return (p.year + p.month + p.sequence).trimmed().toInt();
+}
+
+QString periodOfMonth(qint16 year, qint16 month) {
+    return periodText(year, month, 0).chopped(2);
+}
+
+QString monthOutOfRangeMessage() {
+    return QStringLiteral("El Mes debe ser de 1 a 12!");
+}
+
+std::optional<db::WriteState> refusalOfPeriod(qint16 month, qint16 sequence) {
+    if (month < 1 || month > 12) return db::WriteState::refused(kPeriodRefused, monthOutOfRangeMessage());
+    if (sequence < 0 || sequence > kHighestSequence)
+        return db::WriteState::refused(
+            kPeriodRefused,
+            QStringLiteral("El Periodo admite hasta %1 Rectificativas. No Graba!").arg(kHighestSequence));
+    return std::nullopt;
+}
+
+} // namespace declarations

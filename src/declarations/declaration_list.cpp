@@ -1,0 +1,178 @@
+#include "declarations/declaration_list.h"
+
+#include "data/app_database.h"
+#include "declarations/declaration_procedures.h"
+#include "declarations/declaration_totals.h"
+#include "deeds/deed_key.h"
+#include "framework/base/messages.h"
+
+namespace declaration_list {
+
+const QString kUnpaidVouchersQuestion = QStringLiteral(
+    "Tiene Boletas de Pago Anticipado que no fueron grabados los Datos del Pago. No serán tenidas en cuenta "
+    "en la Declaración Jurada!. Continúa Generando?");
+
+namespace {
+
+const QString kListSql = QStringLiteral(
+    "SELECT MaeAgente, DecAno, DecMes, DecSec, DecPresentada, DecTotalPercibido, DecPagosAdelan, "
+    "DecMontoPagado, DecMontoDepositar, DecCantEsc, DecCantEscAnu, DecConsEmitidas, DecConsAnuladas, "
+    "DecCantPagosAdelan, DecEscNroP, DecEscNroU, DecNroConsP, DecNroConsU FROM DECLARA "
+    "WHERE MaeAgente = ?1 AND (?2 = 0 OR DecAno = ?3) ORDER BY MaeAgente, DecAno, DecMes, DecSec");
+
+DeclarationRow readRow(const db::Statement& st, qint32 line) {
+    int c = 0;
+    const auto i16 = [&] { return qint16(st.int64(c++)); };
+    const auto i32 = [&] { return qint32(st.int64(c++)); };
+    const auto money = [&] { return Money::fromRaw(st.int64(c++)); };
+    DeclarationRow r;
+    r.line = line;
+    r.agent = st.text(c++);
+    r.year = i16();
+    r.month = i16();
+    r.sequence = i16();
+    r.presented = i16();
+    r.collected = money();
+    r.paidInAdvance = money();
+    r.paid = money();
+    r.toDeposit = money();
+    r.deeds = i32();
+    r.annulledDeeds = i16();
+    r.certificates = i16();
+    r.annulledCertificates = i16();
+    r.paidVouchers = i16();
+    r.firstDeed = i32();
+    r.lastDeed = i32();
+    r.firstCertificate = i32();
+    r.lastCertificate = i32();
+    r.period = declarations::periodText(r.year, r.month, r.sequence);
+    return r;
+}
+
+void tell(const QString& text) {
+    Msg::box(text, Msg::OkOnly | Msg::Information);
+}
+
+void notAvailable() {
+    Msg::box(QStringLiteral("Opcion no disponible"));
+}
+
+// Recomputes the row's declaration; false when that failed (told).
+bool recompute(const DeclarationRow& row, PACTUALDECLARA_MOD::Outcome* outcome = nullptr) {
+    const PACTUALDECLARA_MOD::Outcome done =
+        PACTUALDECLARA_MOD::Execute(row.agent, row.year, row.month, row.sequence);
+    db::reportWriteFailure(done.state);
+    if (outcome) *outcome = done;
+    return done.state.ok();
+}
+
+} // namespace
+
+bool helpColumn(int column) {
+    return column == kPresentedColumn || column == kPeriodColumn;
+}
+
+void Counters::count(const DeclarationRow& row) {
+    ++generated;
+    if (isPresented(row.presented))
+        ++presented;
+    else
+        toPay += row.toDeposit;
+}
+
+std::optional<Listing> load(const Filter& filter, db::Error* error) {
+    Listing listing;
+    if (withoutTrailingBlanks(filter.agent).isEmpty() || (filter.byYear && filter.year == 0)) return listing;
+    db::Statement st(db::appDb(), kListSql);
+    st.bindAll({filter.agent, filter.byYear ? 1 : 0, filter.year});
+    while (st.next()) {
+        listing.rows.push_back(readRow(st, qint32(listing.rows.size())));
+        listing.counters.count(listing.rows.back());
+    }
+    if (st.ok()) return listing;
+    if (error) *error = st.error();
+    return std::nullopt;
+}
+
+After newDeclaration(const QString& agent, const OpenNewDeclaration& open) {
+    if (withoutTrailingBlanks(agent).isEmpty()) {
+        tell(QStringLiteral("Debe Seleccionar Agente"));
+        return After::Nothing;
+    }
+    if (!open) {
+        notAvailable();
+        return After::Nothing;
+    }
+    QString passed = agent;
+    open(passed);
+    return After::FromTop;
+}
+
+After workWith(const DeclarationRow* row, const OpenDeedList& open) {
+    if (!row) return After::Nothing;
+    if (isPresented(row->presented)) {
+        tell(QStringLiteral("Declaración Jurada Presentada. No puede Modificar!"));
+        return After::Nothing;
+    }
+    if (!open) {
+        notAvailable();
+        return After::Nothing;
+    }
+    qint16 form = 0;
+    declarations::DeclarationKey key = row->key();
+    open(form, key.agent, key.year, key.month, key.sequence);
+    recompute(*row);
+    return After::KeepPlace;
+}
+
+After deleteDeclaration(const DeclarationRow* row) {
+    if (!row) return After::Nothing;
+    if (isPresented(row->presented)) {
+        tell(QStringLiteral("Declaración Jurada Presentada. No puede Borrar!"));
+        return After::Nothing;
+    }
+    if (!Msg::askYesNo(QStringLiteral("Esta por Eliminar una DDJJ si no tiene Operaciones. Confirma?")))
+        return After::Nothing;
+    PELIMINADDJJ_MOD::Execute(row->agent, row->year, row->month, row->sequence);
+    return After::FromTop;
+}
+
+After listDeeds(const DeclarationRow* row, const PrintDetail& print) {
+    if (!row) return After::Nothing;
+    if (!print) {
+        notAvailable();
+        return After::Nothing;
+    }
+    declarations::DeclarationKey key = row->key();
+    print(key.agent, key.year, key.month, key.sequence);
+    return After::KeepPlace;
+}
+
+After generate(const DeclarationRow* row, const OpenPresentation& open) {
+    if (!row) return After::Nothing;
+    PACTUALDECLARA_MOD::Outcome totals;
+    if (!recompute(*row, &totals) || !totals.stored) return After::KeepPlace;
+    qint16 unpaid = 0;
+    db::Error error;
+    if (!PCHEQUEAPAGOS_MOD::Execute(row->agent, row->year, row->month, row->sequence, unpaid, &error)) {
+        db::reportWriteFailure(db::WriteState::from(error));
+        return After::KeepPlace;
+    }
+    if (unpaid == 1 && !Msg::askYesNo(kUnpaidVouchersQuestion)) return After::KeepPlace;
+    if (!open) {
+        notAvailable();
+        return After::KeepPlace;
+    }
+    declarations::DeclarationKey key = row->key();
+    Money amount = totals.totals.toDeposit;
+    open(key.agent, key.year, key.month, key.sequence, amount);
+    return After::KeepPlace;
+}
+
+After cellClicked(const DeclarationRow* row, int column) {
+    if (!row || column != kPresentedColumn) return After::Nothing;
+    db::reportWriteFailure(PMARCAPRESEN_MOD::Execute(row->agent, row->year, row->month, row->sequence));
+    return After::KeepPlace;
+}
+
+} // namespace declaration_list

@@ -1,0 +1,101 @@
+#include "declarations/declaration_procedures.h"
+
+#include "data/app_database.h"
+#include "declarations/declaration_store.h"
+#include "framework/base/messages.h"
+#include "framework/base/qzdate.h"
+
+using declarations::DeclarationKey;
+using declarations::store::DeclarationCursor;
+
+namespace PMARCAPRESEN_MOD {
+
+db::WriteState Execute(const QString& agent, const qint16& year, const qint16& month,
+                       const qint16& sequence) {
+    const DeclarationKey key{agent, year, month, sequence};
+    return db::runWriteStep([&](db::Database& d) {
+        DeclarationCursor row(d);
+        if (!row.isOpen()) return db::WriteState::from(row.error());
+        if (!row.find(key.values())) return db::WriteState::from(row.error());
+        if (!row.edit()) return db::WriteState::from(row.error());
+        const bool presented = row.int16(QStringLiteral("DecPresentada")) == 1;
+        row.set(QStringLiteral("DecPresentada"), presented ? 0 : 1);
+        row.update();
+        return db::WriteState::from(row.error());
+    });
+}
+
+} // namespace PMARCAPRESEN_MOD
+
+namespace PELIMINADDJJ_MOD {
+
+QString notFoundMessage() {
+    return QStringLiteral("La Declaración Jurada ya no existe. No fue Eliminada!");
+}
+
+Outcome Execute(const QString& agent, const qint16& year, const qint16& month, const qint16& sequence) {
+    const DeclarationKey key{agent, year, month, sequence};
+    Outcome out;
+    out.state = db::runWriteStep([&](db::Database& d) {
+        db::Error error;
+        const auto deeds = declarations::store::countDeeds(d, key, error);
+        if (!deeds) return db::WriteState::from(error);
+        if (*deeds > 0) {
+            out.deletion = Deletion::HasDeeds;
+            return db::WriteState::done();
+        }
+        DeclarationCursor row(d);
+        if (!row.isOpen()) return db::WriteState::from(row.error());
+        if (!row.find(key.values())) {
+            if (row.error()) return db::WriteState::from(row.error());
+            out.deletion = Deletion::NotFound;
+            return db::WriteState::done();
+        }
+        if (!row.deleteRow()) return db::WriteState::from(row.error());
+        out.deletion = Deletion::Deleted;
+        return db::WriteState::done();
+    });
+    if (!out.state.ok()) out.deletion = Deletion::Failed;
+
+    const auto tell = [](const QString& text) { Msg::box(text, Msg::OkOnly | Msg::Information); };
+    switch (out.deletion) {
+    case Deletion::Deleted:
+        tell(QStringLiteral("Eliminada!"));
+        break;
+    case Deletion::HasDeeds:
+        tell(QStringLiteral("Tiene Operaciones Cargadas. No puede Eliminar!"));
+        break;
+    case Deletion::NotFound:
+        tell(notFoundMessage());
+        break;
+    case Deletion::Failed:
+        db::reportWriteFailure(out.state);
+        break;
+    }
+    return out;
+}
+
+} // namespace PELIMINADDJJ_MOD
+
+namespace PCHEQUEAPAGOS_MOD {
+
+bool Execute(const QString& agent, const qint16& year, const qint16& month, const qint16& sequence,
+             qint16& flag, db::Error* error) {
+    flag = 0;
+    const DeclarationKey key{agent, year, month, sequence};
+    db::Statement st(db::appDb(), QStringLiteral("SELECT PCabBolFPago FROM PERCABE WHERE ") +
+                                      declarations::store::kDeclarationCondition +
+                                      QStringLiteral(" AND PCabBoleta > 0"));
+    st.bindAll(key.values());
+    while (st.next()) {
+        if (QzDate::fromStorage(st.text(0)).isEmpty()) {
+            flag = 1;
+            return true;
+        }
+    }
+    if (st.ok()) return true;
+    if (error) *error = st.error();
+    return false;
+}
+
+} // namespace PCHEQUEAPAGOS_MOD

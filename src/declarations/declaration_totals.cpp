@@ -1,0 +1,115 @@
+#include "declarations/declaration_totals.h"
+
+#include "data/app_database.h"
+#include "declarations/declaration_store.h"
+#include "deeds/deed_key.h"
+#include "framework/base/numbers.h"
+#include "framework/base/qzdate.h"
+
+namespace PACTUALDECLARA_MOD {
+
+namespace {
+
+using declarations::DeclarationKey;
+
+// The declaration's deeds in IPERCABE order (protocol, number, year, bis, sequence),
+// each with whether its certificate is marked annulled in CONSTANCIA.
+const QString kDeedsSql =
+    QStringLiteral("SELECT h.PCabEsNro, h.PCabBolFPago, h.PCabTotalSel, h.PCabNroCons, h.PCabAnula, "
+                   "IFNULL(c.ConstaAnu, 0) "
+                   "FROM PERCABE h LEFT JOIN CONSTANCIA c ON c.MaeAgente = h.MaeAgente "
+                   "AND c.ConstaAno = IFNULL(h.PCabAnoCons, 0) AND c.ConstaNro = h.PCabNroCons "
+                   "WHERE h.MaeAgente = ?1 AND h.DecAno = ?2 AND h.DecMes = ?3 AND h.DecSec = ?4 "
+                   "ORDER BY h.PCabEsPro, h.PCabEsNro, h.PCabEsAno, h.PCabEsBis, h.PCABESSEC");
+
+void store(db::Cursor& row, const Totals& t) {
+    row.set(QStringLiteral("DecCantEsc"), int(t.deeds));
+    row.set(QStringLiteral("DecCantEscAnu"), int(t.annulledDeeds));
+    row.set(QStringLiteral("DecCantPagosAdelan"), int(t.paidVouchers));
+    row.set(QStringLiteral("DecConsEmitidas"), int(t.certificates));
+    row.set(QStringLiteral("DecEscNroP"), int(t.firstDeed));
+    row.set(QStringLiteral("DecEscNroU"), int(t.lastDeed));
+    row.set(QStringLiteral("DecMontoDepositar"), t.toDeposit);
+    row.set(QStringLiteral("DecMontoPagado"), t.paid);
+    row.set(QStringLiteral("DecNroConsP"), int(t.firstCertificate));
+    row.set(QStringLiteral("DecNroConsU"), int(t.lastCertificate));
+    row.set(QStringLiteral("DecPagosAdelan"), t.paidInAdvance);
+    row.set(QStringLiteral("DecTotalPercibido"), t.collected);
+    row.set(QStringLiteral("DecConsAnuladas"), int(t.annulledCertificates));
+}
+
+} // namespace
+
+QString progressText(qint32 deedNumber) {
+    return QStringLiteral("Nro:") + qz_stdfu_mod::Str(int(deedNumber), 6, 0);
+}
+
+std::optional<Totals> compute(db::Database& d, const DeclarationKey& key, db::Error& error) {
+    db::Statement st(d, kDeedsSql);
+    st.bindAll(key.values());
+    Totals t;
+    bool anyDeed = false;
+    bool anyCertificate = false;
+    while (st.next()) {
+        const qint32 number = qint32(st.int64(0));
+        const bool paid = !QzDate::fromStorage(st.text(1)).isEmpty();
+        const Money total = Money::fromRaw(st.int64(2));
+        const qint32 certificate = qint32(st.int64(3));
+        const bool annulled = withoutTrailingBlanks(st.text(4)) == QLatin1String("S");
+        const bool certificateAnnulled = st.int64(5) == 1;
+
+        ++t.deeds;
+        if (paid) {
+            ++t.paidVouchers;
+            t.paidInAdvance += total;
+        }
+        if (certificate > 0) {
+            ++t.certificates;
+            if (!anyCertificate || certificate < t.firstCertificate) t.firstCertificate = certificate;
+            if (!anyCertificate || certificate > t.lastCertificate) t.lastCertificate = certificate;
+            anyCertificate = true;
+            if (certificateAnnulled) ++t.annulledCertificates;
+        }
+        if (annulled)
+            ++t.annulledDeeds;
+        else
+            t.collected += total;
+        if (!anyDeed) t.firstDeed = number;
+        t.lastDeed = number;
+        anyDeed = true;
+    }
+    if (!st.ok()) {
+        error = st.error();
+        return std::nullopt;
+    }
+    t.toDeposit = t.collected - t.paidInAdvance;
+    return t;
+}
+
+Outcome Execute(const QString& agent, const qint16& year, const qint16& month, const qint16& sequence) {
+    const DeclarationKey key{agent, year, month, sequence};
+    Outcome out;
+    out.state = db::runWriteStep([&](db::Database& d) {
+        declarations::store::DeclarationCursor row(d);
+        if (!row.isOpen()) return db::WriteState::from(row.error());
+        if (!row.find(key.values())) return db::WriteState::from(row.error()); // none: nothing to do
+        db::Error error;
+        const auto totals = compute(d, key, error);
+        if (!totals) return db::WriteState::from(error);
+        if (!row.edit()) return db::WriteState::from(row.error());
+        store(row, *totals);
+        if (!row.update()) return db::WriteState::from(row.error());
+        out.stored = true;
+        out.totals = *totals;
+        return db::WriteState::done();
+    });
+    if (!out.state.ok()) {
+        out.stored = false;
+        out.totals = {};
+    } else if (out.stored && out.totals.deeds > 0) {
+        out.progress = progressText(out.totals.lastDeed);
+    }
+    return out;
+}
+
+} // namespace PACTUALDECLARA_MOD

@@ -1,0 +1,53 @@
+#pragma once
+// The totals of a declaration, recomputed from its deeds (PERCABE) and their
+// certificates (CONSTANCIA) and stored in its DECLARA row.
+
+#include "data/write_step.h"
+#include "declarations/declaration_key.h"
+#include "framework/base/money.h"
+
+#include <QString>
+#include <QtGlobal>
+#include <optional>
+
+namespace PACTUALDECLARA_MOD {
+
+struct Totals {
+    qint32 deeds = 0;                // DecCantEsc: every deed, annulled ones included
+    qint32 annulledDeeds = 0;        // DecCantEscAnu: PCabAnula "S"
+    qint32 paidVouchers = 0;         // DecCantPagosAdelan: deeds whose voucher has a payment date
+    qint32 certificates = 0;         // DecConsEmitidas: deeds with a certificate number above 0
+    qint32 annulledCertificates = 0; // DecConsAnuladas: of those, certificates annulled in CONSTANCIA
+    Money collected{};               // DecTotalPercibido: the totals of the live deeds
+    Money paidInAdvance{};           // DecPagosAdelan: the totals of the deeds with a paid voucher
+    Money toDeposit{};               // DecMontoDepositar: collected less paid in advance
+    Money paid{};                    // DecMontoPagado: always 0
+    qint32 firstCertificate = 0;     // DecNroConsP: the lowest certificate number, 0 when none
+    qint32 lastCertificate = 0;      // DecNroConsU: the highest
+    qint32 firstDeed = 0;            // DecEscNroP: the number of the first deed in IPERCABE order
+    qint32 lastDeed = 0;             // DecEscNroU: the number of the last one
+
+    friend bool operator==(const Totals&, const Totals&) = default;
+};
+
+struct Outcome {
+    db::WriteState state; // a failed read or write: nothing was stored
+    bool stored = false;  // false also when the declaration does not exist (nothing to do)
+    Totals totals;        // what was stored
+    QString progress;     // "Nro:" and the last deed number counted, for the status bar; empty without deeds
+};
+
+// Recomputes the thirteen totals of the declaration and stores them in its row, in one
+// write transaction (the row cannot change under the computation, nor can a deed be
+// stored meanwhile). A declaration that does not exist changes nothing and is no
+// failure. Shows no message: the caller tells a failure (db::reportWriteFailure).
+Outcome Execute(const QString& agent, const qint16& year, const qint16& month, const qint16& sequence);
+
+// The totals of the declaration's deeds as they stand; nothing, with `error` set, when
+// the deeds cannot be read.
+std::optional<Totals> compute(db::Database& d, const declarations::DeclarationKey& key, db::Error& error);
+
+// The progress text of a deed number: "Nro:" and the number in 6 characters.
+QString progressText(qint32 deedNumber);
+
+} // namespace PACTUALDECLARA_MOD

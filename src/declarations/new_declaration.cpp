@@ -1,0 +1,143 @@
+#include "declarations/new_declaration.h"
+
+#include "data/app_database.h"
+#include "data/cursor.h"
+#include "declarations/declaration_creation.h"
+#include "declarations/declaration_key.h"
+#include "framework/base/messages.h"
+#include "framework/base/numbers.h"
+#include "reference/due_dates.h"
+
+#include <utility>
+
+namespace new_declaration {
+
+namespace {
+
+void tell(const QString& text) {
+    Msg::box(text, Msg::OkOnly | Msg::Information);
+}
+
+void tellReadError(const db::Error& error) {
+    db::reportWriteFailure(db::WriteState::from(error));
+}
+
+} // namespace
+
+NewDeclaration::NewDeclaration(QString agent) : agent_(std::move(agent)) {}
+
+void NewDeclaration::start() {
+    db::Cursor agents(db::appDb(), QStringLiteral("MAESTRO"), QStringLiteral("IMAESTRO"));
+    if (agents.isOpen() && agents.find({agent_})) {
+        agentNumber_ = agents.text(QStringLiteral("MaeAgente"));
+        agentName_ = agents.text(QStringLiteral("MaeNombre"));
+    }
+    if (agents.errorFlag()) tellReadError(agents.error());
+}
+
+void NewDeclaration::setYearText(const QString& text) {
+    year_ = QZ_AXFUN::EditToInteger(text, 4);
+}
+
+void NewDeclaration::setMonthText(const QString& text) {
+    month_ = QZ_AXFUN::EditToInteger(text, 2);
+}
+
+void NewDeclaration::monthLeft() {
+    decision_ = {Choice::None, year_, month_};
+    if (!monthInRange()) {
+        tell(declarations::monthOutOfRangeMessage());
+        return;
+    }
+    decide();
+}
+
+bool NewDeclaration::decide() {
+    decision_ = {Choice::None, year_, month_};
+    qint16 exists = 0;
+    db::Error error;
+    if (!PVALIDAPERIODO_MOD::Execute(agent_, year_, month_, 0, exists, &error)) {
+        tellReadError(error);
+        return false;
+    }
+    if (exists == 1) {
+        rectifying();
+        return true;
+    }
+    qint16 failed = 0;
+    PTRAEVENC_MOD::Execute(agent_, year_, month_, dueDate_, failed);
+    if (failed == 1) {
+        // A new period needs its due date: the user is sent to the due-date table.
+        tell(kUpdateDueDates);
+        close_ = true;
+        return true;
+    }
+    sequence_ = 0;
+    decision_.choice = Choice::First;
+    return true;
+}
+
+void NewDeclaration::rectifying() {
+    if (!Msg::askYesNo(kPeriodExistsQuestion)) {
+        decision_.choice = Choice::Declined;
+        return;
+    }
+    qint16 next = sequence_;
+    qint16 found = 0;
+    db::Error error;
+    if (!PBUSCAPERIODO_MOD::Execute(agent_, year_, month_, next, found, &error)) {
+        tellReadError(error);
+        return;
+    }
+    if (found == 1 && next > declarations::kHighestSequence) {
+        tell(declarations::refusalOfPeriod(month_, next)->text);
+        return;
+    }
+    // A rectifying declaration goes on without its due date when the lookup fails (told).
+    qint16 failed = 0;
+    PTRAEVENC_MOD::Execute(agent_, year_, month_, dueDate_, failed);
+    if (found != 1) {
+        tell(kPeriodMissing);
+        return;
+    }
+    sequence_ = next;
+    decision_.choice = Choice::Rectifying;
+}
+
+SaveResult NewDeclaration::save() {
+    if (!monthInRange()) {
+        tell(declarations::monthOutOfRangeMessage());
+        return SaveResult::Refused;
+    }
+    const bool decidedForThisPeriod = decision_.year == year_ && decision_.month == month_;
+    if (!decidedForThisPeriod || decision_.choice == Choice::None) {
+        if (!decide()) return SaveResult::Refused;
+        if (close_) return SaveResult::Closed;
+    }
+    switch (decision_.choice) {
+    case Choice::Declined:
+        tell(kPeriodExists);
+        close_ = true;
+        return SaveResult::Closed;
+    case Choice::None:
+        return SaveResult::Refused; // told by the decision
+    case Choice::First:
+    case Choice::Rectifying:
+        break;
+    }
+
+    const db::WriteState state =
+        decision_.choice == Choice::Rectifying
+            ? PGENERARECTIF_MOD::Execute(agent_, year_, month_, sequence_, dueDate_)
+            : PGRABANUEVADDJJ_MOD::Execute(agent_, year_, month_, sequence_, dueDate_);
+    if (state.ok()) {
+        close_ = true;
+        return SaveResult::Saved;
+    }
+    // Nothing was stored; the next save decides again from what is stored then.
+    decision_ = {};
+    db::reportWriteFailure(state);
+    return SaveResult::Refused;
+}
+
+} // namespace new_declaration
