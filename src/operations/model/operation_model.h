@@ -221,7 +221,8 @@ private:
     Reaction freeOperationChosen();
     void takeCatalogueEntry(const CatalogueEntry& entry);
     void parcelStep();
-    void releaseParcelsOfOtherCode(qint16 code);
+    // Removes the parcel blocks this operation entered, unless they are those of `keptCode`.
+    void releaseParcels(qint16 keptCode = 0);
     void refuseAndClose(const QString& message);
     void instrumentDateLeft();
     void provincialLeft();
