@@ -27,6 +27,18 @@ std::optional<int> countLines(db::Database& d, const DeedKey& key, db::Error& er
     return int(st.int64(0));
 }
 
+std::optional<bool> holdsLineOfCode(db::Database& d, const DeedKey& key, qint16 operationCode,
+                                    db::Error& error) {
+    db::Statement st(d, QStringLiteral("SELECT EXISTS (SELECT 1 FROM PERDETA WHERE ") + kKeyCondition +
+                            QStringLiteral(" AND PDetOperaNro = ?7 AND PDetNro > 0)"));
+    st.bindAll(key.values() << operationCode);
+    if (!st.next()) {
+        error = st.error();
+        return std::nullopt;
+    }
+    return st.int64(0) != 0;
+}
+
 DeedWriteState runWriteStep(const WriteStep& step) {
     return db::runWriteStep(database(), step);
 }

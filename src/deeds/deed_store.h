@@ -32,6 +32,11 @@ public:
 // included); nothing, with `error` set, when the count fails.
 std::optional<int> countLines(db::Database& d, const DeedKey& key, db::Error& error);
 
+// Whether the deed holds an operation line (PDetNro above 0) of `operationCode`;
+// nothing, with `error` set, when it cannot be read.
+std::optional<bool> holdsLineOfCode(db::Database& d, const DeedKey& key, qint16 operationCode,
+                                    db::Error& error);
+
 // Runs `step` in one write transaction on the application database
 // (db::runWriteStep).
 using WriteStep = db::WriteStep;

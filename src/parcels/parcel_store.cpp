@@ -214,13 +214,10 @@ DeedWriteState Execute(const DeedKey& key, const QList<qint16>& blockNumbers) {
 
 DeedWriteState ExecuteForUnstoredCode(const DeedKey& key, const qint16& operationCode) {
     return deed_store::runWriteStep([&](db::Database& d) {
-        db::Statement stored(d, QStringLiteral("SELECT EXISTS (SELECT 1 FROM PERDETA WHERE ") +
-                                    deed_store::kKeyCondition +
-                                    QStringLiteral(" AND PDetOperaNro = ?7 AND PDetNro > 0)"));
-        stored.bindAll(key.values() << operationCode);
-        if (!stored.next()) return DeedWriteState::from(stored.error());
         db::Error error;
-        if (stored.int64(0) == 0) parcels::deleteBlocksOfCode(d, key, operationCode, error);
+        const std::optional<bool> stored = deed_store::holdsLineOfCode(d, key, operationCode, error);
+        if (!stored) return DeedWriteState::from(error);
+        if (!*stored) parcels::deleteBlocksOfCode(d, key, operationCode, error);
         return DeedWriteState::from(error);
     });
 }

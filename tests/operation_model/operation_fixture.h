@@ -20,6 +20,7 @@
 #include "operations/model/code_rules.h"
 #include "operations/model/cuit_check_digit.h"
 #include "operations/model/operation_model.h"
+#include "reference/due_dates.h"
 
 #include <QMap>
 #include <QStringList>
@@ -92,12 +93,22 @@ inline QMap<qint16, CatalogueEntry> testCatalogue() {
     add(entry(122, 1, "0.01", "0", "0"));
     add(entry(135, 1, "0.01", "0", "0", 1, "100"));
     add(entry(138, 1, "0.01", "0", "0"));
-    add(entry(140, 1, "0", "0", "10"));
-    add(entry(145, 1, "0", "0", "50"));
+    add(entry(140, 1, "0", "50", "10", 1, "100")); // real estate: parcels from 2017
+    // Fixed amounts that tell the years apart: 2015 (and before) 25 or 45, 2016 30 or 50,
+    // from 2017 on 35 or 55.
+    CatalogueEntry from2016 = entry(145, 1, "0", "0", "45");
+    from2016.year(2016).fixedAmount = money("50");
+    for (int y = 2017; y <= kLastRateYear; ++y)
+        from2016.year(y).fixedAmount = money("55");
+    add(from2016);
     add(entry(150, 2, "0", "0", "0")); // not taxed
     add(entry(153, 1, "0.01", "0", "0"));
     add(entry(160, 3, "0.01", "0", "0")); // exempt
-    add(entry(184, 1, "0", "0", "25", 1, "100"));
+    CatalogueEntry from2015 = entry(184, 1, "0", "0", "25", 1, "100");
+    from2015.year(2016).fixedAmount = money("30");
+    for (int y = 2017; y <= kLastRateYear; ++y)
+        from2015.year(y).fixedAmount = money("35");
+    add(from2015);
     add(entry(kFreeOperation, 1, "0", "0", "0", 1, "0"));
     return c;
 }
@@ -110,6 +121,7 @@ struct Services {
     std::deque<Money> parcelTotals;           // answers of the parcel entry (0 when none left)
     std::deque<CollectionAnswer> collections; // answers of WPERCIBE (accept "S" when none left)
     bool storeFails = false;
+    bool catalogueFails = false; // the catalogue cannot be read (told by the fetch)
     QList<ParcelRequest> parcelRequests;
     QList<qint16> removedParcels;
     QList<qint16> confirmedParcels;
@@ -118,21 +130,25 @@ struct Services {
 
     OperationServices make() {
         OperationServices s;
-        s.catalogueEntry = [this](qint16 code) -> std::optional<CatalogueEntry> {
-            if (!catalogue.contains(code)) return std::nullopt;
-            return catalogue.value(code);
+        s.catalogueEntry = [this](qint16 code) {
+            CatalogueFetch fetched;
+            fetched.failed = catalogueFails;
+            if (!catalogueFails && catalogue.contains(code)) fetched.entry = catalogue.value(code);
+            return fetched;
         };
         s.realEstateFlag = [this](qint16 code) -> qint16 {
             return catalogue.contains(code) ? catalogue.value(code).OperaInmue : qint16(0);
         };
-        s.businessDaysAfter = [this](QzDate from, int days) {
-            QDate d = from.date();
-            for (int i = 0; i < days; ++i) {
+        s.instrumentDue = [this](QzDate instrument, QzDate deedDate, const QString& answer) {
+            QDate d = instrument.date();
+            for (int i = 0; i < PCALCULAVENC_MOD::businessDaysFor(answer); ++i) {
                 d = d.addDays(1);
                 while (d.dayOfWeek() > 5 || holidays.contains(QzDate::fromQDate(d)))
                     d = d.addDays(1);
             }
-            return QzDate::fromQDate(d);
+            const qint64 overdue = d.daysTo(deedDate.date());
+            return std::optional<InstrumentDue>(
+                InstrumentDue{QzDate::fromQDate(d), qint32(std::max<qint64>(overdue, 0))});
         };
         s.deedHoldsCode = [this](const DeedKey&, qint16 code) { return codesOnDeed.contains(code); };
         s.enterParcels = [this](const ParcelRequest& r) {
@@ -143,7 +159,7 @@ struct Services {
             return total;
         };
         s.removeParcels = [this](const DeedKey&, qint16 code) { removedParcels.append(code); };
-        s.confirmParcels = [this](const DeedKey&, qint16 code) { confirmedParcels.append(code); };
+        s.confirmParcels = [this](const DeedKey&, qint16 code, Money) { confirmedParcels.append(code); };
         s.askCollection = [this](Money tax) {
             collectionAskedFor.append(tax);
             if (collections.empty()) return CollectionAnswer{1, QStringLiteral("S"), 0, 0, 0, Money()};
@@ -152,9 +168,12 @@ struct Services {
             return a;
         };
         s.storeLine = [this](OperationLine& line) {
-            if (storeFails) return StoreOutcome{false, QStringLiteral("Ya existe el registro")};
+            if (storeFails) {
+                Msg::box(QStringLiteral("Ya existe el registro"), Msg::Information);
+                return false;
+            }
             stored.push_back(line);
-            return StoreOutcome{true, QString()};
+            return true;
         };
         s.checkCuit = cuitRefusal;
         return s;

@@ -1,12 +1,10 @@
 // The operation model's rules beyond the worked examples: the refused codes and the
 // validity rules by deed date, the layout by code, the instrument-date exit with its
 // due date, the exemption's range, the parcels of the operation, the line handed to
-// the store, the foreign notary's CUIT, and the services read from the database.
+// the store and the foreign notary's CUIT.
 
 #include "operation_fixture.h"
 #include "operations/model/code_rules.h"
-#include "operations/model/database_services.h"
-#include "support/test_database.h"
 
 #include <QtTest>
 
@@ -159,10 +157,12 @@ private slots:
                                     << "Valuación Fiscal"
                                     << "Base Imponible"
                                     << "Importe Fijo";
-        QTest::newRow("fixed amount outside the list") << "10/05/2023" << 31 << "subject"
+        // The fixed amount takes the place of the tax on the base, whose field stays
+        // (locked) as the code lays it out.
+        QTest::newRow("fixed amount outside the list") << "10/05/2023" << 31 << "base aliquot subject"
                                                        << "Valuación Fiscal"
                                                        << "Base Imponible"
-                                                       << "Importe Fijo";
+                                                       << "Imp Calculado";
         QTest::newRow("not taxed") << "10/05/2023" << 150 << ""
                                    << "Valuación Fiscal"
                                    << "Base Imponible"
@@ -190,6 +190,7 @@ private slots:
         QCOMPARE(l.fiscalValueCaption, fiscalCaption);
         QCOMPARE(l.baseCaption, baseCaption);
         QCOMPARE(l.computedTaxCaption, taxCaption);
+        QCOMPARE(l.base && l.baseLocked, code == 31);
     }
 
     void layoutOfTheStartAndOfTheFreeOperation() {
@@ -245,6 +246,11 @@ private slots:
             << "03/06/2023"
             << "code=8 provin=S date=01/05/2023"
             << "fecven=22/05/2023 days=12"
+            << QStringList{"Instrumento Vencido. Cant Días:    12. Debe concurrir a la VNT!"};
+        QTest::newRow("overdue does not block the save")
+            << "03/06/2023"
+            << "code=8 provin=S date=01/05/2023 base=100 save"
+            << "stored=1 line.fecven=22/05/2023"
             << QStringList{"Instrumento Vencido. Cant Días:    12. Debe concurrir a la VNT!"};
         QTest::newRow("answer after the date")
             << "10/05/2023"
@@ -353,6 +359,12 @@ private slots:
         QVERIFY(cancelled.run("parcels=1000 code=113"));
         cancelled.m().closedWithoutSave();
         QCOMPARE(cancelled.services.removedParcels, QList<qint16>{113});
+        // Closed by a validity rule: the blocks go at once, and only once.
+        Entry refused("10/05/2018");
+        QVERIFY(refused.run("parcels=1000 code=113 code=153"));
+        QCOMPARE(refused.services.removedParcels, QList<qint16>{113});
+        refused.m().closedWithoutSave();
+        QCOMPARE(refused.services.removedParcels, QList<qint16>{113});
         // ... but never those of a stored line.
         Entry stored("10/05/2017");
         QVERIFY(stored.run("parcels=1000 code=113 save"));
@@ -448,60 +460,6 @@ private slots:
         QFETCH(QString, cuit);
         QFETCH(QString, refusal);
         QCOMPARE(cuitRefusal(money(cuit)), refusal);
-    }
-
-    // The services read from the application database.
-    void databaseServicesReadTheirTables() {
-        support::TempDataFolder data;
-        QVERIFY(data.ok());
-        support::Operation realEstate;
-        realEstate.operaNro = 113;
-        realEstate.operaInmue = 1;
-        QVERIFY(support::insertOperation(data.db(), realEstate));
-        support::Operation plain;
-        plain.operaNro = 8;
-        QVERIFY(support::insertOperation(data.db(), plain));
-        QCOMPARE(realEstateFlagOf(data.db(), 113), qint16(1));
-        QCOMPARE(realEstateFlagOf(data.db(), 8), qint16(0));
-        QCOMPARE(realEstateFlagOf(data.db(), 112), qint16(0)); // between two codes
-
-        support::DeedLine line;
-        line.maeAgente = kDeed.agent + QStringLiteral("  ");
-        line.pcabEsNro = kDeed.number;
-        line.pcabEsAno = kDeed.year;
-        line.pdetOperaNro = 113;
-        QVERIFY(support::insertDeedLine(data.db(), line));
-        support::DeedLine otherBis = line;
-        otherBis.pcabEsBis = 1;
-        otherBis.pdetOperaNro = 103;
-        QVERIFY(support::insertDeedLine(data.db(), otherBis));
-        support::DeedLine lineZero = line;
-        lineZero.pdetNro = 0;
-        lineZero.pdetOperaNro = 100;
-        QVERIFY(support::insertDeedLine(data.db(), lineZero));
-        QVERIFY(deedHoldsCodeIn(data.db(), kDeed, 113));
-        QVERIFY(!deedHoldsCodeIn(data.db(), kDeed, 103));
-        QVERIFY(!deedHoldsCodeIn(data.db(), kDeed, 100));
-
-        // The foreign panel's code check through them.
-        Msg::Scripted shown;
-        OperationServices services = databaseServices(data.db());
-        Services fakes;
-        const OperationServices scripted = fakes.make();
-        services.catalogueEntry = scripted.catalogueEntry;
-        services.enterParcels = scripted.enterParcels;
-        OperationModel m(PanelKind::ForeignJurisdiction, kDeed, date("10/05/2023"), services);
-        m.values().PDetObs = QStringLiteral("JUAN");
-        m.values().PDetExCuil = money("20123456786");
-        m.values().OperaNro = 113;
-        m.fieldLeft(Field::OperaNro);
-        QCOMPARE(m.codeState(), CodeState::Refused);
-        QCOMPARE(shown.texts().size(), 1);
-        QVERIFY(shown.texts().first().startsWith("La escritura ya tiene una Operación con el Código 113."));
-        m.values().OperaNro = 8;
-        m.fieldLeft(Field::OperaNro);
-        QCOMPARE(shown.texts().last(), QStringLiteral("Operación No Válida!"));
-        QVERIFY(m.closeRequested());
     }
 };
 

@@ -65,7 +65,7 @@ private slots:
         row("184 late 2015 not caught by the 2016 rule", "31/12/2015", "code=184", "code=Accepted");
         row("145 before 2016 closes", "31/12/2015", "code=145", "code=Closed closed=1",
             {"Código vigente a partir de 01/01/2016!"});
-        row("145 from 2016 with its fixed amount", "01/01/2016", "code=145",
+        row("145 from 2016 with the 2016 values", "01/01/2016", "code=145",
             "code=Accepted caption=Importe_Fijo calc=50 sel=50 basefield=0 fiscal=0");
         row("153 before 2016", "10/05/2015", "code=153", "closed=1",
             {"Código vigente a partir de 01/01/2016!"});
@@ -145,7 +145,8 @@ private slots:
         foreignRow("foreign: code not flagged real estate", d2023, "code=8 save",
                    "code=Closed closed=1 stored=0", {"Operación No Válida!"});
         foreignRow("foreign: empty code", d2023, "code=0", "closed=1", {"Operación No Válida!"});
-        foreignRow("foreign: 184 from 2016", "01/01/2016", "code=184", "code=Accepted calc=25");
+        foreignRow("foreign: 184 from 2016 with the 2016 values", "01/01/2016", "code=184",
+                   "code=Accepted calc=30");
         foreignRow("foreign: refused list, flagged", d2023, "code=10", "code=Refused closed=0",
                    {"No existe Código de Operación"});
         foreignRow("foreign: refused list, not flagged", d2023, "code=11", "closed=1",
@@ -218,6 +219,10 @@ private slots:
         row("9999: free fixed amount back to 0", d2023,
             "code=9999 freedesc=VENTA calc=BASE freetype=1 freefixed=15 freefixed=0",
             "calc=0 sel=0 baselocked=0", {kFree});
+        // Was computed and stamp 30 (caption "Importe Mínimo"): without an exemption the
+        // quantity exit dropped the minimum of code 140 on parcels.
+        row("140 on parcels: the minimum holds", "10/05/2017", "parcels=1000 code=140 subject=1 qty=3",
+            "base=30 calc=50 sel=50 caption=Importe_Mínimo");
         // Was: a line with code 0 stored.
         row("save without a code", d2023, "save", "stored=0 closed=0",
             {"Debe Ingresar un Código de Operación válido!", "No Graba!"});
@@ -289,6 +294,11 @@ private slots:
         QTest::newRow("exemption before or after the code") << d2023 << "code=23 subject=2 exemption=25"
                                                             << "subject=2 exemption=25 code=23"
                                                             << "calc=60 sel=60";
+        QTest::newRow("140 on parcels: exemption and quantity")
+            << "10/05/2017"
+            << "parcels=1000 code=140 subject=2 exemption=50 qty=3"
+            << "parcels=1000 code=140 subject=2 qty=3 exemption=50"
+            << "base=30 calc=25 sel=25";
         QTest::newRow("instrument date and provincial answer") << d2023 << "code=8 provin=N date=03/04/2023"
                                                                << "code=8 date=03/04/2023 provin=N"
                                                                << "fecven=05/06/2023 days=0";

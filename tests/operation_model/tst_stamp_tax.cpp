@@ -158,6 +158,26 @@ private slots:
                                     << "24.6912"
                                     << "24.6912"
                                     << "";
+        // Every product and percentage is rounded half away from zero to four decimals.
+        QTest::newRow("product rounded half away from zero") << "code=30 aliq=0.0001 base=0.5"
+                                                             << "OnBase"
+                                                             << "0.5"
+                                                             << "0.0001"
+                                                             << "0.0001"
+                                                             << "";
+        QTest::newRow("exemption rounded half away from zero")
+            << "code=30 aliq=1 base=0.0003 subject=2 exemption=50"
+            << "OnBase"
+            << "0.0003"
+            << "0.0001"
+            << "0.0001"
+            << "";
+        QTest::newRow("half of 26 rounded half away from zero") << "code=26 aliq=1 base=0.0003"
+                                                                << "OnBase"
+                                                                << "0.0003"
+                                                                << "0.0002"
+                                                                << "0.0002"
+                                                                << "h";
         QTest::newRow("no base: no tax and no minimum") << "code=30 aliq=0.02 min=50 base=0"
                                                         << "OnBase"
                                                         << "0"
@@ -221,6 +241,20 @@ private slots:
                                                                 << "40"
                                                                 << "40"
                                                                 << "";
+        QTest::newRow("fixed amount on a fiscal-value code keeps its base")
+            << "code=1 fixed=40 aliq=0.015 min=50 valfis=1000"
+            << "FixedAmount"
+            << "1000"
+            << "40"
+            << "40"
+            << "";
+        QTest::newRow("fixed amount on a parcel base keeps the base")
+            << "code=23 inmue=1 pct=50 fixed=80 valfis=2000 fromfv=1"
+            << "FixedAmount"
+            << "1000"
+            << "80"
+            << "80"
+            << "";
         QTest::newRow("grantors x fixed") << "code=20 fixed=100 grantors=3"
                                           << "Grantors"
                                           << "0"
@@ -270,6 +304,34 @@ private slots:
             << "0"
             << "20"
             << "20"
+            << "";
+        QTest::newRow("140 on parcels: quantity x fixed raised to the minimum")
+            << "code=140 date=10/05/2017 fixed=10 min=50 qty=3 valfis=2000 fromfv=1"
+            << "Quantity"
+            << "30"
+            << "50"
+            << "50"
+            << "m";
+        QTest::newRow("140 on parcels: minimum, then exemption")
+            << "code=140 date=10/05/2017 fixed=10 min=50 qty=3 valfis=2000 fromfv=1 subject=3 exemption=50"
+            << "Quantity"
+            << "30"
+            << "25"
+            << "25"
+            << "m";
+        QTest::newRow("140 on parcels above the minimum")
+            << "code=140 date=10/05/2017 fixed=10 min=5 qty=3 valfis=2000 fromfv=1"
+            << "Quantity"
+            << "30"
+            << "30"
+            << "30"
+            << "";
+        QTest::newRow("140 on parcels without a quantity: one fixed amount")
+            << "code=140 date=10/05/2017 fixed=10 min=50 valfis=2000 fromfv=1"
+            << "Quantity"
+            << "2000"
+            << "10"
+            << "10"
             << "";
         QTest::newRow("no quantity: one fixed amount") << "code=140 date=01/01/2016 fixed=10"
                                                        << "Quantity"
@@ -324,6 +386,12 @@ private slots:
                                                               << "0"
                                                               << "0"
                                                               << "";
+        QTest::newRow("not taxed, years factor in the base") << "code=7 type=2 aliq=0.01 valfis=1000 qty=30"
+                                                             << "Untaxed"
+                                                             << "3000"
+                                                             << "0"
+                                                             << "0"
+                                                             << "";
         QTest::newRow("exempt, typed base dropped") << "code=30 type=3 aliq=0.02 base=500"
                                                     << "Untaxed"
                                                     << "0"

@@ -59,6 +59,10 @@ bool isFiscalValueCode(qint16 code) {
     return code != 8 && inRanges(code, {{1, 9}, {12, 13}, {15, 16}, {93, 93}, {103, 106}, {110, 116}});
 }
 
+bool takesFiscalValue(qint16 code) {
+    return isFiscalValueCode(code) && !isFixedAmountCode(code);
+}
+
 bool isYearsCode(qint16 code) {
     return code == 7 || code == 9;
 }

@@ -27,6 +27,9 @@ std::optional<QString> validityRefusal(qint16 code, QzDate deedDate);
 // The value the code's tax starts from is the fiscal value ("Valuación Fiscal";
 // "Base Imponible" for code 111), not a typed base.
 bool isFiscalValueCode(qint16 code);
+// The fiscal value field is shown and counts: a fiscal-value code that is not a
+// fixed-amount code.
+bool takesFiscalValue(qint16 code);
 // "Cant Años": codes 7 (years factor) and 9 (times the years).
 bool isYearsCode(qint16 code);
 // "Cantidad": codes 42 and 140 for deeds from 1 January 2015 on.

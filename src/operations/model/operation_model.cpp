@@ -44,8 +44,6 @@ QString saveErrorMessage(qint16 state) {
 }
 
 constexpr int kFirstParcelYear = 2017;
-constexpr int kProvincialBusinessDays = 15;
-constexpr int kOtherBusinessDays = 45;
 
 } // namespace
 
@@ -177,28 +175,29 @@ Reaction OperationModel::codeLeft() {
             refuseAndClose(*refusal);
             return {};
         }
-        releaseParcelsOfOtherCode(code);
+        releaseParcels(code);
         codeState_ = CodeState::Free;
         checkedCode_ = code;
         r.focus = Field::PDetProvin;
-    } else if (const std::optional<CatalogueEntry> entry = services_.catalogueEntry(code); !entry) {
+    } else if (const CatalogueFetch fetched = services_.catalogueEntry(code); !fetched.entry) {
         v_.CodeFound = 0;
-        inform(QStringLiteral("No existe Código!"));
+        if (!fetched.failed) inform(QStringLiteral("No existe Código!"));
     } else {
+        const CatalogueEntry& entry = *fetched.entry;
         v_.CodeFound = 1;
         if (auto refusal = validityRefusal(code, v_.PCabFecha)) {
             refuseAndClose(*refusal);
             return {};
         }
-        if (entry->OperaInmue > 0 && services_.deedHoldsCode(v_.deed, code)) {
+        if (entry.OperaInmue > 0 && services_.deedHoldsCode(v_.deed, code)) {
             // Parcel blocks are kept per code: a second line would list, total and tax
             // the parcels of the first one again.
             inform(QStringLiteral("La escritura ya tiene una Operación con el Código %1. "
                                   "Un código de inmuebles va una sola vez por escritura!")
                        .arg(code));
         } else {
-            releaseParcelsOfOtherCode(code);
-            takeCatalogueEntry(*entry);
+            releaseParcels(code);
+            takeCatalogueEntry(entry);
             codeState_ = CodeState::Accepted;
             checkedCode_ = code;
             parcelStep();
@@ -210,7 +209,7 @@ Reaction OperationModel::codeLeft() {
 }
 
 Reaction OperationModel::freeOperationChosen() {
-    releaseParcelsOfOtherCode(kFreeOperation);
+    releaseParcels(kFreeOperation);
     codeState_ = CodeState::Free;
     checkedCode_ = kFreeOperation;
     parcelBase_ = false;
@@ -264,8 +263,8 @@ void OperationModel::parcelStep() {
     statusText_ = QStringLiteral("BI:") + qz_stdfu_mod::Str(v_.PDetBImp, 10, 2);
 }
 
-void OperationModel::releaseParcelsOfOtherCode(qint16 code) {
-    if (parcelCode_ == 0 || parcelCode_ == code) return;
+void OperationModel::releaseParcels(qint16 keptCode) {
+    if (parcelCode_ == 0 || parcelCode_ == keptCode) return;
     if (services_.removeParcels) services_.removeParcels(v_.deed, parcelCode_);
     parcelCode_ = 0;
     v_.ParcelTotal = Money();
@@ -274,6 +273,7 @@ void OperationModel::releaseParcelsOfOtherCode(qint16 code) {
 }
 
 void OperationModel::refuseAndClose(const QString& message) {
+    releaseParcels(); // nothing can be stored any more
     recompute();
     inform(message);
     codeState_ = CodeState::Closed;
@@ -333,10 +333,10 @@ void OperationModel::computeDueDate(bool warn) {
         inform(QStringLiteral("La fecha del Inst. no puede ser mayor al día de la fecha!"));
     }
     const QString answer = withoutTrailingBlanks(v_.PDetProvin);
-    const int days = answer == QStringLiteral("S") ? kProvincialBusinessDays : kOtherBusinessDays;
-    v_.PDetFecVen = services_.businessDaysAfter(date, days);
-    const int overdue = int(v_.PCabFecha.serial() - v_.PDetFecVen.dateOnly().serial());
-    v_.DaysOverdue = overdue > 0 ? overdue : 0;
+    const std::optional<InstrumentDue> due = services_.instrumentDue(date, v_.PCabFecha, answer);
+    if (!due) return; // told by the calculation; the due date stays as it was
+    v_.PDetFecVen = due->dueDate;
+    v_.DaysOverdue = due->daysOverdue;
     dueDateOf_ = std::make_pair(date, answer);
     if (warn && v_.DaysOverdue > 0)
         inform(QStringLiteral("Instrumento Vencido. Cant Días:") +
@@ -405,7 +405,7 @@ TaxInput OperationModel::taxInput() const {
     in.rates = Rates{v_.AppliedAliquot, v_.AppliedMinimum, v_.AppliedFixedAmount};
     in.fiscalValue = v_.PDetValFis;
     in.typedBase = v_.PDetBImp;
-    in.baseFromFiscalValue = isFiscalValueCode(v_.OperaNro) || parcelBase_;
+    in.baseFromFiscalValue = takesFiscalValue(v_.OperaNro) || parcelBase_;
     in.subject = v_.PDetSujeto;
     in.exemptionPercent = v_.PDetPorExe;
     in.yearsOrQuantity = v_.PDetCantAno;
@@ -459,32 +459,31 @@ OperationLayout OperationModel::layout() const {
         l.base = true;
         return l;
     }
-    TaxInput in = taxInput();
-    in.code = checkedCode_;
-    const TaxFamily family = taxFamily(in);
+    const qint16 code = checkedCode_;
     const bool taxed = v_.OperaTipo < 2;
-    const bool onFixedAmount = family == TaxFamily::FixedAmount || family == TaxFamily::Grantors ||
-                               family == TaxFamily::Quantity ||
-                               (!taxed && (isFixedAmountCode(checkedCode_) || isGrantorCode(checkedCode_)));
+    // Fixed-amount codes (grantor and quantity codes among them) show neither the fiscal
+    // value nor the base with its aliquot.
+    const bool fixedAmountCode = isFixedAmountCode(code);
     l.subject = taxed;
     l.exemption = taxed && v_.PDetSujeto >= 2 && v_.PDetSujeto <= 4;
-    l.fiscalValue = isFiscalValueCode(checkedCode_) && !onFixedAmount;
+    l.fiscalValue = takesFiscalValue(code);
     l.fiscalValueCaption =
-        checkedCode_ == 111 ? QStringLiteral("Base Imponible") : QStringLiteral("Valuación Fiscal");
+        code == 111 ? QStringLiteral("Base Imponible") : QStringLiteral("Valuación Fiscal");
     l.fiscalValueLocked = parcelBase_;
-    l.base = taxed && !onFixedAmount && !isFiscalValueCode(checkedCode_);
-    l.baseLocked = parcelBase_;
+    l.base = taxed && !fixedAmountCode && !isFiscalValueCode(code);
+    // A fixed amount takes the place of the tax on a base, so no base is typed for it.
+    l.baseLocked = parcelBase_ || (taxed && v_.AppliedFixedAmount > Money());
     l.baseCaption =
-        isGreaterValueCode(checkedCode_) ? QStringLiteral("Valor Mayor") : QStringLiteral("Base Imponible");
-    l.aliquot = taxed && !onFixedAmount;
-    l.years = isYearsCode(checkedCode_) && !onFixedAmount;
-    l.moreThan = checkedCode_ == 9 && !onFixedAmount;
-    l.quantity = isQuantityCode(checkedCode_, v_.PCabFecha);
-    l.grantors = isGrantorCode(checkedCode_);
-    if (tax_.taxedOnBase)
+        isGreaterValueCode(code) ? QStringLiteral("Valor Mayor") : QStringLiteral("Base Imponible");
+    l.aliquot = taxed && !fixedAmountCode;
+    l.years = isYearsCode(code);
+    l.moreThan = code == 9;
+    l.quantity = isQuantityCode(code, v_.PCabFecha);
+    l.grantors = isGrantorCode(code);
+    if (tax_.minimumStep)
         l.computedTaxCaption =
             tax_.minimumApplied ? QStringLiteral("Importe Mínimo") : QStringLiteral("Imp. Calculado");
-    else if (onFixedAmount)
+    else if (fixedAmountCode)
         l.computedTaxCaption = QStringLiteral("Importe Fijo");
     return l;
 }
@@ -589,14 +588,12 @@ SaveOutcome OperationModel::storeLine(bool confirmParcels) {
     line.PDetResNro = v_.PDetResNro;
     line.PDetResAno = v_.PDetResAno;
 
-    const StoreOutcome outcome = services_.storeLine(line);
-    if (!outcome.stored) {
-        inform(outcome.message.isEmpty() ? QStringLiteral("No se pudo grabar la Operación.")
-                                         : outcome.message);
+    if (!services_.storeLine(line)) {
         inform(kNotSaved);
         return SaveOutcome::Refused;
     }
-    if (confirmParcels && services_.confirmParcels) services_.confirmParcels(v_.deed, v_.OperaNro);
+    if (confirmParcels && services_.confirmParcels)
+        services_.confirmParcels(v_.deed, v_.OperaNro, v_.PDetImpSel);
     stored_ = true;
     closeRequested_ = true;
     if (foreign) v_.CodeExitBlocked = 1;
@@ -604,9 +601,7 @@ SaveOutcome OperationModel::storeLine(bool confirmParcels) {
 }
 
 void OperationModel::closedWithoutSave() {
-    if (stored_ || parcelCode_ == 0) return;
-    if (services_.removeParcels) services_.removeParcels(v_.deed, parcelCode_);
-    parcelCode_ = 0;
+    if (!stored_) releaseParcels();
 }
 
 } // namespace operation_model

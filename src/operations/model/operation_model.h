@@ -4,6 +4,9 @@
 // WNUEVAOPERAEXTRA (a deed of another jurisdiction).
 //
 // How a panel drives it:
+//   - it builds it with the services of operations::entryServices() (the database)
+//     and its own two hooks, enterParcels (WPARTIDAINMOBILIARIA) and askCollection
+//     (WPERCIBE over a CollectionModel); see src/operations/entry_services.h;
 //   - it writes what the user typed or chose into values() (each control has its
 //     variable there, under the same name) and then runs the control's event:
 //     fieldLeft(f) when an entry field or combo loses the focus, chosen(f) when an
@@ -221,7 +224,8 @@ private:
     Reaction freeOperationChosen();
     void takeCatalogueEntry(const CatalogueEntry& entry);
     void parcelStep();
-    void releaseParcelsOfOtherCode(qint16 code);
+    // Removes the parcel blocks this operation entered, unless they are those of `keptCode`.
+    void releaseParcels(qint16 keptCode = 0);
     void refuseAndClose(const QString& message);
     void instrumentDateLeft();
     void provincialLeft();

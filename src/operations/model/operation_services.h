@@ -24,40 +24,49 @@ struct ParcelRequest {
     Money basePercent;   // OperaBaseImp
 };
 
-// What the store of a line tells: nothing when the line was stored, else the
-// message for the user.
-struct StoreOutcome {
-    bool stored = false;
-    QString message;
+// The due date of an instrument and the days by which the deed date passes it.
+struct InstrumentDue {
+    QzDate dueDate;         // PDetFecVen
+    qint32 daysOverdue = 0; // 0 when the deed date does not pass the due date
+};
+
+// What the catalogue fetch answers for a code.
+struct CatalogueFetch {
+    std::optional<CatalogueEntry> entry; // nothing when the catalogue has no entry of the code
+    bool failed = false;                 // the catalogue could not be read (the user was told)
 };
 
 // A CUIT's check: empty when it carries a right check digit, else the reason for the user.
 using CuitCheck = std::function<QString(Money cuit)>;
 
 struct OperationServices {
-    // The catalogue entry of a code (the catalogue fetch); nothing when the catalogue
-    // has no entry of that code. Never asked for code 9999 by the own panel.
-    std::function<std::optional<CatalogueEntry>(qint16 code)> catalogueEntry;
+    // The catalogue entry of a code (the catalogue fetch). Never asked for code 9999
+    // by the own panel.
+    std::function<CatalogueFetch(qint16 code)> catalogueEntry;
     // The real-estate flag (OperaInmue) of the catalogue row of a code, 0 when there is
     // none: the foreign panel's own check, also for code 9999.
     std::function<qint16(qint16 code)> realEstateFlag;
-    // The date `days` business days after `from` (Saturdays, Sundays and the
-    // non-working days passed over).
-    std::function<QzDate(QzDate from, int days)> businessDaysAfter;
+    // The due date of an instrument: 15 business days after its date when the
+    // provincial answer is "S", 45 otherwise, and the days overdue at the deed date;
+    // nothing when it cannot be computed (the user was told).
+    std::function<std::optional<InstrumentDue>(QzDate instrumentDate, QzDate deedDate,
+                                               const QString& provincialAnswer)>
+        instrumentDue;
     // Whether the deed already holds an operation line of the code.
     std::function<bool(const DeedKey& deed, qint16 code)> deedHoldsCode;
-    // Opens the parcel entry; the total of the parcels listed, 0 when cancelled.
+    // Opens the parcel entry (a panel's hook); the total of the parcels listed, 0 when
+    // cancelled.
     std::function<Money(const ParcelRequest& request)> enterParcels;
     // Removes the deed's parcel blocks of a code entered by this operation, which
     // will not be stored with it.
     std::function<void(const DeedKey& deed, qint16 code)> removeParcels;
-    // Marks the deed's parcel blocks confirmed after a line of a real-estate entry
-    // was stored with a tax above 0.
-    std::function<void(const DeedKey& deed, qint16 code)> confirmParcels;
-    // WPERCIBE: asks whether the tax was collected.
+    // Marks the deed's parcel blocks confirmed after a line of the code was stored with
+    // the collection accepted and the stamp tax `storedTax` (above 0).
+    std::function<void(const DeedKey& deed, qint16 code, Money storedTax)> confirmParcels;
+    // WPERCIBE (a panel's hook): asks whether the tax was collected.
     std::function<CollectionAnswer(Money stampTax)> askCollection;
-    // Stores the line.
-    std::function<StoreOutcome(OperationLine& line)> storeLine;
+    // Stores the line; false when it was not stored (the failure was told).
+    std::function<bool(OperationLine& line)> storeLine;
     // The foreign notary's CUIT.
     CuitCheck checkCuit;
 };

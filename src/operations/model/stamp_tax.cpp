@@ -23,9 +23,30 @@ Money baseFromFiscalValue(const TaxInput& in) {
     return in.fiscalValue;
 }
 
-// The base the code's values give (before any years factor).
-Money plainBase(const TaxInput& in) {
-    return in.baseFromFiscalValue ? baseFromFiscalValue(in) : in.typedBase;
+// B: the base the code's values give.
+Money valuesBase(const TaxInput& in) {
+    if (!in.baseFromFiscalValue) return in.typedBase;
+    const Money base = baseFromFiscalValue(in);
+    const int years = in.yearsOrQuantity;
+    if (years > 0 && in.code == 7) return base.times(yearsFactor(years));
+    if (years > 0 && in.code == 9) return base.times(years);
+    return base;
+}
+
+// The base of a family whose tax is not taken from it: kept where the code takes a
+// fiscal value (or the parcels gave one), 0 where a typed base would not count.
+Money keptBase(const TaxInput& in) {
+    return in.baseFromFiscalValue ? valuesBase(in) : Money();
+}
+
+// M(x), then E: the minimum before the exemption.
+Money raisedThenExempted(const TaxInput& in, Money tax, TaxResult& r) {
+    r.minimumStep = true;
+    if (tax < in.rates.minimum) {
+        tax = in.rates.minimum;
+        r.minimumApplied = true;
+    }
+    return exempted(in, tax);
 }
 
 TaxResult freeOperation(const TaxInput& in) {
@@ -44,6 +65,7 @@ TaxResult freeOperation(const TaxInput& in) {
 TaxResult grantors(const TaxInput& in) {
     TaxResult r;
     const int n = in.grantors > 0 ? in.grantors : 1;
+    r.base = keptBase(in);
     r.computed = exempted(in, in.rates.fixedAmount.times(n));
     r.stamp = r.computed;
     return r;
@@ -51,6 +73,7 @@ TaxResult grantors(const TaxInput& in) {
 
 TaxResult fixedAmount(const TaxInput& in) {
     TaxResult r;
+    r.base = keptBase(in);
     r.computed = exempted(in, in.rates.fixedAmount);
     r.stamp = r.computed;
     return r;
@@ -60,7 +83,11 @@ TaxResult quantity(const TaxInput& in) {
     const int q = in.yearsOrQuantity;
     if (q <= 0) return fixedAmount(in);
     TaxResult r;
-    if (onOrAfter2016(in.deedDate)) {
+    if (in.baseFromFiscalValue && in.fiscalValue > Money()) {
+        r.base = in.rates.fixedAmount.times(q);
+        r.computed = raisedThenExempted(in, r.base, r);
+        r.stamp = r.computed;
+    } else if (onOrAfter2016(in.deedDate)) {
         r.computed = exempted(in, in.rates.fixedAmount.times(q));
         r.stamp = r.computed;
     } else {
@@ -72,21 +99,10 @@ TaxResult quantity(const TaxInput& in) {
 
 TaxResult onBase(const TaxInput& in) {
     TaxResult r;
-    r.base = plainBase(in);
-    const int years = in.yearsOrQuantity;
-    if (in.baseFromFiscalValue && years > 0) {
-        if (in.code == 7) r.base = r.base.times(yearsFactor(years));
-        if (in.code == 9) r.base = r.base.times(years);
-    }
+    r.base = valuesBase(in);
     const Money start = in.baseFromFiscalValue ? in.fiscalValue : in.typedBase;
     if (start > Money()) {
-        r.taxedOnBase = true;
-        Money tax = r.base.times(in.rates.aliquot);
-        if (tax < in.rates.minimum) {
-            tax = in.rates.minimum;
-            r.minimumApplied = true;
-        }
-        tax = exempted(in, tax);
+        Money tax = raisedThenExempted(in, r.base.times(in.rates.aliquot), r);
         if (in.code == kHalfTaxCode) {
             tax = tax.mulDiv(1, 2);
             r.halved = true;
@@ -124,7 +140,7 @@ TaxResult stampTax(const TaxInput& in) {
     const TaxFamily family = taxFamily(in);
     switch (family) {
     case TaxFamily::Untaxed:
-        if (in.baseFromFiscalValue) r.base = baseFromFiscalValue(in);
+        r.base = keptBase(in);
         break;
     case TaxFamily::Free:
         r = freeOperation(in);

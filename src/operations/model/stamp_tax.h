@@ -44,8 +44,8 @@ struct TaxResult {
     Money base;                  // PDetBImp
     Money computed;              // PDetImpCalc
     Money stamp;                 // PDetImpSel
-    bool taxedOnBase = false;    // base times aliquot was computed (a base above 0)
-    bool minimumApplied = false; // ... and raised to the minimum ("Importe Mínimo")
+    bool minimumStep = false;    // the minimum was tested ("Imp. Calculado" / "Importe Mínimo")
+    bool minimumApplied = false; // ... and raised the tax to it ("Importe Mínimo")
     bool halved = false;         // code 26: "Base de Calculo 50%"
 };
 
@@ -56,31 +56,37 @@ TaxFamily taxFamily(const TaxInput& in);
 //   E(x)  = x - round4(x * PDetPorExe / 100)   the exemption; only for subjects 2, 3 and 4
 //   FV    = PDetValFis, or round4(PDetValFis * OperaBaseImp / 100) for a real-estate entry
 //           (OperaInmue 1) with a base percentage above 0
+//   B     = the base of the values: FV when the code takes a fiscal value or the parcels
+//           gave it (code 7 with years y above 0: k(y) * FV, k = 1 up to 10 years, 2 for
+//           11-20, ... 10 for 91-100, 0 above 100; code 9 with years y above 0: y * FV);
+//           otherwise PDetBImp as typed
 //   M(x)  = AppliedMinimum when x < AppliedMinimum, else x
 //   F     = AppliedFixedAmount
+//   The base shown and stored is B where the code takes a fiscal value or parcels, else 0,
+//   unless a family says otherwise.
 //
-//   Untaxed      OperaTipo 2 or 3: computed = stamp = 0; base FV for fiscal-value codes, else 0.
+//   Untaxed      OperaTipo 2 or 3: computed = stamp = 0.
 //   Free 9999    type 2 or 3: base = computed = stamp = 0.
 //                FreeFixedAmount > 0: base 0, computed = stamp = FreeFixedAmount.
 //                otherwise: base = PDetBImp, computed = stamp = round4(PDetBImp * FreeAliquot / 100)
 //                (0 with no aliquot). No minimum, no exemption, no catalogue rate.
-//   Grantors     20, 22: base 0; computed = stamp = E(n * F), n = GrantorCount (1 when not above 0).
-//   Quantity     42, 140 from 2015, q = PDetCantAno above 0 (else as FixedAmount); base 0:
+//   Grantors     20, 22: computed = stamp = E(n * F), n = GrantorCount (1 when not above 0).
+//   Quantity     42, 140 from 2015, q = PDetCantAno above 0 (else as FixedAmount):
+//                  with a fiscal value above 0 (code 140's parcels): base = q * F,
+//                                    computed = stamp = E(M(q * F));
+//                  otherwise, base 0:
 //                  deed before 2016: computed = E(F); stamp = g(q) * computed, g(q) the started
 //                                    groups of three up to 60 (1 for 1-3 ... 20 for 58-60), q above 60;
 //                  deed from 2016:   computed = stamp = E(q * F).
-//   FixedAmount  the fixed-amount codes, and any entry with F > 0: base 0, computed = stamp = E(F).
-//   OnBase       base B = FV for fiscal-value codes and parcel bases, else PDetBImp as typed;
-//                  code 7 with years y above 0: B = k(y) * FV, k = 1 up to 10 years, 2 for 11-20, ...
-//                                    10 for 91-100, 0 above 100;
-//                  code 9 with years y above 0: B = y * FV;
-//                with a starting value (PDetValFis or the typed base) above 0:
-//                  computed = E(M(round4(B * AppliedAliquot))), then for code 26 round4(computed / 2);
-//                otherwise computed = 0 (no minimum). stamp = computed.
+//   FixedAmount  the fixed-amount codes, and any entry with F > 0: computed = stamp = E(F).
+//   OnBase       base B; with a starting value (PDetValFis where the code takes it, else the
+//                typed base) above 0: computed = E(M(round4(B * AppliedAliquot))), then for
+//                code 26 round4(computed / 2); otherwise computed = 0 (no minimum).
+//                stamp = computed.
 //
 // round4 rounds half away from zero to four decimals. The minimum is taken before the
 // exemption (an exempted tax may end below it), never on a fixed amount, grantors,
-// quantities or the free operation.
+// quantities without a fiscal value or the free operation.
 TaxResult stampTax(const TaxInput& in);
 
 // Factor of code 7 for its years, and of the quantity rule before 2016.

@@ -1,0 +1,108 @@
+#include "operations/entry_services.h"
+
+#include "catalogue/ptraenomencla.h"
+#include "data/app_database.h"
+#include "data/error_mapper.h"
+#include "data/write_step.h"
+#include "deeds/deed_store.h"
+#include "operations/model/cuit_check_digit.h"
+#include "operations/operation_lines.h"
+#include "parcels/parcel_store.h"
+#include "reference/due_dates.h"
+
+namespace operations {
+
+namespace {
+
+using namespace operation_model;
+
+// Tells a failed read through the error mapper.
+void tellError(const db::Error& error) {
+    int code = 0;
+    QZ_LOCFU_MOD::HandleError(code, error);
+}
+
+Rates modelRates(const catalogue::Rates& r) {
+    return Rates{r.aliquot, r.minimum, r.fixedAmount};
+}
+
+CatalogueFetch fetchEntry(qint16 code) {
+    const PTRAENOMENCLA_MOD::Result r = PTRAENOMENCLA_MOD::fetch(code);
+    CatalogueFetch fetched;
+    if (r.error) {
+        tellError(r.error);
+        fetched.failed = true;
+    } else if (r.entry) {
+        fetched.entry = modelEntry(*r.entry);
+    }
+    return fetched;
+}
+
+std::optional<InstrumentDue> instrumentDue(QzDate instrumentDate, QzDate deedDate, const QString& answer) {
+    const auto due = PCALCULAVENC_MOD::Execute(instrumentDate, deedDate, answer);
+    if (!due) return std::nullopt;
+    return InstrumentDue{due->dueDate, due->daysOverdue};
+}
+
+bool storeLine(OperationLine& line) {
+    qint32 lineNumber = 0;
+    const DeedWriteState state = PGRABADETALLE_MOD::Execute(line, lineNumber);
+    db::reportWriteFailure(state);
+    return state.ok();
+}
+
+void confirmParcels(const DeedKey& deed, qint16 code, Money storedTax) {
+    db::reportWriteFailure(PGRABAINMUE_MOD::confirmAfterStore(deed, code, storedTax));
+}
+
+void removeParcels(const DeedKey& deed, qint16 code) {
+    db::reportWriteFailure(PELIMINAINMUE_MOD::ExecuteForUnstoredCode(deed, code));
+}
+
+} // namespace
+
+CatalogueEntry modelEntry(const catalogue::CatalogueEntry& e) {
+    CatalogueEntry m;
+    m.OperaNro = e.code;
+    m.OperaDescrip = e.description;
+    m.OperaCalculo = e.calculation;
+    m.OperaConcepto = e.conceptText;
+    m.OperaNorma1 = e.norm1;
+    m.OperaNorma2 = e.norm2;
+    m.OperaTipo = e.type;
+    m.OperaBaseImp = e.baseShare;
+    m.OperaInmue = e.realEstate;
+    m.base = modelRates(e.base);
+    for (int y = kFirstRateYear; y <= kLastRateYear; ++y)
+        m.year(y) = modelRates(e.yearRates(y));
+    return m;
+}
+
+qint16 realEstateFlagOf(qint16 code) {
+    db::Error error;
+    const auto entry = catalogue::findEntry(db::appDb(), code, error);
+    if (error) tellError(error);
+    return entry ? entry->realEstate : qint16(0);
+}
+
+bool deedHoldsCode(const DeedKey& deed, qint16 code) {
+    db::Error error;
+    const std::optional<bool> holds = deed_store::holdsLineOfCode(db::appDb(), deed, code, error);
+    if (!holds) tellError(error);
+    return holds.value_or(false);
+}
+
+OperationServices entryServices() {
+    OperationServices s;
+    s.catalogueEntry = fetchEntry;
+    s.realEstateFlag = realEstateFlagOf;
+    s.instrumentDue = instrumentDue;
+    s.deedHoldsCode = deedHoldsCode;
+    s.removeParcels = removeParcels;
+    s.confirmParcels = confirmParcels;
+    s.storeLine = storeLine;
+    s.checkCuit = cuitRefusal;
+    return s;
+}
+
+} // namespace operations

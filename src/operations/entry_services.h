@@ -1,0 +1,45 @@
+#pragma once
+// The services of the operation entry (operation_model::OperationModel) on the
+// application database: the catalogue fetch, the due date of an instrument, the
+// store of the line, the confirmation and removal of the operation's parcel blocks,
+// the real-estate flag of a code (the foreign panel's check), the lines a deed holds
+// and the CUIT check. The two calls of panels stay hooks for the panel to plug in:
+//
+//   operation_model::OperationServices services = operations::entryServices();
+//   services.enterParcels = [&](const operation_model::ParcelRequest& r) {
+//       ... WPARTIDAINMOBILIARIA with r.deed, r.description, r.code, r.basePercent ...
+//       return parcelTotal;                      // 0 when cancelled
+//   };
+//   services.askCollection = [&](Money stampTax) {
+//       ... WPERCIBE over an operation_model::CollectionModel(stampTax) ...
+//       return collectionModel.result();         // accepted 0 when not accepted
+//   };
+//   operation_model::OperationModel model(operation_model::PanelKind::OwnRegister, deedKey,
+//                                         deedDate, std::move(services));
+//
+// Failures of the database are told here, through the error mapper.
+
+#include "catalogue/catalogue_entry.h"
+#include "deeds/deed_key.h"
+#include "operations/model/catalogue_entry.h"
+#include "operations/model/operation_services.h"
+
+#include <QtGlobal>
+
+namespace operations {
+
+// Every service but enterParcels and askCollection, which are left empty.
+operation_model::OperationServices entryServices();
+
+// The catalogue's entry as the operation entry holds it.
+operation_model::CatalogueEntry modelEntry(const catalogue::CatalogueEntry& entry);
+
+// The real-estate flag (OperaInmue) of the catalogue row of `code`, 9999 included; 0
+// when there is none or the catalogue cannot be read (then told).
+qint16 realEstateFlagOf(qint16 code);
+
+// Whether the deed holds an operation line (PDetNro above 0) of `code`; false when the
+// lines cannot be read (then told).
+bool deedHoldsCode(const DeedKey& deed, qint16 code);
+
+} // namespace operations
