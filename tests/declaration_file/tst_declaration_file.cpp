@@ -325,9 +325,10 @@ private slots:
         // Only the program's own table and field names reach the statement.
         QVERIFY(db::findField(table, field));
         const bool ofTheDeed = table != "MAESTRO" && table != "PADRON";
-        QVERIFY(data.db().exec(QStringLiteral("UPDATE %1 SET %2 = ?1%3")
-                                   .arg(table, field, ofTheDeed ? QStringLiteral(" WHERE PCabEsNro = 12") : QString()),
-                               {value}));
+        QVERIFY(data.db().exec(
+            QStringLiteral("UPDATE %1 SET %2 = ?1%3")
+                .arg(table, field, ofTheDeed ? QStringLiteral(" WHERE PCabEsNro = 12") : QString()),
+            {value}));
 
         const auto prepared = PGENERAARCHIVO_MOD::Prepare(kAgent, 2023, 5, 1, kAmount);
         QVERIFY(!prepared.ok());

@@ -212,11 +212,15 @@ const Field kParcel[] = {
 
 // ---- Reading ---------------------------------------------------------------------------
 
+// The columns of the layouts for a SELECT: "c.\"PCabEsPro\", ...".
 QString columnList(std::initializer_list<Layout> layouts) {
     QStringList columns;
     for (const Layout& layout : layouts)
-        for (const Field& f : layout)
-            columns << QString::fromLatin1(f.column);
+        for (const Field& f : layout) {
+            const QString column = QString::fromLatin1(f.column);
+            const qsizetype dot = column.indexOf(u'.');
+            columns << column.left(dot + 1) + db::quoteName(column.mid(dot + 1));
+        }
     return columns.join(QStringLiteral(", "));
 }
 
