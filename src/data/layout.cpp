@@ -170,7 +170,7 @@ std::vector<TableDef> build() {
           idx("ICONSTUS1", {"MaeAgente", "ConstaAno", "-ConstaNro"})}});
 
     t.push_back({"ARCHIVO",
-                 {T("MaeAgente", 10), I("DecAno"), I("DecMes"), I("DecSec"), I("ArchivoNro"), I("ArchivoLin"),
+                 {T("MaeAgente", 10), I("DecAno"), I("DecMes"), I("DecSec"), L("ArchivoNro"), I("ArchivoLin"),
                   T("ArchivoChar", 0)},
                  {primary("IARCHIVO", {"MaeAgente", "DecAno", "DecMes", "DecSec", "ArchivoNro"})}});
 

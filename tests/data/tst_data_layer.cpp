@@ -194,8 +194,9 @@ private slots:
         QTest::newRow("CONSTANCIA") << "CONSTANCIA"
                                     << "MaeAgente:T10 ConstaAno:I ConstaNro:L ConstaAnu:I PCabEsPro:T1 "
                                        "PCabEsNro:L PCabEsAno:I PCabEsBis:I PCabEsSec:I";
+        // ArchivoNro counts past 32,767 lines (a declaration of many deeds).
         QTest::newRow("ARCHIVO") << "ARCHIVO"
-                                 << "MaeAgente:T10 DecAno:I DecMes:I DecSec:I ArchivoNro:I ArchivoLin:I "
+                                 << "MaeAgente:T10 DecAno:I DecMes:I DecSec:I ArchivoNro:L ArchivoLin:I "
                                     "ArchivoChar:T0";
         QTest::newRow("LOCALIDAD") << "LOCALIDAD"
                                    << "LocCod:I LocProv:I LocDes:T30 LocPos:T10";

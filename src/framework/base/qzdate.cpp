@@ -45,11 +45,31 @@ QzDate QzDate::fromParts(const QDate& day, const QTime& time) {
     return QzDate(d.serial_ >= 0 ? d.serial_ + f : d.serial_ - f);
 }
 
+// The day of a storage text "yyyy-MM-dd" read by its digits, as QDate::fromString reads
+// it but without its parser, which costs more than the rest of reading a stored row.
+static QDate storedDay(QStringView t) {
+    const auto number = [&](int from, int to, bool& ok) {
+        int v = 0;
+        for (int i = from; i < to; ++i) {
+            const char16_t c = t[i].unicode();
+            if (c < u'0' || c > u'9') ok = false;
+            v = v * 10 + (c - u'0');
+        }
+        return v;
+    };
+    bool ok = t.size() == 10 && t[4] == u'-' && t[7] == u'-';
+    const int year = ok ? number(0, 4, ok) : 0;
+    const int month = ok ? number(5, 7, ok) : 0;
+    const int day = ok ? number(8, 10, ok) : 0;
+    if (ok) return QDate(year, month, day);
+    return QDate::fromString(t.toString(), u"yyyy-MM-dd");
+}
+
 QzDate QzDate::fromStorage(const QString& text) {
     const QString t = text.trimmed();
-    if (t.size() == 10) return fromQDate(QDate::fromString(t, u"yyyy-MM-dd"));
+    if (t.size() == 10) return fromQDate(storedDay(t));
     if (t.size() == 19 && t[10] == u' ') {
-        const QDate day = QDate::fromString(t.left(10), u"yyyy-MM-dd");
+        const QDate day = storedDay(QStringView(t).left(10));
         const QTime time = QTime::fromString(t.mid(11), u"HH:mm:ss");
         if (day.isValid() && time.isValid()) return fromParts(day, time);
     }

@@ -1,0 +1,777 @@
+#include "declarations/file/declaration_file.h"
+
+#include "data/database.h"
+#include "data/version.h"
+#include "declarations/file/file_fields.h"
+#include "deeds/deed_key.h"
+#include "deeds/deed_store.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QSaveFile>
+#include <QStringEncoder>
+#include <cstdio>
+
+#include <cmath>
+#include <span>
+
+namespace PGENERAARCHIVO_MOD {
+
+namespace {
+
+using namespace declaration_file;
+
+// ---- Record layouts ------------------------------------------------------------------
+// Each record type is its fields in the order of the file: the column it is read from
+// (the query selects them in this order), how it is written and its width, and the
+// name the user sees when the value cannot be written as it is.
+
+enum class Render {
+    Text,        // as stored
+    Trimmed,     // leading and trailing blanks removed
+    Whole,       // a whole-number column, N(w)
+    Units,       // a fixed-point column as a whole number, N(w)
+    Hundredths,  // a money column in whole hundredths, C(w)
+    Thousandths, // a percentage column in whole thousandths, M(w)
+    Date,        // dd/mm/yy
+};
+
+struct Field {
+    const char* column;
+    Render render;
+    int width;
+    const char* label;
+};
+
+using Layout = std::span<const Field>;
+
+using R = Render;
+
+// Type 1: the declaration heading (from the caller and SISTEMA; the month is MM).
+const Field kHeading[] = {
+    {"MaeAgente", R::Text, 0, "Agente"},
+    {"DecAno", R::Whole, 4, "Año"},
+    {"DecMes", R::Whole, 2, "Mes"},
+    {"DecSec", R::Whole, 1, "Secuencia"},
+    {"DecMontoDepositar", R::Hundredths, 10, "Monto a Depositar"},
+    {"SistemaVs", R::Hundredths, 10, "Versión"},
+};
+
+// Type 2: agent identity.
+const Field kAgentIdentity[] = {
+    {"m.MaeNombre", R::Text, 0, "Nombre"},
+    {"m.MaeCuit", R::Units, 11, "CUIT"},
+    {"m.MaeTit_ads", R::Text, 0, "Titular/Adscripto"},
+    {"m.MaeNroReg", R::Whole, 3, "Nro Registro"},
+    {"m.MaeDia", R::Whole, 2, "Día Vencimiento"},
+    {"m.MaeFecIni", R::Date, 0, "Fecha Inicio"},
+    {"m.MaeLet", R::Text, 0, "Letra Matrícula"},
+    {"m.MaeRec", R::Whole, 1, "Recaudación Matrícula"},
+    {"m.MaeReg", R::Whole, 6, "Nro Matrícula"},
+};
+
+// Type 3: agent address and the other notary of the register (flat, office, floor).
+const Field kAgentAddress[] = {
+    {"m.LocCod", R::Whole, 2, "Localidad"},
+    {"m.MaeCalle", R::Text, 0, "Calle"},
+    {"m.MaePuerta", R::Whole, 5, "Puerta"},
+    {"m.MaeDpto", R::Text, 0, "Departamento"},
+    {"m.MaeOfic", R::Text, 0, "Oficina"},
+    {"m.MaePiso", R::Text, 0, "Piso"},
+    {"m.MaeTipo", R::Text, 0, "Tipo"},
+    {"m.MaeTAgente", R::Text, 0, "Agente del Registro"},
+    {"m.MaeTCuit", R::Units, 11, "CUIT del Registro"},
+    {"m.MaeTNom", R::Text, 0, "Nombre del Registro"},
+};
+
+// Type 4: agent contact.
+const Field kAgentContact[] = {
+    {"m.MaeTel", R::Text, 0, "Teléfono"},
+    {"m.MaeMail", R::Text, 0, "Correo"},
+};
+
+// Type 5: declaration totals, deeds, certificates, advance payments, due date, amounts.
+const Field kTotals[] = {
+    {"DecCantEsc", R::Whole, 6, "Cantidad Escrituras"},
+    {"DecCantEscAnu", R::Whole, 4, "Escrituras Anuladas"},
+    {"DecEscNroP", R::Whole, 6, "Primera Escritura"},
+    {"DecEscNroU", R::Whole, 6, "Última Escritura"},
+    {"DecConsEmitidas", R::Whole, 4, "Constancias Emitidas"},
+    {"DecConsAnuladas", R::Whole, 4, "Constancias Anuladas"},
+    {"DecNroConsP", R::Whole, 6, "Primera Constancia"},
+    {"DecNroConsU", R::Whole, 6, "Última Constancia"},
+    {"DecCantPagosAdelan", R::Whole, 4, "Cantidad Pagos Adelantados"},
+    {"DecPagosAdelan", R::Hundredths, 10, "Pagos Adelantados"},
+    {"DecFecVenc", R::Date, 0, "Vencimiento"},
+    {"DecTotalPercibido", R::Hundredths, 10, "Total Percibido"},
+    {"DecMontoDepositar", R::Hundredths, 10, "Monto a Depositar"},
+};
+
+// The deed key at the head of types 6, 8 and 9 (the sequence is not written).
+const Field kDeedKey[] = {
+    {"c.PCabEsPro", R::Text, 0, "Protocolo"},
+    {"c.PCabEsNro", R::Whole, 6, "Nro Escritura"},
+    {"c.PCabEsAno", R::Whole, 4, "Año Escritura"},
+    {"c.PCabEsBis", R::Whole, 3, "Bis"},
+};
+
+// Type 6 after the key.
+const Field kDeed[] = {
+    {"c.PCabFecha", R::Date, 0, "Fecha"},
+    {"c.PCabTotalSel", R::Hundredths, 10, "Total Sellos"},
+    {"c.PCabCantOper", R::Whole, 4, "Cantidad Operaciones"},
+    {"c.PCabAnula", R::Text, 0, "Anulada"},
+    {"c.PCabFecGraba", R::Date, 0, "Fecha Grabación"},
+    {"c.PCabImpreso", R::Whole, 1, "Impresa"},
+    {"c.PCabBoleta", R::Whole, 6, "Nro Boleta"},
+    {"c.PCabBolFPago", R::Date, 0, "Fecha Pago Boleta"},
+    {"c.PCabBolNLiq", R::Whole, 6, "Nro Liquidación"},
+    {"c.PCabBolALiq", R::Whole, 4, "Año Liquidación"},
+    {"c.PCabNroCons", R::Whole, 6, "Nro Constancia"},
+    {"c.PCabAnoCons", R::Whole, 4, "Año Constancia"},
+    {"c.PCabPadNro", R::Whole, 4, "Nro Contribuyente"},
+};
+
+// Type 7: the taxpayer and its locality (floor, flat, office).
+const Field kTaxpayer[] = {
+    {"p.PadronNro", R::Whole, 4, "Nro Contribuyente"},
+    {"p.PadronNomCont", R::Text, 0, "Nombre Contribuyente"},
+    {"p.PadronTipo", R::Whole, 1, "Tipo Documento"},
+    {"p.PadronCuitCont", R::Units, 11, "CUIT Contribuyente"},
+    {"p.PadronCalleCont", R::Text, 0, "Calle Contribuyente"},
+    {"p.PadronPuertaCont", R::Whole, 5, "Puerta Contribuyente"},
+    {"p.PadronPisoCont", R::Text, 0, "Piso Contribuyente"},
+    {"p.PadronDptoCont", R::Text, 0, "Departamento Contribuyente"},
+    {"p.PadronOficCont", R::Text, 0, "Oficina Contribuyente"},
+    {"l.LocPos", R::Text, 0, "Código Postal"},
+    {"l.LocDes", R::Text, 0, "Localidad"},
+};
+
+// Type 8 after the key.
+const Field kOperation[] = {
+    {"d.PDetOperaNro", R::Whole, 4, "Código Operación"},
+    {"d.PDetTipo", R::Whole, 1, "Tipo Cálculo"},
+    {"d.PDetAlic", R::Thousandths, 10, "Alícuota"},
+    {"d.PDetSujeto", R::Whole, 1, "Sujeto"},
+    {"d.PDetProvin", R::Text, 0, "Provincia"},
+    {"d.PDetFecInst", R::Date, 0, "Fecha Instrumento"},
+    {"d.PDetFecVen", R::Date, 0, "Fecha Vencimiento"},
+    {"d.PDetValFis", R::Hundredths, 10, "Valuación Fiscal"},
+    {"d.PDetCantAno", R::Whole, 3, "Cantidad Años"},
+    {"d.PDetMasDe", R::Whole, 1, "Más De"},
+    {"d.PDetBImp", R::Hundredths, 10, "Base Imponible"},
+    {"d.PDetImpCalc", R::Hundredths, 10, "Impuesto Calculado"},
+    {"d.PDetTipExe", R::Whole, 1, "Tipo Exención"},
+    {"d.PDetResNro", R::Whole, 6, "Nro Resolución"},
+    {"d.PDetResAno", R::Whole, 4, "Año Resolución"},
+    {"d.PDetPorExe", R::Hundredths, 10, "Porcentaje Exención"},
+    {"d.PDetLiqNro", R::Whole, 6, "Nro Liquidación"},
+    {"d.PDetLiqAno", R::Whole, 4, "Año Liquidación"},
+    {"d.PDetPlanNro", R::Whole, 6, "Nro Plan"},
+    {"d.PDetPlanAno", R::Whole, 4, "Año Plan"},
+    {"d.PDetImpDeu", R::Hundredths, 10, "Impuesto Adeudado"},
+    {"d.PDetImpSel", R::Hundredths, 10, "Impuesto Percibido"},
+    {"d.PDetAnula", R::Whole, 1, "Anulada"},
+    {"d.PDetPercibe", R::Text, 0, "Percibe"},
+    {"d.PDetNoPerc", R::Whole, 1, "No Percibe"},
+    {"d.PDetObs", R::Trimmed, 0, "Observación"},
+    {"d.PDetExCuil", R::Units, 11, "CUIL Exento"},
+};
+
+// Type 9 after the key.
+const Field kOperationTexts[] = {
+    {"d.PDetOperaNro", R::Whole, 4, "Código Operación"},
+    {"d.PDetOperaDesc", R::Trimmed, 0, "Descripción Operación"},
+    {"d.PDETOPERACALC", R::Trimmed, 0, "Cálculo Operación"},
+};
+
+// Type 10: a parcel block.
+const Field kBlock[] = {
+    {"b.PPadNro", R::Whole, 4, "Nro Bloque"},
+    {"b.PPadOperaNro", R::Whole, 4, "Código Operación del Bloque"},
+    {"b.PPadTotal", R::Hundredths, 10, "Total del Bloque"},
+};
+
+// Type 11: a parcel line.
+const Field kParcel[] = {
+    {"b.PPadLin", R::Whole, 4, "Nro Partida"},
+    {"b.PPadCert", R::Whole, 8, "Nro Certificado"},
+    {"b.PPadFecReg", R::Date, 0, "Fecha Certificado"},
+    {"b.PPadPadLet", R::Text, 0, "Letra Partida"},
+    {"b.PPadPadReg", R::Whole, 1, "Registro Partida"},
+    {"b.PPadPadPad", R::Whole, 6, "Nro Partida Inmobiliaria"},
+    {"b.PPadPadPH", R::Whole, 3, "Subpartida P.H."},
+    {"b.PPadTInmue", R::Text, 0, "Tipo Inmueble"},
+    {"b.PPadVIR", R::Hundredths, 10, "V.I.R."},
+    {"b.PPadValFis", R::Hundredths, 10, "Valuación Fiscal Partida"},
+    {"b.PPadPrecCon", R::Hundredths, 10, "Precio Convenido"},
+    {"b.PPadParteInd", R::Hundredths, 10, "Parte Indivisa"},
+    {"b.PPadImporte", R::Hundredths, 10, "Importe Partida"},
+};
+
+// ---- Reading ---------------------------------------------------------------------------
+
+// The columns of the layouts for a SELECT: "c.\"PCabEsPro\", ...".
+QString columnList(std::initializer_list<Layout> layouts) {
+    QStringList columns;
+    for (const Layout& layout : layouts)
+        for (const Field& f : layout) {
+            const QString column = QString::fromLatin1(f.column);
+            const qsizetype dot = column.indexOf(u'.');
+            columns << column.left(dot + 1) + db::quoteName(column.mid(dot + 1));
+        }
+    return columns.join(QStringLiteral(", "));
+}
+
+// The PERCABE rows (c) of the declaration ?1..?4.
+const QString kDeclarationDeeds =
+    QStringLiteral(" WHERE c.MaeAgente = ?1 AND c.DecAno = ?2 AND c.DecMes = ?3 AND c.DecSec = ?4");
+// The deeds in IPERCABE1 order.
+const QString kDeedOrder =
+    QStringLiteral(" ORDER BY c.PCabEsPro, c.PCabEsNro, c.PCabEsAno, c.PCabEsBis, c.PCABESSEC, c.rowid");
+
+// The rows of `table`, named `alias`, that carry the deed key of c. `walk` says how:
+// " CROSS JOIN" from the declaration's deeds (c first, by IPERCABE1, then each deed's
+// rows by the deed key), or " JOIN" where the table's index leads with another field
+// (the parcel tables, by block number first) and the engine chooses.
+QString joinOnDeed(const char* walk, const char* table, const char* alias) {
+    return QStringLiteral("%3 %1 %2 ON %2.MaeAgente = c.MaeAgente AND %2.PCabEsPro = c.PCabEsPro AND "
+                          "%2.PCabEsNro = c.PCabEsNro AND %2.PCabEsAno = c.PCabEsAno AND "
+                          "%2.PCabEsBis = c.PCabEsBis AND %2.PCABESSEC = c.PCABESSEC")
+        .arg(QString::fromLatin1(table), QString::fromLatin1(alias), QString::fromLatin1(walk));
+}
+
+// A stored number in ten-thousandths of its value (whole-number columns hold the value,
+// fixed-point ones their ten-thousandths); NULL reads as 0.
+qint64 tenThousandths(const db::Statement& st, int column, bool fixedPoint) {
+    const QVariant v = st.value(column);
+    if (v.isNull()) return 0;
+    if (db::isIntegral(v)) return fixedPoint ? v.toLongLong() : v.toLongLong() * Money::kScale;
+    if (v.typeId() == QMetaType::Double) return std::llround(v.toDouble() * Money::kScale);
+    return Money::parse(v.toString().trimmed()).value_or(Money()).raw();
+}
+
+// ---- Rendering -------------------------------------------------------------------------
+
+// One line being rendered, with what could not be written as it stands.
+struct RenderedLine {
+    int type = 0;
+    QString text;
+    std::vector<FieldOverflow> overflows;
+    QStringList faults;
+};
+
+class LineRenderer {
+public:
+    LineRenderer(int type, const QString& owner) : owner_(owner) {
+        line_.type = type;
+        // About the record's length, so the line grows without copies.
+        constexpr int kLength[] = {0, 40, 120, 100, 90, 120, 110, 160, 300, 200, 24, 110};
+        line_.text.reserve(type > 0 && type <= 11 ? kLength[type] : 0);
+    }
+
+    // Fields rendered before (the deed key); what they could not hold was reported
+    // where they were rendered.
+    LineRenderer& rendered(const QString& fields) {
+        separate();
+        line_.text += fields;
+        return *this;
+    }
+
+    // A part rendered apart, with what it could not hold.
+    LineRenderer& include(RenderedLine part) {
+        rendered(part.text);
+        for (FieldOverflow& o : part.overflows)
+            line_.overflows.push_back(std::move(o));
+        line_.faults << part.faults;
+        return *this;
+    }
+
+    LineRenderer& text(const QString& value, const Field& f) {
+        const QString written = f.render == R::Trimmed ? withoutOuterBlanks(value) : value;
+        if (!fitsInRecord(written)) line_.faults << owner_ + QStringLiteral(", ") + nameOf(f);
+        separate();
+        line_.text += written;
+        return *this;
+    }
+
+    // A number by the field's rendering; when it does not fit, the value as held is
+    // reported with what the field carries.
+    LineRenderer& number(Money value, const Field& f) {
+        const FieldText field = f.render == R::Hundredths    ? hundredths(value, f.width)
+                                : f.render == R::Thousandths ? thousandths(value, f.width)
+                                                             : wholeUnits(value, f.width);
+        if (!field.fits)
+            line_.overflows.push_back({owner_, line_.type, nameOf(f), value.toPlainString(), field.text});
+        separate();
+        line_.text += field.text;
+        return *this;
+    }
+
+    LineRenderer& month(int value) {
+        separate();
+        line_.text += twoDigitMonth(value);
+        return *this;
+    }
+
+    // The fields of `layout` from the statement's columns `first`, first + 1, ... of
+    // its current row; without a row (`hasRow` false) every field is empty.
+    LineRenderer& fields(const db::Statement& st, int first, Layout layout, bool hasRow = true) {
+        int column = first;
+        for (const Field& f : layout) {
+            const int c = column++;
+            const bool null = !hasRow || st.isNull(c);
+            switch (f.render) {
+            case R::Text:
+            case R::Trimmed:
+                text(null ? QString() : st.text(c), f);
+                break;
+            case R::Date:
+                separate();
+                line_.text += shortDate(null ? QzDate() : QzDate::fromStorage(st.text(c)));
+                break;
+            case R::Whole:
+            case R::Units:
+            case R::Hundredths:
+            case R::Thousandths:
+                number(Money::fromRaw(null ? 0 : tenThousandths(st, c, f.render != R::Whole)), f);
+                break;
+            }
+        }
+        return *this;
+    }
+
+    RenderedLine take() { return std::move(line_); }
+
+private:
+    void separate() {
+        if (!first_) line_.text += u'|';
+        first_ = false;
+    }
+
+    // "Observación (PDetObs)".
+    static QString nameOf(const Field& f) {
+        const QString column = QString::fromLatin1(f.column);
+        return QString::fromUtf8(f.label) + QStringLiteral(" (") + column.mid(column.indexOf(u'.') + 1) +
+               QStringLiteral(")");
+    }
+
+    RenderedLine line_;
+    QString owner_;
+    bool first_ = true;
+};
+
+QString deedLabel(const QString& protocol, qint64 number, qint64 year, qint64 bis) {
+    return QStringLiteral("Escritura %1-%2-%3-%4")
+        .arg(withoutTrailingBlanks(protocol))
+        .arg(number)
+        .arg(year)
+        .arg(bis);
+}
+
+QString periodLabel(qint16 year, qint16 month, qint16 sequence) {
+    return QStringLiteral("Declaración %1/%2-%3").arg(year).arg(twoDigitMonth(month)).arg(sequence);
+}
+
+// ---- The lines of one declaration --------------------------------------------------------
+
+struct OperationLine {
+    qint64 code = 0;
+    RenderedLine withParcels; // type 8
+    RenderedLine texts;       // type 9
+};
+
+struct Block {
+    qint64 number = 0;
+    qint64 code = 0;
+    RenderedLine line; // type 10
+    std::vector<RenderedLine> parcels;
+};
+
+struct Deed {
+    QString label;
+    QString key; // the rendered deed key
+    RenderedLine header;
+    std::optional<RenderedLine> taxpayer;
+    std::vector<OperationLine> lines;
+    std::vector<Block> blocks; // in block-number order
+};
+
+class FileBuilder {
+public:
+    explicit FileBuilder(Preparation& out) : out_(out) {}
+
+    // Builds every line; false with `error` set when a table cannot be read, false with
+    // the refusal set when the declaration cannot be written.
+    bool build(db::Database& d, db::Error& error) {
+        const QVariantList declaration{out_.agent, out_.year, out_.month, out_.sequence};
+        if (!heading(d, error)) return false;
+        if (!agent(d, error)) return false;
+        if (!totals(d, declaration, error)) return false;
+        if (!readDeeds(d, declaration, error) || !readOperationLines(d, declaration, error) ||
+            !readParcels(d, declaration, error))
+            return false;
+        for (Deed& deed : deeds_)
+            addDeed(deed);
+        if (!faults_.isEmpty()) {
+            out_.refusal =
+                QStringLiteral("No se genera el archivo: estos datos contienen \"|\", un salto de línea o un "
+                               "carácter que el archivo no admite:\n") +
+                faults_.join(u'\n') + QStringLiteral("\nCorrija los datos y genere el archivo nuevamente.");
+            return false;
+        }
+        return true;
+    }
+
+private:
+    void addLine(RenderedLine line) {
+        out_.lines.push_back({line.type, std::move(line.text)});
+        for (FieldOverflow& o : line.overflows)
+            out_.overflows.push_back(std::move(o));
+        faults_ << line.faults;
+    }
+
+    bool heading(db::Database& d, db::Error& error) {
+        db::Statement version(d, QStringLiteral("SELECT SistemaVs FROM SISTEMA WHERE SistemaNro > 0 "
+                                                "ORDER BY SistemaNro DESC, rowid DESC LIMIT 1"));
+        Money vs;
+        if (version.next()) vs = Money::fromRaw(tenThousandths(version, 0, true));
+        if (!version.ok()) {
+            error = version.error();
+            return false;
+        }
+        LineRenderer line(1, periodLabel(out_.year, out_.month, out_.sequence));
+        line.text(out_.agent, kHeading[0])
+            .number(Money::fromInt(out_.year), kHeading[1])
+            .month(out_.month)
+            .number(Money::fromInt(out_.sequence), kHeading[3])
+            .number(out_.amount, kHeading[4])
+            .number(vs, kHeading[5]);
+        addLine(line.take());
+        return true;
+    }
+
+    // Types 2 to 4; an agent without a MAESTRO row gives them with empty values.
+    bool agent(db::Database& d, db::Error& error) {
+        db::Statement st(
+            d, QStringLiteral("SELECT ") + columnList({kAgentIdentity, kAgentAddress, kAgentContact}) +
+                   QStringLiteral(" FROM MAESTRO m WHERE m.MaeAgente = ?1 ORDER BY rowid LIMIT 1"));
+        st.bind(1, out_.agent);
+        const bool found = st.next(); // no row: every field empty
+        if (!st.ok()) {
+            error = st.error();
+            return false;
+        }
+        const QString owner = QStringLiteral("Agente ") + withoutTrailingBlanks(out_.agent);
+        const Layout layouts[] = {kAgentIdentity, kAgentAddress, kAgentContact};
+        int first = 0;
+        int type = 2;
+        for (const Layout& layout : layouts) {
+            addLine(LineRenderer(type++, owner).fields(st, first, layout, found).take());
+            first += int(layout.size());
+        }
+        return true;
+    }
+
+    // Type 5; a declaration whose row is gone is refused.
+    bool totals(db::Database& d, const QVariantList& declaration, db::Error& error) {
+        db::Statement st(d, QStringLiteral("SELECT ") + columnList({kTotals}) +
+                                QStringLiteral(" FROM DECLARA WHERE MaeAgente = ?1 AND DecAno = ?2 AND "
+                                               "DecMes = ?3 AND DecSec = ?4 LIMIT 1"));
+        st.bindAll(declaration);
+        if (!st.next()) {
+            if (!st.ok()) {
+                error = st.error();
+            } else {
+                out_.refusal =
+                    QStringLiteral(
+                        "No existe la Declaración Jurada %1/%2-%3 del agente %4: no se genera el archivo.")
+                        .arg(out_.year)
+                        .arg(twoDigitMonth(out_.month))
+                        .arg(out_.sequence)
+                        .arg(withoutTrailingBlanks(out_.agent));
+            }
+            return false;
+        }
+        addLine(
+            LineRenderer(5, periodLabel(out_.year, out_.month, out_.sequence)).fields(st, 0, kTotals).take());
+        return true;
+    }
+
+    // The deeds in IPERCABE1 order, each with its header (type 6) and its taxpayer
+    // (type 7) when PADRON has it.
+    bool readDeeds(db::Database& d, const QVariantList& declaration, db::Error& error) {
+        db::Statement st(d, QStringLiteral("SELECT c.rowid, p.rowid, ") +
+                                columnList({kDeedKey, kDeed, kTaxpayer}) +
+                                QStringLiteral(" FROM PERCABE c LEFT JOIN PADRON p ON c.PCabPadNro <> 0 AND "
+                                               "p.PadronNro = c.PCabPadNro LEFT JOIN LOCALIDAD l ON "
+                                               "l.LocCod = p.PadronLocCod") +
+                                kDeclarationDeeds + kDeedOrder);
+        st.bindAll(declaration);
+        const int keyColumn = 2;
+        const int deedColumn = keyColumn + int(std::size(kDeedKey));
+        const int taxpayerColumn = deedColumn + int(std::size(kDeed));
+        while (st.next()) {
+            Deed deed;
+            deed.label = deedLabel(st.text(keyColumn), st.int64(keyColumn + 1), st.int64(keyColumn + 2),
+                                   st.int64(keyColumn + 3));
+            RenderedLine key = LineRenderer(6, deed.label).fields(st, keyColumn, kDeedKey).take();
+            deed.key = key.text;
+            deed.header =
+                LineRenderer(6, deed.label).include(std::move(key)).fields(st, deedColumn, kDeed).take();
+            if (!st.isNull(1))
+                deed.taxpayer = LineRenderer(7, deed.label).fields(st, taxpayerColumn, kTaxpayer).take();
+            deedAt_.insert(st.int64(0), deeds_.size());
+            deeds_.push_back(std::move(deed));
+        }
+        error = st.error();
+        return !error;
+    }
+
+    // Each deed's operation lines in PDetNro order: types 8 and 9.
+    bool readOperationLines(db::Database& d, const QVariantList& declaration, db::Error& error) {
+        db::Statement st(d, QStringLiteral("SELECT c.rowid, ") + columnList({kOperation, kOperationTexts}) +
+                                QStringLiteral(" FROM PERCABE c") +
+                                joinOnDeed(" CROSS JOIN", "PERDETA", "d") + kDeclarationDeeds + kDeedOrder +
+                                QStringLiteral(", d.PDetNro, d.rowid"));
+        st.bindAll(declaration);
+        const int textsColumn = 1 + int(std::size(kOperation));
+        while (st.next()) {
+            Deed& deed = deeds_[deedAt_.value(st.int64(0))];
+            OperationLine line;
+            line.code = st.int64(1);
+            line.withParcels =
+                LineRenderer(8, deed.label).rendered(deed.key).fields(st, 1, kOperation).take();
+            line.texts = LineRenderer(9, deed.label)
+                             .rendered(deed.key)
+                             .fields(st, textsColumn, kOperationTexts)
+                             .take();
+            deed.lines.push_back(std::move(line));
+        }
+        error = st.error();
+        return !error;
+    }
+
+    // Each deed's parcel blocks in block-number order (type 10), each with its lines
+    // whose number is above 0 in line order (type 11).
+    bool readParcels(db::Database& d, const QVariantList& declaration, db::Error& error) {
+        QHash<QPair<qint64, qint64>, std::pair<std::size_t, std::size_t>> blockAt; // (deed, block) -> place
+        {
+            db::Statement st(d, QStringLiteral("SELECT c.rowid, ") + columnList({kBlock}) +
+                                    QStringLiteral(" FROM PERCABE c") +
+                                    joinOnDeed(" JOIN", "PERPADRON", "b") + kDeclarationDeeds +
+                                    QStringLiteral(" ORDER BY b.PPadNro, b.rowid"));
+            st.bindAll(declaration);
+            while (st.next()) {
+                const std::size_t at = deedAt_.value(st.int64(0));
+                Deed& deed = deeds_[at];
+                Block block;
+                block.number = st.int64(1);
+                block.code = st.int64(2);
+                block.line = LineRenderer(10, deed.label).fields(st, 1, kBlock).take();
+                blockAt.insert({st.int64(0), block.number}, {at, deed.blocks.size()});
+                deed.blocks.push_back(std::move(block));
+            }
+            if ((error = st.error())) return false;
+        }
+        db::Statement st(d, QStringLiteral("SELECT c.rowid, b.PPadNro, ") + columnList({kParcel}) +
+                                QStringLiteral(" FROM PERCABE c") + joinOnDeed(" JOIN", "PERPADRON1", "b") +
+                                kDeclarationDeeds +
+                                QStringLiteral(" AND b.PPadLin > 0 ORDER BY b.PPadNro, b.PPadLin, b.rowid"));
+        st.bindAll(declaration);
+        while (st.next()) {
+            const auto place = blockAt.constFind({st.int64(0), st.int64(1)});
+            if (place == blockAt.cend()) continue; // a line without its block is never written
+            Deed& deed = deeds_[place->first];
+            deed.blocks[place->second].parcels.push_back(
+                LineRenderer(11, deed.label).fields(st, 2, kParcel).take());
+        }
+        error = st.error();
+        return !error;
+    }
+
+    void addDeed(Deed& deed) {
+        addLine(std::move(deed.header));
+        if (deed.taxpayer) addLine(std::move(*deed.taxpayer));
+        std::vector<bool> written(deed.blocks.size(), false);
+        for (OperationLine& line : deed.lines) {
+            addLine(std::move(line.withParcels));
+            for (std::size_t i = 0; i < deed.blocks.size(); ++i) {
+                Block& block = deed.blocks[i];
+                if (written[i] || block.code != line.code) continue;
+                written[i] = true;
+                addLine(std::move(block.line));
+                for (RenderedLine& parcel : block.parcels)
+                    addLine(std::move(parcel));
+            }
+        }
+        for (OperationLine& line : deed.lines)
+            addLine(std::move(line.texts));
+        for (std::size_t i = 0; i < deed.blocks.size(); ++i)
+            if (!written[i])
+                out_.warnings << QStringLiteral(
+                                     "%1: el bloque de partidas %2 (operación %3) no corresponde a "
+                                     "ninguna operación de la escritura y no se grabó en el archivo.")
+                                     .arg(deed.label)
+                                     .arg(deed.blocks[i].number)
+                                     .arg(deed.blocks[i].code);
+    }
+
+    Preparation& out_;
+    QStringList faults_;
+    std::vector<Deed> deeds_;
+    QHash<qint64, std::size_t> deedAt_; // PERCABE rowid -> place in deeds_
+};
+
+const QString kArchivoOfDeclaration =
+    QStringLiteral(" FROM ARCHIVO WHERE MaeAgente = ?1 AND DecAno = ?2 AND DecMes = ?3 AND DecSec = ?4");
+
+// Replaces the declaration's rows of ARCHIVO with the prepared lines.
+bool storeLines(db::Database& d, const Preparation& p, db::Error& error) {
+    const QVariantList declaration{p.agent, p.year, p.month, p.sequence};
+    if (!d.exec(QStringLiteral("DELETE") + kArchivoOfDeclaration, declaration)) {
+        error = d.lastError();
+        return false;
+    }
+    db::Statement insert(d,
+                         QStringLiteral("INSERT INTO ARCHIVO (MaeAgente, DecAno, DecMes, DecSec, ArchivoNro, "
+                                        "ArchivoLin, ArchivoChar) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)"));
+    qint64 number = 0;
+    for (const FileLine& line : p.lines) {
+        insert.bindAll(declaration);
+        insert.bind(5, ++number).bind(6, line.type).bind(7, line.text);
+        if (!insert.exec()) {
+            error = insert.error();
+            return false;
+        }
+        insert.reset();
+    }
+    return true;
+}
+
+} // namespace
+
+QString FieldOverflow::describe() const {
+    return QStringLiteral("%1, %2: %3 se graba como \"%4\"").arg(owner, field, value, written.trimmed());
+}
+
+QString Preparation::overflowQuestion() const {
+    QStringList list;
+    for (const FieldOverflow& o : overflows)
+        list << o.describe();
+    return QStringLiteral("Estos valores no caben en su campo del archivo y se grabarán así:\n") +
+           list.join(u'\n') + QStringLiteral("\n\n¿Confirma la generación del archivo?");
+}
+
+QString FileName(const QString& agent, qint16 year, qint16 month, qint16 sequence) {
+    if (agent.contains(u'/') || agent.contains(u'\\') || agent.contains(QChar(0))) return QString();
+    return agent + u'_' + wholeNumber(year, 4).text + twoDigitMonth(month) + QString::number(sequence) +
+           QStringLiteral(".dat");
+}
+
+Preparation Prepare(const QString& agent, const qint16& year, const qint16& month, const qint16& sequence,
+                    const Money& amount) {
+    Preparation p;
+    p.agent = agent;
+    p.year = year;
+    p.month = month;
+    p.sequence = sequence;
+    p.amount = amount;
+    p.fileName = FileName(agent, year, month, sequence);
+    if (p.fileName.isEmpty()) {
+        p.refusal =
+            QStringLiteral("El número de agente \"%1\" contiene una barra y no puede formar el nombre "
+                           "del archivo: no se genera el archivo.")
+                .arg(agent);
+        return p;
+    }
+    const DeedWriteState state = deed_store::runWriteStep([&](db::Database& d) {
+        db::Error error;
+        FileBuilder builder(p);
+        if (!builder.build(d, error)) {
+            if (error) return DeedWriteState::from(error);
+            return DeedWriteState{1, db::ErrEngine, p.refusal};
+        }
+        if (!storeLines(d, p, error)) {
+            const DeedWriteState failed = DeedWriteState::from(error);
+            p.refusal = QStringLiteral("No se pudieron grabar las líneas del archivo: ") + failed.text;
+            return failed;
+        }
+        return DeedWriteState::done();
+    });
+    if (!state.ok() && p.refusal.isEmpty())
+        p.refusal = QStringLiteral("No se pudo generar el archivo: ") + state.text;
+    if (!p.ok()) {
+        p.lines.clear();
+        p.overflows.clear();
+        p.warnings.clear();
+    }
+    return p;
+}
+
+Writing Write(const Preparation& prepared, const QString& folder) {
+    Writing w;
+    if (!prepared.ok()) {
+        w.message = prepared.refusal;
+        return w;
+    }
+    const QString dir = folder.trimmed();
+    if (dir.isEmpty() || !QFileInfo(dir).isDir()) {
+        w.message = QStringLiteral("No existe la carpeta \"%1\": no se grabó el archivo.").arg(dir);
+        return w;
+    }
+
+    // The lines as stored, which must still be the prepared ones.
+    std::vector<FileLine> stored;
+    stored.reserve(prepared.lines.size());
+    {
+        db::Statement st(deed_store::database(), QStringLiteral("SELECT ArchivoLin, ArchivoChar") +
+                                                     kArchivoOfDeclaration +
+                                                     QStringLiteral(" ORDER BY ArchivoNro"));
+        st.bindAll({prepared.agent, prepared.year, prepared.month, prepared.sequence});
+        while (st.next())
+            stored.push_back({int(st.int64(0)), st.text(1)});
+        if (!st.ok()) {
+            w.message = QStringLiteral("No se pudieron leer las líneas del archivo: ") + st.error().text;
+            return w;
+        }
+    }
+    if (stored != prepared.lines) {
+        w.message =
+            QStringLiteral("Otra generación de esta Declaración Jurada reemplazó las líneas del archivo "
+                           "mientras tanto: genere el archivo nuevamente.");
+        return w;
+    }
+
+    QString content;
+    for (const FileLine& line : stored) {
+        content += QString::number(line.type);
+        content += u'|';
+        content += line.text;
+        content += QStringLiteral("\r\n");
+    }
+    QStringEncoder encode("windows-1252");
+    const QByteArray bytes = encode(content);
+    if (encode.hasError()) {
+        w.message =
+            QStringLiteral("Las líneas del archivo tienen caracteres que Windows-1252 no admite: no se "
+                           "grabó el archivo.");
+        return w;
+    }
+
+    const QString path = QDir(dir).filePath(prepared.fileName);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        w.message = QStringLiteral("No se pudo grabar el archivo \"%1\": %2")
+                        .arg(QDir::toNativeSeparators(path), file.errorString());
+        return w;
+    }
+    w.ok = true;
+    w.path = path;
+    w.message = kGenerated;
+    if (!prepared.warnings.isEmpty()) w.message += QStringLiteral("\n\n") + prepared.warnings.join(u'\n');
+    return w;
+}
+
+} // namespace PGENERAARCHIVO_MOD

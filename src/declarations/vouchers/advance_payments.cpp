@@ -1,0 +1,102 @@
+#include "declarations/vouchers/advance_payments.h"
+
+#include "data/database.h"
+#include "declarations/vouchers/voucher_store.h"
+#include "deeds/deed_store.h"
+#include "framework/base/clock.h"
+#include "framework/base/dates.h"
+#include "framework/base/messages.h"
+#include "framework/base/numbers.h"
+#include "reference/due_dates.h"
+
+namespace vouchers {
+
+namespace {
+
+bool confirmed(const QString& question, int icon = 0) {
+    return Msg::box(question, Msg::YesNo | icon | Msg::DefaultButton2) == Msg::Yes;
+}
+
+void inform(const QString& text) {
+    Msg::box(text, Msg::OkOnly | Msg::Information);
+}
+
+QString alreadyIssued(qint32 voucher) {
+    return QStringLiteral("Ya tiene Generada Boleta Nro:") + qz_stdfu_mod::Str(voucher, 6, 0).trimmed();
+}
+
+} // namespace
+
+qint32 daysToDue(const QzDate& dueDate) {
+    return qint32(Clock::today().daysTo(dueDate.date()));
+}
+
+QzDate periodDueDate(const DeedKey& deed, const QzDate& passed) {
+    if (!passed.isEmpty()) return passed.dateOnly();
+    deed_store::HeaderCursor header(deed_store::database());
+    if (!header.isOpen() || !header.find(deed.values())) return QzDate();
+    return PTRAEVENC_MOD::Execute(deed.agent, header.int16(QStringLiteral("DecAno")),
+                                  header.int16(QStringLiteral("DecMes")))
+        .value_or(QzDate());
+}
+
+AdvancePayments::AdvancePayments(const QString& agent, qint16 deedYear, qint16 bis, qint32 deedNumber,
+                                 const QString& protocol, qint16 sequence, const QzDate& dueDate,
+                                 qint32 voucher, Money total, const QzDate& paymentDate)
+    : deed_(DeedKey::inProcedureOrder(agent, deedYear, bis, deedNumber, protocol, sequence)),
+      dueDate_(dueDate.dateOnly()), voucher_(voucher), total_(total), paymentDate_(paymentDate.dateOnly()),
+      openedWithVoucher_(voucher != 0) {}
+
+bool AdvancePayments::dueDateAllows() {
+    const QzDate due = periodDueDate(deed_, dueDate_);
+    if (due.isEmpty()) return false;
+    dayCount_ = daysToDue(due);
+    if (dayCount_ > 0) return true;
+    inform(kDueDateRefusal);
+    return false;
+}
+
+AdvancePayments::Printing AdvancePayments::issue() {
+    if (voucher_ > 0) {
+        inform(alreadyIssued(voucher_));
+        return {};
+    }
+    if (!confirmed(QStringLiteral("Esta por Generar un Pago Anticipado. Confirma?"), Msg::Question))
+        return {};
+    if (!dueDateAllows()) return {};
+    const PGENERABOLETA_MOD::Issue issued = PGENERABOLETA_MOD::Execute(deed_);
+    if (!issued.ok()) {
+        // A record held past the wait was told by the wait itself.
+        if (issued.state.number != db::ErrRecordLocked)
+            Msg::box(issued.state.text, Msg::OkOnly | Msg::Exclamation);
+        return {};
+    }
+    voucher_ = issued.number;
+    total_ = issued.amount;
+    if (issued.alreadyHad) { // another user issued it meanwhile
+        inform(alreadyIssued(voucher_));
+        return {};
+    }
+    return {true, voucher_, total_};
+}
+
+AdvancePayments::Printing AdvancePayments::reprint() {
+    if (voucher_ <= 0) return {};
+    if (!confirmed(QStringLiteral("Desea ReImprimir Boleta de Pago Anticipado?"))) return {};
+    if (!dueDateAllows()) return {};
+    return {true, voucher_, total_};
+}
+
+AdvancePayments::PaymentStep AdvancePayments::paymentEntry() {
+    if (voucher_ == 0) return PaymentStep::Stay;
+    if (!paymentDate_.isEmpty()) {
+        inform(QStringLiteral("Ya tiene cargado Fecha de Pago!:") +
+               qzdtfun_mod::FormatDate(QzValue(paymentDate_), QStringLiteral("dd/mm/yy")));
+        return PaymentStep::Stay;
+    }
+    return confirmed(QStringLiteral("Esta por Grabar Datos del Pago Anticipado. Confirma?"))
+               ? PaymentStep::OpenEntryThenClose
+               : PaymentStep::Close;
+}
+
+} // namespace vouchers

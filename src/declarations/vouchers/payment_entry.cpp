@@ -1,0 +1,70 @@
+#include "declarations/vouchers/payment_entry.h"
+
+#include "declarations/vouchers/voucher_store.h"
+#include "framework/base/clock.h"
+#include "framework/base/dates.h"
+#include "framework/base/messages.h"
+#include "framework/base/numbers.h"
+
+namespace vouchers {
+
+namespace {
+
+const QString kNoDate = QStringLiteral("Ingrese Fecha de Pago");
+
+} // namespace
+
+PaymentEntry::PaymentEntry(const QString& agent, qint16 deedYear, qint16 bis, qint32 deedNumber,
+                           const QString& protocol, qint16 sequence, qint32 voucher)
+    : deed_(DeedKey::inProcedureOrder(agent, deedYear, bis, deedNumber, protocol, sequence)),
+      voucher_(voucher) {}
+
+PaymentEntry::Exit PaymentEntry::leavePaymentDate(const QString& typed) {
+    qint16 error = 0;
+    const QzDate read = qz_stdfu_mod::ParseDateTime(typed, kDatePicture, paymentDate, error);
+    if (error != 0) {
+        paymentDate = QzDate();
+        return {QString(), QStringLiteral("Fecha inválida"), QStringLiteral("CargaPago"), Msg::OkOnly, true};
+    }
+    paymentDate = read;
+    Exit exit;
+    exit.shown = qzdtfun_mod::FormatDate(QzValue(paymentDate), kDatePicture);
+    if (paymentDate.isEmpty()) {
+        exit.message = kNoDate;
+        exit.style = Msg::OkOnly | Msg::Information;
+    }
+    return exit;
+}
+
+QString PaymentEntry::leaveSettlementNumber(const QString& typed) {
+    settlementNumber = QZ_AXFUN::EditToLong(typed, 6);
+    return qz_stdfu_mod::FormatNumber(double(settlementNumber), QStringLiteral("#####0;-####0"));
+}
+
+QString PaymentEntry::leaveSettlementYear(const QString& typed) {
+    settlementYear = QZ_AXFUN::EditToInteger(typed, 4);
+    return qz_stdfu_mod::FormatNumber(double(settlementYear), QStringLiteral("###0;-##0"));
+}
+
+QStringList PaymentEntry::checkForSave() const {
+    QStringList refusals;
+    if (paymentDate.isEmpty())
+        refusals << kNoDate;
+    else if (paymentDate.date() > Clock::today())
+        refusals << QStringLiteral("La Fecha de Pago no puede ser posterior a hoy!");
+    if (settlementNumber == 0) refusals << QStringLiteral("Ingrese Nro Liq!");
+    if (settlementYear == 0)
+        refusals << QStringLiteral("Ingrese Año Liq!");
+    else if (settlementYear < 1000)
+        refusals << QStringLiteral("Ingrese el Año Liq con sus cuatro dígitos!");
+    return refusals;
+}
+
+DeedWriteState PaymentEntry::save(QStringList& refusals) const {
+    refusals = checkForSave();
+    if (!refusals.isEmpty()) return {1, 0, QString()};
+    return PGRABAPAGOBOLETA_MOD::Execute(deed_.agent, deed_.protocol, deed_.number, deed_.year, deed_.bis,
+                                         deed_.sequence, settlementYear, paymentDate, settlementNumber);
+}
+
+} // namespace vouchers

@@ -1,0 +1,430 @@
+// The declaration file: field renderings, the file name, the file of a small declaration
+// against the one written by hand beside this test, the order of the records, and the
+// generations that must write nothing.
+
+#include "declarations/file/declaration_file.h"
+#include "declarations/file/file_fields.h"
+#include "file_fixture.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace file_fixture;
+using declaration_file::FieldText;
+
+namespace {
+
+const Money kAmount = Money::fromRaw(12345000); // 1234.50
+
+QString goldenPath(const QString& name) {
+    return QStringLiteral(GOLDEN_DIR "/") + name;
+}
+
+// The record types of the prepared lines.
+QList<int> typesOf(const PGENERAARCHIVO_MOD::Preparation& p) {
+    QList<int> types;
+    for (const auto& line : p.lines)
+        types << line.type;
+    return types;
+}
+
+QStringList filesIn(const QString& folder) {
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+// The rows of ARCHIVO as "agent/year/month/sequence:number".
+QStringList archivoKeys(db::Database& d) {
+    db::Statement st(d, "SELECT MaeAgente, DecAno, DecMes, DecSec, ArchivoNro FROM ARCHIVO ORDER BY rowid");
+    QStringList keys;
+    while (st.next())
+        keys << QStringLiteral("%1/%2/%3/%4:%5")
+                    .arg(st.text(0))
+                    .arg(st.int64(1))
+                    .arg(st.int64(2))
+                    .arg(st.int64(3))
+                    .arg(st.int64(4));
+    return keys;
+}
+
+void addArchivoRow(db::Database& d, const QString& agent, int sequence, int number) {
+    QVERIFY(
+        d.exec("INSERT INTO ARCHIVO (MaeAgente, DecAno, DecMes, DecSec, ArchivoNro, ArchivoLin, ArchivoChar) "
+               "VALUES (?1, 2023, 5, ?2, ?3, 1, 'x')",
+               {agent, sequence, number}));
+}
+
+// Shows the first differing line of two files, to make a failure readable.
+QString firstDifference(const QByteArray& actual, const QByteArray& expected) {
+    const QList<QByteArray> a = actual.split('\n');
+    const QList<QByteArray> e = expected.split('\n');
+    const auto shown = [](const QByteArray& line) {
+        return QString::fromLatin1(line.endsWith('\r') ? line.chopped(1) : line);
+    };
+    for (qsizetype i = 0; i < qMax(a.size(), e.size()); ++i)
+        if (a.value(i) != e.value(i))
+            return QStringLiteral("line %1:\n  got      %2\n  expected %3")
+                .arg(i + 1)
+                .arg(shown(a.value(i)), shown(e.value(i)));
+    return QString();
+}
+
+} // namespace
+
+class TstDeclarationFile : public QObject {
+    Q_OBJECT
+private slots:
+    // N(w), C(w) and M(w), with the overflow rule the agency reads.
+    void renderings_data() {
+        QTest::addColumn<qint64>("numerator");
+        QTest::addColumn<qint64>("denominator");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("fits");
+
+        QTest::newRow("year") << 2023LL << 1LL << 4 << "2023" << true;
+        QTest::newRow("right aligned") << 45LL << 1LL << 3 << " 45" << true;
+        QTest::newRow("negative within the width") << -5LL << 1LL << 2 << "-5" << true;
+        QTest::newRow("half rounds up") << 25LL << 10LL << 1 << "3" << true;
+        QTest::newRow("negative half rounds up") << -25LL << 10LL << 2 << "-2" << true;
+        QTest::newRow("12 in one character") << 12LL << 1LL << 1 << "1" << false;
+        QTest::newRow("15 in one character") << 15LL << 1LL << 1 << "2" << false;
+        QTest::newRow("95 in one character") << 95LL << 1LL << 1 << "1" << false;
+        QTest::newRow("99.6 in two characters") << 996LL << 10LL << 2 << "10" << false;
+        QTest::newRow("eleven digits in ten") << 12345678915LL << 1LL << 10 << "1234567892" << false;
+        QTest::newRow("-2.5 in one character") << -25LL << 10LL << 1 << "0" << false;
+        QTest::newRow("-9.3 in two characters") << -93LL << 10LL << 2 << "-1" << false;
+        QTest::newRow("-0.4 in one character") << -4LL << 10LL << 1 << "0" << true;
+        QTest::newRow("subdivision 1234 in three") << 1234LL << 1LL << 3 << "123" << false;
+        // C(10): amounts in whole hundredths (ten-thousandths / 100).
+        QTest::newRow("C 2.50") << 25000LL << 100LL << 10 << "       250" << true;
+        QTest::newRow("C -1.23") << -12300LL << 100LL << 10 << "      -123" << true;
+        QTest::newRow("C 0.125") << 1250LL << 100LL << 10 << "        13" << true;
+        QTest::newRow("C 99999999.99") << 999999999900LL << 100LL << 10 << "9999999999" << true;
+        QTest::newRow("C one hundred million") << 1000000000000LL << 100LL << 10 << "1000000000" << false;
+        // M(10): percentages in whole thousandths.
+        QTest::newRow("M 1.5") << 15000LL << 10LL << 10 << "      1500" << true;
+    }
+    void renderings() {
+        QFETCH(qint64, numerator);
+        QFETCH(qint64, denominator);
+        QFETCH(int, width);
+        QFETCH(QString, text);
+        QFETCH(bool, fits);
+        const FieldText f = declaration_file::wholeNumber(numerator, denominator, width);
+        QCOMPARE(f.text, text);
+        QCOMPARE(f.fits, fits);
+    }
+
+    void textsThatBreakARecord_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("plain") << "SAN MARTIN 1234" << true;
+        QTest::newRow("Spanish and euro") << QString::fromUtf8("ÑANDÚ € «x»") << true;
+        QTest::newRow("bar") << "A|B" << false;
+        QTest::newRow("carriage return") << "A\rB" << false;
+        QTest::newRow("line feed") << "A\nB" << false;
+        QTest::newRow("Greek") << QString::fromUtf8("ω") << false;
+        QTest::newRow("C1 control") << QString(QChar(0x81)) << false;
+        QTest::newRow("emoji") << QString::fromUtf8("😀") << false;
+    }
+    void textsThatBreakARecord() {
+        QFETCH(QString, text);
+        QFETCH(bool, fits);
+        QCOMPARE(declaration_file::fitsInRecord(text), fits);
+    }
+
+    void fileName_data() {
+        QTest::addColumn<QString>("agent");
+        QTest::addColumn<int>("sequence");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("first of the period") << "S-0001" << 0 << "S-0001_2023050.dat";
+        QTest::newRow("sequence in full") << "S-0001" << 12 << "S-0001_20230512.dat";
+        QTest::newRow("agent as passed") << "S-0001 " << 1 << "S-0001 _2023051.dat";
+        QTest::newRow("slash") << "S/0001" << 0 << "";
+        QTest::newRow("backslash") << "..\\0001" << 0 << "";
+    }
+    void fileName() {
+        QFETCH(QString, agent);
+        QFETCH(int, sequence);
+        QFETCH(QString, name);
+        QCOMPARE(PGENERAARCHIVO_MOD::FileName(agent, 2023, 5, qint16(sequence)), name);
+    }
+
+    // The file of the golden declaration, byte for byte, with what the user is told.
+    void goldenFile() {
+        support::TempDataFolder data;
+        QVERIFY(data.ok());
+        addGoldenDeclaration(data.db());
+        addArchivoRow(data.db(), "S-0002", 1, 1); // another agent's lines
+        addArchivoRow(data.db(), kAgent, 0, 1);   // another declaration's lines
+        addArchivoRow(data.db(), kAgent, 1, 90);  // an earlier run of this one
+
+        const auto prepared = PGENERAARCHIVO_MOD::Prepare(kAgent, 2023, 5, 1, kAmount);
+        QVERIFY2(prepared.ok(), qPrintable(prepared.refusal));
+        QCOMPARE(prepared.fileName, QStringLiteral("S-0001_2023051.dat"));
+
+        QStringList overflows;
+        for (const auto& o : prepared.overflows)
+            overflows << o.describe();
+        QCOMPARE(
+            overflows,
+            (QStringList{
+                QString::fromUtf8("Declaración 2023/05-1, Última Escritura (DecEscNroU): 1234567 se graba "
+                                  "como \"123457\""),
+                QString::fromUtf8("Escritura A-12-2023-0, Subpartida P.H. (PPadPadPH): 1234 se graba como "
+                                  "\"123\""),
+                QString::fromUtf8("Escritura B-1234567-2023-0, Nro Escritura (PCabEsNro): 1234567 se graba "
+                                  "como \"123457\""),
+                QString::fromUtf8("Escritura B-1234567-2023-0, Base Imponible (PDetBImp): 123456789.87 se "
+                                  "graba como \"1234567899\""),
+            }));
+        QVERIFY(prepared.overflowQuestion().contains(overflows.first()));
+        QCOMPARE(prepared.warnings, QStringList{QString::fromUtf8(
+                                        "Escritura A-12-2023-0: el bloque de partidas 2 (operación 150) no "
+                                        "corresponde a ninguna operación de la escritura y no se grabó en "
+                                        "el archivo.")});
+
+        QTemporaryDir folder;
+        const auto written = PGENERAARCHIVO_MOD::Write(prepared, QStringLiteral("  ") + folder.path() + " ");
+        QVERIFY2(written.ok, qPrintable(written.message));
+        QCOMPARE(written.path, QDir(folder.path()).filePath("S-0001_2023051.dat"));
+        QVERIFY(written.message.startsWith(PGENERAARCHIVO_MOD::kGenerated + "\n\n"));
+        QVERIFY(written.message.endsWith(prepared.warnings.first()));
+        QCOMPARE(filesIn(folder.path()), QStringList{"S-0001_2023051.dat"});
+
+        const QByteArray actual = bytesOf(written.path);
+        const QByteArray expected = bytesOf(goldenPath("S-0001_2023051.dat"));
+        QVERIFY(!expected.isEmpty());
+        QVERIFY2(actual == expected, qPrintable(firstDifference(actual, expected)));
+
+        // ARCHIVO: this declaration's lines replaced, every other row kept.
+        QStringList keys = archivoKeys(data.db());
+        QCOMPARE(keys.mid(0, 2), (QStringList{"S-0002/2023/5/1:1", "S-0001/2023/5/0:1"}));
+        QCOMPARE(keys.size(), 2 + int(prepared.lines.size()));
+        QCOMPARE(keys.last(), QStringLiteral("S-0001/2023/5/1:%1").arg(prepared.lines.size()));
+    }
+
+    // The record types of a deed: parcel blocks follow the first line of their code.
+    void recordOrder_data() {
+        QTest::addColumn<QList<int>>("lineCodes");  // the deed's lines 1, 2, ... by code
+        QTest::addColumn<QList<int>>("blockCodes"); // blocks 1, 2, ... by code, two parcel lines each
+        QTest::addColumn<QList<int>>("types");      // after types 1 to 5 and the deed's 6 and 7
+
+        QTest::newRow("no operation lines") << QList<int>{} << QList<int>{} << QList<int>{};
+        QTest::newRow("three lines, no parcels")
+            << QList<int>{100, 100, 200} << QList<int>{} << QList<int>{8, 8, 8, 9, 9, 9};
+        QTest::newRow("one line, one block")
+            << QList<int>{100} << QList<int>{100} << QList<int>{8, 10, 11, 11, 9};
+        QTest::newRow("blocks after the first line of their code only")
+            << QList<int>{100, 200, 100} << QList<int>{100} << QList<int>{8, 10, 11, 11, 8, 8, 9, 9, 9};
+        QTest::newRow("blocks of two codes") << QList<int>{200, 100} << QList<int>{100, 200, 100}
+                                             << QList<int>{8, 10, 11, 11, 8, 10, 11, 11, 10, 11, 11, 9, 9};
+        QTest::newRow("a block no line carries") << QList<int>{100} << QList<int>{300} << QList<int>{8, 9};
+    }
+    void recordOrder() {
+        QFETCH(QList<int>, lineCodes);
+        QFETCH(QList<int>, blockCodes);
+        QFETCH(QList<int>, types);
+        support::TempDataFolder data;
+        QVERIFY(data.ok());
+        addAgentAndTaxpayer(data.db());
+        support::Declaration declaration;
+        declaration.decSec = 1;
+        QVERIFY(support::insertDeclaration(data.db(), declaration));
+        const DeedKey k = deed("A", 5);
+        support::DeedHeader h = header(k);
+        h.pcabPadNro = 7;
+        QVERIFY(support::insertDeedHeader(data.db(), h));
+        for (int i = 0; i < lineCodes.size(); ++i)
+            QVERIFY(support::insertDeedLine(data.db(), line(k, i + 1, lineCodes[i])));
+        for (int i = 0; i < blockCodes.size(); ++i)
+            parcel_fixture::addBlockWithLines(data.db(), k, i + 1, blockCodes[i], 2);
+        // Parcels of the same deed number of another agent and another sequence.
+        DeedKey other = k;
+        other.agent = QStringLiteral("S-0002");
+        parcel_fixture::addBlockWithLines(data.db(), other, 1, 100, 1);
+        other = k;
+        other.sequence = 0;
+        parcel_fixture::addBlockWithLines(data.db(), other, 1, 100, 1);
+
+        const auto prepared = PGENERAARCHIVO_MOD::Prepare(kAgent, 2023, 5, 1, Money());
+        QVERIFY2(prepared.ok(), qPrintable(prepared.refusal));
+        QCOMPARE(typesOf(prepared), QList<int>({1, 2, 3, 4, 5, 6, 7}) + types);
+        const bool unwritten = blockCodes.contains(300);
+        QCOMPARE(prepared.warnings.size(), unwritten ? 1 : 0);
+    }
+
+    // No deeds: the five heading lines; a second generation replaces the file and the lines.
+    void emptyDeclarationAndOverwrite() {
+        support::TempDataFolder data;
+        QVERIFY(data.ok());
+        support::Declaration declaration;
+        QVERIFY(support::insertDeclaration(data.db(), declaration)); // no MAESTRO row either
+        QTemporaryDir folder;
+
+        auto prepared = PGENERAARCHIVO_MOD::Prepare(kAgent, 2023, 5, 0, Money::fromRaw(25000));
+        QVERIFY2(prepared.ok(), qPrintable(prepared.refusal));
+        QVERIFY(PGENERAARCHIVO_MOD::Write(prepared, folder.path()).ok);
+        prepared = PGENERAARCHIVO_MOD::Prepare(kAgent, 2023, 5, 0, Money::fromRaw(-12300));
+        const auto written = PGENERAARCHIVO_MOD::Write(prepared, folder.path());
+        QVERIFY(written.ok);
+        QCOMPARE(written.message, PGENERAARCHIVO_MOD::kGenerated);
+
+        // Without an agent row its lines carry empty values.
+        const QByteArray expected =
+            "1|S-0001|2023|05|0|      -123|       110\r\n"
+            "2||          0||  0| 0|||0|     0\r\n"
+            "3| 0||    0||||||          0|\r\n"
+            "4||\r\n"
+            "5|     0|   0|     0|     0|   0|   0|     0|     0|   0|         0|09/06/23|"
+            "         0|         0\r\n";
+        const QByteArray actual = bytesOf(written.path);
+        QCOMPARE(actual, expected);
+        QCOMPARE(filesIn(folder.path()).size(), 1);
+        QCOMPARE(support::rowCount(data.db(), "ARCHIVO"), 5);
+    }
+
+    // A text that would break a record stops the generation: no file, ARCHIVO untouched.
+    void brokenTextIsRefused_data() {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("bar in an observation") << "PERDETA"
+                                               << "PDetObs"
+                                               << "VER | NOTA"
+                                               << "Escritura A-12-2023-0, Observación (PDetObs)";
+        QTest::newRow("line feed in a description")
+            << "PERDETA"
+            << "PDetOperaDesc"
+            << "COMPRA\nVENTA"
+            << QString::fromUtf8("Escritura A-12-2023-0, Descripción Operación (PDetOperaDesc)");
+        QTest::newRow("carriage return in the agent's name") << "MAESTRO"
+                                                             << "MaeNombre"
+                                                             << "PEREZ\r"
+                                                             << "Agente S-0001, Nombre (MaeNombre)";
+        QTest::newRow("foreign character in a taxpayer")
+            << "PADRON"
+            << "PadronNomCont" << QString::fromUtf8("ΑΛΦΑ SA")
+            << "Escritura A-12-2023-0, Nombre Contribuyente (PadronNomCont)";
+        QTest::newRow("bar in a parcel's letter") << "PERPADRON1"
+                                                  << "PPadPadLet"
+                                                  << "|"
+                                                  << "Escritura A-12-2023-0, Letra Partida (PPadPadLet)";
+    }
+    void brokenTextIsRefused() {
+        QFETCH(QString, table);
+        QFETCH(QString, field);
+        QFETCH(QString, value);
+        QFETCH(QString, named);
+        support::TempDataFolder data;
+        QVERIFY(data.ok());
+        addGoldenDeclaration(data.db());
+        addArchivoRow(data.db(), kAgent, 1, 1);
+        // Only the program's own table and field names reach the statement.
+        QVERIFY(db::findField(table, field));
+        const bool ofTheDeed = table != "MAESTRO" && table != "PADRON";
+        QVERIFY(data.db().exec(
+            QStringLiteral("UPDATE %1 SET %2 = ?1%3")
+                .arg(table, field, ofTheDeed ? QStringLiteral(" WHERE PCabEsNro = 12") : QString()),
+            {value}));
+
+        const auto prepared = PGENERAARCHIVO_MOD::Prepare(kAgent, 2023, 5, 1, kAmount);
+        QVERIFY(!prepared.ok());
+        QVERIFY2(prepared.refusal.contains(named), qPrintable(prepared.refusal));
+        QVERIFY(prepared.lines.empty());
+        QTemporaryDir folder;
+        const auto written = PGENERAARCHIVO_MOD::Write(prepared, folder.path());
+        QVERIFY(!written.ok);
+        QCOMPARE(written.message, prepared.refusal);
+        QVERIFY(filesIn(folder.path()).isEmpty());
+        QCOMPARE(archivoKeys(data.db()), QStringList{"S-0001/2023/5/1:1"});
+    }
+
+    // A declaration deleted meanwhile, a failed store of the lines, an agent number that
+    // would name another folder: refused, nothing stored.
+    void refusedGenerations() {
+        support::TempDataFolder data;
+        QVERIFY(data.ok());
+        addGoldenDeclaration(data.db());
+        addArchivoRow(data.db(), kAgent, 1, 1);
+
+        auto prepared = PGENERAARCHIVO_MOD::Prepare(kAgent, 2023, 5, 2, kAmount);
+        QVERIFY(!prepared.ok());
+        QCOMPARE(
+            prepared.refusal,
+            QString::fromUtf8("No existe la Declaración Jurada 2023/05-2 del agente S-0001: no se genera el "
+                              "archivo."));
+
+        parcel_fixture::breakWritesOf(data.db(), "ARCHIVO", "INSERT");
+        prepared = PGENERAARCHIVO_MOD::Prepare(kAgent, 2023, 5, 1, kAmount);
+        QVERIFY(!prepared.ok());
+        QVERIFY2(
+            prepared.refusal.startsWith(QString::fromUtf8("No se pudieron grabar las líneas del archivo")),
+            qPrintable(prepared.refusal));
+
+        prepared = PGENERAARCHIVO_MOD::Prepare("S/0001", 2023, 5, 1, kAmount);
+        QVERIFY(!prepared.ok());
+        QCOMPARE(archivoKeys(data.db()), QStringList{"S-0001/2023/5/1:1"});
+    }
+
+    // The folder missing or unwritable, or the lines replaced since they were prepared:
+    // no file, no temporary file left, the reason told.
+    void writeFailures() {
+        support::TempDataFolder data;
+        QVERIFY(data.ok());
+        addGoldenDeclaration(data.db());
+        const auto prepared = PGENERAARCHIVO_MOD::Prepare(kAgent, 2023, 5, 1, kAmount);
+        QVERIFY(prepared.ok());
+        QTemporaryDir folder;
+
+        auto written = PGENERAARCHIVO_MOD::Write(prepared, folder.filePath("missing"));
+        QVERIFY(!written.ok);
+        QVERIFY(written.message.startsWith("No existe la carpeta"));
+
+        // The file's name taken by a folder: the rename into place fails.
+        QVERIFY(QDir(folder.path()).mkdir(prepared.fileName));
+        written = PGENERAARCHIVO_MOD::Write(prepared, folder.path());
+        QVERIFY(!written.ok);
+        QVERIFY2(written.message.startsWith("No se pudo grabar el archivo"), qPrintable(written.message));
+        QCOMPARE(filesIn(folder.path()), QStringList{});
+        QVERIFY(QDir(folder.path()).rmdir(prepared.fileName));
+
+        // Another generation of the declaration meanwhile.
+        const auto again = PGENERAARCHIVO_MOD::Prepare(kAgent, 2023, 5, 1, Money());
+        QVERIFY(again.ok());
+        written = PGENERAARCHIVO_MOD::Write(prepared, folder.path());
+        QVERIFY(!written.ok);
+        QVERIFY(written.message.startsWith(QString::fromUtf8("Otra generación")));
+        QVERIFY(filesIn(folder.path()).isEmpty());
+        QVERIFY(PGENERAARCHIVO_MOD::Write(again, folder.path()).ok);
+    }
+
+    // More lines than a 16-bit number counts.
+    void manyLines() {
+        support::TempDataFolder data;
+        QVERIFY(data.ok());
+        support::Declaration declaration;
+        QVERIFY(support::insertDeclaration(data.db(), declaration));
+        const DeedKey k = deed("A", 1, 0, 0);
+        QVERIFY(support::insertDeedHeader(data.db(), header(k, 0)));
+        QVERIFY(data.db().exec(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 16400) "
+            "INSERT INTO PERDETA (MaeAgente, PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis, PCABESSEC, PDetNro, "
+            "PDetOperaNro) SELECT 'S-0001', 'A', 1, 2023, 0, 0, i, 100 FROM n"));
+        const auto prepared = PGENERAARCHIVO_MOD::Prepare(kAgent, 2023, 5, 0, Money());
+        QVERIFY2(prepared.ok(), qPrintable(prepared.refusal));
+        QCOMPARE(prepared.lines.size(), std::size_t(5 + 1 + 2 * 16400));
+        db::Cursor last(data.db(), "ARCHIVO", "IARCHIVO");
+        QVERIFY(last.moveLast());
+        QCOMPARE(last.int32("ArchivoNro"), qint32(prepared.lines.size()));
+        QTemporaryDir folder;
+        const auto written = PGENERAARCHIVO_MOD::Write(prepared, folder.path());
+        QVERIFY2(written.ok, qPrintable(written.message));
+        QCOMPARE(bytesOf(written.path).count("\r\n"), qsizetype(prepared.lines.size()));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstDeclarationFile)
+#include "tst_declaration_file.moc"
