@@ -250,16 +250,16 @@ private slots:
         addDeclaration(data.db(), 0);
         addDeed(data.db(), {.number = 3, .total = cents(4200)});
         declarations::registerObjects();
-        QVERIFY(!deed_list::missingCalls().contains("PACTUALDECLARA"));
+        QVERIFY(!deed_list::missingCalls().contains("PACTUALDECLARA_MOD"));
         QString agent = kAgent;
         qint16 year = 2023, month = 5, sequence = 0;
-        deed_list::calls().recomputeDeclaration(agent, year, month, sequence);
+        QVERIFY(deed_list::recomputeDeclaration.callQuietly(agent, year, month, sequence));
         QCOMPARE(stored(data.db()).collected, cents(4200));
 
         // A failure on close is told, not passed over.
         failWrites(data.db(), "DECLARA", "UPDATE");
         Msg::Scripted messages;
-        deed_list::calls().recomputeDeclaration(agent, year, month, sequence);
+        QVERIFY(deed_list::recomputeDeclaration.callQuietly(agent, year, month, sequence));
         QCOMPARE(messages.shown.size(), 1);
         QVERIFY2(messages.shown.first().text.startsWith("Error No."),
                  qPrintable(messages.shown.first().text));

@@ -7,13 +7,12 @@
 namespace declarations {
 
 void registerObjects() {
-    deed_list::calls().recomputeDeclaration = [](QString& agent, qint16& year, qint16& month,
-                                                 qint16& sequence) {
+    deed_list::recomputeDeclaration.install([](QString& agent, qint16& year, qint16& month, qint16& sequence) {
         const PACTUALDECLARA_MOD::Outcome outcome = PACTUALDECLARA_MOD::Execute(agent, year, month, sequence);
         db::reportWriteFailure(outcome.state);
         if (!outcome.progress.isEmpty() && MainForm::instance())
             MainForm::instance()->setStatusText(3, outcome.progress);
-    };
+    });
 }
 
 } // namespace declarations
