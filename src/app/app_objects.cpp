@@ -1,6 +1,7 @@
 #include "app_objects.h"
 
 #include "about_panels.h"
+#include "report_entries.h"
 #include "unoval.h"
 
 #include "catalogue/catalogue_objects.h"
@@ -21,6 +22,7 @@ void registerAll() {
     });
     WOPERACIONES::registerObject();
     catalogue::registerObjects();
+    ReportEntries::install();
 }
 
 void registerShutdownSteps() {

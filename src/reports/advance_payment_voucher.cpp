@@ -163,9 +163,7 @@ bool Execute(const QString& agent, const QString& protocol, const qint32& number
     return frame.print([&] {
         if (!figures.found) return; // a document without pages
         // One band higher than the page lines, drawn whole on page 1.
-        frame.pageBreak(kBandHeight);
-        drawBand(frame, figures);
-        frame.advance(kBandHeight);
+        frame.band(kBandHeight, [&] { drawBand(frame, figures); });
     });
 }
 

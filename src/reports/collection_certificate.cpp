@@ -268,25 +268,24 @@ public:
     void bands() {
         for (const CertificateDeed& d : f_.deeds) {
             current_ = &d;
-            for (const PerceivedLine& l : d.lines) {
-                r_.pageBreak(kLineHeight);
-                boxes(0, 70);
-                drawTexts(r_, lineTexts(), {f_, d, &l, 0}, {f_, d, &l, 1});
-                r_.advance(kLineHeight);
-            }
+            for (const PerceivedLine& l : d.lines)
+                r_.band(kLineHeight, [&] {
+                    boxes(0, 70);
+                    drawTexts(r_, lineTexts(), {f_, d, &l, 0}, {f_, d, &l, 1});
+                });
         }
         // The totals band starts no page with a header.
         r_.headerOn = false;
-        r_.pageBreak(kTotalsHeight);
         const CertificateDeed& last = f_.deeds.isEmpty() ? none_ : f_.deeds.last();
-        r_.picture(kLogo, 317, 47, 362, 94);
-        r_.picture(kLogo, 687, 47, 732, 94);
-        boxes(0, 25, true);
-        boxes(25, 96);
-        r_.rule(10, 73, 209, 73);
-        r_.rule(380, 73, 579, 73);
-        drawTexts(r_, totalsTexts(), {f_, last, nullptr, 0}, {f_, last, nullptr, 1});
-        r_.advance(kTotalsHeight);
+        r_.band(kTotalsHeight, [&] {
+            r_.picture(kLogo, 317, 47, 362, 94);
+            r_.picture(kLogo, 687, 47, 732, 94);
+            boxes(0, 25, true);
+            boxes(25, 96);
+            r_.rule(10, 73, 209, 73);
+            r_.rule(380, 73, 579, 73);
+            drawTexts(r_, totalsTexts(), {f_, last, nullptr, 0}, {f_, last, nullptr, 1});
+        });
     }
 
 private:

@@ -201,26 +201,20 @@ public:
     }
 
     void bands() {
-        band(kDeclarationHeight, [this] { declaration(); });
-        band(kTitlesHeight, [this] {
+        r_.band(kDeclarationHeight, [this] { declaration(); });
+        r_.band(kTitlesHeight, [this] {
             r_.box(0, 0, 729, 27);
             columnTitles(5);
         });
         for (const Line& l : f_.live)
-            band(kLineHeight, [&] { line(l); });
-        if (!f_.annulled.isEmpty()) band(kAnnulledTitleHeight, [this] { annulledTitle(); });
+            r_.band(kLineHeight, [&] { line(l); });
+        if (!f_.annulled.isEmpty()) r_.band(kAnnulledTitleHeight, [this] { annulledTitle(); });
         for (const Line& l : f_.annulled)
-            band(kLineHeight, [&] { l.deedOnly ? deedOnly(l) : line(l); });
-        band(kTotalHeight, [this] { total(); });
+            r_.band(kLineHeight, [&] { l.deedOnly ? deedOnly(l) : line(l); });
+        r_.band(kTotalHeight, [this] { total(); });
     }
 
 private:
-    template <class Draw> void band(int height, Draw draw) {
-        r_.pageBreak(height);
-        draw();
-        r_.advance(height);
-    }
-
     void declaration() {
         r_.box(0, 0, 729, 56);
         r_.text(kCalibri12, upper(f_.agent), 96, 5, 175, 23);

@@ -69,6 +69,12 @@ void ReportFrame::pageBreak(int height) {
     breakPage(height, false);
 }
 
+void ReportFrame::band(int height, const std::function<void()>& draw) {
+    pageBreak(height);
+    draw();
+    advance(height);
+}
+
 void ReportFrame::breakPage(int height, bool footerOnly) {
     if (!firstBreak_ && line_ + height <= pageLines_) return;
     firstBreak_ = false;

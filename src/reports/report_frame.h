@@ -71,6 +71,8 @@ public:
     // header). A band higher than a whole page is drawn whole on a page of its own.
     void pageBreak(int height);
     void advance(int height) { line_ += height; }
+    // A band: the page break for its height, its drawing, the advance.
+    void band(int height, const std::function<void()>& draw);
 
     int line() const { return line_; }
     int pageLines() const { return pageLines_; }

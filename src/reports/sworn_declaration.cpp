@@ -164,25 +164,19 @@ public:
 
     void bands() {
         if (f_.identification) {
-            band(kIdentificationHeight, [this] { identification(); });
-            band(kPeriodHeight, [this] { period(); });
+            r_.band(kIdentificationHeight, [this] { identification(); });
+            r_.band(kPeriodHeight, [this] { period(); });
         }
-        if (f_.noMovement) band(kNoMovementHeight, [this] { noMovement(); });
+        if (f_.noMovement) r_.band(kNoMovementHeight, [this] { noMovement(); });
         if (f_.advanceHeading) {
-            band(kAdvanceHeadingHeight, [this] { advanceHeading(); });
+            r_.band(kAdvanceHeadingHeight, [this] { advanceHeading(); });
             for (const AdvancePayment& p : f_.advancePayments)
-                band(kAdvanceLineHeight, [&] { advanceLine(p); });
+                r_.band(kAdvanceLineHeight, [&] { advanceLine(p); });
         }
-        band(kTotalsHeight, [this] { totals(); });
+        r_.band(kTotalsHeight, [this] { totals(); });
     }
 
 private:
-    template <class Draw> void band(int height, Draw draw) {
-        r_.pageBreak(height);
-        draw();
-        r_.advance(height);
-    }
-
     void identification() {
         r_.box(0, 0, 724, 27, true);
         r_.box(0, 27, 724, 118);

@@ -18,6 +18,7 @@ QStringList missingCalls() {
     if (!c.newForeignDeed) names << QStringLiteral("WNUEVAPERCEPCIONEXTRA");
     if (!c.modifyDeed) names << QStringLiteral("WMODFICAPERCEPCION");
     if (!c.printCertificate) names << QStringLiteral("RCONSTANCIA");
+    if (!c.markCertificatePrinted) names << QStringLiteral("PACTUALCONSTANCIA");
     if (!c.advancePayment) names << QStringLiteral("WPAGOSADELANTADOS");
     if (!c.recomputeDeclaration) names << QStringLiteral("PACTUALDECLARA");
     return names;

@@ -30,8 +30,13 @@ struct Calls {
     // sequence, then the declaration year, month and sequence.
     std::function<void(QString&, qint16&, qint16&, qint32&, QString&, qint16&, qint16&, qint16&, qint16&)>
         modifyDeed;
-    // RCONSTANCIA_MOD.Execute: agent, certificate number, certificate year, deed sequence.
-    std::function<void(QString&, qint32&, qint16&, qint16&)> printCertificate;
+    // RCONSTANCIA_MOD.Execute: agent, certificate number, certificate year, deed sequence,
+    // then whether the certificate was output (false when the user gave up at the output
+    // dialog, the printer or the file choice, or the output failed).
+    std::function<void(QString&, qint32&, qint16&, qint16&, bool&)> printCertificate;
+    // PACTUALCONSTANCIA_MOD.Execute: agent, deed year, bis, deed number, protocol, deed
+    // sequence: the deed's certificate was printed.
+    std::function<void(QString&, qint16&, qint16&, qint32&, QString&, qint16&)> markCertificatePrinted;
     // WPAGOSADELANTADOS.QZObjDsp: agent, deed year, bis, deed number, protocol, deed
     // sequence, the declaration's due date, voucher number, amount, payment date.
     std::function<void(QString&, qint16&, qint16&, qint32&, QString&, qint16&, QzDate&, qint32&, Money&,

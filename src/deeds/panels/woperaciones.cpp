@@ -5,7 +5,6 @@
 #include "data/error_mapper.h"
 #include "deeds/deed_annulment.h"
 #include "deeds/deed_key.h"
-#include "deeds/panels/certificate_printed.h"
 #include "deeds/panels/deed_list_calls.h"
 #include "deeds/panels/deed_list_rows.h"
 #include "framework/base/messages.h"
@@ -547,10 +546,14 @@ void WOPERACIONES::U13V0G2() {
                 qint32 number = qint32(work::toInt(row_[ColCertNumber]));
                 qint16 year = qint16(work::toInt(row_[ColCertYear]));
                 qint16 sequence = qint16(work::toInt(row_[ColSequence]));
-                print(agent, number, year, sequence);
-                // Marked whether or not the user went on to print: the next print is a reprint.
-                const DeedKey k = keyOfRow(row_);
-                PACTUALCONSTANCIA_MOD::Execute(k.agent, k.year, k.bis, k.number, k.protocol, k.sequence);
+                bool printed = false;
+                print(agent, number, year, sequence, printed);
+                // Only a certificate really output makes the next print a reprint.
+                auto& mark = calls().markCertificatePrinted;
+                if (printed && mark) {
+                    DeedKey k = keyOfRow(row_);
+                    mark(k.agent, k.year, k.bis, k.number, k.protocol, k.sequence);
+                }
             },
             true);
     });
