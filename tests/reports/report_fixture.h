@@ -38,10 +38,29 @@ struct Fixture {
         db().exec("INSERT INTO LOCALIDAD (LocCod, LocProv, LocDes, LocPos) VALUES (1, 1, 'CENTRO', '5000')");
     }
     ~Fixture() {
+        keepRecordedDocuments();
         Clock::reset();
         reports::ReportFrame::setPageHeightForTests(0);
     }
     db::Database& db() { return data.db(); }
+
+    // With NOVAL_KEEP_FILES=<folder>, every document recorded is also written there as a PDF
+    // named after the test function, to look at it.
+    void keepRecordedDocuments() {
+        const QString keep = qEnvironmentVariable("NOVAL_KEEP_FILES");
+        if (keep.isEmpty() || !capture) return;
+        QDir().mkpath(keep);
+        const QString test =
+            QString::fromLatin1(QTest::currentTestFunction()) +
+            (QTest::currentDataTag() ? QStringLiteral("_") + QString::fromLatin1(QTest::currentDataTag())
+                                     : QString());
+        int n = 0;
+        for (const auto& doc : capture->output.documents)
+            if (!doc->pages.isEmpty())
+                Report::PdfFileOutput::write(
+                    *doc,
+                    QDir(keep).filePath(QStringLiteral("%1_%2.pdf").arg(test).arg(++n).replace(' ', '_')));
+    }
 
     // The one document recorded.
     const Report::PageDocument& document() const { return capture->output.last(); }
