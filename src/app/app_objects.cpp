@@ -1,6 +1,7 @@
 #include "app_objects.h"
 
 #include "about_panels.h"
+#include "report_entries.h"
 #include "unoval.h"
 
 #include "catalogue/catalogue_objects.h"
@@ -24,6 +25,7 @@ void registerAll() {
     deeds::registerObjects();
     catalogue::registerObjects();
     declarations::registerObjects();
+    ReportEntries::install();
 }
 
 void registerShutdownSteps() {

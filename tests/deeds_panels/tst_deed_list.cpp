@@ -83,6 +83,7 @@ class TstDeedList : public QObject {
     std::unique_ptr<support::TempDataFolder> data;
     std::unique_ptr<Msg::Scripted> msgs;
     QStringList called;
+    bool certificateOutput = true; // what the certificate print stand-in answers
 
     db::Database& db() { return data->db(); }
     void add(const support::DeedHeader& h) { QVERIFY(support::insertDeedHeader(db(), h)); }
@@ -119,8 +120,14 @@ class TstDeedList : public QObject {
         modifyDeed.install([this](QString& a, qint16& y, qint16& b, qint32& n, QString& p, qint16& s,
                                   qint16& dy, qint16& dm,
                                   qint16& ds) { record("modify", a, y, b, n, p, s, dy, dm, ds); });
-        deed_list::printCertificate.install(
-            [this](QString& a, qint32& n, qint16& y, qint16& s) { record("print", a, n, y, s); });
+        deed_list::printCertificate.install([this](QString& a, qint32& n, qint16& y, qint16& s, bool& output) {
+            record("print", a, n, y, s);
+            output = certificateOutput;
+        });
+        markCertificatePrinted.install([this](QString& a, qint16& y, qint16& b, qint32& n, QString& p, qint16& s) {
+            record("mark", a, y, b, n, p, s);
+            data->db().exec("UPDATE PERCABE SET PCabImpreso = 1 WHERE PCabEsNro = ?1", {n});
+        });
         advancePayment.install([this](QString& a, qint16& y, qint16& b, qint32& n, QString& p, qint16& s,
                                       QzDate& due, qint32& v, Money& amount, QzDate& paid) {
             record("pay", a, y, b, n, p, s, due.date().toString(Qt::ISODate), v, amount.toString(2),
@@ -371,12 +378,16 @@ private slots:
 
     void printCertificate_data() {
         QTest::addColumn<bool>("printInstalled");
-        QTest::newRow("print routine installed") << true;
-        QTest::newRow("print routine not built yet") << false;
+        QTest::addColumn<bool>("output");
+        QTest::newRow("printed") << true << true;
+        QTest::newRow("given up at the output dialog, printer or file") << true << false;
+        QTest::newRow("print routine not built yet") << false << false;
     }
     void printCertificate() {
         QFETCH(bool, printInstalled);
+        QFETCH(bool, output);
         if (!printInstalled) deed_list::printCertificate.uninstall();
+        certificateOutput = output;
         add(deed(1, Money::fromInt(10)));
         support::DeedHeader withCert = deed(2, Money::fromInt(10), "S");
         withCert.extra.push_back([](db::Cursor& c) {
@@ -393,9 +404,12 @@ private slots:
             list()->grid()->setCurrentCell(1, ColNumber);
             button("Btn_emision")->click();
             if (printInstalled) {
-                QCOMPARE(called, QStringList({"print S-0001 15 2023 0"}));
+                // Marked printed only when the certificate was output: the first real print
+                // is never a reprint.
+                QCOMPARE(called, output ? QStringList({"print S-0001 15 2023 0", "mark S-0001 2023 0 2 A 0"})
+                                        : QStringList({"print S-0001 15 2023 0"}));
                 QVERIFY(msgs->shown.isEmpty());
-                QCOMPARE(cell(1, ColPrinted), QString("1")); // marked printed, shown after the reload
+                QCOMPARE(cell(1, ColPrinted), output ? QString("1") : QString("0")); // shown after the reload
                 QCOMPARE(list()->grid()->currentIndex().row(), 1);
             } else {
                 QVERIFY(called.isEmpty());
@@ -403,7 +417,7 @@ private slots:
                 QCOMPARE(cell(1, ColPrinted), QString("0"));
             }
         });
-        QCOMPARE(storedInt(2, "PCabImpreso"), printInstalled ? 1 : 0);
+        QCOMPARE(storedInt(2, "PCabImpreso"), output ? 1 : 0);
         QCOMPARE(storedInt(1, "PCabImpreso"), 0);
     }
 
@@ -502,7 +516,7 @@ private slots:
     void entriesNotBuiltAnswerNotAvailable() {
         for (const QString& name : calleeNames())
             QZ_DISP_MOD::uninstallEntry(name);
-        QCOMPARE(missingCalls().size(), 6);
+        QCOMPARE(missingCalls().size(), 7);
         withList([this] {
             button("Btn_nuevaop")->click();
             QCOMPARE(msgs->texts(), QStringList({"Opcion no disponible"}));

@@ -6,7 +6,8 @@ namespace deed_list {
 
 QStringList calleeNames() {
     return {newDeed.name(),          newForeignDeed.name(), modifyDeed.name(),
-            printCertificate.name(), advancePayment.name(), recomputeDeclaration.name()};
+            printCertificate.name(), markCertificatePrinted.name(), advancePayment.name(),
+            recomputeDeclaration.name()};
 }
 
 QStringList missingCalls() {

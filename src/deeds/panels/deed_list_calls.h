@@ -25,8 +25,14 @@ inline const NamedEntry<QString, qint16, qint16, qint16> newForeignDeed{"WNUEVAP
 // then the declaration year, month and sequence.
 inline const NamedEntry<QString, qint16, qint16, qint32, QString, qint16, qint16, qint16, qint16> modifyDeed{
     "WMODFICAPERCEPCION"};
-// RCONSTANCIA_MOD.Execute: agent, certificate number, certificate year, deed sequence.
-inline const NamedEntry<QString, qint32, qint16, qint16> printCertificate{"RCONSTANCIA_MOD"};
+// RCONSTANCIA_MOD.Execute: agent, certificate number, certificate year, deed sequence, then
+// whether the certificate was output (false when the user gave up at the output dialog, the
+// printer or the file choice, or the output failed).
+inline const NamedEntry<QString, qint32, qint16, qint16, bool> printCertificate{"RCONSTANCIA_MOD"};
+// PACTUALCONSTANCIA_MOD.Execute: agent, deed year, bis, deed number, protocol, deed sequence:
+// the deed's certificate was printed.
+inline const NamedEntry<QString, qint16, qint16, qint32, QString, qint16> markCertificatePrinted{
+    "PACTUALCONSTANCIA_MOD"};
 // WPAGOSADELANTADOS.QZObjDsp: agent, deed year, bis, deed number, protocol, deed sequence,
 // the declaration's due date, voucher number, amount, payment date.
 inline const NamedEntry<QString, qint16, qint16, qint32, QString, qint16, QzDate, qint32, Money, QzDate>

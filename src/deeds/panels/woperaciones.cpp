@@ -4,7 +4,6 @@
 #include "data/cursor.h"
 #include "data/error_mapper.h"
 #include "deeds/deed_annulment.h"
-#include "deeds/panels/certificate_printed.h"
 #include "deeds/panels/deed_list_calls.h"
 #include "framework/base/numbers.h"
 #include "framework/lists/qzdcjet.h"
@@ -274,10 +273,17 @@ bool WOPERACIONES::printCertificate(DeedRow& d) {
     QString agent = d.agent;
     qint32 number = d.certNumber;
     qint16 year = d.certYear, sequence = d.sequence;
+    bool printed = false;
     // Nothing printed: the deed is not marked as printed either.
-    if (!deed_list::printCertificate.call(agent, number, year, sequence)) return false;
-    // Marked whether or not the user went on to print: the next print is a reprint.
-    PACTUALCONSTANCIA_MOD::Execute(d.agent, d.deedYear, d.bis, d.number, d.protocol, d.sequence);
+    if (!deed_list::printCertificate.call(agent, number, year, sequence, printed)) return false;
+    // Only a certificate really output makes the next print a reprint.
+    if (printed) {
+        QString markAgent = d.agent, protocol = d.protocol;
+        qint16 deedYear = d.deedYear, bis = d.bis, deedSequence = d.sequence;
+        qint32 deedNumber = d.number;
+        deed_list::markCertificatePrinted.callQuietly(markAgent, deedYear, bis, deedNumber, protocol,
+                                                      deedSequence);
+    }
     return true;
 }
 

@@ -43,7 +43,10 @@ int textFlags(int align) {
 void draw(QPainter& p, const Mapper& m, const TextOp& t) {
     const QRectF box = m.rect(t.box);
     if (t.backMode != 0) p.fillRect(box, t.back);
-    p.setFont(makeFont(t.fontName, t.fontSize, t.bold, t.italic, t.underline, t.strike));
+    QFont font = makeFont(t.fontName, t.fontSize, t.bold, t.italic, t.underline, t.strike);
+    // Letter by letter, without ligatures: a PDF then reads back "Cantidad", not "Can dad".
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    p.setFont(font);
     p.setPen(t.fore);
     p.drawText(box, textFlags(t.align), t.text);
 }

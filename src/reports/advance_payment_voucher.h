@@ -1,0 +1,40 @@
+#pragma once
+// The advance-payment voucher of one deed on the agency's form "F-3512": two identical
+// copies, one above the other, on one page. Its figures are read apart from its page.
+
+#include "data/database.h"
+#include "framework/base/money.h"
+#include "framework/base/qzdate.h"
+
+#include <QString>
+#include <QtGlobal>
+
+namespace RPAGOADELANTADO_MOD {
+
+struct Figures {
+    bool found = false; // the deed exists with this very key; otherwise nothing is printed
+    qint32 voucher = 0;
+    QzDate deedDate;
+    QString agent;
+    Money cuit;
+    QString name;
+    QString protocol;
+    qint32 number = 0;
+    qint16 year = 0, bis = 0;
+    qint16 declarationMonth = 0, declarationYear = 0, declarationSequence = 0;
+    QzDate dueDate; // of the deed's declaration; empty when it is missing
+    Money amount;
+};
+
+// The voucher of the deed (agent, protocol, number, year, bis, sequence: the key in table
+// order). Reads only.
+Figures ReadFigures(db::Database& db, const QString& agent, const QString& protocol, qint32 number,
+                    qint16 year, qint16 bis, qint16 sequence);
+
+// Prints the voucher of the deed on the device the user chooses (a document without pages
+// when the deed does not exist). True when it went to that device; false when the user gave
+// up or the output failed.
+bool Execute(const QString& agent, const QString& protocol, const qint32& number, const qint16& year,
+             const qint16& bis, const qint16& sequence);
+
+} // namespace RPAGOADELANTADO_MOD

@@ -1,0 +1,20 @@
+#pragma once
+// The printed mark of a deed's collection certificate (PCabImpreso 1), so that its next
+// print says "ReImpresión". Set by the deed list after the certificate was really output.
+// No widgets, no message.
+
+#include "data/database.h"
+
+#include <QString>
+#include <QtGlobal>
+
+namespace PACTUALCONSTANCIA_MOD {
+
+// Marks the header of the deed (agent, deed year, bis, number, protocol, sequence: the deed
+// procedures' order) printed, and with it every header row of the same deed, in every
+// sequence, that carries the same certificate; in one write transaction. A deed header that
+// does not exist marks nothing. Comes back with the error when nothing could be written.
+db::Error Execute(const QString& agent, const qint16& year, const qint16& bis, const qint32& number,
+                  const QString& protocol, const qint16& sequence);
+
+} // namespace PACTUALCONSTANCIA_MOD

@@ -1,0 +1,60 @@
+#pragma once
+// The operations detail of a monthly declaration: every operation line of its live deeds,
+// then the deeds left without effect ("Escrituras Desistidas") with their lines, and the
+// number of lines listed. Its figures are read apart from its pages.
+
+#include "data/database.h"
+#include "framework/base/money.h"
+#include "framework/base/qzdate.h"
+
+#include <QList>
+#include <QString>
+#include <QtGlobal>
+#include <optional>
+
+namespace RDETALLE_MOD {
+
+// One printed line: an operation line of a deed, or (for an annulled deed without lines)
+// the deed alone.
+struct Line {
+    QString deed; // "A-123-2023-0"
+    QzDate date;  // the deed date
+    bool deedOnly = false;
+    QString description; // with the grantor count of codes 20, 21 and 22
+    Money base;
+    Money aliquot;
+    Money tax;
+    QString perceived; // "S" or "N", as stored
+};
+
+struct Figures {
+    QString agent;
+    qint16 year = 0, month = 0, sequence = 0;
+    // From the declaration (0 and empty when it is missing).
+    qint32 deedCount = 0;
+    Money amountToDeposit;
+    QString agentName;
+
+    QList<Line> live;       // lines of the live deeds, in deed order
+    QList<Line> annulled;   // lines (or the deed alone) of the annulled deeds
+    int operationCount = 0; // operation lines listed, live and annulled; deed-only lines not counted
+};
+
+Figures ReadFigures(db::Database& db, const QString& agent, qint16 year, qint16 month, qint16 sequence);
+
+// The fixed amount that the stamp tax of codes 20, 21 and 22 used for a deed dated in
+// `deedYear`: the base amount up to 2014, the year's own from 2015 to 2022, the 2023 one later.
+// `fixed` holds the base amount and the amounts of 2015 to 2023, in this order.
+Money FixedAmountFor(const QList<Money>& fixed, int deedYear);
+
+// The number of grantors of a line whose tax is `tax` at `fixedAmount` each, rounded half to
+// even; nothing when the fixed amount is 0 or the count is not a 16-bit number.
+std::optional<qint16> GrantorCount(Money tax, Money fixedAmount);
+// "(2 otorgantes)", "(1 otorgante)".
+QString GrantorCountText(qint16 count);
+
+// Prints the detail of the declaration on the device the user chooses. True when it went
+// to that device; false when the user gave up or the output failed.
+bool Execute(const QString& agent, const qint16& year, const qint16& month, const qint16& sequence);
+
+} // namespace RDETALLE_MOD

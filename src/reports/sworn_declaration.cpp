@@ -1,0 +1,330 @@
+#include "reports/sworn_declaration.h"
+
+#include "data/app_database.h"
+#include "data/cursor.h"
+#include "data/version.h"
+#include "deeds/deed_key.h"
+#include "framework/base/dates.h"
+#include "reports/report_frame.h"
+#include "reports/report_texts.h"
+
+namespace RDDJJ_MOD {
+
+using namespace reports;
+
+namespace {
+
+const QString kDeclarationDeeds =
+    QStringLiteral("FROM PERCABE WHERE MaeAgente = ?1 AND DecAno = ?2 AND DecMes = ?3 AND DecSec = ?4 ");
+const QString kDeedOrder = QStringLiteral(" ORDER BY PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis, PCabEsSec");
+
+QList<AdvancePayment> readAdvancePayments(db::Database& db, const QString& agent, qint16 year, qint16 month,
+                                          qint16 sequence) {
+    db::Statement st(db, QStringLiteral("SELECT PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis, PCabBoleta, "
+                                        "PCabTotalSel, PCabBolFPago, PCabBolNLiq, PCabBolALiq ") +
+                             kDeclarationDeeds + QStringLiteral("AND PCabBoleta > 0") + kDeedOrder);
+    st.bindAll({agent, year, month, sequence});
+    QList<AdvancePayment> lines;
+    while (st.next())
+        lines << AdvancePayment{
+            deedNumberText(st.text(0), qint32(st.int64(1)), qint16(st.int64(2)), qint16(st.int64(3))),
+            qint32(st.int64(4)),
+            Money::fromRaw(st.int64(5)),
+            QzDate::fromStorage(st.text(6)),
+            qint32(st.int64(7)),
+            qint16(st.int64(8))};
+    return lines;
+}
+
+} // namespace
+
+std::array<ProtocolFigures, 3> CountProtocols(db::Database& db, const QString& agent, qint16 year,
+                                              qint16 month, qint16 sequence) {
+    std::array<ProtocolFigures, 3> figures{};
+    db::Statement st(db, QStringLiteral("SELECT PCabEsPro, PCabEsNro, PCabAnula ") + kDeclarationDeeds +
+                             kDeedOrder);
+    st.bindAll({agent, year, month, sequence});
+    while (st.next()) {
+        const QString protocol = withoutTrailingBlanks(st.text(0));
+        for (size_t p = 0; p < kProtocols.size(); ++p) {
+            if (protocol != kProtocols[p]) continue;
+            ProtocolFigures& f = figures[p];
+            const qint32 number = qint32(st.int64(1));
+            if (f.count == 0) f.first = number;
+            f.last = number;
+            ++f.count;
+            if (withoutTrailingBlanks(st.text(2)) == QLatin1String("S")) ++f.annulled;
+        }
+    }
+    return figures;
+}
+
+Figures ReadFigures(db::Database& db, const QString& agent, qint16 year, qint16 month, qint16 sequence,
+                    const QzDate& today) {
+    Figures f;
+    f.agent = agent;
+    f.year = year;
+    f.month = month;
+    f.sequence = sequence;
+    const bool rectifying = sequence != 0;
+
+    db::Cursor declaration(db, QStringLiteral("DECLARA"), QStringLiteral("IDECLARA"));
+    f.found = declaration.find({agent, year, month, sequence});
+    if (!f.found) {
+        // A first declaration prints the page header and empty totals; a rectifying one also
+        // its identification and period bands, with the period and agent of the parameters.
+        f.identification = rectifying;
+        return f;
+    }
+    f.identification = true;
+    f.presentation = rectifying ? QStringLiteral("Rectificativa") : QStringLiteral("Original");
+    // The whole sequence, also from 10 on.
+    f.sequenceText = rectifying ? QString::number(sequence) : QString();
+
+    QString place;
+    db::Cursor master(db, QStringLiteral("MAESTRO"), QStringLiteral("IMAESTRO"));
+    if (master.find({declaration.text(QStringLiteral("MaeAgente"))})) {
+        f.cuit = master.money(QStringLiteral("MaeCuit"));
+        f.name = master.text(QStringLiteral("MaeNombre"));
+        f.registry = master.int16(QStringLiteral("MaeNroReg"));
+        f.holderMark = master.text(QStringLiteral("MaeTit_ads"));
+        db::Cursor locality(db, QStringLiteral("LOCALIDAD"), QStringLiteral("ILOCALIDAD"));
+        if (locality.find({master.int16(QStringLiteral("LocCod"))}))
+            place = locality.text(QStringLiteral("LocDes"));
+    }
+
+    f.dueDate = declaration.date(QStringLiteral("DecFecVenc"));
+    f.firstCertificate = declaration.int32(QStringLiteral("DecNroConsP"));
+    f.lastCertificate = declaration.int32(QStringLiteral("DecNroConsU"));
+    f.certificatesIssued = declaration.int16(QStringLiteral("DecConsEmitidas"));
+    f.certificatesAnnulled = declaration.int16(QStringLiteral("DecConsAnuladas"));
+    f.totalPerceived = declaration.money(QStringLiteral("DecTotalPercibido"));
+    f.advanceTotal = declaration.money(QStringLiteral("DecPagosAdelan"));
+    f.amountToDeposit = declaration.money(QStringLiteral("DecMontoDepositar"));
+
+    f.protocols = CountProtocols(db, agent, year, month, sequence);
+    if (rectifying) {
+        f.protocols[0].first = declaration.int32(QStringLiteral("DecEscNroP"));
+        if (f.lastCertificate <= 0) f.lastCertificate = 0;
+    }
+
+    f.noMovement = !rectifying && f.amountToDeposit <= Money();
+    if (f.advanceTotal > Money()) {
+        f.advanceHeading = true;
+        f.advancePayments = readAdvancePayments(db, agent, year, month, sequence);
+    }
+    f.placeAndDate = place.trimmed() + QStringLiteral(", ") + date(today, QStringLiteral("dd/mm/yy"));
+    return f;
+}
+
+namespace {
+
+const Font kCalibri10{"Calibri", 10};
+const Font kCalibri12{"Calibri", 12};
+const Font kCalibri12Bold{"Calibri", 12, true};
+const Font kCalibri14Bold{"Calibri", 14, true};
+const Font kCalibri20Bold{"Calibri", 20, true};
+const Font kTahoma12Bold{"Tahoma", 12, true};
+const Font kTahoma14Bold{"Tahoma", 14, true};
+const Font kTaho12Bold{"taho", 12, true};
+const Font kTaho14Bold{"taho", 14, true};
+const Font kCalibri8{"Calibri", 8};
+
+constexpr int kHeaderHeight = 178;
+constexpr int kIdentificationHeight = 119;
+constexpr int kPeriodHeight = 357;
+constexpr int kNoMovementHeight = 28;
+constexpr int kAdvanceHeadingHeight = 55;
+constexpr int kAdvanceLineHeight = 28;
+constexpr int kTotalsHeight = 319;
+constexpr int kFooterAdvance = 20;
+
+class Form {
+public:
+    Form(ReportFrame& frame, const Figures& f, const QString& footerText)
+        : r_(frame), f_(f), footerText_(footerText) {}
+
+    void pageHeader() {
+        r_.box(279, 0, 543, 177);
+        r_.picture(QStringLiteral(".\\logof2.jpg"), 1, 1, 277, 173);
+        r_.box(0, 0, 279, 177);
+        r_.box(543, 0, 724, 177);
+        r_.text(kCalibri10, QStringLiteral("Sello Fechador"), 593, 158, 673, 172);
+        r_.text(kCalibri14Bold, QStringLiteral("Impuestos de Sellos"), 333, 104, 490, 126);
+        r_.text(kCalibri14Bold, QStringLiteral("Agentes de Percepción"), 321, 79, 502, 101);
+        r_.text(kCalibri20Bold, QStringLiteral("F-3510"), 596, 8, 671, 40);
+        r_.text(kTahoma14Bold, QStringLiteral("DECLARACION JURADA"), 299, 33, 524, 55);
+        r_.text(kTaho14Bold, QStringLiteral("ESCRIBANOS PÚBLICOS"), 297, 133, 526, 154);
+    }
+
+    void footer() {
+        r_.rule(0, 0, 724, 0);
+        r_.text(kCalibri8, footerText_, 14, 3, 373, 15);
+    }
+
+    void bands() {
+        if (f_.identification) {
+            r_.band(kIdentificationHeight, [this] { identification(); });
+            r_.band(kPeriodHeight, [this] { period(); });
+        }
+        if (f_.noMovement) r_.band(kNoMovementHeight, [this] { noMovement(); });
+        if (f_.advanceHeading) {
+            r_.band(kAdvanceHeadingHeight, [this] { advanceHeading(); });
+            for (const AdvancePayment& p : f_.advancePayments)
+                r_.band(kAdvanceLineHeight, [&] { advanceLine(p); });
+        }
+        r_.band(kTotalsHeight, [this] { totals(); });
+    }
+
+private:
+    void identification() {
+        r_.box(0, 0, 724, 27, true);
+        r_.box(0, 27, 724, 118);
+        r_.text(kCalibri12, f_.presentation, 364, 4, 467, 22);
+        r_.text(kCalibri12, f_.sequenceText, 471, 4, 484, 22);
+        r_.text(kCalibri12, upper(f_.agent), 102, 36, 181, 54);
+        r_.text(kCalibri12, amount(f_.cuit, pic::kCuit), 596, 36, 699, 54, Right);
+        r_.text(kCalibri12, upper(f_.name), 155, 64, 474, 82);
+        r_.text(kCalibri12, number(f_.registry, pic::kSmall), 102, 92, 125, 110, Right);
+        r_.text(kCalibri12, upper(f_.holderMark), 672, 92, 699, 110);
+        r_.text(kCalibri12Bold, QStringLiteral("Presentación :"), 265, 4, 361, 22);
+        r_.text(kCalibri12Bold, QStringLiteral("Nº Agente"), 14, 36, 84, 54);
+        r_.text(kCalibri12Bold, QStringLiteral("CUIT"), 518, 36, 547, 54);
+        r_.text(kCalibri12Bold, QStringLiteral("Apellido y Nombre"), 14, 64, 142, 82);
+        r_.text(kCalibri12Bold, QStringLiteral("Nº Registro"), 14, 92, 91, 110);
+        r_.text(kCalibri12Bold, QStringLiteral("Titular/Adscripto"), 518, 92, 634, 110);
+    }
+
+    void period() {
+        r_.box(0, 0, 724, 34);
+        r_.box(0, 34, 724, 61, true);
+        r_.box(61, 92, 664, 129);
+        r_.box(61, 67, 664, 92);
+        r_.box(0, 135, 724, 162, true);
+        r_.box(61, 169, 664, 194);
+        r_.box(61, 194, 664, 231);
+        r_.box(0, 61, 724, 337);
+        r_.box(61, 231, 664, 268);
+        r_.box(62, 268, 665, 305);
+
+        r_.text(kCalibri12, number(f_.month, pic::kMonth), 102, 8, 117, 26, Right);
+        r_.text(kCalibri12, QStringLiteral("/"), 122, 8, 127, 26);
+        r_.text(kCalibri12, number(f_.year, pic::kYear), 132, 8, 163, 26, Right);
+        r_.text(kCalibri12, QStringLiteral("-"), 169, 8, 173, 26);
+        r_.text(kCalibri12, number(f_.sequence, pic::kDigit), 176, 8, 183, 26, Right);
+        r_.text(kCalibri12, date(f_.dueDate), 624, 8, 699, 26);
+        r_.text(kCalibri12, number(f_.firstCertificate, pic::kNumber), 145, 101, 192, 119, Right);
+        r_.text(kCalibri12, number(f_.lastCertificate, pic::kNumber), 274, 101, 321, 119, Right);
+        r_.text(kCalibri12, number(f_.certificatesIssued, pic::kYear), 406, 101, 437, 119, Right);
+        r_.text(kCalibri12, number(f_.certificatesAnnulled, pic::kYear), 528, 101, 559, 119, Right);
+        // Protocols A and B share their columns; E stands one unit to the right.
+        const int rowTop[3] = {203, 240, 277};
+        for (int p = 0; p < 3; ++p) {
+            const ProtocolFigures& pf = f_.protocols[size_t(p)];
+            const int dx = p == 2 ? 1 : 0, t = rowTop[p], b = t + 18;
+            r_.text(kCalibri12, number(pf.first, pic::kNumber), 145 + dx, t, 192 + dx, b, Right);
+            r_.text(kCalibri12, number(pf.last, pic::kNumber), 274 + dx, t, 321 + dx, b, Right);
+            r_.text(kCalibri12, number(pf.count, pic::kNumber), 406 + dx, t, 453 + dx, b, Right);
+            r_.text(kCalibri12, number(pf.annulled, pic::kYear), 528 + dx, t, 559 + dx, b, Right);
+        }
+        r_.text(kCalibri12Bold, QStringLiteral("Periodo"), 14, 8, 67, 26);
+        r_.text(kCalibri12Bold, QStringLiteral("Venc. Periodo"), 518, 8, 611, 26);
+        r_.text(kCalibri12Bold, QStringLiteral("Primer Nº"), 135, 70, 202, 88);
+        r_.text(kCalibri12Bold, QStringLiteral("Ultimo Nº"), 264, 70, 330, 88);
+        r_.text(kCalibri12Bold, QStringLiteral("Emitidas"), 393, 70, 449, 88);
+        r_.text(kCalibri12Bold, QStringLiteral("Primer Nº"), 135, 172, 202, 190);
+        r_.text(kCalibri12Bold, QStringLiteral("Ultimo Nº"), 264, 172, 330, 190);
+        r_.text(kCalibri12Bold, QStringLiteral("Emitidas"), 393, 172, 449, 190);
+        r_.text(kCalibri12Bold, QStringLiteral("Anuladas/Desistidas"), 476, 172, 611, 190);
+        r_.text(kCalibri12Bold, QStringLiteral("Anuladas"), 512, 70, 574, 88);
+        r_.text(kCalibri12Bold, QStringLiteral("Prot. A"), 78, 203, 125, 221);
+        r_.text(kCalibri12Bold, QStringLiteral("Prot. B"), 78, 240, 124, 258);
+        r_.text(kCalibri12Bold, QStringLiteral("Prot. E"), 79, 277, 124, 295);
+        r_.text(kTahoma12Bold, QStringLiteral("Constancias de Percepción"), 255, 38, 470, 56);
+        r_.text(kTaho12Bold, QStringLiteral("Escrituras"), 324, 139, 401, 157);
+    }
+
+    void noMovement() {
+        r_.box(0, 0, 724, 27, true);
+        r_.text(kCalibri12Bold, QStringLiteral("* * *    S I N    M O V I M I E N T O    * * *"), 226, 4, 498,
+                22);
+    }
+
+    void advanceHeading() {
+        r_.box(0, 0, 724, 27, true);
+        r_.box(0, 27, 724, 54);
+        r_.text(kCalibri12Bold, QStringLiteral("Nro Escritura"), 12, 31, 101, 49);
+        r_.text(kCalibri12Bold, QStringLiteral("Nro Boleta"), 153, 31, 226, 49);
+        r_.text(kCalibri12Bold, QStringLiteral("Fecha Pago"), 404, 31, 480, 49);
+        r_.text(kCalibri12Bold, QStringLiteral("Importe"), 280, 31, 334, 49);
+        r_.text(kCalibri12Bold, QStringLiteral("Nro Liquidación"), 530, 31, 638, 49);
+        r_.text(kTaho12Bold, QStringLiteral("Detalle de Pagos Anticipados"), 252, 4, 473, 22);
+    }
+
+    void advanceLine(const AdvancePayment& p) {
+        r_.box(0, 0, 724, 27);
+        r_.text(kCalibri12, p.deed, 12, 4, 131, 22);
+        r_.text(kCalibri12, number(p.voucher, pic::kNumber), 166, 4, 213, 22, Right);
+        r_.text(kCalibri12, amount(p.amount, pic::kAmount), 268, 4, 387, 22, Right);
+        r_.text(kCalibri12, date(p.paid), 405, 4, 480, 22);
+        r_.text(kCalibri12, number(p.settlementNumber, pic::kNumber), 537, 4, 584, 22, Right);
+        r_.text(kCalibri12, number(p.settlementYear, pic::kYear), 597, 4, 628, 22, Right);
+        r_.text(kCalibri12Bold, QStringLiteral("/"), 588, 4, 594, 22);
+    }
+
+    void totals() {
+        r_.box(0, 0, 724, 27, true);
+        r_.box(0, 27, 724, 64);
+        r_.box(0, 64, 724, 101);
+        r_.box(0, 101, 724, 138, true);
+        r_.rule(590, 27, 590, 138);
+        r_.rule(467, 273, 696, 273);
+        r_.box(0, 138, 724, 295);
+        r_.text(kCalibri10, QStringLiteral("Firma del Agente"), 536, 274, 626, 288);
+        r_.text(kCalibri12, amount(f_.amountToDeposit, pic::kShortAmount), 620, 110, 699, 128, Right);
+        r_.text(kCalibri12, amount(f_.advanceTotal, pic::kShortAmount), 620, 73, 699, 91, Right);
+        r_.text(kCalibri12, amount(f_.totalPerceived, pic::kShortAmount), 620, 36, 699, 54, Right);
+        r_.text(kCalibri12, QStringLiteral("El que suscribe"), 268, 153, 365, 171);
+        r_.text(kCalibri12, upper(f_.name), 372, 153, 691, 171);
+        r_.text(
+            kCalibri12,
+            QStringLiteral("en carácter de Agente, declara que los datos consignados en este formulario son "
+                           "correctos y completos y"),
+            14, 171, 695, 189);
+        r_.text(kCalibri12, QStringLiteral(","), 692, 153, 695, 171);
+        r_.text(
+            kCalibri12,
+            QStringLiteral("que se ha  confeccionado esta Declaración  Jurada sin omitir ni  falsear dato "
+                           "alguno que  deba contener y"),
+            14, 189, 696, 207);
+        r_.text(kCalibri12, QStringLiteral("ser fiel expresión de la verdad.-"), 14, 207, 216, 225);
+        r_.text(kCalibri12, QStringLiteral("Lugar y Fecha"), 14, 272, 102, 290);
+        r_.text(kCalibri12, f_.placeAndDate, 109, 272, 508, 290);
+        r_.text(kCalibri12Bold, QStringLiteral("Total Percibido"), 14, 36, 116, 54);
+        r_.text(kCalibri12Bold, QStringLiteral("Pagos Anticipados"), 14, 73, 137, 91);
+        r_.text(kCalibri12Bold, QStringLiteral("MONTO A DEPOSITAR"), 14, 110, 162, 128);
+        r_.text(kTahoma12Bold, QStringLiteral("Percepciones"), 309, 4, 415, 22);
+    }
+
+    ReportFrame& r_;
+    const Figures& f_;
+    QString footerText_;
+};
+
+} // namespace
+
+bool Execute(const QString& agent, const qint16& year, const qint16& month, const qint16& sequence) {
+    ReportFrame frame({QStringLiteral("Presentación DDJJ"), 19});
+    if (!frame.askDevice()) return false;
+    db::Database& db = db::appDb();
+    const Figures figures = ReadFigures(db, agent, year, month, sequence, printDate());
+    // Every page's footer carries the text, not only the last one's.
+    Form form(frame, figures, db::readVersion(db).descrip);
+    frame.drawHeader = [&] { form.pageHeader(); };
+    frame.headerHeight = kHeaderHeight;
+    frame.drawFooter = [&] { form.footer(); };
+    frame.footerAdvance = kFooterAdvance;
+    return frame.print([&] { form.bands(); });
+}
+
+} // namespace RDDJJ_MOD

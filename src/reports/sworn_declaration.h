@@ -1,0 +1,82 @@
+#pragma once
+// The monthly sworn declaration of a collection agent on the agency's form "F-3510":
+// its figures, read apart from its pages, and the form itself.
+
+#include "data/database.h"
+#include "framework/base/money.h"
+#include "framework/base/qzdate.h"
+
+#include <QList>
+#include <QString>
+#include <QtGlobal>
+#include <array>
+
+namespace RDDJJ_MOD {
+
+// The deed figures of one protocol in the declaration.
+struct ProtocolFigures {
+    qint32 first = 0;
+    qint32 last = 0;
+    qint32 count = 0;
+    qint16 annulled = 0; // annulled or desisted
+    bool operator==(const ProtocolFigures&) const = default;
+};
+
+// One deed of the declaration with an advance-payment voucher.
+struct AdvancePayment {
+    QString deed; // "A-123-2023-0"
+    qint32 voucher = 0;
+    Money amount;
+    QzDate paid; // the empty date while unpaid
+    qint32 settlementNumber = 0;
+    qint16 settlementYear = 0;
+};
+
+// Protocols in the order of the form.
+inline const std::array<QString, 3> kProtocols = {QStringLiteral("A"), QStringLiteral("B"),
+                                                  QStringLiteral("E")};
+
+struct Figures {
+    // From the parameters.
+    QString agent;
+    qint16 year = 0, month = 0, sequence = 0;
+
+    bool found = false; // the declaration exists with this very key
+    // The bands printed besides the page header and the totals.
+    bool identification = false; // identification and the period, certificates and deeds band
+    bool noMovement = false;     // "SIN MOVIMIENTO"
+    bool advanceHeading = false; // "Detalle de Pagos Anticipados" (with the lines below, if any)
+
+    QString presentation; // "Original" or "Rectificativa"
+    QString sequenceText; // empty on a first declaration
+    Money cuit;
+    QString name;
+    qint16 registry = 0;
+    QString holderMark; // "T" or "A"
+    QzDate dueDate;
+
+    qint32 firstCertificate = 0, lastCertificate = 0;
+    qint16 certificatesIssued = 0, certificatesAnnulled = 0;
+    std::array<ProtocolFigures, 3> protocols; // A, B, E
+
+    QList<AdvancePayment> advancePayments;
+    Money totalPerceived, advanceTotal, amountToDeposit;
+    QString placeAndDate; // "CENTRO, 05/06/23"
+};
+
+// The figures of the declaration (agent, year, month, sequence) as the form prints them on
+// `today`. Reads only.
+Figures ReadFigures(db::Database& db, const QString& agent, qint16 year, qint16 month, qint16 sequence,
+                    const QzDate& today);
+
+// The deed figures of the three protocols, counted from the agent's deed headers of the
+// declaration (every state, annulled ones included).
+std::array<ProtocolFigures, 3> CountProtocols(db::Database& db, const QString& agent, qint16 year,
+                                              qint16 month, qint16 sequence);
+
+// Prints the form of the declaration on the device the user chooses. True when it went to
+// that device; false when the user gave up (output dialog, printer or file choice) or the
+// output failed.
+bool Execute(const QString& agent, const qint16& year, const qint16& month, const qint16& sequence);
+
+} // namespace RDDJJ_MOD
