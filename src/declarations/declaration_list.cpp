@@ -14,11 +14,12 @@ const QString kUnpaidVouchersQuestion = QStringLiteral(
 
 namespace {
 
+// ?1 the agent, ?2 the filter switch, ?3 the year, ?4 1 when the filter lists anything.
 const QString kListSql = QStringLiteral(
     "SELECT MaeAgente, DecAno, DecMes, DecSec, DecPresentada, DecTotalPercibido, DecPagosAdelan, "
     "DecMontoPagado, DecMontoDepositar, DecCantEsc, DecCantEscAnu, DecConsEmitidas, DecConsAnuladas, "
     "DecCantPagosAdelan, DecEscNroP, DecEscNroU, DecNroConsP, DecNroConsU FROM DECLARA "
-    "WHERE MaeAgente = ?1 AND (?2 = 0 OR DecAno = ?3) ORDER BY MaeAgente, DecAno, DecMes, DecSec");
+    "WHERE ?4 = 1 AND MaeAgente = ?1 AND (?2 = 0 OR DecAno = ?3) ORDER BY MaeAgente, DecAno, DecMes, DecSec");
 
 DeclarationRow readRow(const db::Statement& st, qint32 line) {
     int c = 0;
@@ -26,7 +27,6 @@ DeclarationRow readRow(const db::Statement& st, qint32 line) {
     const auto i32 = [&] { return qint32(st.int64(c++)); };
     const auto money = [&] { return Money::fromRaw(st.int64(c++)); };
     DeclarationRow r;
-    r.line = line;
     r.agent = st.text(c++);
     r.year = i16();
     r.month = i16();
@@ -45,7 +45,7 @@ DeclarationRow readRow(const db::Statement& st, qint32 line) {
     r.lastDeed = i32();
     r.firstCertificate = i32();
     r.lastCertificate = i32();
-    r.period = declarations::periodText(r.year, r.month, r.sequence);
+    completeRow(r, line);
     return r;
 }
 
@@ -80,11 +80,24 @@ void Counters::count(const DeclarationRow& row) {
         toPay += row.toDeposit;
 }
 
+const QString& listSql() {
+    return kListSql;
+}
+
+QVariantList listParameters(const Filter& filter) {
+    const bool lists = !withoutTrailingBlanks(filter.agent).isEmpty() && !(filter.byYear && filter.year == 0);
+    return {filter.agent, filter.byYear ? 1 : 0, filter.year, lists ? 1 : 0};
+}
+
+void completeRow(DeclarationRow& row, qint32 line) {
+    row.line = line;
+    row.period = declarations::periodText(row.year, row.month, row.sequence);
+}
+
 std::optional<Listing> load(const Filter& filter, db::Error* error) {
     Listing listing;
-    if (withoutTrailingBlanks(filter.agent).isEmpty() || (filter.byYear && filter.year == 0)) return listing;
     db::Statement st(db::appDb(), kListSql);
-    st.bindAll({filter.agent, filter.byYear ? 1 : 0, filter.year});
+    st.bindAll(listParameters(filter));
     while (st.next()) {
         listing.rows.push_back(readRow(st, qint32(listing.rows.size())));
         listing.counters.count(listing.rows.back());

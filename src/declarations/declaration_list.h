@@ -17,6 +17,7 @@
 #include "framework/base/money.h"
 
 #include <QString>
+#include <QVariantList>
 #include <QtGlobal>
 #include <functional>
 #include <optional>
@@ -87,6 +88,14 @@ struct Listing {
 // The list of the filter; nothing, with `error` set when given, when DECLARA cannot be
 // read.
 std::optional<Listing> load(const Filter& filter, db::Error* error = nullptr);
+
+// The query of the list (its columns carry DECLARA's field names) and its parameters for
+// a filter: the panel's grid reads the same rows as load().
+const QString& listSql();
+QVariantList listParameters(const Filter& filter);
+// The members the list computes for a row read from DECLARA: its running number and
+// its period text built from the key.
+void completeRow(DeclarationRow& row, qint32 line);
 
 // How the list goes on after an action.
 enum class After {

@@ -211,6 +211,7 @@ private slots:
             waited = waited && mainMenu()->isWaiting();
         });
         QZ_DISP_MOD::registerObject("WAGENTES", [&] { opened << "WAGENTES"; });
+        QZ_DISP_MOD::registerObject("WDECLARACIONMENSUAL", [&] { opened << "WDECLARACIONMENSUAL"; });
         openMainMenu();
         main->routeCommand("Id_contribuyentes");
         main->routeCommand("Id_localidades");
@@ -218,9 +219,9 @@ private slots:
         main->routeCommand("Id_nomenclador_de_actividades");
         click(mainMenu()->findChild<QPushButton*>("qzBtn4"));
         click(mainMenu()->findChild<QPushButton*>("qzBtn6"));
-        QCOMPARE(opened, (QStringList{"WPADRON", "WAGENTES"}));
+        QCOMPARE(opened, (QStringList{"WPADRON", "WAGENTES", "WDECLARACIONMENSUAL"}));
         QVERIFY(waited);
-        QCOMPARE(msg.texts(), QStringList(4, "Opcion no disponible"));
+        QCOMPARE(msg.texts(), QStringList(3, "Opcion no disponible"));
         QVERIFY(!mainMenu()->isWaiting());
         QCOMPARE(text(mainMenu(), "edtQZVVs"), QStringLiteral("1.10"));
     }

@@ -1,13 +1,49 @@
 #include "declarations/panels/declarations_objects.h"
 
 #include "declarations/declaration_totals.h"
+#include "declarations/panels/wcargapago.h"
+#include "declarations/panels/wdeclaracionmensual.h"
+#include "declarations/panels/wgenerar.h"
+#include "declarations/panels/wnuevadecla.h"
+#include "declarations/panels/wpagosadelantados.h"
 #include "deeds/panels/deed_list_calls.h"
 #include "framework/runtime/main_form.h"
+#include "framework/runtime/named_entries.h"
 
 namespace declarations {
 
 void registerObjects() {
-    deed_list::recomputeDeclaration.install([](QString& agent, qint16& year, qint16& month, qint16& sequence) {
+    // The main menu's "Declaraciones Juradas": the agent chosen in the panel.
+    QZ_DISP_MOD::installEntry<>(QStringLiteral("WDECLARACIONMENSUAL"), [] {
+        qint16 form = 1;
+        QString agent;
+        WDECLARACIONMENSUAL::QZObjDsp(form, agent);
+    });
+    // The agent list's "Trabajar con DDJJ del Agente": form 0 and the agent.
+    QZ_DISP_MOD::installEntry<qint16, QString>(
+        QStringLiteral("WDECLARACIONMENSUAL"),
+        [](qint16& form, QString& agent) { WDECLARACIONMENSUAL::QZObjDsp(form, agent); });
+    QZ_DISP_MOD::installEntry<QString>(QStringLiteral("WNUEVADECLA"),
+                                       [](QString& agent) { WNUEVADECLA::QZObjDsp(agent); });
+    QZ_DISP_MOD::installEntry<QString, qint16, qint16, qint16, Money>(
+        QStringLiteral("WGENERAR"),
+        [](QString& agent, qint16& year, qint16& month, qint16& sequence, Money& amount) {
+            WGENERAR::QZObjDsp(agent, year, month, sequence, amount);
+        });
+    QZ_DISP_MOD::installEntry<QString, qint16, qint16, qint32, QString, qint16, qint32>(
+        QStringLiteral("WCARGAPAGO"),
+        [](QString& agent, qint16& year, qint16& bis, qint32& number, QString& protocol, qint16& sequence,
+           qint32& voucher) { WCARGAPAGO::QZObjDsp(agent, year, bis, number, protocol, sequence, voucher); });
+    // The deed list's "Genera Boleta de Pago".
+    deed_list::advancePayment.install([](QString& agent, qint16& year, qint16& bis, qint32& number,
+                                         QString& protocol, qint16& sequence, QzDate& dueDate,
+                                         qint32& voucher, Money& total, QzDate& paymentDate) {
+        WPAGOSADELANTADOS::QZObjDsp(agent, year, bis, number, protocol, sequence, dueDate, voucher, total,
+                                    paymentDate);
+    });
+    // The deed list recomputes its declaration when it closes.
+    deed_list::recomputeDeclaration.install([](QString& agent, qint16& year, qint16& month,
+                                               qint16& sequence) {
         const PACTUALDECLARA_MOD::Outcome outcome = PACTUALDECLARA_MOD::Execute(agent, year, month, sequence);
         db::reportWriteFailure(outcome.state);
         if (!outcome.progress.isEmpty() && MainForm::instance())

@@ -1,0 +1,28 @@
+#pragma once
+// What the declarations' panels call in other subsystems that are built apart from them:
+// the deed list of a declaration and the three printed documents. Each is a named entry
+// (framework/runtime/named_entries.h) that its subsystem installs under this name with
+// this signature; an entry not installed yet answers "Opcion no disponible". Every
+// argument is passed by reference, in the order of the entry's own signature.
+
+#include "framework/runtime/named_entries.h"
+
+#include <QString>
+#include <QtGlobal>
+
+namespace declaration_calls {
+
+// WOPERACIONES.QZObjDsp: form (0: the declaration given, fixed), agent, year, month,
+// sequence.
+inline const NamedEntry<qint16, QString, qint16, qint16, qint16> deedList{"WOPERACIONES"};
+// RDETALLE_MOD.Execute: the operations detail of a declaration (agent, year, month,
+// sequence); asks for the output device itself.
+inline const NamedEntry<QString, qint16, qint16, qint16> operationsDetail{"RDETALLE_MOD"};
+// RDDJJ_MOD.Execute: the sworn declaration form F-3510 (agent, year, month, sequence).
+inline const NamedEntry<QString, qint16, qint16, qint16> swornDeclaration{"RDDJJ_MOD"};
+// RPAGOADELANTADO_MOD.Execute: the advance-payment voucher F-3512 of a deed as stored
+// (agent, protocol, deed number, deed year, bis, sequence).
+inline const NamedEntry<QString, QString, qint32, qint16, qint16, qint16> advancePaymentVoucher{
+    "RPAGOADELANTADO_MOD"};
+
+} // namespace declaration_calls

@@ -1,0 +1,119 @@
+#include "declarations/panels/wcargapago.h"
+
+#include "data/error_mapper.h"
+#include "declarations/panels/field_exit.h"
+#include "framework/base/messages.h"
+#include "framework/base/numbers.h"
+
+#include <QApplication>
+#include <QLineEdit>
+
+namespace {
+
+const QString kVoucher = QStringLiteral("edtQZVPcabboleta");
+const QString kDate = QStringLiteral("edtQZVPcabbolfpago");
+const QString kNumber = QStringLiteral("edtQZVPcabbolnliq");
+const QString kYear = QStringLiteral("edtQZVPcabbolaliq");
+const QString kSave = QStringLiteral("Grabo");
+
+ControlTable controls() {
+    using namespace ctl;
+    const FontSpec labels = look::labelFont();
+    const FontSpec courier = look::courier(9);
+    return {
+        image("bmp2", {0, 0, 5175, 2175}, ".\\fondonoval.JPG"),
+        label("lbl1", {240, 300, 2520, 195}, "Nro Boleta de Pago Anticipado").font(labels),
+        numberField(kVoucher, {2880, 240, 900, 315}).readOnly().maxLength(6).font(courier),
+        label("lbl2", {240, 780, 1500, 195}, "Fecha de Pago").font(labels),
+        field(kDate, {2880, 720, 1260, 315}).maxLength(10).font(courier).tab(0),
+        label("lbl3", {240, 1260, 1500, 195}, "Nro Liquidación").font(labels),
+        numberField(kNumber, {2880, 1200, 900, 315}).maxLength(6).font(courier).tab(1),
+        label("lbl4", {3810, 1260, 120, 195}, "/").font(labels),
+        numberField(kYear, {3960, 1200, 600, 315}).maxLength(4).font(courier).tab(2),
+        pictureButton(kSave, {3240, 1560, 555, 555}, ".\\Grabar.jpg", "Grabar").tab(3),
+        pictureButton("Btn_cancel", {3960, 1560, 555, 555}, ".\\Cancelar2.jpg", "Cancelar").cancel().tab(4),
+    };
+}
+
+QLineEdit* focusedEdit() {
+    return qobject_cast<QLineEdit*>(QApplication::focusWidget());
+}
+
+} // namespace
+
+WCARGAPAGO::WCARGAPAGO()
+    : QzPanelOf(PanelSetup{.name = "WCARGAPAGO",
+                           .caption = "Carga Datos del Pago",
+                           .mode = CallMode::Modal,
+                           .menu = MenuMode::DefaultMenu,
+                           .left = 45,
+                           .top = 360,
+                           .width = 5175,
+                           .height = 2175,
+                           .controls = controls(),
+                           .actions = {QStringLiteral("Grabar")}}) {
+    onMenuAction(QStringLiteral("Grabar"), [this] { save(); });
+}
+
+void WCARGAPAGO::afterLoad() {
+    onClick(kSave, [this] { save(); });
+    declaration_panels::onFieldExit(control(kDate), [this] {
+        if (rules_ && !closeFlag()) leaveDate();
+    });
+    declaration_panels::onFieldExit(control(kNumber), [this] {
+        if (rules_ && !closeFlag()) leaveNumber();
+    });
+    declaration_panels::onFieldExit(control(kYear), [this] {
+        if (rules_ && !closeFlag()) leaveYear();
+    });
+}
+
+void WCARGAPAGO::startEvent() {
+    rules_.emplace(arg<0>(), arg<1>(), arg<2>(), arg<3>(), arg<4>(), arg<5>(), arg<6>());
+    if (auto* e = control<QLineEdit>(kVoucher))
+        e->setText(
+            qz_stdfu_mod::FormatNumber(QzValue(qint64(rules_->voucher())), QStringLiteral("#####0;-####0")));
+    if (QWidget* w = control(kDate)) w->setFocus(Qt::OtherFocusReason);
+}
+
+// The entry fields show what was read at their exits; the voucher is shown once.
+void WCARGAPAGO::displayStep() {}
+
+bool WCARGAPAGO::leaveDate() {
+    auto* e = control<QLineEdit>(kDate);
+    if (!e) return true;
+    const vouchers::PaymentEntry::Exit exit = rules_->leavePaymentDate(e->text());
+    e->setText(exit.shown);
+    if (!exit.message.isEmpty()) Msg::box(exit.message, exit.style, exit.title);
+    if (exit.focusBack) e->setFocus(Qt::OtherFocusReason);
+    return !exit.focusBack;
+}
+
+void WCARGAPAGO::leaveNumber() {
+    if (auto* e = control<QLineEdit>(kNumber)) e->setText(rules_->leaveSettlementNumber(e->text()));
+}
+
+void WCARGAPAGO::leaveYear() {
+    if (auto* e = control<QLineEdit>(kYear)) e->setText(rules_->leaveSettlementYear(e->text()));
+}
+
+void WCARGAPAGO::save() {
+    if (!rules_) return;
+    // The field being left is read first (a save from the menu leaves it in place).
+    if (QLineEdit* e = focusedEdit()) {
+        if (e == control(kDate) && !leaveDate()) return;
+        if (e == control(kNumber)) leaveNumber();
+        if (e == control(kYear)) leaveYear();
+    }
+    QStringList refusals;
+    const DeedWriteState state = rules_->save(refusals);
+    for (const QString& refusal : refusals)
+        Msg::box(refusal, Msg::OkOnly | Msg::Information);
+    if (!refusals.isEmpty()) return;
+    if (!state.ok()) {
+        // A record held past the wait was told by the wait itself.
+        if (state.number != db::ErrRecordLocked) Msg::box(state.text, Msg::OkOnly | Msg::Exclamation);
+        return;
+    }
+    requestClose();
+}

@@ -1,0 +1,270 @@
+#include "declarations/panels/wdeclaracionmensual.h"
+
+#include "declarations/panels/declarations_calls.h"
+#include "declarations/panels/wgenerar.h"
+#include "declarations/panels/wnuevadecla.h"
+#include "framework/base/numbers.h"
+#include "framework/lists/qzdcjet.h"
+#include "framework/lists/work_grid.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QLineEdit>
+
+using declaration_list::After;
+using declaration_list::DeclarationRow;
+
+namespace {
+
+const QString kAgentCombo = QStringLiteral("dynQZVMaeagente");
+const QString kAgentNumber = QStringLiteral("edtQZVMaeagente2");
+const QString kFilterSwitch = QStringLiteral("chkQZVXfiltro");
+const QString kYearField = QStringLiteral("edtQZVXano");
+const QString kGrid = QStringLiteral("ctrS17gs");
+
+const QString kAmount = QStringLiteral("######0.00;-#####0.00");
+const QString kLong = QStringLiteral("#####0;-####0");
+const QString kShort = QStringLiteral("###0;-##0");
+const QString kCount = QStringLiteral("##0;-#0");
+
+const RowColumns<DeclarationRow>& declarationColumns() {
+    using R = DeclarationRow;
+    static const RowColumns<DeclarationRow> table{
+        column(&R::agent, "MaeAgente", "Agente", 1170).length(10).trimmed().hidden(),
+        column(&R::year, "DecAno", "Año DDJJ", 990).length(4).picture(kShort).hidden(),
+        column(&R::month, "DecMes", "Mes DDJJ", 1005).length(2).picture("#0;-0").hidden(),
+        column(&R::sequence, "DecSec", "Secuencia DDJJ", 1560).length(1).picture("0").hidden(),
+        column(&R::presented, "DecPresentada", "P", 375).length(1).checkBox(),
+        // Open to editing: an edit changes the listed text only.
+        column(&R::period, "Periodo", "Periodo", 1065).length(9).trimmed().editable().computed(),
+        column(&R::collected, "DecTotalPercibido", "Total Percibido", 1440).length(10).picture(kAmount),
+        column(&R::paidInAdvance, "DecPagosAdelan", "Pagos Anticipados", 1785).length(10).picture(kAmount),
+        column(&R::paid, "DecMontoPagado", "Monto Pagado", 1380).length(10).picture(kAmount).hidden(),
+        column(&R::toDeposit, "DecMontoDepositar", "Monto a Pagar", 1545).length(10).picture(kAmount),
+        column(&R::deeds, "DecCantEsc", "Cant Escrituras", 1440).length(6).picture(kLong),
+        column(&R::annulledDeeds, "DecCantEscAnu", "Cant Esc Desistidas", 1755).length(4).picture(kShort),
+        column(&R::certificates, "DecConsEmitidas", "Cons Emitidas", 1335).length(4).picture(kShort),
+        column(&R::annulledCertificates, "DecConsAnuladas", "Cons Anuladas", 1410)
+            .length(4)
+            .picture(kShort)
+            .hidden(),
+        column(&R::paidVouchers, "DecCantPagosAdelan", "Cant Pagos Adelantados", 2235)
+            .length(4)
+            .picture(kShort),
+        column(&R::firstDeed, "DecEscNroP", "Esc Nro Primer", 1410).length(6).picture(kLong),
+        column(&R::lastDeed, "DecEscNroU", "Esc Nro Ultimo", 1410).length(6).picture(kLong),
+        column(&R::firstCertificate, "DecNroConsP", "Nro Cons Primer", 1515).length(6).picture(kLong),
+        column(&R::lastCertificate, "DecNroConsU", "Nro Cons Ultimo", 1515).length(6).picture(kLong),
+    };
+    return table;
+}
+
+ControlTable controls() {
+    using namespace ctl;
+    const FontSpec labels = look::labelFont();
+    const FontSpec courier = look::courier(9);
+    const auto counter = [&](const QString& name, Place at, int chars) {
+        return numberField(name, at).readOnly().maxLength(chars).font(courier);
+    };
+    return {
+        image("bmp2", {0, 0, 12285, 5685}, ".\\fondonoval.JPG"),
+        box("Rect38", {11460, 615, 780, 4365}).fill(look::kButtonGrey).border(look::kDarkGrey),
+        label("lbl5", {240, 240, 615, 195}, "Agente").font(labels),
+        combo(kAgentCombo, {900, 180, 4590, 315})
+            .font(courier)
+            .tab(0)
+            .field(1)
+            .listFrom("MAESTRO", "MaeAgente", "MaeNombre"),
+        label("lbl7", {5670, 240, 1000, 195}, "Nro. Agente").font(labels),
+        field(kAgentNumber, {6720, 180, 1200, 315}).readOnly().maxLength(10).font(courier),
+        checkBox(kFilterSwitch, {8160, 210, 1560, 255}, "Filtro por Año").font(labels).tab(1),
+        numberField(kYearField, {9780, 180, 660, 315}).maxLength(4).font(courier).tab(2).field(2),
+        grid(kGrid, {240, 630, 11130, 4335}).tab(3),
+        pictureButton("Btn_radir", {11520, 675, 645, 645}, ".\\Radir1.bmp", "Nueva").tip("Nueva DDJJ"),
+        pictureButton("Btn_modificar", {11520, 1380, 645, 645}, ".\\Modificar2.jpg", "Trabajar")
+            .tip("Trabajar con DDJJ"),
+        pictureButton("Btn_borrar", {11520, 2085, 645, 645}, ".\\Borrar2.bmp", "Eliminar")
+            .tip("Eliminar DDJJ"),
+        pictureButton("Btn_emision", {11520, 2790, 645, 645}, ".\\Imprimir1.bmp", "Listado")
+            .tip("Listado de Escrituras"),
+        pictureButton("Btn_genera", {11520, 3495, 645, 645}, ".\\GenerarArchivo.jpg", "Genera")
+            .tip("Genera DDJJ"),
+        pictureButton("Btn_cancel", {11520, 4200, 645, 645}, ".\\Cancelar2.jpg", "Cancelar")
+            .cancel()
+            .tip("Cancelar"),
+        label("lbl20", {240, 5160, 1320, 195}, "Total Generadas").font(labels),
+        counter("edtQZVTotgenera", {1620, 5100, 480, 315}, 3),
+        label("lbl21", {2400, 5160, 420, 195}, "( P )").font(labels).textColour(look::kTitleBlue),
+        label("lbl22", {2850, 5160, 1050, 195}, "Presentadas").font(labels),
+        counter("edtQZVXpres", {3960, 5100, 480, 315}, 3),
+        label("lbl23", {4800, 5160, 1200, 195}, "Monto a Pagar").font(labels),
+        counter("edtQZVDecmontodepositar", {6060, 5100, 1440, 315}, 10),
+    };
+}
+
+} // namespace
+
+WDECLARACIONMENSUAL::WDECLARACIONMENSUAL()
+    : ListPanelOf(
+          PanelSetup{.name = "WDECLARACIONMENSUAL",
+                     .caption = "Declaración Mensual",
+                     .mode = CallMode::Modal,
+                     .menu = MenuMode::Hidden,
+                     .left = 45,
+                     .top = 375,
+                     .width = 12285,
+                     .height = 5685,
+                     .controls = controls()},
+          ListSetup<DeclarationRow>{
+              .grid = kGrid,
+              .columns = declarationColumns(),
+              .query =
+                  QueryRows<DeclarationRow>{
+                      .sql = declaration_list::listSql(),
+                      .parameters = [this] { return declaration_list::listParameters(filter()); }},
+              .loadEvent = [this](DeclarationRow& r) { countRow(r); },
+              .helpTopics = {{declaration_list::kPresentedColumn, declaration_list::kHelpTopic},
+                             {declaration_list::kPeriodColumn, declaration_list::kHelpTopic}},
+              .actions = {
+                  {.button = "Btn_radir",
+                   .run =
+                       [this](DeclarationRow&) {
+                           return declaration_list::newDeclaration(agent_, [](QString& agent) {
+                                      WNUEVADECLA::QZObjDsp(agent);
+                                  }) != After::Nothing;
+                       }},
+                  {.button = "Btn_modificar",
+                   .needsRow = true,
+                   .reload = Reload::KeepPlace,
+                   .run =
+                       [](DeclarationRow& r) {
+                           return declaration_list::workWith(&r, [](qint16& form, QString& agent,
+                                                                    qint16& year, qint16& month,
+                                                                    qint16& sequence) {
+                                      declaration_calls::deedList.call(form, agent, year, month, sequence);
+                                  }) != After::Nothing;
+                       }},
+                  {.button = "Btn_borrar",
+                   .needsRow = true,
+                   .run =
+                       [](DeclarationRow& r) {
+                           return declaration_list::deleteDeclaration(&r) != After::Nothing;
+                       }},
+                  {.button = "Btn_emision",
+                   .needsRow = true,
+                   .reload = Reload::KeepPlace,
+                   .run =
+                       [](DeclarationRow& r) {
+                           return declaration_list::listDeeds(&r, [](QString& agent, qint16& year,
+                                                                     qint16& month, qint16& sequence) {
+                                      declaration_calls::operationsDetail.call(agent, year, month, sequence);
+                                  }) != After::Nothing;
+                       }},
+                  {.button = "Btn_genera",
+                   .needsRow = true,
+                   .reload = Reload::KeepPlace,
+                   .run =
+                       [](DeclarationRow& r) {
+                           return declaration_list::generate(&r, [](QString& agent, qint16& year,
+                                                                    qint16& month, qint16& sequence,
+                                                                    Money& amount) {
+                                      WGENERAR::QZObjDsp(agent, year, month, sequence, amount);
+                                  }) != After::Nothing;
+                       }},
+              }}) {
+    onChoice(kAgentCombo, [this] { agentChosen(); });
+}
+
+// ---- Start, reload, display -----------------------------------------------------------
+
+void WDECLARACIONMENSUAL::afterLoad() {
+    WorkGrid* g = grid();
+    if (!g) return;
+    connect(g, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+        if (index.isValid()) guarded([&] { cellClicked(index.column()); });
+    });
+}
+
+void WDECLARACIONMENSUAL::startEvent() {
+    if (arg<0>() != 0) return; // form 1: the agent is chosen in the list
+    agent_ = arg<1>();
+    combo(kAgentCombo).SetIdx(agent_);
+    if (QWidget* w = control(kAgentCombo)) w->setEnabled(false);
+}
+
+declaration_list::Filter WDECLARACIONMENSUAL::filter() const {
+    return {agent_, byYear_, year_};
+}
+
+void WDECLARACIONMENSUAL::refreshEvent() {
+    counters_ = {};
+    nextLine_ = 0;
+    showCounters();
+}
+
+void WDECLARACIONMENSUAL::countRow(DeclarationRow& row) {
+    declaration_list::completeRow(row, nextLine_++);
+    counters_.count(row);
+    showCounters();
+}
+
+void WDECLARACIONMENSUAL::showCounters() {
+    const auto put = [this](const char* name, const QString& text) {
+        if (auto* e = control<QLineEdit>(QString::fromLatin1(name))) e->setText(text);
+    };
+    put("edtQZVTotgenera", qz_stdfu_mod::FormatNumber(QzValue(qint64(counters_.generated)), kCount));
+    put("edtQZVXpres", qz_stdfu_mod::FormatNumber(QzValue(qint64(counters_.presented)), kCount));
+    put("edtQZVDecmontodepositar", qz_stdfu_mod::FormatNumber(counters_.toPay, kAmount));
+}
+
+void WDECLARACIONMENSUAL::displayStep() {
+    if (auto* e = control<QLineEdit>(kAgentNumber)) e->setText(withoutTrailingBlanks(agent_).toUpper());
+    if (auto* e = control<QLineEdit>(kYearField))
+        e->setText(qz_stdfu_mod::FormatNumber(QzValue(qint64(year_)), kShort));
+    if (auto* c = control<QCheckBox>(kFilterSwitch)) c->setChecked(byYear_);
+    combo(kAgentCombo).SetIdx(agent_);
+    showCounters();
+}
+
+// The year field and the filter switch: a change is taken in, and the list reloads at the
+// next Enter, when the grid gets the focus, or with the next action.
+void WDECLARACIONMENSUAL::ReadChangedControl() {
+    if (auto* e = control<QLineEdit>(kYearField)) {
+        const qint16 year = QZ_AXFUN::EditToInteger(e->text(), 4);
+        if (year != year_) {
+            year_ = year;
+            setFilterChanged();
+        }
+    }
+    if (auto* c = control<QCheckBox>(kFilterSwitch)) {
+        if (c->isChecked() != byYear_) {
+            byYear_ = c->isChecked();
+            setFilterChanged();
+        }
+    }
+}
+
+bool WDECLARACIONMENSUAL::eventFilter(QObject* watched, QEvent* event) {
+    const bool handled = ListPanelOf::eventFilter(watched, event);
+    if (event->type() == QEvent::FocusIn && watched == grid() && isOpen() && !isInitialising() &&
+        !closeFlag())
+        Refresh();
+    return handled;
+}
+
+// ---- Actions --------------------------------------------------------------------------
+
+void WDECLARACIONMENSUAL::agentChosen() {
+    agent_ = combo(kAgentCombo).Value().toString();
+    askRefresh();
+    Refresh();
+}
+
+void WDECLARACIONMENSUAL::cellClicked(int column) {
+    ReadChangedControl();
+    if (!list().readCurrentRow()) return;
+    if (declaration_list::cellClicked(&list().row(), column) == After::Nothing) return;
+    setKeepPosition();
+    askRefresh();
+    Refresh();
+}

@@ -1,0 +1,48 @@
+#pragma once
+// WDECLARACIONMENSUAL, "Declaración Mensual": the monthly declarations of one agent with
+// their totals and three counters, and the hub of the declarations: a new declaration,
+// the deeds of one (the deed list), its deletion, its presentation mark (a click on the
+// "P" cell), the operations detail and its presentation (file and form).
+//
+//     WDECLARACIONMENSUAL::QZObjDsp(form, agent);
+//
+// Form 1 (the main menu): the agent is chosen in the panel's agent list; the grid stays
+// empty until then. Form 0 (the agent list): the agent given, which cannot be changed.
+// Modal: the call returns when the panel closes and hands both values back unchanged.
+// The rules of the list and of its actions are declaration_list (no widgets).
+
+#include "declarations/declaration_list.h"
+#include "framework/runtime/list_section.h"
+
+#include <QString>
+
+class WDECLARACIONMENSUAL
+    : public ListPanelOf<WDECLARACIONMENSUAL, declaration_list::DeclarationRow, qint16, QString> {
+public:
+    WDECLARACIONMENSUAL();
+
+    const declaration_list::Counters& counters() const { return counters_; }
+    QString workingAgent() const { return agent_; }
+    WorkGrid* grid() const { return list().grid(); }
+
+protected:
+    void afterLoad() override;
+    void startEvent() override;   // U18V0C2
+    void refreshEvent() override; // U20V0C2: the counters to 0 before a reload
+    void ReadChangedControl() override;
+    void displayStep() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void agentChosen();                                   // U19V0C2
+    void cellClicked(int column);                         // U17V0C2
+    void countRow(declaration_list::DeclarationRow& row); // U16V0C2
+    void showCounters();
+    declaration_list::Filter filter() const;
+
+    QString agent_;
+    qint16 year_ = 0;     // AV16Xano
+    bool byYear_ = false; // AV17Xfiltr
+    qint32 nextLine_ = 0; // "QZ SF LINE" of the next row loaded
+    declaration_list::Counters counters_;
+};

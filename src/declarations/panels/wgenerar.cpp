@@ -1,0 +1,82 @@
+#include "declarations/panels/wgenerar.h"
+
+#include "declarations/file/declaration_file.h"
+#include "declarations/panels/declarations_calls.h"
+#include "framework/base/messages.h"
+#include "framework/dialogs/qzcmddlg.h"
+
+namespace {
+
+const QString kGenerate = QStringLiteral("Btn_refresh4");
+const QString kPrint = QStringLiteral("Btn_refresh3");
+
+ControlTable controls() {
+    using namespace ctl;
+    return {
+        image("bmp2", {0, 0, 4875, 1440}, ".\\fondonoval.JPG"),
+        box("Rect1", {930, 225, 3120, 930}).fill(QColor(0xC3, 0xC3, 0xC3)).border(QColor(0x40, 0x40, 0x40)),
+        pictureButton(kGenerate, {1095, 390, 645, 645}, ".\\GENERARARCHIVO.JPG", "Archivo")
+            .tip("Genera Archivo")
+            .tab(0),
+        pictureButton(kPrint, {2175, 375, 645, 645}, ".\\Imprimir1.bmp", "Imprime")
+            .tip("Imprime Formulario")
+            .tab(1),
+        pictureButton("Btn_cancel", {3240, 375, 645, 645}, ".\\Cancelar2.jpg", "Cancelar")
+            .cancel()
+            .tip("Cancelar")
+            .tab(2),
+    };
+}
+
+void inform(const QString& text) {
+    Msg::box(text, Msg::OkOnly | Msg::Information);
+}
+
+} // namespace
+
+WGENERAR::WGENERAR()
+    : QzPanelOf(PanelSetup{.name = "WGENERAR",
+                           .caption = "Presentación de Declaración Jurada",
+                           .mode = CallMode::Modal,
+                           .menu = MenuMode::DefaultMenu,
+                           .left = 45,
+                           .top = 360,
+                           .width = 4875,
+                           .height = 1440,
+                           .controls = controls(),
+                           .actions = {QStringLiteral("Imprimir"), QStringLiteral("Archivo")}}) {
+    onMenuAction(QStringLiteral("Imprimir"), [this] { print(); });
+    onMenuAction(QStringLiteral("Archivo"), [this] { generate(); });
+}
+
+void WGENERAR::afterLoad() {
+    onClick(kGenerate, [this] { generate(); });
+    onClick(kPrint, [this] { print(); });
+}
+
+void WGENERAR::generate() {
+    // The panel closes after the generation, whatever came of it.
+    requestClose();
+    const PGENERAARCHIVO_MOD::Preparation prepared =
+        PGENERAARCHIVO_MOD::Prepare(arg<0>(), arg<1>(), arg<2>(), arg<3>(), arg<4>());
+    if (!prepared.ok()) {
+        Msg::box(prepared.refusal, Msg::OkOnly | Msg::Exclamation);
+        return;
+    }
+    // Values written by the overflow rule are confirmed before anything is written.
+    if (!prepared.overflows.empty() && !Msg::askYesNo(prepared.overflowQuestion()))
+        return inform(PGENERAARCHIVO_MOD::kCancelled);
+    QString folder;
+    if (QZCMDDLG_MOD::SelectFolder(folder, PGENERAARCHIVO_MOD::kInitialFolder,
+                                   PGENERAARCHIVO_MOD::kFolderTitle) != 1)
+        return inform(PGENERAARCHIVO_MOD::kCancelled);
+    const PGENERAARCHIVO_MOD::Writing written = PGENERAARCHIVO_MOD::Write(prepared, folder);
+    if (written.ok) written_ = written.path;
+    Msg::box(written.message, Msg::OkOnly | (written.ok ? Msg::Information : Msg::Exclamation));
+}
+
+void WGENERAR::print() {
+    QString agent = arg<0>();
+    qint16 year = arg<1>(), month = arg<2>(), sequence = arg<3>();
+    declaration_calls::swornDeclaration.call(agent, year, month, sequence);
+}

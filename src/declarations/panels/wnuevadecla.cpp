@@ -1,0 +1,116 @@
+#include "declarations/panels/wnuevadecla.h"
+
+#include "declarations/panels/field_exit.h"
+#include "framework/base/dates.h"
+#include "framework/base/numbers.h"
+
+#include <QLineEdit>
+
+namespace {
+
+const QString kYear = QStringLiteral("edtQZVDecano");
+const QString kMonth = QStringLiteral("edtQZVDecmes");
+const QString kSequence = QStringLiteral("edtQZVDecsec");
+const QString kDueDate = QStringLiteral("edtQZVVenfecha");
+const QString kAgentNumber = QStringLiteral("edtQZA4");
+const QString kAgentName = QStringLiteral("edtQZA7");
+const QString kSave = QStringLiteral("Grabo");
+
+ControlTable controls() {
+    using namespace ctl;
+    const FontSpec labels = look::labelFont();
+    const FontSpec courier = look::courier(9);
+    return {
+        image("bmp2", {0, 0, 8550, 1680}, ".\\fondonoval.JPG"),
+        box("Rect1", {120, 120, 7380, 1395}).fill(look::kSilver).border(look::kMidGrey),
+        label("lbl1", {240, 300, 700, 195}, "Agente").font(labels),
+        field(kAgentName, {1020, 240, 4140, 315}).readOnly().maxLength(40).font(courier).tab(0),
+        field(kAgentNumber, {5280, 240, 1260, 315}).readOnly().maxLength(10).font(courier).tab(1),
+        label("lbl2", {240, 900, 400, 195}, "Año").font(labels),
+        numberField(kYear, {720, 840, 660, 315}).maxLength(4).font(courier).tab(2),
+        label("lbl3", {1560, 900, 400, 195}, "Mes").font(labels),
+        numberField(kMonth, {2040, 840, 420, 315}).maxLength(2).font(courier).tab(3),
+        label("lbl4", {2640, 900, 420, 195}, "Sec.").font(labels),
+        numberField(kSequence, {3120, 840, 300, 315}).readOnly().maxLength(1).font(courier).tab(4),
+        label("lbl5", {3600, 900, 1080, 195}, "Vencimiento").font(labels),
+        field(kDueDate, {4740, 840, 1260, 315}).readOnly().maxLength(10).font(courier).tab(5),
+        pictureButton(kSave, {7680, 90, 645, 645}, ".\\Grabar.jpg", "Grabar").tip("Grabar").tab(7),
+        pictureButton("Btn_cancel", {7680, 870, 645, 645}, ".\\Cancelar2.jpg", "Cancelar")
+            .cancel()
+            .tip("Cancelar")
+            .tab(6),
+    };
+}
+
+} // namespace
+
+WNUEVADECLA::WNUEVADECLA()
+    : QzPanelOf(PanelSetup{.name = "WNUEVADECLA",
+                           .caption = "Nueva Declaración",
+                           .mode = CallMode::Modal,
+                           .menu = MenuMode::DefaultMenu,
+                           .left = 45,
+                           .top = 360,
+                           .width = 8550,
+                           .height = 1680,
+                           .controls = controls(),
+                           .actions = {kSave}}) {
+    onMenuAction(kSave, [this] { save(); });
+}
+
+void WNUEVADECLA::afterLoad() {
+    onClick(kSave, [this] { save(); });
+    declaration_panels::onFieldExit(control(kYear), [this] {
+        if (!rules_ || closeFlag()) return;
+        ReadChangedControl();
+        showVariables();
+    });
+    declaration_panels::onFieldExit(control(kMonth), [this] {
+        if (!rules_ || closeFlag()) return;
+        guarded([this] { monthLeft(); });
+    });
+}
+
+void WNUEVADECLA::startEvent() {
+    rules_.emplace(arg<0>());
+    rules_->start();
+    if (QWidget* w = control(kAgentName)) w->setFocus(Qt::OtherFocusReason);
+}
+
+// The year and month as typed, read as whole numbers of 4 and 2 digits.
+void WNUEVADECLA::ReadChangedControl() {
+    if (!rules_) return;
+    if (auto* e = control<QLineEdit>(kYear)) rules_->setYearText(e->text());
+    if (auto* e = control<QLineEdit>(kMonth)) rules_->setMonthText(e->text());
+}
+
+void WNUEVADECLA::displayStep() {
+    if (!rules_) return;
+    const auto put = [this](const QString& name, const QString& text) {
+        if (auto* e = control<QLineEdit>(name)) e->setText(text);
+    };
+    put(kAgentNumber, rules_->agentNumber());
+    put(kAgentName, rules_->agentName());
+    put(kYear, qz_stdfu_mod::FormatNumber(QzValue(qint64(rules_->year())), QStringLiteral("###0;-##0")));
+    put(kMonth, qz_stdfu_mod::FormatNumber(QzValue(qint64(rules_->month())), QStringLiteral("#0;-0")));
+    put(kSequence, qz_stdfu_mod::FormatNumber(QzValue(qint64(rules_->sequence())), QStringLiteral("0")));
+    put(kDueDate, qzdtfun_mod::FormatDate(QzValue(rules_->dueDate()), QStringLiteral("dd/mm/yyyy")));
+}
+
+void WNUEVADECLA::monthLeft() {
+    ReadChangedControl();
+    rules_->monthLeft();
+    afterRules();
+}
+
+void WNUEVADECLA::save() {
+    if (!rules_) return;
+    ReadChangedControl();
+    rules_->save();
+    afterRules();
+}
+
+void WNUEVADECLA::afterRules() {
+    if (rules_->closeRequested()) requestClose();
+    showVariables();
+}

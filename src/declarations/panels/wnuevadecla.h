@@ -1,0 +1,34 @@
+#pragma once
+// WNUEVADECLA, "Nueva Declaración": the year and month of a period of one agent; saving
+// creates the period's first declaration with its due date, or, when the period has one
+// and the user accepts, its next rectifying declaration (a copy of the deeds of the
+// sequence before it).
+//
+//     WNUEVADECLA::QZObjDsp(agent);
+//
+// Modal; the agent is handed back unchanged. Saving is the button "Grabo" or the menu
+// action "Grabo"; Enter only moves on. The rules are new_declaration (no widgets).
+
+#include "declarations/new_declaration.h"
+#include "framework/runtime/panel.h"
+
+#include <QString>
+#include <optional>
+
+class WNUEVADECLA : public QzPanelOf<WNUEVADECLA, QString> {
+public:
+    WNUEVADECLA();
+
+protected:
+    void afterLoad() override;
+    void startEvent() override; // U12V0E2
+    void ReadChangedControl() override;
+    void displayStep() override; // DSV0E2
+
+private:
+    void monthLeft(); // U13V0E2
+    void save();      // U11V0E2
+    void afterRules();
+
+    std::optional<new_declaration::NewDeclaration> rules_;
+};

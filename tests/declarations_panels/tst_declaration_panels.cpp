@@ -1,0 +1,490 @@
+// The declarations' panels offscreen, as a user works with them: the declarations of an
+// agent chosen in the list, the year filter, the presentation mark, a first and a
+// rectifying declaration created from the list, the deed list of one opened and closed
+// with its totals recomputed, the declaration file written to a folder, and an
+// advance-payment voucher issued from the deed list and paid. Messages, folders and the
+// clock are scripted; the printed documents are stand-ins installed under their names.
+
+#include "data/cursor.h"
+#include "declarations/declaration_fixture.h"
+#include "declarations/panels/declarations_calls.h"
+#include "declarations/panels/declarations_objects.h"
+#include "declarations/panels/wdeclaracionmensual.h"
+#include "deeds/panels/deed_list_calls.h"
+#include "deeds/panels/deeds_objects.h"
+#include "framework/base/clock.h"
+#include "framework/dialogs/chooser.h"
+#include "framework/lists/work_grid.h"
+#include "framework/runtime/app_state.h"
+#include "support/panel_bench.h"
+#include "support/reference_rows.h"
+#include "support/test_database.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+using declaration_fixture::cents;
+using declaration_fixture::kAgent;
+const QString kQuestionRectify = QStringLiteral("Ya existe Periodo!. Genera Rectificativa?");
+
+QzPanel* panel(const char* name) {
+    return QzPanel::loadedPanel(QString::fromLatin1(name));
+}
+
+WDECLARACIONMENSUAL* declarationList() {
+    return static_cast<WDECLARACIONMENSUAL*>(panel("WDECLARACIONMENSUAL"));
+}
+
+template <class W = QWidget> W* child(QzPanel* p, const char* name) {
+    return p ? p->findChild<W*>(QString::fromLatin1(name)) : nullptr;
+}
+
+void click(QzPanel* p, const char* button) {
+    auto* b = child<QPushButton>(p, button);
+    QVERIFY2(b, button);
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+QString text(QzPanel* p, const char* field) {
+    auto* e = child<QLineEdit>(p, field);
+    return e ? e->text() : QStringLiteral("<none>");
+}
+
+void type(QzPanel* p, const char* field, const QString& value) {
+    auto* e = child<QLineEdit>(p, field);
+    QVERIFY2(e, field);
+    e->setText(value);
+}
+
+// The field loses the focus to the next control, as Tab does.
+void leave(QzPanel* p, const char* field) {
+    QWidget* w = child(p, field);
+    QVERIFY2(w, field);
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(w, &out);
+}
+
+// The declarations' grid: rows and one cell's text.
+int rows() {
+    return int(declarationList()->grid()->model()->rowCount());
+}
+QString cell(int row, int column) {
+    auto* m = declarationList()->grid()->model();
+    return m->data(m->index(row, column)).toString().trimmed();
+}
+bool ticked(int row) {
+    auto* m = declarationList()->grid()->model();
+    return m->data(m->index(row, 4), Qt::CheckStateRole).toInt() == Qt::Checked;
+}
+QStringList periods() {
+    QStringList list;
+    for (int r = 0; r < rows(); ++r)
+        list << cell(r, 5);
+    return list;
+}
+void clickCell(int row, int column) {
+    WorkGrid* g = declarationList()->grid();
+    const QRect r = g->visualRect(g->model()->index(row, column));
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, r.center());
+}
+void selectRow(int row) {
+    declarationList()->grid()->setCurrentCell(row, 5);
+}
+
+class FixedToday {
+public:
+    FixedToday() { Clock::setFixed(QDateTime(QDate(2023, 6, 8), QTime(10, 0))); }
+    ~FixedToday() { Clock::reset(); }
+};
+
+} // namespace
+
+class TstDeclarationPanels : public QObject {
+    Q_OBJECT
+    support::PanelBench bench;
+    QStringList printed; // the printed documents' stand-ins, as name and arguments
+
+    db::Database& db() { return bench.db(); }
+
+    void addDeclaration(int month, int sequence, int presented = 0, int year = 2023,
+                        const QString& agent = kAgent) {
+        declaration_fixture::addDeclaration(db(), sequence, presented, month, agent, year);
+    }
+    void addDeed(const QString& protocol, int number, Money total, int sequence = 0, int voucher = 0) {
+        declaration_fixture::addDeed(db(), {.protocol = protocol,
+                                            .number = number,
+                                            .sequence = sequence,
+                                            .total = total,
+                                            .voucher = voucher});
+    }
+    int storedInt(const char* table, const char* index, const QVariantList& key, const char* field) {
+        db::Cursor c(db(), QString::fromLatin1(table), QString::fromLatin1(index));
+        return c.find(key) ? c.int32(QString::fromLatin1(field)) : -999;
+    }
+    int presentedMark(int month, int sequence) {
+        return storedInt("DECLARA", "IDECLARA", {kAgent, 2023, month, sequence}, "DecPresentada");
+    }
+    void installPrinters() {
+        const auto declaration = [this](const char* name) {
+            return [this, name](QString& a, qint16& y, qint16& m, qint16& s) {
+                printed << QStringLiteral("%1 %2 %3/%4-%5")
+                               .arg(QString::fromLatin1(name), a)
+                               .arg(y)
+                               .arg(m)
+                               .arg(s);
+            };
+        };
+        declaration_calls::operationsDetail.install(declaration("RDETALLE_MOD"));
+        declaration_calls::swornDeclaration.install(declaration("RDDJJ_MOD"));
+        declaration_calls::advancePaymentVoucher.install(
+            [this](QString& a, QString& p, qint32& n, qint16& y, qint16& b, qint16& s) {
+                printed << QStringLiteral("RPAGOADELANTADO_MOD %1 %2-%3-%4-%5-%6")
+                               .arg(a, p)
+                               .arg(n)
+                               .arg(y)
+                               .arg(b)
+                               .arg(s);
+            });
+    }
+    // Opens the declarations of the agent (form 0) and runs `body` while it is open.
+    void withDeclarations(const std::function<void()>& body, qint16 form = 0, QString agent = kAgent) {
+        support::whileOpen(
+            "WDECLARACIONMENSUAL", [&](QzPanel&) { body(); },
+            [&] {
+                QZ_DISP_MOD::callEntry<qint16, QString>(QStringLiteral("WDECLARACIONMENSUAL"), form, agent);
+            });
+    }
+
+private slots:
+    void initTestCase() { QZ_DISP_MOD::setShutdownPause(0); }
+    void init() {
+        QVERIFY(bench.begin());
+        deeds::registerObjects();
+        declarations::registerObjects();
+        printed.clear();
+        QVERIFY(support::insertAgent(db(), {}));
+        support::Agent other;
+        other.maeAgente = QStringLiteral("S-0002");
+        other.maeNombre = QStringLiteral("ABEL ESCRIBANO");
+        QVERIFY(support::insertAgent(db(), other));
+        // The agents' due day is 8.
+        QVERIFY(support::insertDueDate(db(), {2023, 5, 8, QzDate::fromYmd(2023, 6, 12), "MAYO 2023"}));
+    }
+    void cleanup() {
+        bench.end();
+        Clock::reset();
+    }
+
+    // The main menu's entry (no arguments): the grid stays empty until an agent is chosen in
+    // the list (ordered by name); then that agent's declarations in key order, counted.
+    void mainMenuEntryChoosesTheAgent() {
+        addDeclaration(6, 0, 1);
+        addDeclaration(5, 1);
+        addDeclaration(5, 0);
+        addDeclaration(5, 0, 0, 2023, QStringLiteral("S-0002"));
+        support::whileOpen(
+            "WDECLARACIONMENSUAL",
+            [&](QzPanel& p) {
+                auto* agents = child<QComboBox>(&p, "dynQZVMaeagente");
+                QVERIFY(agents && agents->isEnabled());
+                QCOMPARE(rows(), 0);
+                QCOMPARE(agents->itemText(0).trimmed(), QStringLiteral("ABEL ESCRIBANO"));
+                const int chosen =
+                    agents->findText(QStringLiteral("ESCRIBANO DE PRUEBA"), Qt::MatchStartsWith);
+                QVERIFY(chosen >= 0);
+                agents->setCurrentIndex(chosen);
+                emit agents->activated(chosen);
+                QCOMPARE(periods(), (QStringList{"2023/05-0", "2023/05-1", "2023/06-0"}));
+                QCOMPARE(text(&p, "edtQZVMaeagente2"), kAgent);
+                QCOMPARE(text(&p, "edtQZVTotgenera"), QStringLiteral("3"));
+                QCOMPARE(text(&p, "edtQZVXpres"), QStringLiteral("1"));
+                QVERIFY(ticked(2) && !ticked(0));
+            },
+            [] { QZ_DISP_MOD::CallObject(QStringLiteral("WDECLARACIONMENSUAL")); });
+        QVERIFY(bench.msgs().texts().isEmpty());
+    }
+
+    // Form 0 lists the agent given at once and locks the agent list; the year filter takes
+    // effect at the next Enter, not when it is typed.
+    void yearFilter() {
+        addDeclaration(12, 0, 0, 2022);
+        addDeclaration(5, 0);
+        withDeclarations([&] {
+            QzPanel* p = declarationList();
+            QVERIFY(!child(p, "dynQZVMaeagente")->isEnabled());
+            QCOMPARE(periods(), (QStringList{"2022/12-0", "2023/05-0"}));
+            child<QCheckBox>(p, "chkQZVXfiltro")->setChecked(true);
+            type(p, "edtQZVXano", "2023");
+            QCOMPARE(rows(), 2); // not yet
+            QTest::keyClick(child(p, "edtQZVXano"), Qt::Key_Return);
+            QCOMPARE(periods(), QStringList{"2023/05-0"});
+            type(p, "edtQZVXano", "");
+            QTest::keyClick(child(p, "edtQZVXano"), Qt::Key_Return);
+            QCOMPARE(rows(), 0);
+            child<QCheckBox>(p, "chkQZVXfiltro")->setChecked(false);
+            QTest::keyClick(child(p, "chkQZVXfiltro"), Qt::Key_Return);
+            QCOMPARE(rows(), 2);
+        });
+    }
+
+    // A click on the "P" cell toggles the stored mark without a question; other cells do
+    // nothing.
+    void presentedMarkClick() {
+        addDeclaration(5, 0);
+        addDeclaration(6, 0);
+        withDeclarations([&] {
+            clickCell(1, 4);
+            QCOMPARE(presentedMark(6, 0), 1);
+            QVERIFY(ticked(1) && !ticked(0));
+            QCOMPARE(text(declarationList(), "edtQZVXpres"), QStringLiteral("1"));
+            clickCell(1, 6);
+            QCOMPARE(presentedMark(6, 0), 1);
+            clickCell(1, 4);
+            QCOMPARE(presentedMark(6, 0), 0);
+            QVERIFY(!ticked(1));
+        });
+        QVERIFY(bench.msgs().texts().isEmpty());
+    }
+
+    // Row actions on an empty list do nothing; a presented declaration refuses its deeds and
+    // its deletion; the deed listing goes to its report entry with the row's key, and
+    // answers "Opcion no disponible" while no report is installed.
+    void actionsAndTheirRefusals() {
+        withDeclarations([&] {
+            for (const char* b : {"Btn_modificar", "Btn_borrar", "Btn_emision", "Btn_genera"})
+                click(declarationList(), b);
+        });
+        QVERIFY(bench.msgs().texts().isEmpty());
+
+        withDeclarations([&] { click(declarationList(), "Btn_radir"); }, 1, QString());
+        QCOMPARE(bench.msgs().texts(), QStringList{"Debe Seleccionar Agente"});
+
+        addDeclaration(5, 0, 1);
+        bench.msgs().clear();
+        withDeclarations([&] {
+            click(declarationList(), "Btn_modificar");
+            click(declarationList(), "Btn_borrar");
+            click(declarationList(), "Btn_emision");
+            installPrinters();
+            click(declarationList(), "Btn_emision");
+        });
+        QCOMPARE(bench.msgs().texts(),
+                 (QStringList{"Declaración Jurada Presentada. No puede Modificar!",
+                              "Declaración Jurada Presentada. No puede Borrar!", "Opcion no disponible"}));
+        QCOMPARE(printed, QStringList{"RDETALLE_MOD S-0001 2023/5-0"});
+    }
+
+    // The user creates the first declaration of a period and then a rectifying one, opens
+    // the deed list of the rectifying one, closes it, and sees its totals recomputed.
+    void firstAndRectifyingDeclarationThenItsDeeds() {
+        withDeclarations([&] {
+            support::whileOpen(
+                "WNUEVADECLA",
+                [&](QzPanel& p) {
+                    QCOMPARE(text(&p, "edtQZA7"), QStringLiteral("ESCRIBANO DE PRUEBA"));
+                    type(&p, "edtQZVDecano", "2023");
+                    leave(&p, "edtQZVDecano");
+                    type(&p, "edtQZVDecmes", "5");
+                    leave(&p, "edtQZVDecmes");
+                    QCOMPARE(text(&p, "edtQZVDecsec"), QStringLiteral("0"));
+                    QCOMPARE(text(&p, "edtQZVVenfecha"), QStringLiteral("12/06/2023"));
+                    // Enter never saves.
+                    QTest::keyClick(child(&p, "edtQZVDecmes"), Qt::Key_Return);
+                    QVERIFY(panel("WNUEVADECLA"));
+                    QCOMPARE(support::rowCount(db(), "DECLARA"), 0);
+                    click(&p, "Grabo");
+                },
+                [&] { click(declarationList(), "Btn_radir"); });
+            QVERIFY(!panel("WNUEVADECLA"));
+            QCOMPARE(periods(), QStringList{"2023/05-0"});
+
+            addDeed("A", 12, cents(10000));
+            addDeed("B", 7, cents(5000));
+            bench.msgs().answer(Msg::Yes);
+            support::whileOpen(
+                "WNUEVADECLA",
+                [&](QzPanel& p) {
+                    type(&p, "edtQZVDecano", "2023");
+                    type(&p, "edtQZVDecmes", "5");
+                    leave(&p, "edtQZVDecmes");
+                    QCOMPARE(text(&p, "edtQZVDecsec"), QStringLiteral("1"));
+                    // The menu bar's action saves too.
+                    static_cast<QzPanel&>(p).runMenuCommand(QStringLiteral("Grabo"));
+                },
+                [&] { click(declarationList(), "Btn_radir"); });
+            QCOMPARE(periods(), (QStringList{"2023/05-0", "2023/05-1"}));
+            QCOMPARE(cell(1, 10), QStringLiteral("0")); // copied deeds, totals not computed yet
+
+            selectRow(1);
+            QStringList listed;
+            support::whileOpen(
+                "WOPERACIONES",
+                [&](QzPanel& p) {
+                    auto* g = p.findChild<WorkGrid*>();
+                    QVERIFY(g);
+                    listed << QString::number(g->model()->rowCount());
+                },
+                [&] { click(declarationList(), "Btn_modificar"); });
+            QCOMPARE(listed, QStringList{"2"});
+            QCOMPARE(declarationList()->grid()->currentRowIndex(), 1);
+            QCOMPARE(cell(1, 10), QStringLiteral("2"));
+            QCOMPARE(cell(1, 6), QStringLiteral("150.00"));
+            QCOMPARE(cell(1, 15), QStringLiteral("12"));
+            QCOMPARE(cell(1, 16), QStringLiteral("7"));
+        });
+        QCOMPARE(bench.msgs().texts(), QStringList{kQuestionRectify});
+    }
+
+    // "Genera DDJJ": the unpaid-voucher question, then the presentation panel: the form is
+    // printed (the panel stays) and the file is written to the folder chosen (the panel
+    // closes), with the amount to deposit just recomputed.
+    void presentationWritesTheFile() {
+        addDeclaration(5, 0);
+        addDeed("A", 12, cents(10000), 0, 3);
+        installPrinters();
+        QTemporaryDir folder;
+        Dialogs::ScriptedChooser chooser;
+        chooser.folders.push_back(Dialogs::Choice<QString>::chosen(folder.path()));
+        bench.msgs().answer(Msg::Yes);
+        withDeclarations([&] {
+            support::whileOpen(
+                "WGENERAR",
+                [&](QzPanel& p) {
+                    click(&p, "Btn_refresh3");
+                    QVERIFY(panel("WGENERAR"));
+                    click(&p, "Btn_refresh4");
+                    QVERIFY(!panel("WGENERAR"));
+                },
+                [&] { click(declarationList(), "Btn_genera"); });
+            QCOMPARE(cell(0, 10), QStringLiteral("1")); // recomputed before
+        });
+        QCOMPARE(printed, QStringList{"RDDJJ_MOD S-0001 2023/5-0"});
+        QCOMPARE(chooser.folderRequests.size(), 1);
+        QCOMPARE(chooser.folderRequests.at(0).title,
+                 QStringLiteral("Seleccione una Carpeta para GRABAR el Archivo"));
+        const QStringList texts = bench.msgs().texts();
+        QCOMPARE(texts.size(), 2);
+        QVERIFY(texts.at(0).startsWith(QStringLiteral("Tiene Boletas de Pago Anticipado")));
+        QVERIFY2(texts.at(1).startsWith(QStringLiteral("Generado")), qPrintable(texts.at(1)));
+        QFile file(QDir(folder.path()).filePath(QStringLiteral("S-0001_2023050.dat")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray first = file.readLine();
+        QVERIFY2(first.startsWith("1|S-0001|2023|05|0|") && first.contains("|     10000|") &&
+                     first.endsWith("\r\n"),
+                 first.constData());
+    }
+
+    // Cancelling the folder choice tells "Cancelado", writes nothing and still closes the panel.
+    void presentationCancelled() {
+        addDeclaration(5, 0);
+        Dialogs::ScriptedChooser chooser;
+        chooser.folders.push_back(Dialogs::Choice<QString>::cancelled());
+        Money amount = cents(2500);
+        QString agent = kAgent;
+        qint16 year = 2023, month = 5, sequence = 0;
+        support::whileOpen(
+            "WGENERAR", [&](QzPanel& p) { p.runMenuCommand(QStringLiteral("Archivo")); },
+            [&] {
+                QZ_DISP_MOD::callEntry<QString, qint16, qint16, qint16, Money>(
+                    QStringLiteral("WGENERAR"), agent, year, month, sequence, amount);
+            });
+        QVERIFY(!panel("WGENERAR"));
+        QCOMPARE(bench.msgs().texts(), QStringList{"Cancelado"});
+        QCOMPARE(amount, cents(2500));
+    }
+
+    // From the deed list a voucher is issued and printed; opened again on the deed with its
+    // voucher, the payment is entered and stored, and both panels close.
+    void voucherIssuedAndPaid() {
+        FixedToday today;
+        addDeclaration(5, 0);
+        addDeed("A", 12, cents(10000));
+        installPrinters();
+        bench.msgs().answer(Msg::Yes);
+        support::whileOpen(
+            "WOPERACIONES",
+            [&](QzPanel& list) {
+                support::whileOpen(
+                    "WPAGOSADELANTADOS",
+                    [&](QzPanel& p) {
+                        QVERIFY(!child(&p, "Btn_refresh3")->isEnabled());
+                        QVERIFY(!child(&p, "Btn_pago")->isEnabled());
+                        QCOMPARE(text(&p, "edtQZVPcabesnro"), QStringLiteral("12"));
+                        QCOMPARE(text(&p, "edtQZVPcabtotalsel"), QStringLiteral("100.00"));
+                        click(&p, "Btn_refresh4");
+                        QVERIFY(panel("WPAGOSADELANTADOS"));
+                    },
+                    [&] { click(&list, "Btn_pago"); });
+            },
+            [&] {
+                qint16 form = 0, year = 2023, month = 5, sequence = 0;
+                QString agent = kAgent;
+                QZ_DISP_MOD::callEntry<qint16, QString, qint16, qint16, qint16>(
+                    QStringLiteral("WOPERACIONES"), form, agent, year, month, sequence);
+            });
+        const QVariantList deed{kAgent, "A", 12, 2023, 0, 0};
+        QCOMPARE(storedInt("PERCABE", "IPERCABE", deed, "PCabBoleta"), 1);
+        QCOMPARE(printed, QStringList{"RPAGOADELANTADO_MOD S-0001 A-12-2023-0-0"});
+        QCOMPARE(bench.msgs().texts(), QStringList{"Esta por Generar un Pago Anticipado. Confirma?"});
+
+        bench.msgs().clear();
+        bench.msgs().answer(Msg::Yes);
+        QString agent = kAgent, protocol = QStringLiteral("A");
+        qint16 year = 2023, bis = 0, sequence = 0;
+        qint32 number = 12, voucher = 1;
+        QzDate due = QzDate::fromYmd(2023, 6, 12), paid;
+        Money total = cents(10000);
+        support::whileOpen(
+            "WPAGOSADELANTADOS",
+            [&](QzPanel& p) {
+                QVERIFY(child(&p, "Btn_pago")->isEnabled());
+                QCOMPARE(bench.msgs().texts(), QStringList());
+                support::whileOpen(
+                    "WCARGAPAGO",
+                    [&](QzPanel& entry) {
+                        QCOMPARE(text(&entry, "edtQZVPcabboleta"), QStringLiteral("1"));
+                        click(&entry, "Grabo"); // nothing entered: told, stays open
+                        QVERIFY(panel("WCARGAPAGO"));
+                        QCOMPARE(
+                            bench.msgs().texts().mid(bench.msgs().texts().size() - 3),
+                            (QStringList{"Ingrese Fecha de Pago", "Ingrese Nro Liq!", "Ingrese Año Liq!"}));
+                        bench.msgs().clear();
+                        type(&entry, "edtQZVPcabbolfpago", "31/02/2023");
+                        leave(&entry, "edtQZVPcabbolfpago");
+                        QCOMPARE(text(&entry, "edtQZVPcabbolfpago"), QString());
+                        type(&entry, "edtQZVPcabbolfpago", "05/06/2023");
+                        leave(&entry, "edtQZVPcabbolfpago");
+                        type(&entry, "edtQZVPcabbolnliq", "4567");
+                        leave(&entry, "edtQZVPcabbolnliq");
+                        type(&entry, "edtQZVPcabbolaliq", "2023");
+                        leave(&entry, "edtQZVPcabbolaliq");
+                        click(&entry, "Grabo");
+                        QVERIFY(!panel("WCARGAPAGO"));
+                    },
+                    [&] { click(&p, "Btn_pago"); });
+                QVERIFY(!panel("WPAGOSADELANTADOS"));
+            },
+            [&] {
+                deed_list::advancePayment.call(agent, year, bis, number, protocol, sequence, due, voucher,
+                                               total, paid);
+            });
+        // The date that does not read was told; the complete entry was stored without a word.
+        QCOMPARE(bench.msgs().texts(), QStringList{"Fecha inválida"});
+        QCOMPARE(storedInt("PERCABE", "IPERCABE", deed, "PCabBolNLiq"), 4567);
+        QCOMPARE(storedInt("PERCABE", "IPERCABE", deed, "PCabBolALiq"), 2023);
+        db::Cursor c(db(), "PERCABE", "IPERCABE");
+        QVERIFY(c.find(deed));
+        QCOMPARE(c.date("PCabBolFPago"), QzDate::fromYmd(2023, 6, 5));
+    }
+};
+
+QTEST_MAIN(TstDeclarationPanels)
+#include "tst_declaration_panels.moc"
