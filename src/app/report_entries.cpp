@@ -1,8 +1,12 @@
 #include "report_entries.h"
 
+#include "declarations/panels/declarations_calls.h"
 #include "deeds/panels/deed_list_calls.h"
+#include "reports/advance_payment_voucher.h"
 #include "reports/certificate_printed.h"
 #include "reports/collection_certificate.h"
+#include "reports/operations_detail.h"
+#include "reports/sworn_declaration.h"
 
 namespace ReportEntries {
 
@@ -15,6 +19,20 @@ void install() {
         [](QString& agent, qint16& year, qint16& bis, qint32& number, QString& protocol, qint16& sequence) {
             // A mark that cannot be written leaves the next print an "Original": nothing to tell.
             PACTUALCONSTANCIA_MOD::Execute(agent, year, bis, number, protocol, sequence);
+        });
+    // The declarations' panels: the operations detail and the sworn declaration of a
+    // declaration, the advance-payment voucher of a deed. Each asks for the device itself.
+    declaration_calls::operationsDetail.install(
+        [](QString& agent, qint16& year, qint16& month, qint16& sequence) {
+            RDETALLE_MOD::Execute(agent, year, month, sequence);
+        });
+    declaration_calls::swornDeclaration.install(
+        [](QString& agent, qint16& year, qint16& month, qint16& sequence) {
+            RDDJJ_MOD::Execute(agent, year, month, sequence);
+        });
+    declaration_calls::advancePaymentVoucher.install(
+        [](QString& agent, QString& protocol, qint32& number, qint16& year, qint16& bis, qint16& sequence) {
+            RPAGOADELANTADO_MOD::Execute(agent, protocol, number, year, bis, sequence);
         });
 }
 
