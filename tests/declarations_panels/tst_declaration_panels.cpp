@@ -401,6 +401,24 @@ private slots:
         QCOMPARE(amount, cents(2500));
     }
 
+    // A value that does not fit its field is shown for confirmation before anything is
+    // written; answered No, nothing is written and the folder is not asked.
+    void presentationOverflowDeclined() {
+        addDeclaration(5, 0);
+        addDeed("A", 1234567, cents(10000));
+        Dialogs::ScriptedChooser chooser;
+        withDeclarations([&] {
+            support::whileOpen(
+                "WGENERAR", [&](QzPanel& p) { click(&p, "Btn_refresh4"); },
+                [&] { click(declarationList(), "Btn_genera"); });
+        });
+        const QStringList texts = bench.msgs().texts();
+        QCOMPARE(texts.size(), 2);
+        QVERIFY2(texts.at(0).contains(QStringLiteral("1234567")), qPrintable(texts.at(0)));
+        QCOMPARE(texts.at(1), QStringLiteral("Cancelado"));
+        QCOMPARE(chooser.folderRequests.size(), 0);
+    }
+
     // From the deed list a voucher is issued and printed; opened again on the deed with its
     // voucher, the payment is entered and stored, and both panels close.
     void voucherIssuedAndPaid() {
