@@ -19,6 +19,7 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -83,8 +84,7 @@ QLineEdit* enterDueDate(TVENAGENTE* form) {
     auto* field = form->findChild<QLineEdit*>("edtQZA165");
     if (!field) return nullptr;
     field->setFocus(Qt::TabFocusReason);
-    QTest::qWaitFor([&] { return !form->entry().keyCheckPending(); });
-    return field;
+    return QTest::qWaitFor([&] { return !form->entry().keyCheckPending(); }) ? field : nullptr;
 }
 
 } // namespace

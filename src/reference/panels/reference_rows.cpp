@@ -21,12 +21,14 @@ const RowColumns<AgentRow>& agentColumns() {
     return table;
 }
 
+// The year columns are a little wider than designed: four digits of the grid's font need it.
+
 const RowColumns<DueDateRow>& dueDateColumns() {
     using R = DueDateRow;
     static const RowColumns<DueDateRow> table{
         column(&R::dueDate, "VenFecha", "Fecha Venc.", 1230).leftAligned(),
         column(&R::text, "VenDesc", "Periodo", 2220).length(20).trimmed(),
-        column(&R::year, "VenAno", "Año", 540).length(4).picture(kYearPicture),
+        column(&R::year, "VenAno", "Año", 600).length(4).picture(kYearPicture),
         column(&R::month, "VenMes", "Mes", 495).length(2).picture(kMonthPicture),
         column(&R::day, "VenDia", "Dia", 435).length(2).picture(kMonthPicture),
     };
@@ -36,7 +38,7 @@ const RowColumns<DueDateRow>& dueDateColumns() {
 const RowColumns<DueDateRow>& pickerColumns() {
     using R = DueDateRow;
     static const RowColumns<DueDateRow> table{
-        column(&R::year, "VenAno", "Año", 540).length(4).picture(kYearPicture),
+        column(&R::year, "VenAno", "Año", 600).length(4).picture(kYearPicture),
         column(&R::month, "VenMes", "Mes", 495).length(2).picture(kMonthPicture),
         column(&R::day, "VenDia", "Dia", 435).length(2).picture(kMonthPicture),
         column(&R::dueDate, "VenFecha", "Fecha", 1170).leftAligned(),

@@ -5,6 +5,7 @@
 #include "reference/panels/entry_fields.h"
 #include "reference/panels/reference_rows.h"
 
+#include <QEvent>
 #include <QLineEdit>
 
 using reference::HolidayRow;

@@ -5,6 +5,7 @@
 #include "reference/panels/entry_fields.h"
 #include "reference/panels/tvenagente.h"
 
+#include <QEvent>
 #include <QLineEdit>
 
 using reference::AgentRow;
