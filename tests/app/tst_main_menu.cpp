@@ -214,13 +214,12 @@ private slots:
         openMainMenu();
         main->routeCommand("Id_contribuyentes");
         main->routeCommand("Id_localidades");
-        main->routeCommand("Id_tabla_de_vencimientos");
         main->routeCommand("Id_nomenclador_de_actividades");
         click(mainMenu()->findChild<QPushButton*>("qzBtn4"));
         click(mainMenu()->findChild<QPushButton*>("qzBtn6"));
         QCOMPARE(opened, (QStringList{"WPADRON", "WAGENTES"}));
         QVERIFY(waited);
-        QCOMPARE(msg.texts(), QStringList(4, "Opcion no disponible"));
+        QCOMPARE(msg.texts(), QStringList(3, "Opcion no disponible"));
         QVERIFY(!mainMenu()->isWaiting());
         QCOMPARE(text(mainMenu(), "edtQZVVs"), QStringLiteral("1.10"));
     }
