@@ -71,6 +71,16 @@ QAction* menuItem(const QString& caption) {
     return nullptr;
 }
 
+// The captions under the menu title `title` of the main window's menu bar ("&" not counted).
+QStringList menuCaptions(const QString& title) {
+    QStringList captions;
+    for (QAction* t : MainForm::instance()->menuBar()->actions())
+        if (t->menu() && t->text() == title)
+            for (QAction* a : t->menu()->actions())
+                captions << a->text().remove('&');
+    return captions;
+}
+
 // VENAGENTE's row of the key as "dd/mm/yyyy|text", "-" when missing.
 QString stored(db::Database& d, int year, int month, int day) {
     db::Cursor c(d, "VENAGENTE", "IVENAGENTE");
@@ -126,14 +136,16 @@ private slots:
     void menuOpensTheLists_data() {
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("panel");
+        QTest::addColumn<QStringList>("actions"); // added under "A&cciones"
         QTest::newRow("due dates") << "Tabla de Vencimientos"
-                                   << "WVENCIMIENTOS";
+                                   << "WVENCIMIENTOS" << QStringList{"Actualizar", "Modificar"};
         QTest::newRow("non-working days") << "Tabla de Días No Laborables"
-                                          << "WFERIADOS";
+                                          << "WFERIADOS" << QStringList{"Actualizar"};
     }
     void menuOpensTheLists() {
         QFETCH(QString, caption);
         QFETCH(QString, panel);
+        QFETCH(QStringList, actions);
         AppObjects::registerAll();
         QZ_DISP_MOD::CallObject("UNOVAL");
         QVERIFY(QzPanel::loadedPanel("UNOVAL"));
@@ -145,6 +157,7 @@ private slots:
         // Not modal: the main menu stays usable beside it.
         QVERIFY(QzPanel::loadedPanel("UNOVAL")->subWindow()->isEnabled());
         QVERIFY(opened->isOpen());
+        QTRY_COMPARE(menuCaptions("A&cciones").mid(4), actions);
         QZ_DISP_MOD::CallObject(panel); // again: the same panel, nothing else
         QCOMPARE(QzPanel::loadedPanel(panel), opened);
         QVERIFY(bench.msgs().texts().isEmpty());
@@ -400,7 +413,10 @@ private slots:
             [&](QzPanel& panel) {
                 auto* form = static_cast<TVENAGENTE*>(&panel);
                 QVERIFY(enterDueDate(form));
-                form->QZMoveMnu(1); // next: 2023/6/8
+                QAction* next = menuItem("Siguiente"); // command 1
+                QVERIFY(next);
+                next->trigger();
+                QTRY_COMPARE(form->entry().screen().month, qint16(6)); // next: 2023/6/8
                 QCOMPARE(fieldText(form, "edtQZA164") + "/" + fieldText(form, "edtQZA163") + " " +
                              fieldText(form, "edtQZA166"),
                          QString("6/2023 8"));
