@@ -11,6 +11,7 @@
 #include "deeds/panels/deeds_objects.h"
 #include "framework/lists/work_database.h"
 #include "framework/runtime/app_state.h"
+#include "reference/panels/reference_objects.h"
 
 namespace AppObjects {
 
@@ -26,6 +27,7 @@ void registerAll() {
     catalogue::registerObjects();
     declarations::registerObjects();
     ReportEntries::install();
+    reference::registerObjects();
 }
 
 void registerShutdownSteps() {

@@ -215,7 +215,6 @@ private slots:
         openMainMenu();
         main->routeCommand("Id_contribuyentes");
         main->routeCommand("Id_localidades");
-        main->routeCommand("Id_tabla_de_vencimientos");
         main->routeCommand("Id_nomenclador_de_actividades");
         click(mainMenu()->findChild<QPushButton*>("qzBtn4"));
         click(mainMenu()->findChild<QPushButton*>("qzBtn6"));

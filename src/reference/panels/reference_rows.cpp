@@ -1,0 +1,50 @@
+#include "reference/panels/reference_rows.h"
+
+namespace reference {
+
+const RowColumns<HolidayRow>& holidayColumns() {
+    using R = HolidayRow;
+    static const RowColumns<HolidayRow> table{
+        column(&R::date, "FeriadoFecha", "Fecha", 1170).leftAligned(),
+        column(&R::description, "FeriadoDesc", "Descripción", 4320).length(40).trimmed(),
+    };
+    return table;
+}
+
+const RowColumns<AgentRow>& agentColumns() {
+    using R = AgentRow;
+    static const RowColumns<AgentRow> table{
+        column(&R::name, "MaeNombre", "Nombre", 4095).length(40).trimmed(),
+        column(&R::agent, "MaeAgente", "Agente", 1170).length(10).hidden(),
+        column(&R::dueDay, "MaeDia", "Dia Venc", 930).length(2).picture(kMonthPicture).hidden(),
+    };
+    return table;
+}
+
+// The year columns are a little wider than designed: four digits of the grid's font need it.
+
+const RowColumns<DueDateRow>& dueDateColumns() {
+    using R = DueDateRow;
+    static const RowColumns<DueDateRow> table{
+        column(&R::dueDate, "VenFecha", "Fecha Venc.", 1230).leftAligned(),
+        column(&R::text, "VenDesc", "Periodo", 2220).length(20).trimmed(),
+        column(&R::year, "VenAno", "Año", 600).length(4).picture(kYearPicture),
+        column(&R::month, "VenMes", "Mes", 495).length(2).picture(kMonthPicture),
+        column(&R::day, "VenDia", "Dia", 435).length(2).picture(kMonthPicture),
+    };
+    return table;
+}
+
+const RowColumns<DueDateRow>& pickerColumns() {
+    using R = DueDateRow;
+    static const RowColumns<DueDateRow> table{
+        column(&R::year, "VenAno", "Año", 600).length(4).picture(kYearPicture),
+        column(&R::month, "VenMes", "Mes", 495).length(2).picture(kMonthPicture),
+        column(&R::day, "VenDia", "Dia", 435).length(2).picture(kMonthPicture),
+        column(&R::dueDate, "VenFecha", "Fecha", 1170).leftAligned(),
+        column(&R::text, "VenDesc", "Descripción", 2220).length(20).trimmed(),
+    };
+    return table;
+}
+
+} // namespace reference

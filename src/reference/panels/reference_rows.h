@@ -1,0 +1,33 @@
+#pragma once
+// The grid columns of the reference panels, bound to their typed rows: pictures, widths
+// and captions as the lists show them (dates "dd/mm/yyyy" with the empty date as an empty
+// cell, texts without trailing blanks). No widgets.
+
+#include "framework/lists/row_columns.h"
+#include "reference/reference_lists.h"
+
+#include <QString>
+
+namespace reference {
+
+// A row of the agents grid of the due-date panel.
+struct AgentRow {
+    QString name;      // MaeNombre
+    QString agent;     // MaeAgente (hidden)
+    qint16 dueDay = 0; // MaeDia (hidden): the due-day filter of the due-date grid
+};
+
+// WFERIADOS: "Fecha", "Descripción".
+const RowColumns<HolidayRow>& holidayColumns();
+// WVENCIMIENTOS, upper grid: "Nombre", then the hidden "Agente" and "Dia Venc".
+const RowColumns<AgentRow>& agentColumns();
+// WVENCIMIENTOS, lower grid: "Fecha Venc.", "Periodo", "Año", "Mes", "Dia".
+const RowColumns<DueDateRow>& dueDateColumns();
+// WQZ00J0: "Año", "Mes", "Dia", "Fecha", "Descripción".
+const RowColumns<DueDateRow>& pickerColumns();
+
+// The pictures of the year, the month and the due day.
+inline const QString kYearPicture = QStringLiteral("###0;-##0");
+inline const QString kMonthPicture = QStringLiteral("#0;-0");
+
+} // namespace reference

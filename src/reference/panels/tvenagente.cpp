@@ -1,0 +1,197 @@
+#include "reference/panels/tvenagente.h"
+
+#include "framework/base/numbers.h"
+#include "framework/runtime/main_form.h"
+#include "reference/panels/entry_fields.h"
+#include "reference/panels/reference_rows.h"
+#include "reference/panels/wqz00j0.h"
+#include "reference/write_step.h"
+
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QTimer>
+
+using reference::DueDateEntry;
+
+namespace {
+
+const QString kYear = QStringLiteral("edtQZA163");
+const QString kMonth = QStringLiteral("edtQZA164");
+const QString kDueDate = QStringLiteral("edtQZA165");
+const QString kDay = QStringLiteral("edtQZA166");
+const QString kText = QStringLiteral("edtQZA167");
+
+ControlTable controls() {
+    using namespace ctl;
+    const FontSpec labels = look::labelFont();
+    const FontSpec courier = look::courier(9);
+    return {
+        image("bmp1", {0, 0, 5145, 2880}, ".\\Noval3.jpg"),
+        label("lbl2", {240, 300, 1200, 195}, "Periodo").font(labels),
+        numberField(kMonth, {1560, 240, 420, 315}).maxLength(2).font(courier),
+        label("lbl3", {2010, 300, 120, 195}, "/").font(labels),
+        numberField(kYear, {2160, 240, 600, 315}).maxLength(4).font(courier),
+        label("lbl4", {240, 720, 1200, 195}, "Descripción").font(labels),
+        field(kText, {1560, 660, 2400, 315}).readOnly().maxLength(20).font(courier),
+        label("lbl5", {240, 1140, 1200, 195}, "Dia Present.").font(labels),
+        numberField(kDay, {1560, 1080, 420, 315}).maxLength(2).font(courier),
+        label("lbl6", {240, 1560, 1200, 195}, "Fecha Venc.").font(labels),
+        field(kDueDate, {1560, 1500, 1290, 315}).maxLength(10).font(courier).tab(0),
+        pictureButton("Grabo", {3720, 2040, 645, 645}, ".\\Grabar.jpg", "Grabar").tip("Grabar").tab(1),
+        pictureButton("Btn_cancel", {4395, 2040, 645, 645}, ".\\Cancelar2.jpg", "Cancelar")
+            .cancel()
+            .tip("Cancelar")
+            .tab(2),
+    };
+}
+
+} // namespace
+
+TVENAGENTE::TVENAGENTE()
+    : QzPanelOf(PanelSetup{.name = "TVENAGENTE",
+                           .caption = "Vencimiento de Presentaciones",
+                           .mode = CallMode::Modal,
+                           .menu = MenuMode::DefaultMenu,
+                           .left = 45,
+                           .top = 360,
+                           .width = 5145,
+                           .height = 2880,
+                           .controls = controls()}) {}
+
+TVENAGENTE::~TVENAGENTE() = default;
+
+void TVENAGENTE::afterLoad() {
+    dueDate_ = control<QLineEdit>(kDueDate);
+    onClick(QStringLiteral("Grabo"), [this] { confirm(); });
+}
+
+void TVENAGENTE::startEvent() {
+    entry_ = std::make_unique<DueDateEntry>(arg<0>(), arg<1>(), arg<2>());
+    // The key is given by the caller and never typed.
+    for (const QString& name : {kYear, kMonth, kDay})
+        if (QWidget* w = control(name)) w->setEnabled(false);
+    showMode();
+}
+
+void TVENAGENTE::displayStep() {
+    if (!entry_) return;
+    const reference::DueDateRow& s = entry_->screen();
+    reference::showNumber(control<QLineEdit>(kYear), s.year, reference::kYearPicture);
+    reference::showNumber(control<QLineEdit>(kMonth), s.month, reference::kMonthPicture);
+    reference::showNumber(control<QLineEdit>(kDay), s.day, reference::kMonthPicture);
+    if (auto* text = control<QLineEdit>(kText)) text->setText(reference::rightTrimmed(s.text));
+    if (dueDate_) dueDate_->setText(entry_->dueDateText());
+}
+
+void TVENAGENTE::showMode() {
+    if (MainForm* main = MainForm::instance()) main->setStatusText(1, QZ_AXFUN::ModeText(2, entry_->mode()));
+}
+
+void TVENAGENTE::Form_KeyDown(int& key, Qt::KeyboardModifiers shift) {
+    // Enter only moves on, as Tab: the confirm is Grabar's or the menu's.
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) return;
+    QzPanelOf::Form_KeyDown(key, shift);
+}
+
+bool TVENAGENTE::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == dueDate_ && entry_ && isOpen()) {
+        if (reference::calendarOnRightClick(event, dueDate_)) return true;
+        if (event->type() == QEvent::FocusIn) {
+            dueDateEntered();
+        } else if (event->type() == QEvent::FocusOut) {
+            // A message box or a pop-up taking the focus is not the field being left.
+            const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
+            if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason && !dueDateLeft())
+                QTimer::singleShot(0, dueDate_,
+                                   [field = dueDate_] { field->setFocus(Qt::OtherFocusReason); });
+        }
+    }
+    return QzPanelOf::eventFilter(watched, event);
+}
+
+void TVENAGENTE::dueDateEntered() {
+    if (!entry_->keyCheckPending()) return;
+    entry_->checkKey();
+    showMode();
+    showVariables();
+}
+
+bool TVENAGENTE::dueDateLeft() {
+    if (!dueDate_) return true;
+    const QString typed = dueDate_->text();
+    if (typed == entry_->dueDateText()) return true;
+    if (!entry_->checkDueDate(typed)) return false;
+    dueDate_->setText(entry_->dueDateText());
+    return true;
+}
+
+void TVENAGENTE::confirm() {
+    if (!entry_) return;
+    // The checks still pending, from the due day to the due date.
+    if (entry_->keyCheckPending()) dueDateEntered();
+    if (!dueDateLeft()) {
+        if (dueDate_) dueDate_->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    afterWrite(entry_->confirm());
+}
+
+void TVENAGENTE::deleteRow() {
+    afterWrite(entry_->deleteRow());
+}
+
+void TVENAGENTE::afterWrite(DueDateEntry::Next next) {
+    showMode();
+    if (next == DueDateEntry::Next::Close) {
+        requestClose();
+        return;
+    }
+    // Nothing was written: the form stays open on the due date (after a change by another
+    // user, entering it reads the row again).
+    showVariables();
+    if (dueDate_) dueDate_->setFocus(Qt::OtherFocusReason);
+}
+
+void TVENAGENTE::move(int command) {
+    if (!dueDateLeft()) return;
+    if (entry_->move(DueDateEntry::Move(command))) {
+        showMode();
+        showVariables();
+    }
+}
+
+void TVENAGENTE::pickKey() {
+    qint16 year = entry_->screen().year, month = entry_->screen().month, day = entry_->screen().day;
+    callPanel([&] { WQZ00J0::QZObjDsp(year, month, day); });
+    if (!isLoaded()) return;
+    if (entry_->standOnOrAfter(year, month, day)) {
+        showMode();
+        showVariables();
+    }
+}
+
+CommandResult TVENAGENTE::QZMoveMnu(int command) {
+    guarded([&] {
+        if (!entry_) return;
+        switch (command) {
+        case 0:
+        case 1:
+        case 2:
+        case 3:
+            move(command);
+            break;
+        case 5:
+            pickKey();
+            break;
+        case 6:
+            deleteRow();
+            break;
+        case 7:
+            confirm();
+            break;
+        default: // 4, "Renovar": nothing
+            break;
+        }
+    });
+    return CommandResult::Done;
+}

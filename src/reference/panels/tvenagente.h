@@ -1,0 +1,50 @@
+#pragma once
+// TVENAGENTE, "Vencimiento de Presentaciones": one row of VENAGENTE by its key (year,
+// month, due day), shown with its period text; the user types its due date (or picks it
+// in the calendar with the right mouse button) and confirms. A key the table holds is
+// changed, any other key is added. The default menu moves through the table (commands 0
+// to 3), picks a key in the due-date picker WQZ00J0 (5) and deletes the row shown (6).
+// Modal; the three arguments come back unchanged.
+//
+//     TVENAGENTE::QZObjDsp(year, month, day);
+//
+// The rules are reference::DueDateEntry (due_date_entry.h); this is its window.
+
+#include "framework/runtime/panel.h"
+#include "reference/due_date_entry.h"
+
+#include <memory>
+
+class QLineEdit;
+
+class TVENAGENTE : public QzPanelOf<TVENAGENTE, qint16, qint16, qint16> {
+public:
+    TVENAGENTE();
+    ~TVENAGENTE() override;
+
+    const reference::DueDateEntry& entry() const { return *entry_; }
+
+    // The standard commands of the default menu: 0-3 moves, 5 the picker, 6 delete,
+    // 7 confirm; 4 does nothing.
+    CommandResult QZMoveMnu(int command) override;
+
+protected:
+    void afterLoad() override;
+    void startEvent() override; // UP0C19: the form on the first row, then the key
+    void displayStep() override;
+    void Form_KeyDown(int& key, Qt::KeyboardModifiers shift) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void dueDateEntered();  // the focus enters the due date: the due-day check
+    bool dueDateLeft();     // VA0C0J04 when the typed text changed
+    void confirm();         // Grabo, command 7 (PR0C19)
+    void deleteRow();       // command 6
+    void move(int command); // commands 0-3
+    void pickKey();         // command 5: WQZ00J0
+    void afterWrite(reference::DueDateEntry::Next next);
+    void showMode();
+
+    std::unique_ptr<reference::DueDateEntry> entry_;
+    QLineEdit* dueDate_ = nullptr;
+};

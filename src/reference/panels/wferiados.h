@@ -1,0 +1,37 @@
+#pragma once
+// WFERIADOS, "Días No Laborables": the non-working days of FERIADO in date order, narrowed
+// by year and month (0: all), with their count, and the import of a non-working-day file
+// ("Actualizar"). Not modal: the call returns once the list is shown.
+//
+//     WFERIADOS::QZObjDsp();
+
+#include "framework/runtime/list_section.h"
+#include "reference/reference_lists.h"
+
+class QLineEdit;
+
+class WFERIADOS : public ListPanelOf<WFERIADOS, reference::HolidayRow> {
+public:
+    WFERIADOS();
+
+    qint16 yearFilter() const { return year_; }
+    qint16 monthFilter() const { return month_; }
+    qint16 count() const { return count_; }
+    WorkGrid* grid() const { return list().grid(); }
+
+protected:
+    void afterLoad() override;
+    void refreshEvent() override; // the count to 0 before a reload
+    void ReadChangedControl() override;
+    void displayStep() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool importHolidays(); // Btnactualizar, "Actualizar"
+
+    QLineEdit* monthField_ = nullptr;
+    QLineEdit* yearField_ = nullptr;
+    qint16 year_ = 0;
+    qint16 month_ = 0;
+    qint16 count_ = 0;
+};

@@ -1,0 +1,172 @@
+#include "reference/panels/wqz00j0.h"
+
+#include "framework/base/dates.h"
+#include "framework/lists/work_grid.h"
+#include "reference/panels/entry_fields.h"
+#include "reference/panels/reference_rows.h"
+#include "reference/write_step.h"
+
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QTimer>
+
+using reference::DueDateRow;
+
+namespace {
+
+const QString kYear = QStringLiteral("edtQZVC163");
+const QString kMonth = QStringLiteral("edtQZVC164");
+const QString kDay = QStringLiteral("edtQZVC166");
+const QString kDate = QStringLiteral("edtQZVC165");
+const QString kText = QStringLiteral("edtQZVC167");
+const QString kGrid = QStringLiteral("ctrS16gs");
+const QString kDatePicture = QStringLiteral("dd/mm/yyyy");
+
+ControlTable controls() {
+    using namespace ctl;
+    const FontSpec labels = look::labelFont();
+    const FontSpec courier = look::courier(9);
+    return {
+        label("lbl1", {240, 180, 1200, 195}, "Año").font(labels),
+        numberField(kYear, {1500, 120, 600, 315}).maxLength(4).font(courier).tab(0),
+        label("lbl2", {240, 540, 1200, 195}, "Mes").font(labels),
+        numberField(kMonth, {1500, 480, 420, 315}).maxLength(2).font(courier).tab(1),
+        label("lbl3", {240, 900, 1200, 195}, "Dia").font(labels),
+        numberField(kDay, {1500, 840, 420, 315}).maxLength(2).font(courier).tab(2),
+        label("lbl4", {240, 1260, 1200, 195}, "Fecha").font(labels),
+        field(kDate, {1500, 1200, 1290, 315}).maxLength(10).font(courier).tab(3),
+        label("lbl5", {240, 1620, 1200, 195}, "Descripción").font(labels),
+        field(kText, {1500, 1560, 2400, 315}).maxLength(20).font(courier).tab(4),
+        grid(kGrid, {240, 2040, 5400, 3060}).tab(5),
+        button("Btn_enter", {6240, 2040, 1335, 375}, "Confirmar").tab(6),
+        button("Btn_cancel", {6240, 2520, 1335, 375}, "Cerrar").cancel().tab(7),
+        button("Btn_refresh", {6240, 3000, 1335, 375}, "Renovar").tab(8),
+        button("Btn_help", {6240, 3480, 1335, 375}, "Ayuda").tab(9),
+    };
+}
+
+} // namespace
+
+WQZ00J0::WQZ00J0()
+    : ListPanelOf(
+          PanelSetup{.name = "WQZ00J0",
+                     .caption = "Lista de Selección VENAGENTE",
+                     .mode = CallMode::Modal,
+                     .menu = MenuMode::DefaultMenu,
+                     .left = 0,
+                     .top = 0,
+                     .width = 7905,
+                     .height = 5310,
+                     .controls = controls(),
+                     .icon = QString()},
+          ListSetup<DueDateRow>{
+              .grid = kGrid,
+              .columns = reference::pickerColumns(),
+              .walk = CursorWalk<DueDateRow>{
+                  .table = "VENAGENTE",
+                  .index = "IVENAGENTE",
+                  .from =
+                      [this] {
+                          return QVariantList{filters_.year, filters_.month, filters_.day};
+                      },
+                  .passes = [this](const DueDateRow& r) { return reference::pickerListed(r, filters_); }},
+              .paged = true,
+          }) {}
+
+void WQZ00J0::afterLoad() {
+    year_ = control<QLineEdit>(kYear);
+    month_ = control<QLineEdit>(kMonth);
+    day_ = control<QLineEdit>(kDay);
+    date_ = control<QLineEdit>(kDate);
+    text_ = control<QLineEdit>(kText);
+    for (QLineEdit* f : {year_, month_, day_, text_})
+        QObject::connect(f, &QLineEdit::editingFinished, this, [this] {
+            ReadChangedControl();
+            showVariables();
+        });
+    onClick(QStringLiteral("Btn_enter"), [this] {
+        ReadChangedControl();
+        Refresh();
+        enterEvent();
+    });
+    onClick(QStringLiteral("Btn_refresh"), [this] {
+        askRefresh();
+        Refresh();
+    });
+    onClick(QStringLiteral("Btn_help"), [this] { helpRequested(QString()); });
+}
+
+void WQZ00J0::startEvent() {
+    // Nothing chosen yet: closing without a choice hands back 0, 0, 0.
+    arg<0>() = arg<1>() = arg<2>() = 0;
+}
+
+bool WQZ00J0::enterEvent() {
+    ReadChangedControl();
+    const bool present = list().readCurrentRow();
+    const DueDateRow chosen = present ? list().row() : DueDateRow{};
+    arg<0>() = chosen.year;
+    arg<1>() = chosen.month;
+    arg<2>() = chosen.day;
+    requestClose();
+    return true;
+}
+
+bool WQZ00J0::readDateFilter() {
+    if (!date_) return true;
+    const QString shown = qzdtfun_mod::FormatDate(filters_.dueDate, kDatePicture);
+    if (date_->text() == shown) return true;
+    QzDate read;
+    const bool ok = reference::readPickerDateFilter(date_->text(), read);
+    if (!(read == filters_.dueDate)) setFilterChanged();
+    filters_.dueDate = read;
+    if (ok) date_->setText(qzdtfun_mod::FormatDate(read, kDatePicture));
+    return ok;
+}
+
+void WQZ00J0::ReadChangedControl() {
+    bool changed = reference::readNumber(year_, 4, reference::kYearPicture, filters_.year);
+    changed = reference::readNumber(month_, 2, reference::kMonthPicture, filters_.month) || changed;
+    changed = reference::readNumber(day_, 2, reference::kMonthPicture, filters_.day) || changed;
+    if (text_) {
+        const QString text = reference::rightTrimmed(text_->text().left(20));
+        if (text != filters_.description) {
+            filters_.description = text;
+            changed = true;
+        }
+        text_->setText(text);
+    }
+    if (changed) setFilterChanged();
+    if (!readDateFilter() && date_) date_->setFocus(Qt::OtherFocusReason);
+}
+
+void WQZ00J0::displayStep() {
+    reference::showNumber(year_, filters_.year, reference::kYearPicture);
+    reference::showNumber(month_, filters_.month, reference::kMonthPicture);
+    reference::showNumber(day_, filters_.day, reference::kMonthPicture);
+    if (text_) text_->setText(filters_.description);
+}
+
+void WQZ00J0::Form_KeyDown(int& key, Qt::KeyboardModifiers shift) {
+    // Enter does not choose: in the fields and the grid it moves on as Tab.
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) return;
+    ListPanelOf::Form_KeyDown(key, shift);
+}
+
+bool WQZ00J0::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == year_ && reference::calculatorOnRightClick(event, year_, 4, reference::kYearPicture))
+        return true;
+    if (watched == month_ && reference::calculatorOnRightClick(event, month_, 2, reference::kMonthPicture))
+        return true;
+    if (watched == day_ && reference::calculatorOnRightClick(event, day_, 2, reference::kMonthPicture))
+        return true;
+    if (watched == date_ && reference::calendarOnRightClick(event, date_)) return true;
+    if (watched == date_ && event->type() == QEvent::FocusOut && isOpen()) {
+        const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
+        if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason && !readDateFilter())
+            QTimer::singleShot(0, date_, [field = date_] { field->setFocus(Qt::OtherFocusReason); });
+    }
+    // The grid getting the focus runs the refresh routine: changed filters reload then.
+    if (event->type() == QEvent::FocusIn && watched == grid() && isOpen()) Refresh();
+    return ListPanelOf::eventFilter(watched, event);
+}

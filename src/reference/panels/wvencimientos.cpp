@@ -1,0 +1,216 @@
+#include "reference/panels/wvencimientos.h"
+
+#include "framework/lists/work_grid.h"
+#include "reference/due_date_import.h"
+#include "reference/panels/entry_fields.h"
+#include "reference/panels/tvenagente.h"
+
+#include <QEvent>
+#include <QLineEdit>
+
+using reference::AgentRow;
+using reference::DueDateRow;
+
+namespace {
+
+const QString kMonth = QStringLiteral("edtQZVXmes");
+const QString kYear = QStringLiteral("edtQZVXano");
+const QString kCount = QStringLiteral("edtQZVXson");
+const QString kAgentsGrid = QStringLiteral("ctrS23gs");
+const QString kDueDatesGrid = QStringLiteral("ctrS8gs");
+
+ControlTable controls() {
+    using namespace ctl;
+    const FontSpec labels = look::labelFont();
+    const FontSpec courier = look::courier(9);
+    return {
+        image("bmp1", {0, 0, 7020, 6870}, ".\\fondonoval.JPG"),
+        label("lbl2", {120, 240, 700, 195}, "Agente").font(labels),
+        grid(kAgentsGrid, {840, 180, 4920, 825}).tab(0),
+        label("lbl3", {120, 1200, 1000, 195}, "Filtrar por").font(labels),
+        label("lbl4", {1260, 1200, 400, 195}, "Mes").font(labels),
+        numberField(kMonth, {1680, 1140, 420, 315}).maxLength(2).font(courier).tab(1),
+        label("lbl5", {2340, 1200, 400, 195}, "Año").font(labels),
+        numberField(kYear, {2760, 1140, 600, 315}).maxLength(4).font(courier).tab(2),
+        grid(kDueDatesGrid, {120, 1620, 5760, 4065}).tab(3),
+        label("lbl6", {120, 5910, 900, 195}, "Cantidad").font(labels),
+        numberField(kCount, {1080, 5850, 600, 315}).readOnly().maxLength(4).font(courier),
+        pictureButton("Btn_modificar", {6150, 1620, 645, 645}, ".\\Modificar2.jpg", "Modificar")
+            .tip("Modificar Vencimiento")
+            .tab(4),
+        pictureButton("Btnactualizar", {6150, 2340, 645, 645}, ".\\Importar.jpg", "Importar")
+            .tip("Importa datos para actualizar vencimientos")
+            .tab(5),
+        pictureButton("Btn_refresh", {6150, 3060, 645, 645}, ".\\Refrescar1.jpg", "Refrescar")
+            .tip("Actualizar Datos")
+            .tab(6),
+        pictureButton("Btn_cancel", {6150, 3780, 645, 645}, ".\\Cancelar2.jpg", "Cancelar")
+            .cancel()
+            .tip("Cancel")
+            .tab(7),
+    };
+}
+
+} // namespace
+
+// The agents grid: reloaded from its first row, or at its row when the reload comes from
+// a changed year or month filter (or "Modificar": Reload::KeepPlace).
+class WVENCIMIENTOS::AgentList : public ListSection<AgentRow> {
+public:
+    AgentList(WVENCIMIENTOS& panel, ListSetup<AgentRow> setup)
+        : ListSection(panel, std::move(setup)), owner_(panel) {}
+    void reload(bool keepPlace) override {
+        ListSection::reload(keepPlace || owner_.keepAgentRow_);
+        owner_.keepAgentRow_ = false;
+    }
+
+private:
+    WVENCIMIENTOS& owner_;
+};
+
+// The due-date grid: every load takes the due-day filter from the agents grid first, and
+// starts at the first row (after "Modificar" the agents grid alone keeps its row).
+class WVENCIMIENTOS::DueDateList : public ListSection<DueDateRow> {
+public:
+    DueDateList(WVENCIMIENTOS& panel, ListSetup<DueDateRow> setup)
+        : ListSection(panel, std::move(setup)), owner_(panel) {}
+    void reload(bool) override {
+        owner_.takeDueDayFromAgent();
+        ListSection::reload(false);
+    }
+
+private:
+    WVENCIMIENTOS& owner_;
+};
+
+WVENCIMIENTOS::WVENCIMIENTOS()
+    : QzPanelOf(PanelSetup{.name = "WVENCIMIENTOS",
+                           .caption = "Vencimientos",
+                           .mode = CallMode::NonModal,
+                           .menu = MenuMode::DefaultMenu,
+                           .left = 45,
+                           .top = 360,
+                           .width = 7020,
+                           .height = 6870,
+                           .controls = controls()}) {
+    agents_ = std::make_unique<AgentList>(
+        *this, ListSetup<AgentRow>{.grid = kAgentsGrid,
+                                   .columns = reference::agentColumns(),
+                                   .walk = CursorWalk<AgentRow>{.table = "MAESTRO", .index = "IMAESTRO"},
+                                   .paged = true});
+    dueDates_ = std::make_unique<DueDateList>(
+        *this, ListSetup<DueDateRow>{
+                   .grid = kDueDatesGrid,
+                   .columns = reference::dueDateColumns(),
+                   .walk = CursorWalk<DueDateRow>{.table = "VENAGENTE",
+                                                  .index = "IVENAGENTE",
+                                                  .passes =
+                                                      [this](const DueDateRow& r) {
+                                                          return reference::dueDateListed(r, dueDay_, year_,
+                                                                                          month_);
+                                                      }},
+                   .loadEvent =
+                       [this](DueDateRow&) {
+                           ++count_;
+                           displayStep();
+                       },
+                   // Under "A&cciones" in this order.
+                   .actions = {{.button = "Btnactualizar",
+                                .menu = "Actualizar",
+                                .run = [this](DueDateRow&) { return importDueDates(); }},
+                               {.button = "Btn_modificar",
+                                .menu = "Modificar",
+                                .reload = Reload::KeepPlace,
+                                .run = [this](DueDateRow& r) { return modifyDueDate(r); }}},
+               });
+}
+
+WVENCIMIENTOS::~WVENCIMIENTOS() = default;
+
+WorkGrid* WVENCIMIENTOS::agentsGrid() const {
+    return agents_->grid();
+}
+
+WorkGrid* WVENCIMIENTOS::dueDatesGrid() const {
+    return dueDates_->grid();
+}
+
+void WVENCIMIENTOS::afterLoad() {
+    monthField_ = control<QLineEdit>(kMonth);
+    yearField_ = control<QLineEdit>(kYear);
+    for (QLineEdit* f : {monthField_, yearField_})
+        QObject::connect(f, &QLineEdit::editingFinished, this, [this] {
+            ReadChangedControl();
+            showVariables();
+        });
+    onClick(QStringLiteral("Btn_refresh"), [this] {
+        askRefresh();
+        Refresh();
+    });
+    QObject::connect(agentsGrid(), &WorkGrid::currentCellChanged, this,
+                     [this](qint64 previousBookmark, int) { agentRowChanged(previousBookmark); });
+}
+
+void WVENCIMIENTOS::takeDueDayFromAgent() {
+    const bool present = agents_->readCurrentRow();
+    dueDay_ = reference::dueDayFilter(present, agents_->row().dueDay);
+    count_ = 0;
+}
+
+void WVENCIMIENTOS::agentRowChanged(qint64 previousBookmark) {
+    // The reloads of the refresh routine and of an action set the filter themselves.
+    if (!isOpen() || isWaiting() || agentsGrid()->currentBookmark() == previousBookmark) return;
+    dueDates_->reload(false);
+    showVariables();
+}
+
+void WVENCIMIENTOS::refreshEvent() {
+    count_ = 0;
+    displayStep();
+}
+
+void WVENCIMIENTOS::ReadChangedControl() {
+    const bool month = reference::readNumber(monthField_, 2, reference::kMonthPicture, month_);
+    const bool year = reference::readNumber(yearField_, 4, reference::kYearPicture, year_);
+    if (month || year) {
+        keepAgentRow_ = true;
+        setFilterChanged();
+    }
+}
+
+void WVENCIMIENTOS::displayStep() {
+    reference::showNumber(monthField_, month_, reference::kMonthPicture);
+    reference::showNumber(yearField_, year_, reference::kYearPicture);
+    reference::showNumber(control<QLineEdit>(kCount), count_, reference::kYearPicture);
+}
+
+void WVENCIMIENTOS::Form_KeyDown(int& key, Qt::KeyboardModifiers shift) {
+    if (key == Qt::Key_F1) return; // no help on this panel
+    QzPanelOf::Form_KeyDown(key, shift);
+}
+
+bool WVENCIMIENTOS::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == monthField_ &&
+        reference::calculatorOnRightClick(event, monthField_, 2, reference::kMonthPicture))
+        return true;
+    if (watched == yearField_ &&
+        reference::calculatorOnRightClick(event, yearField_, 4, reference::kYearPicture))
+        return true;
+    // The due-date grid getting the focus runs the refresh routine: a changed filter
+    // reloads it then.
+    if (event->type() == QEvent::FocusIn && watched == dueDatesGrid() && isOpen()) Refresh();
+    return QzPanelOf::eventFilter(watched, event);
+}
+
+bool WVENCIMIENTOS::modifyDueDate(DueDateRow& row) {
+    qint16 year = row.year, month = row.month, day = row.day;
+    TVENAGENTE::QZObjDsp(year, month, day);
+    return true; // both grids reload: the agents at their row, the due dates from the top
+}
+
+bool WVENCIMIENTOS::importDueDates() {
+    qint16 flag = 0; // not looked at: the import has told the user how it ended
+    PIMPORTAVENC_MOD::Execute(flag);
+    reference::takeFocusBack(*this);
+    return true;
+}

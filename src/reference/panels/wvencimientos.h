@@ -1,0 +1,53 @@
+#pragma once
+// WVENCIMIENTOS, "Vencimientos": the agents above; below, the due dates of VENAGENTE whose
+// due day is the due day of the agent on the current row (0 when there is none, which
+// lists only rows of due day 0), narrowed by year and month (0: all), with their count.
+// "Modificar" opens the due-date form TVENAGENTE on the current due date (0/0/0 on an
+// empty list); "Actualizar" imports a due-date file. Not modal: the call returns once the
+// panel is shown, and a second call while it is open changes nothing.
+//
+//     WVENCIMIENTOS::QZObjDsp();
+
+#include "framework/runtime/list_section.h"
+#include "reference/panels/reference_rows.h"
+
+class QLineEdit;
+
+class WVENCIMIENTOS : public QzPanelOf<WVENCIMIENTOS> {
+public:
+    WVENCIMIENTOS();
+    ~WVENCIMIENTOS() override;
+
+    qint16 dueDayFilter() const { return dueDay_; }
+    qint16 yearFilter() const { return year_; }
+    qint16 monthFilter() const { return month_; }
+    qint16 count() const { return count_; }
+    WorkGrid* agentsGrid() const;
+    WorkGrid* dueDatesGrid() const;
+
+protected:
+    void afterLoad() override;
+    void refreshEvent() override; // U14V0W3: the count to 0
+    void ReadChangedControl() override;
+    void displayStep() override;
+    void Form_KeyDown(int& key, Qt::KeyboardModifiers shift) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    class AgentList;
+    class DueDateList;
+    bool modifyDueDate(reference::DueDateRow& row); // "Modificar"
+    bool importDueDates();                          // "Actualizar"
+    void takeDueDayFromAgent();                     // U15V0W2, before every due-date load
+    void agentRowChanged(qint64 previousBookmark);
+
+    std::unique_ptr<AgentList> agents_;
+    std::unique_ptr<DueDateList> dueDates_;
+    QLineEdit* monthField_ = nullptr;
+    QLineEdit* yearField_ = nullptr;
+    qint16 dueDay_ = 0;
+    qint16 year_ = 0;
+    qint16 month_ = 0;
+    qint16 count_ = 0;
+    bool keepAgentRow_ = false; // a changed filter reloads the due dates under the same agent
+};

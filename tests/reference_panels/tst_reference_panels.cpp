@@ -1,0 +1,503 @@
+// The panels of the reference tables offscreen over fixture rows: the non-working days and
+// the due dates opened from the main menu (not modal), their filters and counts, the
+// due-date panel's agents row choosing the due dates below it, the due-date form's saves
+// and refusals, and the due-date picker's choice and cancel.
+
+#include "app/app_objects.h"
+#include "data/cursor.h"
+#include "framework/dialogs/chooser.h"
+#include "framework/lists/work_grid.h"
+#include "framework/runtime/app_state.h"
+#include "framework/runtime/main_form.h"
+#include "reference/panels/reference_objects.h"
+#include "reference/panels/tvenagente.h"
+#include "reference/panels/wferiados.h"
+#include "reference/panels/wqz00j0.h"
+#include "reference/panels/wvencimientos.h"
+#include "support/panel_bench.h"
+#include "support/reference_rows.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+template <class P> P* loaded(const char* name) {
+    return static_cast<P*>(QzPanel::loadedPanel(QString::fromLatin1(name)));
+}
+
+QString fieldText(QWidget* panel, const char* name) {
+    auto* e = panel ? panel->findChild<QLineEdit*>(QString::fromLatin1(name)) : nullptr;
+    return e ? e->text().trimmed() : QStringLiteral("<none>");
+}
+
+void setField(QWidget* panel, const char* name, const QString& text) {
+    auto* e = panel->findChild<QLineEdit*>(QString::fromLatin1(name));
+    QVERIFY(e);
+    e->setText(text);
+}
+
+void click(QWidget* panel, const char* button) {
+    auto* b = panel->findChild<QPushButton*>(QString::fromLatin1(button));
+    QVERIFY2(b, button);
+    b->click();
+}
+
+// The grid's rows, each as its shown cells joined by "|" (hidden columns left out).
+QStringList rows(WorkGrid* grid) {
+    QStringList list;
+    auto* m = grid->model();
+    for (int r = 0; r < m->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (!grid->isColumnHidden(c)) cells << m->data(m->index(r, c)).toString().trimmed();
+        list << cells.join('|');
+    }
+    return list;
+}
+
+// The menu item of the main window's menu bar with that caption ("&" not counted).
+QAction* menuItem(const QString& caption) {
+    for (QAction* title : MainForm::instance()->menuBar()->actions()) {
+        if (!title->menu()) continue;
+        for (QAction* a : title->menu()->actions())
+            if (a->text().remove('&') == caption) return a;
+    }
+    return nullptr;
+}
+
+// The captions under the menu title `title` of the main window's menu bar ("&" not counted).
+QStringList menuCaptions(const QString& title) {
+    QStringList captions;
+    for (QAction* t : MainForm::instance()->menuBar()->actions())
+        if (t->menu() && t->text() == title)
+            for (QAction* a : t->menu()->actions())
+                captions << a->text().remove('&');
+    return captions;
+}
+
+// VENAGENTE's row of the key as "dd/mm/yyyy|text", "-" when missing.
+QString stored(db::Database& d, int year, int month, int day) {
+    db::Cursor c(d, "VENAGENTE", "IVENAGENTE");
+    if (!c.find({year, month, day})) return QStringLiteral("-");
+    return c.date("VenFecha").date().toString("dd/MM/yyyy") + "|" + c.text("VenDesc");
+}
+
+// The user enters the due date of the form (the due-day check runs as the focus enters
+// it); the field.
+QLineEdit* enterDueDate(TVENAGENTE* form) {
+    auto* field = form->findChild<QLineEdit*>("edtQZA165");
+    if (!field) return nullptr;
+    field->setFocus(Qt::TabFocusReason);
+    return QTest::qWaitFor([&] { return !form->entry().keyCheckPending(); }) ? field : nullptr;
+}
+
+} // namespace
+
+class TstReferencePanels : public QObject {
+    Q_OBJECT
+    support::PanelBench bench;
+
+    db::Database& db() { return bench.db(); }
+    void addDueDate(int year, int month, int day, const QDate& due, const QString& text) {
+        QVERIFY(support::insertDueDate(db(), {year, month, day, QzDate::fromQDate(due), text}));
+    }
+    void addAgent(const char* number, const char* name, int dueDay) {
+        support::Agent a;
+        a.maeAgente = QString::fromLatin1(number);
+        a.maeNombre = QString::fromLatin1(name);
+        a.maeDia = dueDay;
+        QVERIFY(support::insertAgent(db(), a));
+    }
+    // Three due days of May and June 2023 and one row of due day 0.
+    void addDueDates() {
+        addDueDate(2023, 5, 8, {2023, 6, 12}, "MAYO 2023");
+        addDueDate(2023, 5, 9, {2023, 6, 13}, "MAYO 2023");
+        addDueDate(2023, 6, 8, {2023, 7, 11}, "JUNIO 2023");
+        addDueDate(2023, 6, 9, {2023, 7, 12}, "JUNIO 2023");
+        addDueDate(2024, 1, 8, {2024, 2, 9}, "ENERO 2024");
+        addDueDate(2024, 1, 0, {2024, 2, 1}, "SIN DIA");
+    }
+
+private slots:
+    void initTestCase() { QZ_DISP_MOD::setShutdownPause(0); }
+    void init() {
+        QVERIFY(bench.begin());
+        reference::registerObjects();
+    }
+    void cleanup() { bench.end(); }
+
+    // The main menu opens both lists; they are not modal and exist once.
+    void menuOpensTheLists_data() {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("panel");
+        QTest::addColumn<QStringList>("actions"); // added under "A&cciones"
+        QTest::newRow("due dates") << "Tabla de Vencimientos"
+                                   << "WVENCIMIENTOS" << QStringList{"Actualizar", "Modificar"};
+        QTest::newRow("non-working days") << "Tabla de Días No Laborables"
+                                          << "WFERIADOS" << QStringList{"Actualizar"};
+    }
+    void menuOpensTheLists() {
+        QFETCH(QString, caption);
+        QFETCH(QString, panel);
+        QFETCH(QStringList, actions);
+        AppObjects::registerAll();
+        QZ_DISP_MOD::CallObject("UNOVAL");
+        QVERIFY(QzPanel::loadedPanel("UNOVAL"));
+        QAction* item = menuItem(caption);
+        QVERIFY2(item, qPrintable(caption));
+        item->trigger();
+        QTRY_VERIFY(QzPanel::loadedPanel(panel));
+        QzPanel* opened = QzPanel::loadedPanel(panel);
+        // Not modal: the main menu stays usable beside it.
+        QVERIFY(QzPanel::loadedPanel("UNOVAL")->subWindow()->isEnabled());
+        QVERIFY(opened->isOpen());
+        QTRY_COMPARE(menuCaptions("A&cciones").mid(4), actions);
+        QZ_DISP_MOD::CallObject(panel); // again: the same panel, nothing else
+        QCOMPARE(QzPanel::loadedPanel(panel), opened);
+        QVERIFY(bench.msgs().texts().isEmpty());
+    }
+
+    // The non-working days by year and month (0: all), with their count; after an import
+    // the list shows the new days.
+    void holidayFilters_data() {
+        QTest::addColumn<QString>("year");
+        QTest::addColumn<QString>("month");
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("all, in date order") << "0"
+                                            << "0"
+                                            << QStringList{"25/05/2022|Revolución", "01/01/2023|Año Nuevo",
+                                                           "25/05/2023|Revolución", "20/06/2023|Belgrano"};
+        QTest::newRow("one year") << "2023"
+                                  << ""
+                                  << QStringList{"01/01/2023|Año Nuevo", "25/05/2023|Revolución",
+                                                 "20/06/2023|Belgrano"};
+        QTest::newRow("May of every year")
+            << ""
+            << "5" << QStringList{"25/05/2022|Revolución", "25/05/2023|Revolución"};
+        QTest::newRow("month 13: none") << "0"
+                                        << "13" << QStringList{};
+    }
+    void holidayFilters() {
+        QFETCH(QString, year);
+        QFETCH(QString, month);
+        QFETCH(QStringList, listed);
+        QVERIFY(support::insertHoliday(db(), {2023, 6, 20}, "Belgrano"));
+        QVERIFY(support::insertHoliday(db(), {2023, 5, 25}, "Revolución"));
+        QVERIFY(support::insertHoliday(db(), {2022, 5, 25}, "Revolución"));
+        QVERIFY(support::insertHoliday(db(), {2023, 1, 1}, "Año Nuevo"));
+        WFERIADOS::QZObjDsp(); // not modal: returns with the list open
+        auto* p = loaded<WFERIADOS>("WFERIADOS");
+        QVERIFY(p);
+        QCOMPARE(fieldText(p, "edtQZVXson"), QString("4"));
+        setField(p, "edtQZVXano", year);
+        setField(p, "edtQZVXmes", month);
+        QTest::keyClick(p->grid(), Qt::Key_F5);
+        QCOMPARE(rows(p->grid()), listed);
+        QCOMPARE(fieldText(p, "edtQZVXson"), QString::number(listed.size()));
+        QCOMPARE(fieldText(p, "edtQZVXmes"), QString::number(month.toInt()));
+    }
+
+    // "Actualizar" imports a file and lists what it added, under the filters.
+    void holidayImportReloads() {
+        QVERIFY(support::insertHoliday(db(), {2023, 5, 25}, "Revolución"));
+        WFERIADOS::QZObjDsp();
+        auto* p = loaded<WFERIADOS>("WFERIADOS");
+        QVERIFY(p);
+        setField(p, "edtQZVXano", "2023");
+        Dialogs::ScriptedChooser chooser;
+        chooser.files.push_back(Dialogs::Choice<QString>::chosen(
+            support::writeTextFile(bench.data().path(), "f.txt", {"09/05/2023;Nuevo", "09/07/2024;Otro"})));
+        click(p, "Btnactualizar");
+        QCOMPARE(bench.msgs().texts(), QStringList{"Proceso Terminado\nAgregados: 2. Actualizados: 0."});
+        QCOMPARE(rows(p->grid()), (QStringList{"09/05/2023|Nuevo", "25/05/2023|Revolución"}));
+        QCOMPARE(fieldText(p, "edtQZVXson"), QString("2"));
+    }
+
+    // The agents row's hidden due day chooses the due dates below, at every row change,
+    // 0 included; year and month narrow them.
+    void dueDatesFollowTheAgent() {
+        addDueDates();
+        addAgent("S-0001", "PRIMERO", 8);
+        addAgent("S-0002", "SEGUNDO", 9);
+        addAgent("S-0003", "SIN DIA", 0);
+        WVENCIMIENTOS::QZObjDsp();
+        auto* p = loaded<WVENCIMIENTOS>("WVENCIMIENTOS");
+        QVERIFY(p);
+        QCOMPARE(rows(p->agentsGrid()), (QStringList{"PRIMERO", "SEGUNDO", "SIN DIA"}));
+        const QStringList ofDay8{"12/06/2023|MAYO 2023|2023|5|8", "11/07/2023|JUNIO 2023|2023|6|8",
+                                 "09/02/2024|ENERO 2024|2024|1|8"};
+        QCOMPARE(rows(p->dueDatesGrid()), ofDay8);
+        QCOMPARE(fieldText(p, "edtQZVXson"), QString("3"));
+
+        p->agentsGrid()->setCurrentCell(1, 0);
+        QCOMPARE(p->dueDayFilter(), qint16(9));
+        QCOMPARE(rows(p->dueDatesGrid()),
+                 (QStringList{"13/06/2023|MAYO 2023|2023|5|9", "12/07/2023|JUNIO 2023|2023|6|9"}));
+        QCOMPARE(fieldText(p, "edtQZVXson"), QString("2"));
+        p->agentsGrid()->setCurrentCell(2, 0);
+        QCOMPARE(rows(p->dueDatesGrid()), QStringList{"01/02/2024|SIN DIA|2024|1|0"});
+
+        // A filter reloads the due dates under the same agent, from the refresh routine.
+        p->agentsGrid()->setCurrentCell(0, 0);
+        setField(p, "edtQZVXano", "2023");
+        setField(p, "edtQZVXmes", "6");
+        QTest::keyClick(p->dueDatesGrid(), Qt::Key_F5);
+        QCOMPARE(p->dueDayFilter(), qint16(8));
+        QCOMPARE(rows(p->dueDatesGrid()), QStringList{"11/07/2023|JUNIO 2023|2023|6|8"});
+        QCOMPARE(fieldText(p, "edtQZVXson"), QString("1"));
+        p->agentsGrid()->setCurrentCell(1, 0);
+        QCOMPARE(rows(p->dueDatesGrid()), QStringList{"12/07/2023|JUNIO 2023|2023|6|9"});
+    }
+
+    // Without agents the due-day filter is 0: only rows of due day 0.
+    void noAgentsListsDueDayZero() {
+        addDueDates();
+        WVENCIMIENTOS::QZObjDsp();
+        auto* p = loaded<WVENCIMIENTOS>("WVENCIMIENTOS");
+        QVERIFY(p);
+        QCOMPARE(p->dueDayFilter(), qint16(0));
+        QCOMPARE(rows(p->dueDatesGrid()), QStringList{"01/02/2024|SIN DIA|2024|1|0"});
+    }
+
+    // "Modificar" opens the form on the current due date; the panel refuses to close
+    // meanwhile; afterwards the agents grid keeps its row and the due dates start again at
+    // the top, showing the change.
+    void modifyOpensTheFormOnTheCurrentRow() {
+        addDueDates();
+        addAgent("S-0001", "PRIMERO", 8);
+        addAgent("S-0002", "SEGUNDO", 9);
+        WVENCIMIENTOS::QZObjDsp();
+        auto* p = loaded<WVENCIMIENTOS>("WVENCIMIENTOS");
+        QVERIFY(p);
+        p->agentsGrid()->setCurrentCell(1, 0);
+        p->dueDatesGrid()->setCurrentCell(1, 0);
+        QString key;
+        bool closeRefused = false;
+        QTimer::singleShot(0, [&] {
+            auto* form = loaded<TVENAGENTE>("TVENAGENTE");
+            QVERIFY(form);
+            const reference::DueDateRow& s = form->entry().screen();
+            key = QStringLiteral("%1/%2/%3").arg(s.year).arg(s.month).arg(s.day);
+            closeRefused = !p->unload(CloseReason::User);
+            QLineEdit* dueDate = enterDueDate(form);
+            QVERIFY(dueDate);
+            dueDate->setText("20/07/2023");
+            click(form, "Grabo");
+        });
+        click(p, "Btn_modificar");
+        QCOMPARE(key, QString("2023/6/9"));
+        QVERIFY(closeRefused);
+        QVERIFY(!QzPanel::loadedPanel("TVENAGENTE"));
+        QCOMPARE(stored(db(), 2023, 6, 9), QString("20/07/2023|JUNIO 2023"));
+        QCOMPARE(p->agentsGrid()->currentRowIndex(), 1);
+        QCOMPARE(p->dueDatesGrid()->currentRowIndex(), 0);
+        QCOMPARE(rows(p->dueDatesGrid()).value(1), QString("20/07/2023|JUNIO 2023|2023|6|9"));
+    }
+
+    // The form saves the due date of the key it was given: a stored key is changed, its
+    // text kept; any other key is added with an empty text. The form then closes.
+    void dueDateFormSaves_data() {
+        QTest::addColumn<int>("month");
+        QTest::addColumn<int>("day");
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("shown"); // the due date and text once the key is checked
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("a stored key") << 5 << 9 << "UPD"
+                                      << "13/06/2023|MAYO 2023"
+                                      << "14/06/2023|MAYO 2023";
+        QTest::newRow("a new key") << 7 << 8 << "INS"
+                                   << "|"
+                                   << "14/06/2023|";
+    }
+    void dueDateFormSaves() {
+        QFETCH(int, month);
+        QFETCH(int, day);
+        QFETCH(QString, mode);
+        QFETCH(QString, shown);
+        QFETCH(QString, saved);
+        addDueDates();
+        bool closed = false;
+        support::whileOpen(
+            "TVENAGENTE",
+            [&](QzPanel& panel) {
+                auto* form = static_cast<TVENAGENTE*>(&panel);
+                QVERIFY(!form->findChild<QLineEdit*>("edtQZA166")->isEnabled()); // the key is never typed
+                QLineEdit* dueDate = enterDueDate(form);
+                QVERIFY(dueDate);
+                QCOMPARE(form->entry().mode(), mode);
+                QCOMPARE(dueDate->text() + "|" + fieldText(form, "edtQZA167"), shown);
+                dueDate->setText("14/06/2023");
+                click(form, "Grabo");
+                closed = !QzPanel::loadedPanel("TVENAGENTE");
+            },
+            [&] {
+                qint16 y = 2023, m = qint16(month), d = qint16(day);
+                TVENAGENTE::QZObjDsp(y, m, d);
+                QCOMPARE(QStringLiteral("%1/%2/%3").arg(y).arg(m).arg(d),
+                         QStringLiteral("2023/%1/%2").arg(month).arg(day));
+            });
+        QVERIFY(closed);
+        QCOMPARE(stored(db(), 2023, month, day), saved);
+        QVERIFY(bench.msgs().texts().isEmpty());
+    }
+
+    // What the form refuses is told, nothing is written and the form stays open.
+    void dueDateFormRefuses_data() {
+        QTest::addColumn<int>("year");
+        QTest::addColumn<int>("month");
+        QTest::addColumn<int>("day");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("failingWrite");
+        QTest::addColumn<QString>("message"); // how it begins
+        QTest::addColumn<QString>("title");
+        QTest::newRow("no key: 0/0/0") << 0 << 0 << 0 << "10/08/2023" << false
+                                       << "No hay un vencimiento elegido (año, mes y día en 0). No Graba!"
+                                       << "VenAgente";
+        QTest::newRow("an impossible date") << 2023 << 5 << 8 << "32/01/2023" << false << "Fecha inválida"
+                                            << "VenAgente";
+        QTest::newRow("a failed update") << 2023 << 5 << 8 << "20/06/2023" << true << "Error No. "
+                                         << "";
+        QTest::newRow("a failed insert") << 2023 << 9 << 8 << "20/10/2023" << true << "Error No. "
+                                         << "";
+    }
+    void dueDateFormRefuses() {
+        QFETCH(int, year);
+        QFETCH(int, month);
+        QFETCH(int, day);
+        QFETCH(QString, typed);
+        QFETCH(bool, failingWrite);
+        QFETCH(QString, message);
+        QFETCH(QString, title);
+        addDueDates();
+        if (failingWrite)
+            for (const char* when : {"UPDATE", "INSERT"})
+                QVERIFY(db().exec(QStringLiteral("CREATE TRIGGER refuse_%1 BEFORE %1 ON VENAGENTE "
+                                                 "BEGIN SELECT RAISE(ABORT, 'no se puede cambiar'); END")
+                                      .arg(when)));
+        const QString before = stored(db(), year, month, day);
+        bool stayedOpen = false;
+        support::whileOpen(
+            "TVENAGENTE",
+            [&](QzPanel& panel) {
+                auto* form = static_cast<TVENAGENTE*>(&panel);
+                QLineEdit* dueDate = enterDueDate(form);
+                QVERIFY(dueDate);
+                dueDate->setText(typed);
+                click(form, "Grabo");
+                stayedOpen = QzPanel::loadedPanel("TVENAGENTE") == form;
+            },
+            [&] {
+                qint16 y = qint16(year), m = qint16(month), d = qint16(day);
+                TVENAGENTE::QZObjDsp(y, m, d);
+            });
+        QVERIFY(stayedOpen);
+        QCOMPARE(bench.msgs().shown.size(), 1);
+        QVERIFY2(bench.msgs().shown[0].text.startsWith(message), qPrintable(bench.msgs().shown[0].text));
+        if (!title.isEmpty()) QCOMPARE(bench.msgs().shown[0].title, title);
+        QCOMPARE(stored(db(), year, month, day), before);
+        QCOMPARE(support::rowCount(db(), "VENAGENTE"), 6);
+        QVERIFY(!db().inTransaction());
+    }
+
+    // Commands of the default menu: the moves, 6 deletes the row shown after the question.
+    void dueDateFormCommands() {
+        addDueDates();
+        support::whileOpen(
+            "TVENAGENTE",
+            [&](QzPanel& panel) {
+                auto* form = static_cast<TVENAGENTE*>(&panel);
+                QVERIFY(enterDueDate(form));
+                QAction* next = menuItem("Siguiente"); // command 1
+                QVERIFY(next);
+                next->trigger();
+                QTRY_COMPARE(form->entry().screen().month, qint16(6)); // next: 2023/6/8
+                QCOMPARE(fieldText(form, "edtQZA164") + "/" + fieldText(form, "edtQZA163") + " " +
+                             fieldText(form, "edtQZA166"),
+                         QString("6/2023 8"));
+                QCOMPARE(fieldText(form, "edtQZA165"), QString("11/07/2023"));
+                form->QZMoveMnu(3); // last: 2024/1/8
+                QCOMPARE(fieldText(form, "edtQZA167"), QString("ENERO 2024"));
+                bench.msgs().answer(Msg::No);
+                form->QZMoveMnu(6);
+                QCOMPARE(QzPanel::loadedPanel("TVENAGENTE"), form);
+                bench.msgs().answer(Msg::Yes);
+                form->QZMoveMnu(6);
+                QVERIFY(!QzPanel::loadedPanel("TVENAGENTE"));
+            },
+            [&] {
+                qint16 y = 2023, m = 5, d = 9;
+                TVENAGENTE::QZObjDsp(y, m, d);
+            });
+        QCOMPARE(stored(db(), 2024, 1, 8), QString("-"));
+        QCOMPARE(support::rowCount(db(), "VENAGENTE"), 5);
+    }
+
+    // Command 5 opens the picker: its filters are lower bounds; "Confirmar" hands back the
+    // current row, which the form then shows; "Cerrar" hands back 0/0/0: the first row.
+    void pickerThroughTheForm() {
+        addDueDates();
+        QStringList listed;
+        QString picked, afterCancel;
+        support::whileOpen(
+            "TVENAGENTE",
+            [&](QzPanel& panel) {
+                auto* form = static_cast<TVENAGENTE*>(&panel);
+                QTimer::singleShot(0, [&] {
+                    auto* picker = loaded<WQZ00J0>("WQZ00J0");
+                    QVERIFY(picker);
+                    setField(picker, "edtQZVC164", "6"); // month 6 or later
+                    setField(picker, "edtQZVC166", "9"); // due day 9 or higher
+                    QTest::keyClick(picker->grid(), Qt::Key_F5);
+                    listed = rows(picker->grid());
+                    // Enter in the grid moves on; it does not choose.
+                    QTest::keyClick(picker->grid(), Qt::Key_Return);
+                    QCOMPARE(QzPanel::loadedPanel("WQZ00J0"), picker);
+                    click(picker, "Btn_enter");
+                });
+                form->QZMoveMnu(5);
+                picked = fieldText(form, "edtQZA163") + "/" + fieldText(form, "edtQZA164") + "/" +
+                         fieldText(form, "edtQZA166") + " " + fieldText(form, "edtQZA165");
+                QCOMPARE(form->entry().mode(), QString("UPD"));
+                QTimer::singleShot(0, [&] { click(loaded<WQZ00J0>("WQZ00J0"), "Btn_cancel"); });
+                form->QZMoveMnu(5);
+                afterCancel = fieldText(form, "edtQZA163") + "/" + fieldText(form, "edtQZA164") + "/" +
+                              fieldText(form, "edtQZA166");
+            },
+            [&] {
+                qint16 y = 2023, m = 5, d = 9;
+                TVENAGENTE::QZObjDsp(y, m, d);
+            });
+        QCOMPARE(listed, (QStringList{"2023|6|9|12/07/2023|JUNIO 2023"}));
+        QCOMPARE(picked, QString("2023/6/9 12/07/2023"));
+        QCOMPARE(afterCancel, QString("2023/5/8"));
+    }
+
+    // Closed without a choice the picker hands back 0, 0, 0 whatever it was given; an empty
+    // list confirmed does the same.
+    void pickerCancelAndEmptyChoice() {
+        qint16 y = 2023, m = 5, d = 8;
+        addDueDates();
+        support::whileOpen(
+            "WQZ00J0", [&](QzPanel& p) { click(&p, "Btn_cancel"); }, [&] { WQZ00J0::QZObjDsp(y, m, d); });
+        QCOMPARE(QStringLiteral("%1/%2/%3").arg(y).arg(m).arg(d), QString("0/0/0"));
+
+        y = 2023, m = 5, d = 8;
+        support::whileOpen(
+            "WQZ00J0",
+            [&](QzPanel& p) {
+                setField(&p, "edtQZVC163", "2030"); // nothing from 2030 on
+                click(&p, "Btn_enter");
+            },
+            [&] { WQZ00J0::QZObjDsp(y, m, d); });
+        QCOMPARE(QStringLiteral("%1/%2/%3").arg(y).arg(m).arg(d), QString("0/0/0"));
+    }
+};
+
+QTEST_MAIN(TstReferencePanels)
+#include "tst_reference_panels.moc"
