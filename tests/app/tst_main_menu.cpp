@@ -15,6 +15,7 @@
 #include "framework/menus/menu_bar.h"
 #include "framework/menus/tool_bar.h"
 #include "framework/runtime/app_state.h"
+#include "framework/runtime/named_entries.h"
 #include "framework/runtime/main_form.h"
 #include "support/test_database.h"
 
@@ -212,6 +213,9 @@ private slots:
         });
         QZ_DISP_MOD::registerObject("WAGENTES", [&] { opened << "WAGENTES"; });
         QZ_DISP_MOD::registerObject("WDECLARACIONMENSUAL", [&] { opened << "WDECLARACIONMENSUAL"; });
+        // Two entries whose panels are not installed here.
+        QZ_DISP_MOD::uninstallEntry("WLOCALIDAD");
+        QZ_DISP_MOD::uninstallEntry("WCONSULTANOMENCLADOR");
         openMainMenu();
         main->routeCommand("Id_contribuyentes");
         main->routeCommand("Id_localidades");
@@ -220,7 +224,7 @@ private slots:
         click(mainMenu()->findChild<QPushButton*>("qzBtn6"));
         QCOMPARE(opened, (QStringList{"WPADRON", "WAGENTES", "WDECLARACIONMENSUAL"}));
         QVERIFY(waited);
-        QCOMPARE(msg.texts(), QStringList(3, "Opcion no disponible"));
+        QCOMPARE(msg.texts(), QStringList(2, "Opcion no disponible"));
         QVERIFY(!mainMenu()->isWaiting());
         QCOMPARE(text(mainMenu(), "edtQZVVs"), QStringLiteral("1.10"));
     }
