@@ -11,6 +11,7 @@
 #include "deeds/panels/deeds_objects.h"
 #include "framework/lists/work_database.h"
 #include "framework/runtime/app_state.h"
+#include "parcels/panels/parcels_objects.h"
 #include "reference/panels/reference_objects.h"
 
 namespace AppObjects {
@@ -28,6 +29,7 @@ void registerAll() {
     declarations::registerObjects();
     ReportEntries::install();
     reference::registerObjects();
+    parcels::registerObjects();
 }
 
 void registerShutdownSteps() {

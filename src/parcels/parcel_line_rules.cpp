@@ -52,6 +52,88 @@ QString notStoredMessage() {
     return QStringLiteral("No Graba");
 }
 
+namespace line_exits {
+
+namespace {
+
+// The VIR of the values entered, when they give one.
+void refreshVir(ParcelLine& line) {
+    if (line.valuation <= Money()) return;
+    if (const auto vir = virOf(line.valuation, line.propertyType, line.share)) line.vir = *vir;
+}
+
+} // namespace
+
+QString certificate(const ParcelLine& line) {
+    if (line.certificate <= 0) return QStringLiteral("Si no tiene Nro.Certificado ingrese 1");
+    return QString();
+}
+
+QString share(ParcelLine& line) {
+    refreshVir(line);
+    return shareRefusal(line.share);
+}
+
+QString type(ParcelLine& line) {
+    if (virFactor(line.propertyType) == 0) return QStringLiteral("Debe ingresar R ó U");
+    refreshVir(line);
+    return QString();
+}
+
+QString valuation(ParcelLine& line) {
+    if (virFactor(line.propertyType) == 0) return QStringLiteral("Debe ingresar Tipo Inmueble R ó U");
+    if (line.valuation <= Money()) return QStringLiteral("Debe Ingresar Valuación Fiscal!");
+    refreshVir(line);
+    return QString();
+}
+
+QString price(ParcelLine& line, qint16 operationCode) {
+    const auto amount = amountOf(line.price, line.vir, operationCode);
+    if (!amount) return QStringLiteral("No tiene Precio de Operación");
+    line.amount = *amount;
+    return QString();
+}
+
+} // namespace line_exits
+
+ParcelLine forSave(ParcelLine line, qint16 operationCode) {
+    line.vir = virOf(line.valuation, line.propertyType, line.share).value_or(Money());
+    line.amount = amountOf(line.price, line.vir, operationCode).value_or(Money());
+    return line;
+}
+
+QString saveRefusal(SaveCheck check, const ParcelLine& l, qint16 operationCode) {
+    switch (check) {
+    case SaveCheck::Register:
+        if (l.registerDigit <= 0) return QStringLiteral("Debe Ingresar Nro. de Reg.!");
+        break;
+    case SaveCheck::ParcelNumber:
+        if (l.parcelNumber <= 0) return QStringLiteral("Debe Ingresar Nro. de Padrón!");
+        break;
+    case SaveCheck::Certificate:
+        if (l.certificate <= 0)
+            return QStringLiteral(
+                "Debe Ingresar Nro. de Certificado. Si no tiene Nro.Certificado ingrese 1!");
+        break;
+    case SaveCheck::CertificateDate:
+        if (l.certificateDate.isEmpty()) return QStringLiteral("Debe Ingresar Fecha de Certificado!");
+        break;
+    case SaveCheck::Valuation:
+        if (l.valuation <= Money()) return QStringLiteral("Debe Ingresar Valuación Fiscal!");
+        break;
+    case SaveCheck::Amount:
+        if (forSave(l, operationCode).amount <= Money())
+            return QStringLiteral("Impuesto Calculado no debe ser cero!");
+        break;
+    case SaveCheck::Type:
+        if (virFactor(l.propertyType) == 0) return QStringLiteral("Debe ingresar Tipo Inmueble R ó U");
+        break;
+    case SaveCheck::Share:
+        return shareRefusal(l.share);
+    }
+    return QString();
+}
+
 ParcelLineForm::ParcelLineForm(qint16 operationCode) : code_(operationCode) {}
 
 bool ParcelLineForm::load(const DeedKey& key, qint16 blockNumber, qint16 lineNumber) {
@@ -61,55 +143,30 @@ bool ParcelLineForm::load(const DeedKey& key, qint16 blockNumber, qint16 lineNum
 }
 
 QString ParcelLineForm::leaveCertificate() const {
-    if (values.certificate <= 0) return QStringLiteral("Si no tiene Nro.Certificado ingrese 1");
-    return QString();
+    return line_exits::certificate(values);
 }
 
 QString ParcelLineForm::leaveShare() {
-    refreshVir();
-    return shareRefusal(values.share);
+    return line_exits::share(values);
 }
 
 QString ParcelLineForm::leaveType() {
-    if (virFactor(values.propertyType) == 0) return QStringLiteral("Debe ingresar R ó U");
-    refreshVir();
-    return QString();
+    return line_exits::type(values);
 }
 
 QString ParcelLineForm::leaveValuation() {
-    if (virFactor(values.propertyType) == 0) return QStringLiteral("Debe ingresar Tipo Inmueble R ó U");
-    if (values.valuation <= Money()) return QStringLiteral("Debe Ingresar Valuación Fiscal!");
-    refreshVir();
-    return QString();
+    return line_exits::valuation(values);
 }
 
 QString ParcelLineForm::leavePrice() {
-    const auto amount = amountOf(values.price, values.vir, code_);
-    if (!amount) return QStringLiteral("No tiene Precio de Operación");
-    values.amount = *amount;
-    return QString();
-}
-
-void ParcelLineForm::refreshVir() {
-    if (values.valuation <= Money()) return;
-    if (const auto vir = virOf(values.valuation, values.propertyType, values.share)) values.vir = *vir;
+    return line_exits::price(values, code_);
 }
 
 QStringList ParcelLineForm::checkForSave() {
-    values.vir = virOf(values.valuation, values.propertyType, values.share).value_or(Money());
-    values.amount = amountOf(values.price, values.vir, code_).value_or(Money());
-
+    values = forSave(values, code_);
     QStringList refusals;
-    if (values.registerDigit <= 0) refusals << QStringLiteral("Debe Ingresar Nro. de Reg.!");
-    if (values.parcelNumber <= 0) refusals << QStringLiteral("Debe Ingresar Nro. de Padrón!");
-    if (values.certificate <= 0)
-        refusals << QStringLiteral(
-            "Debe Ingresar Nro. de Certificado. Si no tiene Nro.Certificado ingrese 1!");
-    if (values.certificateDate.isEmpty()) refusals << QStringLiteral("Debe Ingresar Fecha de Certificado!");
-    if (values.valuation <= Money()) refusals << QStringLiteral("Debe Ingresar Valuación Fiscal!");
-    if (values.amount <= Money()) refusals << QStringLiteral("Impuesto Calculado no debe ser cero!");
-    if (virFactor(values.propertyType) == 0) refusals << QStringLiteral("Debe ingresar Tipo Inmueble R ó U");
-    if (const QString share = shareRefusal(values.share); !share.isEmpty()) refusals << share;
+    for (const SaveCheck check : kSaveChecks)
+        if (QString refusal = saveRefusal(check, values, code_); !refusal.isEmpty()) refusals << refusal;
     return refusals;
 }
 

@@ -31,6 +31,32 @@ std::optional<Money> amountOf(Money price, Money vir, qint16 operationCode);
 // The message that follows a refused save.
 QString notStoredMessage(); // "No Graba"
 
+// The field exits of the line form on the line's values: each returns the message to
+// show ("" for none) and keeps the computed fields current.
+namespace line_exits {
+QString certificate(const ParcelLine& line);
+QString share(ParcelLine& line);     // also refreshes the VIR when it can be computed
+QString type(ParcelLine& line);      // likewise
+QString valuation(ParcelLine& line); // computes the VIR
+// Computes the amount; it is kept when the code needs a price and there is none.
+QString price(ParcelLine& line, qint16 operationCode);
+} // namespace line_exits
+
+// The checks of a save, in the order their refusals are told.
+enum class SaveCheck { Register, ParcelNumber, Certificate, CertificateDate, Valuation, Amount, Type, Share };
+inline constexpr SaveCheck kSaveChecks[] = {
+    SaveCheck::Register,  SaveCheck::ParcelNumber, SaveCheck::Certificate, SaveCheck::CertificateDate,
+    SaveCheck::Valuation, SaveCheck::Amount,       SaveCheck::Type,        SaveCheck::Share};
+
+// The line as a save stores it: the VIR and the amount computed again from the values
+// entered (never a VIR left from an earlier exit); a code that needs a price leaves
+// the amount 0 without one.
+ParcelLine forSave(ParcelLine line, qint16 operationCode);
+
+// The refusal of one check of the save for the line as forSave makes it; "" when it
+// passes.
+QString saveRefusal(SaveCheck check, const ParcelLine& line, qint16 operationCode);
+
 class ParcelLineForm {
 public:
     // A new line: every value empty, letter "A" and type "R".
@@ -65,7 +91,6 @@ public:
     ParcelLine values;
 
 private:
-    void refreshVir();
     qint16 code_ = 0;
 };
 

@@ -36,6 +36,19 @@ std::optional<ParcelList> loadList(const DeedKey& key, qint16 operationCode, db:
     return list;
 }
 
+QString operationLinesSql() {
+    // The deed key is bound once and compared in both tables: inside the sub-query the
+    // names are PERPADRON's.
+    const QString& where = deed_store::kKeyCondition;
+    return QStringLiteral("SELECT *, ?7 AS PPadOperaNro FROM PERPADRON1 WHERE ") + where +
+           QStringLiteral(" AND PPadNro IN (SELECT PPadNro FROM PERPADRON WHERE ") + where +
+           QStringLiteral(" AND PPadOperaNro = ?7) ORDER BY PPadNro, PPadLin");
+}
+
+QVariantList operationLinesParameters(const DeedKey& key, qint16 operationCode) {
+    return key.values() << operationCode;
+}
+
 ParcelEntry::ParcelEntry(const DeedKey& key, qint16 operationCode, Money totalPassed, Money basePercentage)
     : key_(key), code_(operationCode), totalPassed_(totalPassed), base_(basePercentage) {}
 

@@ -15,6 +15,7 @@
 
 #include <QList>
 #include <QString>
+#include <QVariantList>
 #include <QtGlobal>
 #include <optional>
 #include <vector>
@@ -32,6 +33,13 @@ struct ParcelList {
 // The list of the deed's parcels of `operationCode`; nothing, with `error` set
 // when given, when they cannot be read.
 std::optional<ParcelList> loadList(const DeedKey& key, qint16 operationCode, db::Error* error = nullptr);
+
+// The query that lists the deed's lines of one operation (the list and the view):
+// every column of each line whose block carries the operation's code, with that
+// code as PPadOperaNro, in block and line order. Bound with
+// operationLinesParameters.
+QString operationLinesSql();
+QVariantList operationLinesParameters(const DeedKey& key, qint16 operationCode);
 
 // The arguments of the line form (WCARGAPADRONMODIF) for one of the list's actions.
 struct LineFormCall {

@@ -24,10 +24,13 @@ QString numberPicture(const QString& picture, int length, int decimals) {
 
 } // namespace
 
-RecordSectionBase::RecordSectionBase(QzPanel& panel, QString saveButton, QString leaveQuestion,
-                                     QString refusal, bool closeAfterSave)
+RecordSectionBase::RecordSectionBase(QzPanel& panel, QString saveButton, QString saveMenu,
+                                     QString leaveQuestion, QString refusal, bool closeAfterSave)
     : PanelSection(panel), saveButton_(std::move(saveButton)), leaveQuestion_(std::move(leaveQuestion)),
-      refusal_(std::move(refusal)), closeAfterSave_(closeAfterSave) {}
+      refusal_(std::move(refusal)), closeAfterSave_(closeAfterSave) {
+    // The menu command runs under the handler guard already.
+    if (!saveMenu.isEmpty()) addMenuAction(saveMenu, [this] { saveStep(); });
+}
 
 void RecordSectionBase::afterLoad() {
     widgets_.clear();
@@ -220,38 +223,40 @@ QString RecordSectionBase::refusalAtSave(int i) const {
 }
 
 void RecordSectionBase::save() {
-    guarded([this] {
-        // The field being left is read first, with its own messages.
-        const int focused = focusedField();
-        busy_ = true;
-        const bool left = focused < 0 || exitField(focused);
-        busy_ = false;
-        if (!left) return;
-        if (focused >= 0) refusedField_ = -1;
-        // A field refused at its exit is mended first (its message was just told).
-        if (refusedField_ >= 0) return focusBack(refusedField_);
-        int first = -1;
-        for (int i = 0; i < int(fields_.size()); ++i) {
-            const QString refusal = refusalAtSave(i);
-            if (refusal.isEmpty()) continue;
-            Msg::box(refusal, Msg::OkOnly | Msg::Information);
-            if (first < 0) first = i;
-        }
-        if (first >= 0) {
-            Msg::box(refusal_, Msg::OkOnly | Msg::Information);
-            showVariables();
-            return focusBack(first);
-        }
-        setWaiting(true);
-        const bool stored = runSave();
-        setWaiting(false);
-        if (!panel().isLoaded()) return;
-        if (stored) {
-            markSaved();
-            if (closeAfterSave_) requestClose();
-        }
+    guarded([this] { saveStep(); });
+}
+
+void RecordSectionBase::saveStep() {
+    // The field being left is read first, with its own messages.
+    const int focused = focusedField();
+    busy_ = true;
+    const bool left = focused < 0 || exitField(focused);
+    busy_ = false;
+    if (!left) return;
+    if (focused >= 0) refusedField_ = -1;
+    // A field refused at its exit is mended first (its message was just told).
+    if (refusedField_ >= 0) return focusBack(refusedField_);
+    int first = -1;
+    for (int i = 0; i < int(fields_.size()); ++i) {
+        const QString refusal = refusalAtSave(i);
+        if (refusal.isEmpty()) continue;
+        Msg::box(refusal, Msg::OkOnly | Msg::Information);
+        if (first < 0) first = i;
+    }
+    if (first >= 0) {
+        Msg::box(refusal_, Msg::OkOnly | Msg::Information);
         showVariables();
-    });
+        return focusBack(first);
+    }
+    setWaiting(true);
+    const bool stored = runSave();
+    setWaiting(false);
+    if (!panel().isLoaded()) return;
+    if (stored) {
+        markSaved();
+        if (closeAfterSave_) requestClose();
+    }
+    showVariables();
 }
 
 bool RecordSectionBase::isDirty() const {

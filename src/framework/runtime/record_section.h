@@ -136,6 +136,7 @@ template <class Record, class T> FormField<Record> entry(T Record::*member, cons
 template <class Record> struct RecordSetup {
     QList<FormField<Record>> fields;
     QString saveButton = {};                   // the button that saves
+    QString saveMenu = {};                     // its caption under "A&cciones"; empty: none
     std::function<bool(Record&)> save = {};    // the save procedure: true when stored
     std::function<void(Record&)> discard = {}; // leaving without saving, after Yes
     QString leaveQuestion = QStringLiteral("Esta seguro de Salir sin Grabar?");
@@ -177,8 +178,8 @@ protected:
         std::function<void(const WorkValue&)> set;
         std::function<QString()> saveCheck, exitRule;
     };
-    RecordSectionBase(QzPanel& panel, QString saveButton, QString leaveQuestion, QString refusal,
-                      bool closeAfterSave);
+    RecordSectionBase(QzPanel& panel, QString saveButton, QString saveMenu, QString leaveQuestion,
+                      QString refusal, bool closeAfterSave);
     void addField(Field field) { fields_.push_back(std::move(field)); }
 
     virtual bool recordChanged() const = 0;
@@ -194,6 +195,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void saveStep(); // the save, under the handler guard
     void showField(int index);
     QString refusalAtSave(int index) const;
     QString rangeRefusal(int index) const;
@@ -212,7 +214,7 @@ private:
 template <class Record> class RecordSection : public RecordSectionBase {
 public:
     RecordSection(QzPanel& panel, RecordSetup<Record> setup)
-        : RecordSectionBase(panel, setup.saveButton, setup.leaveQuestion, setup.refusal,
+        : RecordSectionBase(panel, setup.saveButton, setup.saveMenu, setup.leaveQuestion, setup.refusal,
                             setup.closeAfterSave),
           save_(std::move(setup.save)), discard_(std::move(setup.discard)) {
         for (const FormField<Record>& f : setup.fields) {

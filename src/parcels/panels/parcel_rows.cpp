@@ -1,0 +1,85 @@
+#include "parcels/panels/parcel_rows.h"
+
+#include "framework/base/numbers.h"
+
+namespace parcel_rows {
+
+namespace {
+
+const char* const kFour = "###0;-##0";
+const char* const kSix = "#####0;-####0";
+const char* const kAmount = "########0.00;-#######0.00";
+
+RowColumns<LineRow> columnsWith(const QString& dateCaption, bool withCode) {
+    using R = LineRow;
+    RowColumns<LineRow> table{
+        column(&R::agent, "MaeAgente", "Agente", 1170).length(10).trimmed().hidden(),
+        column(&R::deedYear, "PCabEsAno", "Año Escritura", 1290).length(4).picture(kFour).hidden(),
+        column(&R::bis, "PCabEsBis", "Bis", 435).length(3).picture("##0;-#0").hidden(),
+        column(&R::number, "PCabEsNro", "Nro Escritura", 1260).length(6).picture(kSix).hidden(),
+        column(&R::protocol, "PCabEsPro", "Protocolo", 960).length(1).trimmed().hidden(),
+        column(&R::sequence, "PCabEsSec", "Sec Escritura", 1290).length(1).picture("0").hidden(),
+        column(&R::block, "PPadNro", "PPad Nro", 960).length(4).picture(kFour).hidden(),
+        column(&R::line, "PPadLin", "Linea", 615).length(4).picture(kFour),
+        column(&R::certificate, "PPadCert", "Cert Catastral", 1305).length(8).picture("#######0;-######0"),
+        column(&R::certificateDate, "PPadFecReg", dateCaption, 1440).leftAligned(),
+        column(&R::letter, "PPadPadLet", "Letra", 585).length(1).trimmed().leftAligned(),
+        column(&R::registerDigit, "PPadPadReg", "Reg", 495).length(1).picture("0"),
+        column(&R::parcelNumber, "PPadPadPad", "Nro Padron", 1110).length(6).picture(kSix),
+        column(&R::unit, "PPadPadPH", "PH", 435).length(4).picture(kFour),
+        column(&R::amount, "PPadImporte", "Importe Calculado", 1680).length(12).picture(kAmount),
+        column(&R::share, "PPadParteInd", "%", 750).length(6).picture("##0.00;-#0.00"),
+        column(&R::propertyType, "PPadTInmue", "Tipo", 1350).length(2).trimmed().leftAligned(),
+        column(&R::vir, "PPadVIR", "VIR", 1380).length(12).picture(kAmount),
+        column(&R::valuation, "PPadValFis", "Valuacion Fiscal", 1545).length(12).picture(kAmount),
+        column(&R::price, "PPadPrecCon", "Precio Convenido", 1650).length(12).picture(kAmount),
+    };
+    if (withCode)
+        table.append(column(&R::operationCode, "PPadOperaNro", "PPad Opera Nro", 1530)
+                         .length(4)
+                         .picture(kFour)
+                         .hidden());
+    return table;
+}
+
+} // namespace
+
+parcels::ParcelRow LineRow::parcel() const {
+    parcels::ParcelRow row;
+    row.block = block;
+    row.line = line;
+    parcels::ParcelLine& v = row.values;
+    v.certificate = certificate;
+    v.certificateDate = certificateDate;
+    v.letter = letter;
+    v.registerDigit = registerDigit;
+    v.parcelNumber = parcelNumber;
+    v.unit = unit;
+    v.propertyType = propertyType;
+    v.valuation = valuation;
+    v.vir = vir;
+    v.price = price;
+    v.share = share;
+    v.amount = amount;
+    return row;
+}
+
+const RowColumns<LineRow>& listColumns() {
+    static const RowColumns<LineRow> table = columnsWith(QStringLiteral("Fecha Certif"), true);
+    return table;
+}
+
+const RowColumns<LineRow>& viewColumns() {
+    static const RowColumns<LineRow> table = columnsWith(QStringLiteral("Fecha Registro"), false);
+    return table;
+}
+
+QString countText(int count) {
+    return qz_stdfu_mod::FormatNumber(QzValue(qint64(count)), QStringLiteral("###0;-##0"));
+}
+
+QString totalText(Money total) {
+    return qz_stdfu_mod::FormatNumber(total, QString::fromLatin1(kAmount));
+}
+
+} // namespace parcel_rows

@@ -1,0 +1,193 @@
+#include "parcels/panels/wcargapadronmodif.h"
+
+#include "data/write_step.h"
+#include "framework/base/messages.h"
+#include "framework/base/numbers.h"
+#include "framework/base/texts.h"
+#include "parcels/parcel_line_rules.h"
+#include "parcels/parcel_store.h"
+
+#include <QLineEdit>
+
+using parcels::ParcelLine;
+using parcels::SaveCheck;
+
+namespace {
+
+const char* const kAmountPicture = "########0.00;-#######0.00";
+
+ControlTable controls() {
+    using namespace ctl;
+    const FontSpec labels = look::labelFont();
+    const FontSpec courier = look::courier(9);
+    const auto number = [&](const char* name, Place at, int chars) {
+        return numberField(name, at).maxLength(chars).font(courier);
+    };
+    const auto caption = [&](const char* name, Place at, const char* text) {
+        return label(name, at, QString::fromUtf8(text)).font(labels).fitText();
+    };
+    QList<ComboEntry> letters;
+    for (char c = 'A'; c <= 'P'; ++c)
+        letters.append({QString(QLatin1Char(c)), QString(QLatin1Char(c))});
+    return {
+        image("bmp1", {0, 0, 6270, 6600}, ".\\fondonoval.JPG"),
+        caption("lbl2", {300, 345, 2800, 195}, "% Base de Cálculo:"),
+        number("edtQZVOperabaseimp", {3300, 300, 900, 315}, 7).readOnly(),
+        caption("lbl3", {300, 825, 2800, 195}, "Nro. Padrón"),
+        caption("lbl4", {300, 1080, 600, 195}, "Letra"),
+        combo("cmbQZVPpadpadlet", {300, 1305, 735, 315}).font(courier).tab(0).field(1).entries(letters),
+        caption("lbl5", {1200, 1080, 600, 195}, "Reg."),
+        number("edtQZVPpadpadreg", {1200, 1305, 420, 315}, 1).tab(1),
+        caption("lbl6", {1800, 1080, 600, 195}, "Nro."),
+        number("edtQZVPpadpadpad", {1800, 1305, 1020, 315}, 6).tab(2),
+        caption("lbl7", {3000, 1080, 600, 195}, "PH"),
+        number("edtQZVPpadpadph", {3000, 1305, 735, 315}, 4).tab(3),
+        caption("lbl8", {300, 1845, 2900, 195}, "Certificado Catastral Nro.:"),
+        number("edtQZVPpadcert", {3300, 1800, 1300, 315}, 8).tab(4),
+        caption("lbl9", {300, 2295, 2900, 195}, "Fecha de Certificado:"),
+        field("edtQZVPpadfecreg", {3300, 2250, 1300, 315}).maxLength(10).font(courier).tab(5),
+        caption("lbl10", {300, 2745, 2900, 195}, "% Parte Indivisa:"),
+        number("edtQZVPpadparteind", {3300, 2700, 1000, 315}, 6).tab(6),
+        caption("lbl11", {300, 3195, 2900, 195}, "Tipo de Inmueble :"),
+        combo("cmbQZVPpadtinmue", {3300, 3150, 735, 315})
+            .font(courier)
+            .tab(7)
+            .field(10)
+            .entries(
+                {{QStringLiteral("R"), QStringLiteral("R")}, {QStringLiteral("U"), QStringLiteral("U")}}),
+        caption("lbl12", {4150, 3195, 2000, 195}, "(R=Rural ó U=Urbano)"),
+        caption("lbl13", {300, 3645, 2900, 195}, "Valuación Fiscal 100%:"),
+        number("edtQZVPpadvalfis", {3300, 3600, 1800, 315}, 12).tab(8),
+        caption("lbl14", {300, 4095, 2900, 195}, "Valuación Inmob Referencia (VIR):"),
+        number("edtQZVPpadvir", {3300, 4050, 1800, 315}, 12).readOnly(),
+        caption("lbl15", {300, 4545, 2900, 195}, "Precio de Operación:"),
+        number("edtQZVPpadpreccon", {3300, 4500, 1800, 315}, 12).tab(9),
+        caption("lbl16", {300, 4995, 2900, 195}, "Base Imponible Final:").textColour(look::kTitleBlue),
+        number("edtQZVPpadimporte", {3300, 4950, 1800, 315}, 12).readOnly().textColour(look::kTitleBlue),
+        button("qzBtn28", {1500, 5700, 1335, 405}, "&Grabar").tab(10),
+        button("Btn_cancel", {3300, 5700, 1335, 405}, "Cerrar").cancel().tab(11),
+    };
+}
+
+} // namespace
+
+WCARGAPADRONMODIF::WCARGAPADRONMODIF()
+    : RecordFormOf(
+          PanelSetup{.name = "WCARGAPADRONMODIF",
+                     .caption = "Carga Padron Modif",
+                     .mode = CallMode::Modal,
+                     .menu = MenuMode::DefaultMenu,
+                     .left = 45,
+                     .top = 375,
+                     .width = 6270,
+                     .height = 6600,
+                     .controls = controls()},
+          RecordSetup<ParcelLine>{
+              // In the order the save tells its refusals.
+              .fields =
+                  {
+                      entry(&ParcelLine::registerDigit, "edtQZVPpadpadreg")
+                          .length(1)
+                          .picture("0")
+                          .check([this](const ParcelLine& l) {
+                              return parcels::saveRefusal(SaveCheck::Register, l, arg<10>());
+                          }),
+                      entry(&ParcelLine::parcelNumber, "edtQZVPpadpadpad")
+                          .length(6)
+                          .picture("#####0;-####0")
+                          .check([this](const ParcelLine& l) {
+                              return parcels::saveRefusal(SaveCheck::ParcelNumber, l, arg<10>());
+                          }),
+                      entry(&ParcelLine::certificate, "edtQZVPpadcert")
+                          .length(8)
+                          .picture("#######0;-######0")
+                          .onExit([](ParcelLine& l) { return tell(parcels::line_exits::certificate(l)); })
+                          .check([this](const ParcelLine& l) {
+                              return parcels::saveRefusal(SaveCheck::Certificate, l, arg<10>());
+                          }),
+                      entry(&ParcelLine::certificateDate, "edtQZVPpadfecreg")
+                          .dates("dd/mm/yyyy")
+                          .check([this](const ParcelLine& l) {
+                              return parcels::saveRefusal(SaveCheck::CertificateDate, l, arg<10>());
+                          }),
+                      entry(&ParcelLine::valuation, "edtQZVPpadvalfis")
+                          .length(12)
+                          .decimals(2)
+                          .picture(kAmountPicture)
+                          .onExit([](ParcelLine& l) { return tell(parcels::line_exits::valuation(l)); })
+                          .check([this](const ParcelLine& l) {
+                              return parcels::saveRefusal(SaveCheck::Valuation, l, arg<10>());
+                          }),
+                      // The amount is not entered: its check stands on the price it comes from.
+                      entry(&ParcelLine::price, "edtQZVPpadpreccon")
+                          .length(12)
+                          .decimals(2)
+                          .picture(kAmountPicture)
+                          .onExit([this](ParcelLine& l) {
+                              return tell(parcels::line_exits::price(l, arg<10>()));
+                          })
+                          .check([this](const ParcelLine& l) {
+                              return parcels::saveRefusal(SaveCheck::Amount, l, arg<10>());
+                          }),
+                      entry(&ParcelLine::propertyType, "cmbQZVPpadtinmue")
+                          .onExit([](ParcelLine& l) { return tell(parcels::line_exits::type(l)); })
+                          .check([this](const ParcelLine& l) {
+                              return parcels::saveRefusal(SaveCheck::Type, l, arg<10>());
+                          }),
+                      entry(&ParcelLine::share, "edtQZVPpadparteind")
+                          .length(6)
+                          .decimals(2)
+                          .picture("##0.00;-#0.00")
+                          .onExit([](ParcelLine& l) { return tell(parcels::line_exits::share(l)); })
+                          .check([this](const ParcelLine& l) {
+                              return parcels::saveRefusal(SaveCheck::Share, l, arg<10>());
+                          }),
+                      entry(&ParcelLine::letter, "cmbQZVPpadpadlet"),
+                      entry(&ParcelLine::unit, "edtQZVPpadpadph").length(4).picture("###0;-##0"),
+                  },
+              .saveButton = "qzBtn28",
+              .saveMenu = "&Grabar",
+              .save = [this](ParcelLine& l) { return store(l); },
+              .refusal = parcels::notStoredMessage(),
+          }) {}
+
+QString WCARGAPADRONMODIF::tell(const QString& message) {
+    if (!message.isEmpty()) Msg::box(message, Msg::OkOnly | Msg::Information);
+    return QString();
+}
+
+void WCARGAPADRONMODIF::afterLoad() {
+    // The register is one digit: after every change its text is selected again, so the
+    // next key replaces it.
+    if (auto* reg = control<QLineEdit>(QStringLiteral("edtQZVPpadpadreg")))
+        QObject::connect(reg, &QLineEdit::textChanged, reg, [reg] { reg->selectAll(); });
+}
+
+void WCARGAPADRONMODIF::startEvent() {
+    ParcelLine& line = form().record();
+    line = ParcelLine(); // letter "A", type "R"
+    if (withoutTrailingBlanks(arg<8>()) != QLatin1String("UPD")) return;
+    const DeedKey key = DeedKey::inProcedureOrder(arg<0>(), arg<1>(), arg<2>(), arg<3>(), arg<4>(), arg<5>());
+    // A line no longer there starts empty.
+    if (const auto stored = parcels::readLine(key, arg<6>(), arg<7>())) line = *stored;
+}
+
+void WCARGAPADRONMODIF::displayStep() {
+    const auto put = [this](const char* name, Money value, const QString& picture) {
+        if (auto* e = control<QLineEdit>(QString::fromLatin1(name)))
+            e->setText(qz_stdfu_mod::FormatNumber(value, picture));
+    };
+    put("edtQZVOperabaseimp", arg<9>(), QStringLiteral("###0.00;-##0.00"));
+    put("edtQZVPpadvir", form().record().vir, QString::fromLatin1(kAmountPicture));
+    put("edtQZVPpadimporte", form().record().amount, QString::fromLatin1(kAmountPicture));
+}
+
+bool WCARGAPADRONMODIF::store(ParcelLine& line) {
+    const qint16 code = arg<10>();
+    line = parcels::forSave(line, code);
+    const DeedKey key = DeedKey::inProcedureOrder(arg<0>(), arg<1>(), arg<2>(), arg<3>(), arg<4>(), arg<5>());
+    const DeedWriteState state = PGRABADATOSPADRON_MOD::Execute(key, arg<6>(), arg<7>(), line, code);
+    // A refused store is told; the form stays open with the values entered.
+    db::reportWriteFailure(state);
+    return state.ok();
+}

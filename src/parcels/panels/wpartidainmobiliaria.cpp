@@ -1,0 +1,163 @@
+#include "parcels/panels/wpartidainmobiliaria.h"
+
+#include "data/write_step.h"
+#include "parcels/panels/parcel_header.h"
+#include "parcels/panels/wcargapadronmodif.h"
+
+using parcel_rows::LineRow;
+
+namespace {
+
+ControlTable controls() {
+    using namespace ctl;
+    ControlTable table = parcel_header::controls();
+    table << button("qzBtn39", {2655, 4905, 1335, 345}, "&Agregar").tab(1)
+          << button("qzBtn40", {4455, 4905, 1335, 345}, "&Modificar").tab(2)
+          << button("qzBtn41", {6240, 4905, 1335, 345}, "&Eliminar").tab(3)
+          << button("qzBtn44", {3660, 5730, 1335, 345}, "&Grabar").tab(4)
+          << button("qzBtn47", {5340, 5730, 1335, 345}, "Cancelar").tab(5);
+    return table;
+}
+
+} // namespace
+
+WPARTIDAINMOBILIARIA::WPARTIDAINMOBILIARIA()
+    : ListPanelOf(
+          PanelSetup{.name = "WPARTIDAINMOBILIARIA",
+                     .caption = "Partida Inmobiliaria",
+                     .mode = CallMode::Modal,
+                     .menu = MenuMode::DefaultMenu,
+                     .left = 45,
+                     .top = 375,
+                     .width = 10620,
+                     .height = 6390,
+                     .controls = controls()},
+          ListSetup<LineRow>{
+              .grid = "ctrS17gs",
+              .columns = parcel_rows::listColumns(),
+              // All of the operation's lines in one pass: count and total cover them all.
+              .query = QueryRows<LineRow>{.sql = parcels::operationLinesSql(),
+                                          .parameters =
+                                              [this] {
+                                                  return parcels::operationLinesParameters(deedKey(),
+                                                                                           arg<2>());
+                                              }},
+              .loadEvent = [this](LineRow& r) { countLine(r); },
+              .actions = {
+                  {.button = "qzBtn39", .menu = "&Agregar", .run = [this](LineRow&) { return addLine(); }},
+                  // Without a current row there is no line to change.
+                  {.button = "qzBtn40",
+                   .menu = "&Modificar",
+                   .needsRow = true,
+                   .reload = Reload::KeepPlace,
+                   .run = [this](LineRow& r) { return modifyLine(r); }},
+                  {.button = "qzBtn41",
+                   .menu = "&Eliminar",
+                   .needsRow = true,
+                   .run = [this](LineRow& r) { return removeLine(r); }},
+                  {.button = "qzBtn44", .menu = "&Grabar", .run = [this](LineRow&) { return save(); }},
+                  {.button = "qzBtn47",
+                   .menu = "Cancelar",
+                   .question = "Cancela esta Carga de Datos?",
+                   .run = [this](LineRow&) { return cancelEntry(); }},
+              }}) {}
+
+// ---- Start, reload, display -----------------------------------------------------------
+
+DeedKey WPARTIDAINMOBILIARIA::deedKey() {
+    return DeedKey::inProcedureOrder(arg<0>(), arg<3>(), arg<4>(), arg<5>(), arg<6>(), arg<7>());
+}
+
+void WPARTIDAINMOBILIARIA::startEvent() {
+    entry_.emplace(deedKey(), arg<2>(), arg<8>(), arg<9>());
+}
+
+void WPARTIDAINMOBILIARIA::refreshEvent() {
+    count_ = 0;
+    total_ = Money();
+    displayStep();
+}
+
+void WPARTIDAINMOBILIARIA::countLine(const LineRow& r) {
+    ++count_;
+    total_ += r.amount;
+}
+
+void WPARTIDAINMOBILIARIA::displayStep() {
+    combo(parcel_header::kProtocolList).SetIdx(arg<6>());
+    parcel_header::show(*this, {.number = arg<5>(),
+                                .year = arg<3>(),
+                                .bis = arg<4>(),
+                                .code = arg<2>(),
+                                .description = arg<1>(),
+                                .count = count_,
+                                .total = total_});
+}
+
+// ---- Actions --------------------------------------------------------------------------
+
+void WPARTIDAINMOBILIARIA::openLineForm(parcels::LineFormCall& call) {
+    QString agent = call.key.agent, protocol = call.key.protocol;
+    qint16 year = call.key.year, bis = call.key.bis, sequence = call.key.sequence;
+    qint32 number = call.key.number;
+    WCARGAPADRONMODIF::QZObjDsp(agent, year, bis, number, protocol, sequence, call.block, call.line,
+                                call.mode, call.basePercentage, call.operationCode);
+}
+
+bool WPARTIDAINMOBILIARIA::addLine() {
+    parcels::LineFormCall call = entry_->addCall();
+    openLineForm(call);
+    entry_->added(call);
+    return true;
+}
+
+bool WPARTIDAINMOBILIARIA::modifyLine(const LineRow& r) {
+    const parcels::ParcelRow row = r.parcel();
+    std::optional<parcels::LineFormCall> call = entry_->modifyCall(&row);
+    if (!call) return false;
+    openLineForm(*call);
+    return true;
+}
+
+bool WPARTIDAINMOBILIARIA::removeLine(const LineRow& r) {
+    const parcels::ParcelRow row = r.parcel();
+    db::reportWriteFailure(entry_->removeLine(&row));
+    return true; // the list shows the tables as the removal left them
+}
+
+bool WPARTIDAINMOBILIARIA::save() {
+    const DeedWriteState state = entry_->save(arg<8>());
+    // Not stored: told, and the panel stays open for another try or a cancel.
+    db::reportWriteFailure(state);
+    if (!state.ok()) return false;
+    finished_ = true;
+    requestClose();
+    return false;
+}
+
+bool WPARTIDAINMOBILIARIA::cancelEntry() {
+    const DeedWriteState state = entry_->cancel(arg<8>());
+    db::reportWriteFailure(state);
+    if (!state.ok()) return false;
+    finished_ = true;
+    requestClose();
+    return false;
+}
+
+// ---- Closing --------------------------------------------------------------------------
+
+void WPARTIDAINMOBILIARIA::Form_KeyDown(int& key, Qt::KeyboardModifiers shift) {
+    // Escape closes as the close box does (the panel has no cancel button: "Cancelar"
+    // removes the entry).
+    if (key == Qt::Key_Escape) {
+        key = 0;
+        requestClose();
+        return;
+    }
+    QzPanel::Form_KeyDown(key, shift);
+}
+
+void WPARTIDAINMOBILIARIA::exitEvent() {
+    if (finished_ || !entry_) return;
+    db::reportWriteFailure(entry_->close(arg<8>()));
+}

@@ -1,0 +1,494 @@
+// The parcel panels offscreen: an operation of 2023 entered through its parcel entry by a
+// calling test panel (lines added, changed and removed through the line form, the total
+// handed back and taxed, the blocks confirmed after the store), a cancel that leaves the
+// parcels of stored operations, Escape and the close box, the view, a block of 150 lines,
+// and the line form's checks and computations at save.
+
+#include "framework/base/clock.h"
+#include "framework/base/messages.h"
+#include "framework/lists/work_grid.h"
+#include "framework/runtime/named_entries.h"
+#include "framework/runtime/panel.h"
+#include "operations/entry_services.h"
+#include "operations/model/operation_model.h"
+#include "operations/operation_lines.h"
+#include "parcels/panels/parcels_objects.h"
+#include "parcels/panels/wpartidainmobi2.h"
+#include "parcels/panels/wpartidainmobiliaria.h"
+#include "parcels/parcel_fixture.h"
+#include "parcels/parcel_store.h"
+#include "support/catalogue_builders.h"
+#include "support/panel_bench.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace operation_model;
+using namespace parcel_fixture;
+
+namespace {
+
+// The calls of the operation entry and view, with the types they are made with.
+const NamedEntry<QString, QString, qint16, qint16, qint16, qint32, QString, qint16, Money, Money> parcelEntry{
+    "WPARTIDAINMOBILIARIA"};
+const NamedEntry<QString, QString, qint16, qint16, qint16, qint32, QString, qint16> parcelView{
+    "WPARTIDAINMOBI2"};
+
+const qint16 kCode = 113; // a real-estate catalogue entry
+
+QzDate deedDate() {
+    return QzDate::fromYmd(2023, 5, 10);
+}
+
+catalogue::CatalogueEntry realEstateEntry(qint16 code) {
+    catalogue::CatalogueEntry e = support::sampleEntry(code);
+    e.description = QStringLiteral("COMPRAVENTA INMUEBLE");
+    e.baseShare = Money::fromInt(50);
+    e.type = 1;
+    e.realEstate = 1;
+    for (int y = catalogue::kFirstYear; y <= catalogue::kLastYear; ++y)
+        e.yearRates(y) = {Money::fromRaw(150), Money(), Money()}; // 1.5 %
+    return e;
+}
+
+QzPanel* panel(const char* name) {
+    return QzPanel::loadedPanel(QString::fromLatin1(name));
+}
+WPARTIDAINMOBILIARIA* list() {
+    return static_cast<WPARTIDAINMOBILIARIA*>(panel("WPARTIDAINMOBILIARIA"));
+}
+
+QString text(QzPanel* p, const char* name) {
+    auto* e = p ? p->findChild<QLineEdit*>(QString::fromLatin1(name)) : nullptr;
+    return e ? e->text() : QStringLiteral("<none>");
+}
+
+void click(QzPanel* p, const char* button) {
+    QVERIFY(p);
+    auto* b = p->findChild<QPushButton*>(QString::fromLatin1(button));
+    QVERIFY(b);
+    b->click();
+}
+
+// The grid's rows as "line:amount" texts.
+QStringList rowsOf(QzPanel* p) {
+    auto* grid = p->findChild<WorkGrid*>(QStringLiteral("ctrS17gs"));
+    QStringList rows;
+    for (int r = 0; r < grid->model()->rowCount(); ++r)
+        rows << grid->model()->index(r, 7).data().toString().trimmed() + QLatin1Char(':') +
+                    grid->model()->index(r, 14).data().toString().trimmed();
+    return rows;
+}
+
+void selectRow(QzPanel* p, int row) {
+    auto* grid = p->findChild<WorkGrid*>(QStringLiteral("ctrS17gs"));
+    grid->setCurrentIndex(grid->model()->index(row, 7));
+}
+
+// Types into a field of the line form and leaves it, as the user does.
+void typeIn(const char* name, const QString& typed) {
+    auto* e = panel("WCARGAPADRONMODIF")->findChild<QLineEdit*>(QString::fromLatin1(name));
+    QVERIFY(e);
+    e->setFocus(Qt::OtherFocusReason);
+    e->selectAll();
+    QTest::keyClicks(e, typed);
+    QTest::keyClick(e, Qt::Key_Tab);
+}
+void chooseIn(const char* name, const QString& entry) {
+    auto* c = panel("WCARGAPADRONMODIF")->findChild<QComboBox*>(QString::fromLatin1(name));
+    QVERIFY(c);
+    c->setFocus(Qt::OtherFocusReason);
+    c->setCurrentIndex(c->findText(entry));
+    QTest::keyClick(c, Qt::Key_Tab);
+}
+
+// A parcel as it is typed into the line form.
+struct Typed {
+    QString reg = "1", number = "4711", unit = "0", certificate = "1", date = "01/03/2023";
+    QString share = "100", type = "R", valuation = "1000", price = "0";
+};
+
+void typeParcel(const Typed& t) {
+    typeIn("edtQZVPpadpadreg", t.reg);
+    typeIn("edtQZVPpadpadpad", t.number);
+    typeIn("edtQZVPpadpadph", t.unit);
+    typeIn("edtQZVPpadcert", t.certificate);
+    typeIn("edtQZVPpadfecreg", t.date);
+    typeIn("edtQZVPpadparteind", t.share);
+    chooseIn("cmbQZVPpadtinmue", t.type);
+    typeIn("edtQZVPpadvalfis", t.valuation);
+    typeIn("edtQZVPpadpreccon", t.price);
+}
+
+// Presses `button` of the list and, in the line form it opens, runs `inForm`; returns once
+// the form has closed (it is closed without storing when `inForm` left it open).
+void throughLineForm(const char* button, const std::function<void()>& inForm) {
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+        QzPanel* form = panel("WCARGAPADRONMODIF");
+        opened = form != nullptr;
+        if (form) inForm();
+        if ((form = panel("WCARGAPADRONMODIF"))) form->unloadWithoutQuestion(CloseReason::User);
+    });
+    click(list(), button);
+    QVERIFY(opened);
+}
+
+// Adds a parcel through "Agregar" and the line form's "Grabar".
+void addParcel(const Typed& t) {
+    throughLineForm("qzBtn39", [&] {
+        typeParcel(t);
+        click(panel("WCARGAPADRONMODIF"), "qzBtn28");
+    });
+}
+
+// The operation entry of the test: a panel whose "Código" button leaves the code field of
+// an operation model on the database, whose parcel step calls the parcel list by its name.
+class WTESTOPERA : public QzPanelOf<WTESTOPERA> {
+public:
+    static inline std::function<void(OperationModel&)> script;
+    WTESTOPERA()
+        : QzPanelOf(PanelSetup{.name = "WTESTOPERA",
+                               .width = 3000,
+                               .height = 1500,
+                               .controls = {ctl::button("Btn_code", {120, 120, 1200, 400}, "Código")}}) {}
+
+protected:
+    void afterLoad() override {
+        onClick("Btn_code", [this] { script(*model_); });
+    }
+    void startEvent() override {
+        OperationServices s = operations::entryServices();
+        s.enterParcels = [](const ParcelRequest& r) {
+            QString agent = r.deed.agent, description = r.description, protocol = r.deed.protocol;
+            qint16 code = r.code, year = r.deed.year, bis = r.deed.bis, sequence = r.deed.sequence;
+            qint32 number = r.deed.number;
+            Money total, base = r.basePercent;
+            parcelEntry.call(agent, description, code, year, bis, number, protocol, sequence, total, base);
+            return total;
+        };
+        s.askCollection = [](Money) { return CollectionAnswer{1, QStringLiteral("S"), 0, 0, 0, Money()}; };
+        model_ = std::make_unique<OperationModel>(PanelKind::OwnRegister, deed_fixture::key(12), deedDate(),
+                                                  std::move(s));
+    }
+
+private:
+    std::unique_ptr<OperationModel> model_;
+};
+
+QString blockTotalOf(db::Database& d, const DeedKey& k, int block) {
+    BlockRow b(d, k, block);
+    return b.found() ? b->money("PPadTotal").toString() + QLatin1Char('/') + b->text("PPadConfir")
+                     : QStringLiteral("<none>");
+}
+
+} // namespace
+
+class TstParcelPanels : public QObject {
+    Q_OBJECT
+    support::PanelBench bench;
+    db::Database& db() { return bench.db(); }
+
+    // Opens the parcel list as the operation entry does and runs `body` while it is open;
+    // the total comes back in `total`.
+    void withList(const DeedKey& k, Money& total, const std::function<void()>& body, qint16 code = kCode) {
+        QTimer::singleShot(0, [&] {
+            QVERIFY(list());
+            body();
+            if (list()) list()->unloadWithoutQuestion(CloseReason::User);
+        });
+        QString agent = k.agent, description = QStringLiteral("compraventa"), protocol = k.protocol;
+        qint16 year = k.year, bis = k.bis, sequence = k.sequence;
+        qint32 number = k.number;
+        Money base = Money::fromInt(50);
+        QVERIFY(
+            parcelEntry.call(agent, description, code, year, bis, number, protocol, sequence, total, base));
+        QVERIFY(!list());
+    }
+
+private slots:
+    void init() {
+        QVERIFY(bench.begin());
+        parcels::registerObjects(); // the bench forgets the entries
+        Clock::setFixed(QDateTime(QDate(2023, 5, 15), QTime(9, 0)));
+        QVERIFY(support::insertEntry(db(), realEstateEntry(kCode)));
+    }
+    void cleanup() {
+        Clock::reset();
+        bench.end();
+    }
+
+    // Code typed -> parcel list: two lines added into one new block, one changed, one
+    // removed, a third added -> "Grabar" hands back the total, which becomes the
+    // operation's fiscal value and taxable base -> the line stored -> every block of the
+    // deed confirmed.
+    void anOperationThroughItsParcelEntry() {
+        const DeedKey k = deed_fixture::key(12);
+        addBlockWithLines(db(), k, 4, 90, 1); // another operation's parcels on the deed
+        WTESTOPERA::script = [this, k](OperationModel& m) {
+            QTimer::singleShot(0, [this, k] {
+                QzPanel* l = list();
+                QVERIFY(l);
+                QVERIFY(!panel("WTESTOPERA")->isEnabled()); // the caller waits
+                QCOMPARE(text(l, "edtQZVOperadescrip2"), QString("COMPRAVENTA INMUEBLE"));
+                QCOMPARE(text(l, "edtQZVXson"), QString("0"));
+                addParcel({.share = "50", .type = "R", .valuation = "1000", .price = "2000"}); // VIR 1500
+                addParcel({.share = "100", .type = "U", .valuation = "500"});                  // VIR 1000
+                QCOMPARE(list()->block(), qint16(5)); // one new block, after the deed's block 4
+                QCOMPARE(rowsOf(list()), QStringList({"1:2000.00", "2:1000.00"}));
+                QCOMPARE(text(list(), "edtQZVXtotal"), QString("3000.00"));
+
+                selectRow(list(), 0);
+                throughLineForm("qzBtn40", [] {
+                    QCOMPARE(text(panel("WCARGAPADRONMODIF"), "edtQZVPpadvir"), QString("1500.00"));
+                    typeIn("edtQZVPpadpreccon", "3000");
+                    click(panel("WCARGAPADRONMODIF"), "qzBtn28");
+                });
+                selectRow(list(), 1);
+                click(list(), "qzBtn41");                        // no question
+                addParcel({.valuation = "100", .price = "500"}); // VIR 300; the highest line + 1
+                QCOMPARE(rowsOf(list()), QStringList({"1:3000.00", "2:500.00"}));
+                QCOMPARE(text(list(), "edtQZVXson"), QString("2"));
+                QCOMPARE(text(list(), "edtQZVXtotal"), QString("3500.00"));
+                QCOMPARE(bench.msgs().texts(), QStringList());
+                click(list(), "qzBtn44");
+                QVERIFY(!list());
+                QCOMPARE(blockTotalOf(db(), k, 5), QString("3500.00/"));
+            });
+            m.values().OperaNro = kCode;
+            m.fieldLeft(Field::OperaNro);
+            QCOMPARE(m.values().ParcelTotal, Money::fromInt(3500));
+            QCOMPARE(m.values().PDetValFis, Money::fromInt(3500));
+            m.values().PDetProvin = QStringLiteral("S");
+            m.fieldLeft(Field::PDetProvin);
+            m.instrumentDateTyped(QStringLiteral("02/05/2023"));
+            m.values().PDetSujeto = 1;
+            m.fieldLeft(Field::PDetSujeto);
+            // Half of 3500.00 at 1.5 %.
+            QCOMPARE(m.values().PDetImpSel, Money::fromRaw(262500));
+            QCOMPARE(m.save(), SaveOutcome::Stored);
+            panel("WTESTOPERA")->unloadWithoutQuestion(CloseReason::User);
+        };
+        QTimer::singleShot(0, [] { click(panel("WTESTOPERA"), "Btn_code"); });
+        WTESTOPERA::QZObjDsp();
+        QVERIFY(!panel("WTESTOPERA"));
+        OperationLine line;
+        QVERIFY(PTRAEPERCEDETA_MOD::Execute(k, 1, line));
+        QCOMPARE(line.PDetValFis, Money::fromInt(3500));
+        QCOMPARE(line.PDetImpSel, Money::fromRaw(262500));
+        // The store confirmed every block of the deed, the other operation's too.
+        QCOMPARE(blockTotalOf(db(), k, 5), QString("3500.00/S"));
+        QCOMPARE(blockTotalOf(db(), k, 4), QString("0.00/S"));
+        QCOMPARE(linesOf(db(), k, 5), QList<int>({1, 2}));
+    }
+
+    // "Cancelar" answered No changes nothing; answered Yes it removes the block of this
+    // opening only: the parcels of stored operations stay, confirmed or not (a line
+    // stored with no tax never confirms its blocks), and so do the blocks of earlier
+    // openings. The total goes back as it was passed.
+    void cancelRemovesOnlyThisOpening() {
+        const DeedKey k = deed_fixture::key(12);
+        addBlockWithLines(db(), k, 1, 90, 2);              // a stored operation, unconfirmed
+        addBlock(db(), k, 2, kCode, Money::fromInt(1000)); // an earlier opening of this one
+        addLine(db(), k, 2, 1);
+        Money total = Money::fromInt(1000);
+        withList(k, total, [this] {
+            addParcel({.price = "5000"});
+            QCOMPARE(rowsOf(list()), QStringList({"1:1000.00", "1:5000.00"}));
+            bench.msgs().answer(Msg::No);
+            click(list(), "qzBtn47");
+            QVERIFY(list());
+            bench.msgs().answer(Msg::Yes);
+            click(list(), "qzBtn47");
+            QVERIFY(!list());
+        });
+        QCOMPARE(bench.msgs().texts(), QStringList(2, QStringLiteral("Cancela esta Carga de Datos?")));
+        QCOMPARE(bench.msgs().shown[0].style, int(Msg::YesNo | Msg::Question | Msg::DefaultButton2));
+        QCOMPARE(total, Money::fromInt(1000));
+        QCOMPARE(blocksOf(db(), k), QList<int>({1, 2}));
+        QCOMPARE(linesOf(db(), k, 1), QList<int>({1, 2}));
+        QCOMPARE(linesOf(db(), k, 2), QList<int>({1}));
+    }
+
+    // Escape and the close box store nothing else and hand back the total as passed; the
+    // block made during the opening gets the total of its lines.
+    void closingWithoutSave_data() {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("Escape") << true;
+        QTest::newRow("close box") << false;
+    }
+    void closingWithoutSave() {
+        QFETCH(bool, escape);
+        const DeedKey k = deed_fixture::key(12);
+        Money total = Money::fromInt(77);
+        withList(k, total, [&] {
+            addParcel({.price = "5000"});
+            addParcel({.price = "500"}); // below the VIR: the VIR, 3000.00
+            if (escape)
+                QTest::keyClick(list()->findChild<WorkGrid*>(), Qt::Key_Escape);
+            else
+                list()->subWindow()->close();
+            QVERIFY(!list());
+        });
+        QCOMPARE(total, Money::fromInt(77));
+        QCOMPARE(blockTotalOf(db(), k, 1), QString("8000.00/"));
+        QCOMPARE(bench.msgs().texts(), QStringList());
+    }
+
+    // The view and the list of one operation show the same lines, count and total, all
+    // 150 of them; only the deed's own lines of that operation; the view hands its values
+    // back unchanged; "Grabar" stores and hands back the whole total.
+    void aBlockOf150Lines() {
+        const DeedKey k = deed_fixture::key(12);
+        addBlockWithLines(db(), k, 1, kCode, 150);                                 // 1000.00 each
+        addBlockWithLines(db(), k, 2, 90, 3);                                      // another operation
+        addBlockWithLines(db(), deed_fixture::key(12, "A", 2023, 1), 1, kCode, 2); // its bis deed
+        QString agent = k.agent, description = QStringLiteral("compraventa"), protocol = k.protocol;
+        qint16 code = kCode, year = k.year, bis = k.bis, sequence = k.sequence;
+        qint32 number = k.number;
+        support::whileOpen(
+            "WPARTIDAINMOBI2",
+            [](QzPanel& view) {
+                QCOMPARE(text(&view, "edtQZVXson"), QString("150"));
+                QCOMPARE(text(&view, "edtQZVXtotal"), QString("150000.00"));
+                QCOMPARE(view.windowTitle(), QString("Visualiza Partida Inmobiliaria"));
+                auto* grid = view.findChild<WorkGrid*>(QStringLiteral("ctrS17gs"));
+                QCOMPARE(grid->model()->headerData(9, Qt::Horizontal).toString(), QString("Fecha Registro"));
+                QCOMPARE(grid->model()->columnCount(), 20);
+                QTest::keyClick(grid, Qt::Key_Escape); // the "Cerrar" button
+                QVERIFY(!QzPanel::loadedPanel(QStringLiteral("WPARTIDAINMOBI2")));
+            },
+            [&] {
+                QVERIFY(parcelView.call(agent, description, code, year, bis, number, protocol, sequence));
+            });
+        QCOMPARE(description, QString("compraventa"));
+        QCOMPARE(code, kCode);
+        Money total;
+        withList(k, total, [] {
+            QCOMPARE(text(list(), "edtQZVXson"), QString("150"));
+            QCOMPARE(text(list(), "edtQZVXtotal"), QString("150000.00"));
+            click(list(), "qzBtn44");
+        });
+        QCOMPARE(total, Money::fromInt(150000));
+        QCOMPARE(blockTotalOf(db(), k, 1), QString("150000.00/"));
+    }
+
+    // An empty list: "Modificar" and "Eliminar" do nothing (no line form under an empty
+    // deed key), "Grabar" hands back 0 and stores nothing.
+    void anEmptyList() {
+        const DeedKey k = deed_fixture::key(12);
+        Money total = Money::fromInt(40);
+        withList(k, total, [] {
+            QCOMPARE(text(list(), "edtQZVXtotal"), QString("0.00"));
+            bool opened = false;
+            QTimer::singleShot(0, [&] {
+                if (QzPanel* form = panel("WCARGAPADRONMODIF")) {
+                    opened = true;
+                    form->unloadWithoutQuestion(CloseReason::User);
+                }
+            });
+            click(list(), "qzBtn40");
+            click(list(), "qzBtn41");
+            QCoreApplication::processEvents();
+            QVERIFY(!opened);
+            click(list(), "qzBtn44");
+        });
+        QCOMPARE(total, Money());
+        QCOMPARE(blocksOf(db(), k), QList<int>());
+        QCOMPARE(bench.msgs().texts(), QStringList());
+    }
+
+    // The line form's save: every refusal in order, then "No Graba", nothing stored; a
+    // share above 100 refused; a code that needs a price refused without one.
+    void lineFormRefusals_data() {
+        QTest::addColumn<qint16>("code");
+        QTest::addColumn<bool>("typed");
+        QTest::addColumn<QString>("share");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("nothing entered")
+            << kCode << false << "0"
+            << QStringList{"Debe Ingresar Nro. de Reg.!",
+                           "Debe Ingresar Nro. de Padrón!",
+                           "Debe Ingresar Nro. de Certificado. Si no tiene Nro.Certificado ingrese 1!",
+                           "Debe Ingresar Fecha de Certificado!",
+                           "Debe Ingresar Valuación Fiscal!",
+                           "Impuesto Calculado no debe ser cero!",
+                           "No tiene Parte Indivisa",
+                           "No Graba"};
+        QTest::newRow("share above 100")
+            << kCode << true << "100.01"
+            << QStringList{"La Parte Indivisa no puede superar el 100%",
+                           "La Parte Indivisa no puede superar el 100%", "No Graba"};
+        QTest::newRow("code 13 without a price")
+            << qint16(13) << true << "100"
+            << QStringList{"No tiene Precio de Operación", "Impuesto Calculado no debe ser cero!",
+                           "No Graba"};
+    }
+    void lineFormRefusals() {
+        QFETCH(qint16, code);
+        QFETCH(bool, typed);
+        QFETCH(QString, share);
+        QFETCH(QStringList, messages);
+        const DeedKey k = deed_fixture::key(12);
+        Money total;
+        withList(
+            k, total,
+            [&] {
+                throughLineForm("qzBtn39", [&] {
+                    if (typed) typeParcel({.share = share});
+                    click(panel("WCARGAPADRONMODIF"), "qzBtn28");
+                    QVERIFY(panel("WCARGAPADRONMODIF")); // stays open with the values entered
+                });
+            },
+            code);
+        QCOMPARE(bench.msgs().texts(), messages);
+        QCOMPARE(blocksOf(db(), k), QList<int>());
+    }
+
+    // The VIR and the amount are stored as the values on screen give them, whatever
+    // order the fields were filled in: the share changed after the valuation was left,
+    // the price left last.
+    void lineFormStoresWhatTheScreenShows() {
+        const DeedKey k = deed_fixture::key(12);
+        Money total;
+        withList(k, total, [] {
+            throughLineForm("qzBtn39", [] {
+                typeParcel({.share = "50", .type = "U", .valuation = "1000.01", .price = "0"});
+                typeIn("edtQZVPpadparteind", "33.33");
+                QCOMPARE(text(panel("WCARGAPADRONMODIF"), "edtQZVPpadvir"), QString("666.61"));
+                click(panel("WCARGAPADRONMODIF"), "qzBtn28");
+            });
+            click(list(), "qzBtn44");
+        });
+        const auto stored = parcels::readLine(k, 1, 1);
+        QVERIFY(stored);
+        QCOMPARE(stored->vir, Money::fromRaw(6666067));    // 1000.01 x 2 x 33.33 / 100
+        QCOMPARE(stored->amount, Money::fromRaw(6666067)); // no price: the VIR
+        QCOMPARE(stored->share, Money::fromRaw(333300));
+        QCOMPARE(stored->certificateDate, QzDate::fromYmd(2023, 3, 1));
+        QCOMPARE(total, Money::fromRaw(6666067));
+    }
+
+    // How the panels look (kept for review: NOVAL_GRAB_PANELS names a folder).
+    void grabs() {
+        const QString folder = qEnvironmentVariable("NOVAL_GRAB_PANELS");
+        if (folder.isEmpty()) QSKIP("NOVAL_GRAB_PANELS not set");
+        const DeedKey k = deed_fixture::key(12);
+        addBlockWithLines(db(), k, 1, kCode, 3);
+        Money total;
+        withList(k, total, [&] {
+            list()->grab().save(folder + "/wpartidainmobiliaria.png");
+            throughLineForm("qzBtn39", [&] {
+                typeParcel({.share = "50", .valuation = "1000", .price = "2000"});
+                panel("WCARGAPADRONMODIF")->grab().save(folder + "/wcargapadronmodif.png");
+            });
+        });
+    }
+};
+
+QTEST_MAIN(TstParcelPanels)
+#include "tst_parcel_panels.moc"
