@@ -356,6 +356,8 @@ private slots:
                 QCOMPARE(text(&view, "edtQZVXson"), QString("150"));
                 QCOMPARE(text(&view, "edtQZVXtotal"), QString("150000.00"));
                 QCOMPARE(view.windowTitle(), QString("Visualiza Partida Inmobiliaria"));
+                QCOMPARE(view.findChild<QComboBox*>(QStringLiteral("cmbQZVPcabespro"))->currentText(),
+                         QString("A"));
                 auto* grid = view.findChild<WorkGrid*>(QStringLiteral("ctrS17gs"));
                 QCOMPARE(grid->model()->headerData(9, Qt::Horizontal).toString(), QString("Fecha Registro"));
                 QCOMPARE(grid->model()->columnCount(), 20);
@@ -377,12 +379,14 @@ private slots:
         QCOMPARE(blockTotalOf(db(), k, 1), QString("150000.00/"));
     }
 
-    // An empty list: "Modificar" and "Eliminar" do nothing (no line form under an empty
-    // deed key), "Grabar" hands back 0 and stores nothing.
+    // An empty list of a deed of another jurisdiction: the protocol list shows none;
+    // "Modificar" and "Eliminar" do nothing (no line form under an empty deed key),
+    // "Grabar" hands back 0 and stores nothing.
     void anEmptyList() {
-        const DeedKey k = deed_fixture::key(12);
+        const DeedKey k = deed_fixture::key(12, "E");
         Money total = Money::fromInt(40);
         withList(k, total, [] {
+            QCOMPARE(list()->findChild<QComboBox*>(QStringLiteral("cmbQZVPcabespro"))->currentIndex(), -1);
             QCOMPARE(text(list(), "edtQZVXtotal"), QString("0.00"));
             bool opened = false;
             QTimer::singleShot(0, [&] {
@@ -451,7 +455,7 @@ private slots:
 
     // The VIR and the amount are stored as the values on screen give them, whatever
     // order the fields were filled in: the share changed after the valuation was left,
-    // the price left last.
+    // the price left last. Saved from the panel's menu.
     void lineFormStoresWhatTheScreenShows() {
         const DeedKey k = deed_fixture::key(12);
         Money total;
@@ -460,7 +464,9 @@ private slots:
                 typeParcel({.share = "50", .type = "U", .valuation = "1000.01", .price = "0"});
                 typeIn("edtQZVPpadparteind", "33.33");
                 QCOMPARE(text(panel("WCARGAPADRONMODIF"), "edtQZVPpadvir"), QString("666.61"));
-                click(panel("WCARGAPADRONMODIF"), "qzBtn28");
+                // The "Grabar" item of the panel's menu saves as the button does.
+                QCOMPARE(panel("WCARGAPADRONMODIF")->runMenuCommand(QStringLiteral("&Grabar")),
+                         CommandResult::Done);
             });
             click(list(), "qzBtn44");
         });

@@ -29,10 +29,9 @@ ControlTable controls() {
             .font(heading)
             .textColour(look::kTitleBlue)
             .fitText(),
-        combo(kProtocolList, {2040, 225, 615, 315})
+        combo(kProtocolList, {2040, 225, 735, 315})
             .readOnly()
             .font(courier)
-            .fill(look::kSilver)
             .entries(
                 {{QStringLiteral("A"), QStringLiteral("A")}, {QStringLiteral("B"), QStringLiteral("B")}}),
         label("lbl3", {3060, 270, 1500, 240}, "Nro Escritura")
