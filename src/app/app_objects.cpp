@@ -9,7 +9,6 @@
 #include "data/schema_upgrade.h"
 #include "declarations/panels/declarations_objects.h"
 #include "deeds/panels/deeds_objects.h"
-#include "operations/panels/operations_objects.h"
 #include "framework/lists/work_database.h"
 #include "framework/runtime/app_state.h"
 #include "reference/panels/reference_objects.h"

@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
@@ -59,8 +60,7 @@ inline QWidget* control(QzPanel* p, const char* name) {
 
 // Lets queued focus moves and timers run.
 inline void settle() {
-    for (int i = 0; i < 4; ++i)
-        QCoreApplication::processEvents();
+    QTest::qWait(5);
 }
 
 inline QString focusedName() {
@@ -133,9 +133,21 @@ inline void click(QzPanel* p, const char* name) {
     settle();
 }
 
+// The watches of whenAsked not yet ended; forgetAsked() ends them after each test.
+inline QList<QPointer<QTimer>>& askWatches() {
+    static QList<QPointer<QTimer>> watches;
+    return watches;
+}
+inline void forgetAsked() {
+    for (const QPointer<QTimer>& t : askWatches())
+        delete t.data();
+    askWatches().clear();
+}
+
 // Runs `body` on the collection question as soon as it opens (once).
 inline void whenAsked(std::function<void(QzPanel&)> body) {
     auto* timer = new QTimer;
+    askWatches().append(timer);
     timer->setInterval(5);
     auto ticks = std::make_shared<int>(0);
     QObject::connect(timer, &QTimer::timeout, [timer, body, ticks] {

@@ -72,21 +72,45 @@ private slots:
 
         const QString incomplete = QStringLiteral("Complete los valores. No Graba");
         const QString noObservations = QStringLiteral("Debe Ingresar Observaciones!");
-        QTest::newRow("Sí at once") << "S" << 0 << "" << "" << "" << "" << true << QStringList();
-        QTest::newRow("No, payment plan") << "N" << 2 << "55" << "2023" << "150" << "" << true << QStringList();
-        QTest::newRow("No without number") << "N" << 1 << "" << "2023" << "10" << "" << false
-                                           << QStringList{incomplete};
-        QTest::newRow("No, amount 0") << "N" << 1 << "5" << "2023" << "0" << "" << false << QStringList{incomplete};
-        QTest::newRow("No, amount 0.01") << "N" << 1 << "5" << "2023" << "0.01" << "" << true << QStringList();
+        QTest::newRow("Sí at once") << "S" << 0 << ""
+                                    << ""
+                                    << ""
+                                    << "" << true << QStringList();
+        QTest::newRow("No, payment plan") << "N" << 2 << "55"
+                                          << "2023"
+                                          << "150"
+                                          << "" << true << QStringList();
+        QTest::newRow("No without number") << "N" << 1 << ""
+                                           << "2023"
+                                           << "10"
+                                           << "" << false << QStringList{incomplete};
+        QTest::newRow("No, amount 0") << "N" << 1 << "5"
+                                      << "2023"
+                                      << "0"
+                                      << "" << false << QStringList{incomplete};
+        QTest::newRow("No, amount 0.01") << "N" << 1 << "5"
+                                         << "2023"
+                                         << "0.01"
+                                         << "" << true << QStringList();
         QTest::newRow("No without a reason")
-            << "N" << 0 << "5" << "2023" << "10" << "" << false
-            << QStringList{"Debe Indicar el Motivo (Repuesto Por)!", incomplete};
+            << "N" << 0 << "5"
+            << "2023"
+            << "10"
+            << "" << false << QStringList{"Debe Indicar el Motivo (Repuesto Por)!", incomplete};
         QTest::newRow("other causes, no observations")
-            << "N" << 4 << "5" << "2023" << "200" << "" << false << QStringList{noObservations, incomplete};
-        QTest::newRow("other causes, observations, amount 0")
-            << "N" << 4 << "5" << "2023" << "0" << "pagado en banco" << true << QStringList();
+            << "N" << 4 << "5"
+            << "2023"
+            << "200"
+            << "" << false << QStringList{noObservations, incomplete};
+        QTest::newRow("other causes, observations, amount 0") << "N" << 4 << "5"
+                                                              << "2023"
+                                                              << "0"
+                                                              << "pagado en banco" << true << QStringList();
         QTest::newRow("other causes, amount below the tax, observations left empty")
-            << "N" << 4 << "5" << "2023" << "50" << " " << false
+            << "N" << 4 << "5"
+            << "2023"
+            << "50"
+            << " " << false
             << QStringList{noObservations, "Debe Ingresar un Importe mayor o igual al Total Calculado"};
     }
 
@@ -106,7 +130,8 @@ private slots:
             if (answer == "N") {
                 pick(p, "radQZVXpercibe_1");
                 QVERIFY(shown(p, "edtQZVPdetliqnro"));
-                if (reason > 0) pick(p, QStringLiteral("radQZVXrepu_%1").arg(reason - 1).toLatin1().constData());
+                if (reason > 0)
+                    pick(p, QStringLiteral("radQZVXrepu_%1").arg(reason - 1).toLatin1().constData());
                 QCOMPARE(shown(p, "edtQZVPdetobs"), reason == 4);
                 QCOMPARE(qobject_cast<QLabel*>(control(p, "Tit2"))->text(),
                          reason == 2 ? QStringLiteral("Nro Plan Pago") : QStringLiteral("Nro Liquidación"));
@@ -154,7 +179,8 @@ private slots:
 
     // The menu action "Grabar" saves as the button does; Esc cancels.
     void menuSavesAndEscCancels() {
-        Outcome o = run([](QzPanel* p) { QCOMPARE(p->runMenuCommand(QStringLiteral("Grabar")), CommandResult::Done); });
+        Outcome o = run(
+            [](QzPanel* p) { QCOMPARE(p->runMenuCommand(QStringLiteral("Grabar")), CommandResult::Done); });
         QCOMPARE(o.accepted, qint16(1));
 
         o = run([](QzPanel* p) {

@@ -44,7 +44,8 @@ class TstOperationEntryPanel : public QObject {
 
     QString confirmations() {
         QStringList marks;
-        db::Statement st(bench.db(), QStringLiteral("SELECT PPadOperaNro, IFNULL(PPadConfir, '') FROM PERPADRON"));
+        db::Statement st(bench.db(),
+                         QStringLiteral("SELECT PPadOperaNro, IFNULL(PPadConfir, '') FROM PERPADRON"));
         while (st.next())
             marks << QStringLiteral("%1:%2").arg(st.int64(0)).arg(st.text(1));
         return marks.join(u' ');
@@ -66,7 +67,8 @@ class TstOperationEntryPanel : public QObject {
             },
             [&] {
                 if (foreign)
-                    WNUEVAOPERAEXTRA::QZObjDsp(agent, year, bis, number, protocol, sequence, date, realEstate);
+                    WNUEVAOPERAEXTRA::QZObjDsp(agent, year, bis, number, protocol, sequence, date,
+                                               realEstate);
                 else
                     WNUEVAOPERA::QZObjDsp(agent, year, bis, number, protocol, sequence, date, realEstate);
             });
@@ -109,6 +111,7 @@ private slots:
     }
 
     void cleanup() {
+        forgetAsked();
         bench.end();
         Clock::reset();
     }
@@ -197,8 +200,9 @@ private slots:
             click(p, "Grabo");
             QVERIFY(panel("WNUEVAOPERA"));
         });
-        QCOMPARE(bench.msgs().texts(), QStringList({"No existe Código de Operación",
-                                                    "Debe Ingresar un Código de Operación válido!", "No Graba!"}));
+        QCOMPARE(bench.msgs().texts(),
+                 QStringList({"No existe Código de Operación", "Debe Ingresar un Código de Operación válido!",
+                              "No Graba!"}));
         QCOMPARE(lineCount(), 0);
     }
 
@@ -309,7 +313,8 @@ private slots:
             typeAndTab(p, "edtQZVOperanro", "140");
             QVERIFY(shown(p, "Tit_cantidad"));
             QVERIFY(!shown(p, "edtQZVPdetbimp"));
-            QCOMPARE(qobject_cast<QLabel*>(control(p, "Tit_impcalculado"))->text(), QStringLiteral("Importe Fijo"));
+            QCOMPARE(qobject_cast<QLabel*>(control(p, "Tit_impcalculado"))->text(),
+                     QStringLiteral("Importe Fijo"));
             QCOMPARE(text(p, "edtQZVPdetimpsel"), QStringLiteral("10.00"));
             typeAndTab(p, "edtQZVPdetcantano", "3");
             QCOMPARE(text(p, "edtQZVPdetimpsel"), QStringLiteral("30.00"));
@@ -325,11 +330,14 @@ private slots:
     void freeOperation() {
         withPanel([this](QzPanel* p) {
             typeAndTab(p, "edtQZVOperanro", "9999");
-            qDebug() << bench.msgs().texts() << focusedName();
-            QCOMPARE(bench.msgs().texts(), QStringList{"Ingrese Descripción de la Operación y Base de Cálculo"});
+            QCOMPARE(bench.msgs().texts(),
+                     QStringList{"Ingrese Descripción de la Operación y Base de Cálculo"});
             QCOMPARE(focusedName(), QStringLiteral("edtQZVOperadescrip2"));
+            // Tab passes the code field again: with its description the free operation
+            // sends the focus on to the calculation text.
             typeAndTab(p, "edtQZVOperadescrip2", "venta de cosa mueble");
-            QCOMPARE(focusedName(), QStringLiteral("cmbQZVPdetprovin"));
+            QCOMPARE(text(p, "edtQZVOperadescrip2"), QStringLiteral("VENTA DE COSA MUEBLE"));
+            QCOMPARE(focusedName(), QStringLiteral("edtQZVOperacalculo"));
             typeAndTab(p, "edtQZVOperacalculo", "base por alicuota");
             choose(p, "cmbQZVOperatipo2", 1);
             typeAndTab(p, "edtQZVPdetbimp", "1000");
@@ -423,7 +431,8 @@ private slots:
             [this](QzPanel* p) {
                 settle();
                 QCOMPARE(focusedName(), QStringLiteral("edtQZVPdetobs"));
-                QCOMPARE(qobject_cast<QComboBox*>(control(p, "cmbQZVPcabespro"))->currentText(), QStringLiteral("E"));
+                QCOMPARE(qobject_cast<QComboBox*>(control(p, "cmbQZVPcabespro"))->currentText(),
+                         QStringLiteral("E"));
                 typeAndTab(p, "edtQZVOperanro", "2");
                 QCOMPARE(bench.msgs().texts(), QStringList{"Ingrese DAtos del Escribano"});
                 QVERIFY(parcelCodes.isEmpty());

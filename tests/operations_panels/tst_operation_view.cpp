@@ -34,7 +34,9 @@ class TstOperationView : public QObject {
                 settle();
                 body(&p);
             },
-            [&] { WVISUALIZAOPERA::QZObjDsp(agent, year, bis, number, protocol, sequence, lineNumber, date); });
+            [&] {
+                WVISUALIZAOPERA::QZObjDsp(agent, year, bis, number, protocol, sequence, lineNumber, date);
+            });
         QCOMPARE(lineNumber, lineNumber);
     }
 
@@ -43,8 +45,8 @@ private slots:
     void init() {
         QVERIFY(bench.begin());
         parcelViews.clear();
-        operations::calls::parcelView.install([this](QString&, QString&, qint16& code, qint16&, qint16&, qint32&,
-                                                     QString&, qint16&) { parcelViews << code; });
+        operations::calls::parcelView.install([this](QString&, QString&, qint16& code, qint16&, qint16&,
+                                                     qint32&, QString&, qint16&) { parcelViews << code; });
     }
     void cleanup() { bench.end(); }
 
@@ -57,19 +59,50 @@ private slots:
         QTest::addColumn<QString>("baseCaption");
         QTest::addColumn<QString>("taxCaption");
         QTest::addColumn<QString>("calculationCaption");
-        QTest::newRow("1") << 1 << 1 << "fbBascC" << "Base Imponible" << "Imp Calculado" << "Cálculo";
-        QTest::newRow("7 years") << 7 << 1 << "fbBaysc C" << "Base Imponible" << "Imp Calculado" << "Cálculo";
-        QTest::newRow("9 years, more than") << 9 << 1 << "fbBaymscC" << "Base Imponible" << "Imp Calculado"
+        QTest::newRow("1") << 1 << 1 << "fbBascC"
+                           << "Base Imponible"
+                           << "Imp Calculado"
+                           << "Cálculo";
+        QTest::newRow("7 years") << 7 << 1 << "fbBaysc C"
+                                 << "Base Imponible"
+                                 << "Imp Calculado"
+                                 << "Cálculo";
+        QTest::newRow("9 years, more than") << 9 << 1 << "fbBaymscC"
+                                            << "Base Imponible"
+                                            << "Imp Calculado"
                                             << "Cálculo";
-        QTest::newRow("8 no fiscal value") << 8 << 1 << "bBascC" << "Base Imponible" << "Imp Calculado" << "Cálculo";
-        QTest::newRow("12 greater value") << 12 << 1 << "bBascC" << "Valor Mayor" << "Imp Calculado" << "Cálculo";
-        QTest::newRow("111 typed base") << 111 << 1 << "bBascC" << "Base Imponible" << "Imp Calculado"
+        QTest::newRow("8 no fiscal value") << 8 << 1 << "bBascC"
+                                           << "Base Imponible"
+                                           << "Imp Calculado"
+                                           << "Cálculo";
+        QTest::newRow("12 greater value") << 12 << 1 << "bBascC"
+                                          << "Valor Mayor"
+                                          << "Imp Calculado"
+                                          << "Cálculo";
+        QTest::newRow("111 typed base") << 111 << 1 << "bBascC"
+                                        << "Base Imponible"
+                                        << "Imp Calculado"
                                         << "Cálculo";
-        QTest::newRow("20 grantors") << 20 << 1 << "gscC" << "Base Imponible" << "Importe Fijo" << "Cálculo";
-        QTest::newRow("140 fixed") << 140 << 1 << "scC" << "Base Imponible" << "Importe Fijo" << "Cálculo";
-        QTest::newRow("85 detail") << 85 << 1 << "bsc" << "Base Imponible" << "Imp Calculado" << "Detalle";
-        QTest::newRow("1 untaxed") << 1 << 2 << "fcC" << "Base Imponible" << "Imp Calculado" << "Cálculo";
-        QTest::newRow("no line") << 0 << 0 << "" << "Base Imponible" << "Imp Calculado" << "Cálculo";
+        QTest::newRow("20 grantors") << 20 << 1 << "gscC"
+                                     << "Base Imponible"
+                                     << "Importe Fijo"
+                                     << "Cálculo";
+        QTest::newRow("140 fixed") << 140 << 1 << "scC"
+                                   << "Base Imponible"
+                                   << "Importe Fijo"
+                                   << "Cálculo";
+        QTest::newRow("85 detail") << 85 << 1 << "bsc"
+                                   << "Base Imponible"
+                                   << "Imp Calculado"
+                                   << "Detalle";
+        QTest::newRow("1 untaxed") << 1 << 2 << "fcC"
+                                   << "Base Imponible"
+                                   << "Imp Calculado"
+                                   << "Cálculo";
+        QTest::newRow("no line") << 0 << 0 << ""
+                                 << "Base Imponible"
+                                 << "Imp Calculado"
+                                 << "Cálculo";
     }
     void layoutByCode() {
         QFETCH(int, code);
@@ -80,9 +113,15 @@ private slots:
         QFETCH(QString, calculationCaption);
         const auto l = viewLayout(qint16(code), qint16(type), 1);
         QString got;
-        for (const auto& [flag, letter] : {std::pair{l.fiscalValue, 'f'}, {l.base, 'b'}, {l.baseLabel, 'B'},
-                                           {l.aliquot, 'a'}, {l.years, 'y'}, {l.moreThan, 'm'},
-                                           {l.grantors, 'g'}, {l.subject, 's'}, {l.computedTax, 'c'},
+        for (const auto& [flag, letter] : {std::pair{l.fiscalValue, 'f'},
+                                           {l.base, 'b'},
+                                           {l.baseLabel, 'B'},
+                                           {l.aliquot, 'a'},
+                                           {l.years, 'y'},
+                                           {l.moreThan, 'm'},
+                                           {l.grantors, 'g'},
+                                           {l.subject, 's'},
+                                           {l.computedTax, 'c'},
                                            {l.computedTaxLabel, 'C'}})
             if (flag) got += QLatin1Char(letter);
         QString expected = shown;

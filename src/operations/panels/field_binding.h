@@ -43,17 +43,17 @@ qint32 readInt32(const QWidget* control, int length);
 Money readMoney(const QWidget* control, int length, int decimals);
 
 // Builders of the usual bindings.
-template <class Values> FieldBinding<Values> int16Field(int field, const QString& control, qint16 Values::*member,
-                                                        int length, const QString& picture) {
-    return {control, field,
-            [member, length](Values& v, QWidget* w) { v.*member = readInt16(w, length); },
+template <class Values>
+FieldBinding<Values> int16Field(int field, const QString& control, qint16 Values::*member, int length,
+                                const QString& picture) {
+    return {control, field, [member, length](Values& v, QWidget* w) { v.*member = readInt16(w, length); },
             [member, picture](const Values& v, QWidget* w) { showText(w, formatted(v.*member, picture)); }};
 }
 
-template <class Values> FieldBinding<Values> int32Field(int field, const QString& control, qint32 Values::*member,
-                                                        int length, const QString& picture) {
-    return {control, field,
-            [member, length](Values& v, QWidget* w) { v.*member = readInt32(w, length); },
+template <class Values>
+FieldBinding<Values> int32Field(int field, const QString& control, qint32 Values::*member, int length,
+                                const QString& picture) {
+    return {control, field, [member, length](Values& v, QWidget* w) { v.*member = readInt32(w, length); },
             [member, picture](const Values& v, QWidget* w) { showText(w, formatted(v.*member, picture)); }};
 }
 
@@ -81,7 +81,8 @@ FieldBinding<Values> textField(int field, const QString& control, QString Values
             }};
 }
 
-template <class Values, class T> FieldBinding<Values> comboField(int field, const QString& control, T Values::*member) {
+template <class Values, class T>
+FieldBinding<Values> comboField(int field, const QString& control, T Values::*member) {
     return {control, field,
             [member](Values& v, QWidget* w) {
                 const QVariant key = selectedKey(w);
@@ -97,7 +98,8 @@ template <class Values, class T> FieldBinding<Values> comboField(int field, cons
 qint16 checkValue(const QWidget* box, qint16 before);
 void showCheck(QWidget* box, qint16 value);
 
-template <class Values> FieldBinding<Values> checkField(int field, const QString& control, qint16 Values::*member) {
+template <class Values>
+FieldBinding<Values> checkField(int field, const QString& control, qint16 Values::*member) {
     return {control, field, [member](Values& v, QWidget* w) { v.*member = checkValue(w, v.*member); },
             [member](const Values& v, QWidget* w) { showCheck(w, v.*member); }};
 }

@@ -203,11 +203,9 @@ operation_model::OperationServices OperationEntrySection::services() {
 void OperationEntrySection::start(const DeedKey& deed, QzDate deedDate) {
     model_.emplace(kind_, deed, deedDate, services());
     // The first entry field takes the focus: the notary's name on a foreign deed, else the code.
-    const QString first = kind_ == PanelKind::ForeignJurisdiction ? controlOf(Field::PDetObs)
-                                                                  : controlOf(Field::OperaNro);
-    QTimer::singleShot(0, this, [this, first] {
-        if (panel().isLoaded() && !isClosing()) QZ_AXFUN::SetFocusTo(&panel(), widget(first));
-    });
+    const QString first =
+        kind_ == PanelKind::ForeignJurisdiction ? controlOf(Field::PDetObs) : controlOf(Field::OperaNro);
+    QZ_AXFUN::SetFocusTo(&panel(), widget(first));
 }
 
 const FieldBinding<OperationValues>* OperationEntrySection::bindingOf(const QObject* control) const {

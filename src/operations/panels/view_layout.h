@@ -9,19 +9,19 @@
 namespace operations::panels {
 
 struct ViewLayout {
-    bool instrumentDate = false;  // Tit_fecha, edtQZVPdetfecinst
-    bool subject = false;         // Tit_sujeto, cmbQZVPdetsujeto
-    bool exemption = false;       // Cuadro1 and its controls (subjects 2 to 4)
-    bool fiscalValue = false;     // Tit_valfiscal, edtQZVPdetvalfis
-    bool base = false;            // edtQZVPdetbimp
-    bool baseLabel = false;       // Tit_baseimp
-    bool aliquot = false;         // Tit_alic, edtQZVPdetalic
-    bool years = false;           // Tit_cantanos, edtQZVPdetcantano
-    bool moreThan = false;        // Tit_masde, chkQZVPdetmasde
-    bool grantors = false;        // Tit_cantotor, edtQZVXotorga
-    bool computedTax = false;     // edtQZVPdetimpcalc
+    bool instrumentDate = false;   // Tit_fecha, edtQZVPdetfecinst
+    bool subject = false;          // Tit_sujeto, cmbQZVPdetsujeto
+    bool exemption = false;        // Cuadro1 and its controls (subjects 2 to 4)
+    bool fiscalValue = false;      // Tit_valfiscal, edtQZVPdetvalfis
+    bool base = false;             // edtQZVPdetbimp
+    bool baseLabel = false;        // Tit_baseimp
+    bool aliquot = false;          // Tit_alic, edtQZVPdetalic
+    bool years = false;            // Tit_cantanos, edtQZVPdetcantano
+    bool moreThan = false;         // Tit_masde, chkQZVPdetmasde
+    bool grantors = false;         // Tit_cantotor, edtQZVXotorga
+    bool computedTax = false;      // edtQZVPdetimpcalc
     bool computedTaxLabel = false; // Tit_impcalculado
-    bool freeInputs = false;      // Tit_tipocalc, cmbQZVOperatipo2, Tit_impfijo, edtQZVOperaimpfijo2
+    bool freeInputs = false;       // Tit_tipocalc, cmbQZVOperatipo2, Tit_impfijo, edtQZVOperaimpfijo2
     QString baseCaption = QStringLiteral("Base Imponible");
     QString computedTaxCaption = QStringLiteral("Imp Calculado");
     QString calculationCaption = QStringLiteral("Cálculo");

@@ -79,7 +79,11 @@ ControlTable operationEntryControls(operation_model::PanelKind kind) {
         numberField("edtQZVPdetbimp", b(2430, 4905, 1725, 315)).font(fieldFont).maxLength(15).hidden(),
         label("Tit_alic", b(4290, 4965, 1560, 195), "Alícuota (%)").font(labelFont).hidden(),
         label("Tit_cantotor", b(4290, 4965, 1560, 195), "Cant Otorgantes").font(labelFont).hidden(),
-        numberField("edtQZVPdetalic", b(5925, 4905, 675, 315)).font(fieldFont).readOnly().maxLength(5).hidden(),
+        numberField("edtQZVPdetalic", b(5925, 4905, 675, 315))
+            .font(fieldFont)
+            .readOnly()
+            .maxLength(5)
+            .hidden(),
         numberField("edtQZVPdetalic2", b(5925, 4905, 675, 315)).font(fieldFont).maxLength(5).hidden(),
         numberField("edtQZVXotorga", b(5925, 4905, 360, 315)).font(fieldFont).maxLength(2).hidden(),
         label("Tit_impcalculado", b(7140, 4965, 1590, 195), "Imp Calculado").font(labelFont).hidden(),
@@ -99,7 +103,8 @@ ControlTable operationEntryControls(operation_model::PanelKind kind) {
             .maxLength(10),
         box("Rect50", at(Row::Buttons, 4620, 5955, 2190, 765)).fill(look::kSilver).border(look::kDarkGrey),
         pictureButton("Grabo", at(Row::Buttons, 4725, 6030, 615, 615), ".\\Grabar.jpg", "Grabar"),
-        pictureButton("Btn_refresh", at(Row::Buttons, 5400, 6030, 615, 615), ".\\Refrescar1.jpg", "Refrescar"),
+        pictureButton("Btn_refresh", at(Row::Buttons, 5400, 6030, 615, 615), ".\\Refrescar1.jpg",
+                      "Refrescar"),
         pictureButton("Btn_cancel", at(Row::Buttons, 6090, 6030, 615, 615), ".\\Cancelar2.jpg", "Cancelar")
             .cancel(),
     };
@@ -113,13 +118,35 @@ ControlTable operationEntryControls(operation_model::PanelKind kind) {
 
     // Tab and Enter move along this order (hidden and disabled controls are passed over).
     QStringList order = {"cmbQZVPcabespro", "edtQZVPcabesnro", "edtQZVPcabesano", "edtQZVPcabesbis"};
-    if (foreign) order << "edtQZVPdetobs" << "edtQZVPdetexcuil";
-    order << "edtQZVOperadescrip" << "edtQZVOperadescrip2" << "edtQZVOperanro" << "edtQZVOperacalculo"
-          << "cmbQZVPdetprovin" << "edtQZVPdetfecinst" << "cmbQZVPdetsujeto" << "cmbQZVPdettipexe"
-          << "edtQZVPdetresnro" << "edtQZVPdetresano" << "edtQZVPdetvalfis" << "edtQZVPdetcantano"
-          << "chkQZVPdetmasde" << "edtQZVPdetporexe" << "cmbQZVOperatipo2" << "edtQZVOperaimpfijo2"
-          << "edtQZVPdetbimp" << "edtQZVPdetalic" << "edtQZVXotorga" << "edtQZVPdetalic2" << "edtQZVPdetimpcalc"
-          << "edtQZVPdetimpsel" << "Btn_cancel" << "Btn_bactividad" << "Grabo" << "Btn_refresh";
+    if (foreign)
+        order << "edtQZVPdetobs"
+              << "edtQZVPdetexcuil";
+    order << "edtQZVOperadescrip"
+          << "edtQZVOperadescrip2"
+          << "edtQZVOperanro"
+          << "edtQZVOperacalculo"
+          << "cmbQZVPdetprovin"
+          << "edtQZVPdetfecinst"
+          << "cmbQZVPdetsujeto"
+          << "cmbQZVPdettipexe"
+          << "edtQZVPdetresnro"
+          << "edtQZVPdetresano"
+          << "edtQZVPdetvalfis"
+          << "edtQZVPdetcantano"
+          << "chkQZVPdetmasde"
+          << "edtQZVPdetporexe"
+          << "cmbQZVOperatipo2"
+          << "edtQZVOperaimpfijo2"
+          << "edtQZVPdetbimp"
+          << "edtQZVPdetalic"
+          << "edtQZVXotorga"
+          << "edtQZVPdetalic2"
+          << "edtQZVPdetimpcalc"
+          << "edtQZVPdetimpsel"
+          << "Btn_cancel"
+          << "Btn_bactividad"
+          << "Grabo"
+          << "Btn_refresh";
     for (ControlSpec& c : t) {
         const int i = order.indexOf(c.name);
         if (i >= 0) c.tab(i);

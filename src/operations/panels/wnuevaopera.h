@@ -64,7 +64,8 @@ private:
 
 class WNUEVAOPERA : public OperationEntryPanel<WNUEVAOPERA> {
 public:
-    WNUEVAOPERA() : OperationEntryPanel("WNUEVAOPERA", "Nueva Operación", operation_model::PanelKind::OwnRegister) {}
+    WNUEVAOPERA()
+        : OperationEntryPanel("WNUEVAOPERA", "Nueva Operación", operation_model::PanelKind::OwnRegister) {}
 };
 
 class WNUEVAOPERAEXTRA : public OperationEntryPanel<WNUEVAOPERAEXTRA> {

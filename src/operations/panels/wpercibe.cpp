@@ -25,9 +25,17 @@ constexpr auto kAmountPicture = "######0.00;-#####0.00";
 const QStringList kAnswerButtons = {"radQZVXpercibe_0", "radQZVXpercibe_1"};
 const QStringList kReasonButtons = {"radQZVXrepu_0", "radQZVXrepu_1", "radQZVXrepu_2", "radQZVXrepu_3"};
 // The not-collected block, shown for "No".
-const QStringList kNotCollectedBlock = {"Cuad_1",           "Tit1",          "Tit2",          "Tit3",
-                                        "PnlradQZVXrepu",   "radQZVXrepu_0", "radQZVXrepu_1", "radQZVXrepu_2",
-                                        "radQZVXrepu_3",    "edtQZVPdetliqnro", "edtQZVPdetliqano",
+const QStringList kNotCollectedBlock = {"Cuad_1",
+                                        "Tit1",
+                                        "Tit2",
+                                        "Tit3",
+                                        "PnlradQZVXrepu",
+                                        "radQZVXrepu_0",
+                                        "radQZVXrepu_1",
+                                        "radQZVXrepu_2",
+                                        "radQZVXrepu_3",
+                                        "edtQZVPdetliqnro",
+                                        "edtQZVPdetliqano",
                                         "edtQZVPdetimpdeu"};
 
 ControlTable percibeControls() {
@@ -42,15 +50,28 @@ ControlTable percibeControls() {
         box("Cuad_1", {180, 870, 4845, 2850}).fill(look::kLightGrey).border(look::kMidGrey).hidden(),
         label("Tit1", {360, 960, 2100, 195}, "REPUESTO POR:").font(labelFont).hidden(),
         frame("PnlradQZVXrepu", {360, 1200, 4485, 1065}).hidden(),
-        optionButton("radQZVXrepu_0", {480, 1320, 2130, 285}, "Boleto CompraVenta").font(labelFont).tab(2).hidden(),
-        optionButton("radQZVXrepu_1", {2700, 1320, 2055, 285}, "Fac. de Pago").font(labelFont).tab(3).hidden(),
+        optionButton("radQZVXrepu_0", {480, 1320, 2130, 285}, "Boleto CompraVenta")
+            .font(labelFont)
+            .tab(2)
+            .hidden(),
+        optionButton("radQZVXrepu_1", {2700, 1320, 2055, 285}, "Fac. de Pago")
+            .font(labelFont)
+            .tab(3)
+            .hidden(),
         optionButton("radQZVXrepu_2", {480, 1830, 2130, 285}, "Contado").font(labelFont).tab(4).hidden(),
-        optionButton("radQZVXrepu_3", {2700, 1830, 2055, 285}, "Otras Causas").font(labelFont).tab(5).hidden(),
+        optionButton("radQZVXrepu_3", {2700, 1830, 2055, 285}, "Otras Causas")
+            .font(labelFont)
+            .tab(5)
+            .hidden(),
         label("Tit2", {360, 2430, 1740, 195}, "Nro. Liquidación").font(labelFont).hidden(),
         numberField("edtQZVPdetliqnro", {2160, 2370, 780, 315}).font(fieldFont).maxLength(6).tab(6).hidden(),
         numberField("edtQZVPdetliqano", {3060, 2370, 570, 315}).font(fieldFont).maxLength(4).tab(7).hidden(),
         label("Tit3", {360, 2850, 1740, 195}, "Importe Pagado").font(labelFont).hidden(),
-        numberField("edtQZVPdetimpdeu", {2160, 2790, 1350, 315}).font(fieldFont).maxLength(10).tab(8).hidden(),
+        numberField("edtQZVPdetimpdeu", {2160, 2790, 1350, 315})
+            .font(fieldFont)
+            .maxLength(10)
+            .tab(8)
+            .hidden(),
         label("Obs", {360, 3270, 450, 195}, "Obs").font(labelFont).hidden(),
         field("edtQZVPdetobs", {900, 3210, 3945, 315}).font(fieldFont).maxLength(80).tab(9).hidden(),
         box("Rect8", {1620, 3780, 1965, 780}).fill(look::kSilver).border(look::kDarkGrey),

@@ -39,7 +39,7 @@ private:
     void reasonClicked(int id);
     void fieldLeft(QWidget* field);
     void readField(QWidget* field); // its text into its variable
-    void grabar(); // U11V0M2
+    void grabar();                  // U11V0M2
     void selectOption(QButtonGroup* group, int id);
 
     std::optional<operation_model::CollectionModel> model_;

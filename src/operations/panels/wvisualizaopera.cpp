@@ -57,15 +57,35 @@ ControlTable viewControls() {
         label("Tit_exento", {6390, 3540, 870, 195}, "Exento").font(labelFont).hidden(),
         combo("cmbQZVPdettipexe", {7305, 3480, 2595, 315}).font(fieldFont).fill(look::kLightGrey).hidden(),
         label("Tit_resol", {6630, 3930, 1020, 195}, "Resol Nro").font(labelFont).hidden(),
-        numberField("edtQZVPdetresnro", {7710, 3870, 780, 315}).font(fieldFont).readOnly().maxLength(6).hidden(),
+        numberField("edtQZVPdetresnro", {7710, 3870, 780, 315})
+            .font(fieldFont)
+            .readOnly()
+            .maxLength(6)
+            .hidden(),
         label("Tit_barra", {8550, 3930, 120, 195}, "/").font(labelFont).hidden(),
-        numberField("edtQZVPdetresano", {8700, 3870, 570, 315}).font(fieldFont).readOnly().maxLength(4).hidden(),
+        numberField("edtQZVPdetresano", {8700, 3870, 570, 315})
+            .font(fieldFont)
+            .readOnly()
+            .maxLength(4)
+            .hidden(),
         label("Tit_porc", {6960, 4305, 1470, 195}, "% de Exención").font(labelFont).hidden(),
-        numberField("edtQZVPdetporexe", {8490, 4245, 780, 315}).font(fieldFont).readOnly().maxLength(6).hidden(),
+        numberField("edtQZVPdetporexe", {8490, 4245, 780, 315})
+            .font(fieldFont)
+            .readOnly()
+            .maxLength(6)
+            .hidden(),
         label("Tit_valfiscal", {450, 4155, 1560, 195}, "Valuación Fiscal").font(labelFont).hidden(),
-        numberField("edtQZVPdetvalfis", {2040, 4095, 1305, 315}).font(fieldFont).readOnly().maxLength(11).hidden(),
+        numberField("edtQZVPdetvalfis", {2040, 4095, 1305, 315})
+            .font(fieldFont)
+            .readOnly()
+            .maxLength(11)
+            .hidden(),
         label("Tit_cantanos", {3480, 4155, 1110, 195}, "Cant Años").font(labelFont).hidden(),
-        numberField("edtQZVPdetcantano", {4620, 4095, 465, 315}).font(fieldFont).readOnly().maxLength(3).hidden(),
+        numberField("edtQZVPdetcantano", {4620, 4095, 465, 315})
+            .font(fieldFont)
+            .readOnly()
+            .maxLength(3)
+            .hidden(),
         checkBox("chkQZVPdetmasde", {5340, 4140, 315, 240}, QString()).hidden(),
         label("Tit_masde", {5700, 4155, 900, 195}, "Más de").font(labelFont).hidden(),
         label("Tit_tipocalc", {450, 4560, 1560, 195}, "Tipo Cálculo").font(labelFont).hidden(),
@@ -73,15 +93,29 @@ ControlTable viewControls() {
         label("Tit_impfijo", {3960, 4560, 1290, 195}, "Importe Fijo").font(labelFont).hidden(),
         numberField("edtQZVOperaimpfijo2", {5340, 4500, 885, 315}).font(fieldFont).maxLength(7).hidden(),
         label("Tit_baseimp", {450, 4965, 1560, 195}, "Base Imponible").font(labelFont).hidden(),
-        numberField("edtQZVPdetbimp", {2040, 4905, 1725, 315}).font(fieldFont).readOnly().maxLength(15).hidden(),
+        numberField("edtQZVPdetbimp", {2040, 4905, 1725, 315})
+            .font(fieldFont)
+            .readOnly()
+            .maxLength(15)
+            .hidden(),
         label("Tit_alic", {3900, 4965, 1380, 195}, "Alícuota (%)").font(labelFont).hidden(),
         label("Tit_cantotor", {3900, 4965, 1380, 195}, "Cant Otorgantes").font(labelFont).hidden(),
-        numberField("edtQZVPdetalic", {5340, 4905, 675, 315}).font(fieldFont).readOnly().maxLength(5).hidden(),
+        numberField("edtQZVPdetalic", {5340, 4905, 675, 315})
+            .font(fieldFont)
+            .readOnly()
+            .maxLength(5)
+            .hidden(),
         numberField("edtQZVXotorga", {5340, 4905, 360, 315}).font(fieldFont).readOnly().maxLength(2).hidden(),
         label("Tit_impcalculado", {6450, 4965, 1590, 195}, "Imp Calculado").font(labelFont).hidden(),
-        numberField("edtQZVPdetimpcalc", {8100, 4905, 1200, 315}).font(fieldFont).readOnly().maxLength(10).hidden(),
+        numberField("edtQZVPdetimpcalc", {8100, 4905, 1200, 315})
+            .font(fieldFont)
+            .readOnly()
+            .maxLength(10)
+            .hidden(),
         box("Rect48", {240, 5340, 9870, 450}).fill(look::kLightGrey).border(look::kMidGrey),
-        label("lbl49", {3600, 5475, 2130, 285}, "Importe Sellado").font(look::tahomaBold(12)).textColour(look::kTitleBlue),
+        label("lbl49", {3600, 5475, 2130, 285}, "Importe Sellado")
+            .font(look::tahomaBold(12))
+            .textColour(look::kTitleBlue),
         numberField("edtQZVPdetimpsel", {5820, 5445, 1350, 330})
             .font(look::tahomaBold(9.75))
             .textColour(look::kTitleBlue)
@@ -91,13 +125,14 @@ ControlTable viewControls() {
         pictureButton("Btn_cancel", {3885, 6030, 615, 615}, ".\\Cancelar2.jpg", "Cancelar").cancel(),
         button("qzBtn60", {4620, 6105, 1860, 465}, "Visualiza Inmue"),
     };
-    const QStringList order = {"cmbQZVPcabespro", "edtQZVPcabesnro", "edtQZVPcabesano", "edtQZVPcabesbis",
-                               "edtQZVOperadescrip", "edtQZVOperanro", "edtQZVOperacalculo", "edtQZVPdetprovin",
-                               "edtQZVPdetfecinst", "cmbQZVPdetsujeto", "cmbQZVPdettipexe", "edtQZVPdetresnro",
-                               "edtQZVPdetresano", "edtQZVPdetvalfis", "edtQZVPdetcantano", "chkQZVPdetmasde",
-                               "edtQZVPdetporexe", "cmbQZVOperatipo2", "edtQZVOperaimpfijo2", "edtQZVPdetbimp",
-                               "edtQZVPdetalic", "edtQZVXotorga", "edtQZVPdetimpcalc", "edtQZVPdetimpsel",
-                               "Btn_cancel", "qzBtn60"};
+    const QStringList order = {
+        "cmbQZVPcabespro",    "edtQZVPcabesnro",  "edtQZVPcabesano",     "edtQZVPcabesbis",
+        "edtQZVOperadescrip", "edtQZVOperanro",   "edtQZVOperacalculo",  "edtQZVPdetprovin",
+        "edtQZVPdetfecinst",  "cmbQZVPdetsujeto", "cmbQZVPdettipexe",    "edtQZVPdetresnro",
+        "edtQZVPdetresano",   "edtQZVPdetvalfis", "edtQZVPdetcantano",   "chkQZVPdetmasde",
+        "edtQZVPdetporexe",   "cmbQZVOperatipo2", "edtQZVOperaimpfijo2", "edtQZVPdetbimp",
+        "edtQZVPdetalic",     "edtQZVXotorga",    "edtQZVPdetimpcalc",   "edtQZVPdetimpsel",
+        "Btn_cancel",         "qzBtn60"};
     for (ControlSpec& c : t) {
         const int i = order.indexOf(c.name);
         if (i >= 0) c.tab(i);
@@ -214,7 +249,9 @@ void WVISUALIZAOPERA::readControl(QWidget* focused) {
 
 void WVISUALIZAOPERA::displayStep() {
     const operation_model::OperationLine& l = v_.line;
-    auto text = [this](const char* name, const QString& value) { showText(control(QString::fromLatin1(name)), value); };
+    auto text = [this](const char* name, const QString& value) {
+        showText(control(QString::fromLatin1(name)), value);
+    };
     selectKey(control(QStringLiteral("cmbQZVPcabespro")), l.deed.protocol);
     text("edtQZVPcabesnro", formatted(l.deed.number, "#####0;-####0"));
     text("edtQZVPcabesano", formatted(l.deed.year, "###0;-##0"));
@@ -265,7 +302,8 @@ void WVISUALIZAOPERA::displayStep() {
     if (auto* label = control<QLabel>(QStringLiteral("Tit_baseimp"))) label->setText(layout.baseCaption);
     if (auto* label = control<QLabel>(QStringLiteral("Tit_impcalculado")))
         label->setText(layout.computedTaxCaption);
-    if (auto* label = control<QLabel>(QStringLiteral("Tit_calculo"))) label->setText(layout.calculationCaption);
+    if (auto* label = control<QLabel>(QStringLiteral("Tit_calculo")))
+        label->setText(layout.calculationCaption);
 }
 
 void WVISUALIZAOPERA::showParcels() {

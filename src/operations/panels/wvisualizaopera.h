@@ -30,9 +30,9 @@ public:
         QString OperaDescrip;                // the catalogue's (the line's for 9999)
         QString OperaCalculo;
         qint16 OperaTipo = 0;
-        qint16 GrantorCount = 0;  // not stored with the line
-        qint16 FreeCalcType = 0;  // editable, not stored
-        Money FreeFixedAmount;    // editable, not stored
+        qint16 GrantorCount = 0; // not stored with the line
+        qint16 FreeCalcType = 0; // editable, not stored
+        Money FreeFixedAmount;   // editable, not stored
     };
     const Values& values() const { return v_; }
 
