@@ -11,6 +11,7 @@
 #include "deeds/panels/deeds_objects.h"
 #include "framework/lists/work_database.h"
 #include "framework/runtime/app_state.h"
+#include "operations/panels/operations_objects.h"
 #include "reference/panels/reference_objects.h"
 
 namespace AppObjects {
