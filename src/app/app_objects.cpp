@@ -12,6 +12,7 @@
 #include "framework/lists/work_database.h"
 #include "framework/runtime/app_state.h"
 #include "parcels/panels/parcels_objects.h"
+#include "operations/panels/operations_objects.h"
 #include "reference/panels/reference_objects.h"
 
 namespace AppObjects {
@@ -30,6 +31,7 @@ void registerAll() {
     ReportEntries::install();
     reference::registerObjects();
     parcels::registerObjects();
+    operations::registerObjects();
 }
 
 void registerShutdownSteps() {

@@ -1,0 +1,70 @@
+#pragma once
+// The part of the two operation entry panels (WNUEVAOPERA, WNUEVAOPERAEXTRA) that moves
+// values between their controls and the operation model (operation_model::OperationModel)
+// and runs the model's events as the user leaves a field or chooses an entry:
+//   - an entry field or combo box left (its focus goes to another control of the panel):
+//     its text or key into the model's variable, then the field's exit event;
+//   - an entry chosen in the subject, exemption-type or calculation-type combo box: its
+//     choice event;
+//   - after every event: the variables shown again with their pictures, the controls laid
+//     out by the model's layout, the status bar's text, and the focus sent where the event
+//     asks (after the focus change under way).
+// The panels' buttons run search(), save() and refresh().
+
+#include "framework/runtime/panel.h"
+#include "operations/model/operation_model.h"
+#include "operations/panels/field_binding.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <optional>
+#include <vector>
+
+namespace operations::panels {
+
+class OperationEntrySection : public QObject, public PanelSection {
+    Q_OBJECT
+public:
+    OperationEntrySection(QzPanel& panel, operation_model::PanelKind kind);
+
+    // The Start event: a new line of the deed.
+    void start(const DeedKey& deed, QzDate deedDate);
+    // The catalogue search button (Btn_bactividad).
+    void search();
+    // The save button (Grabo).
+    void save();
+    // The refresh button (Btn_refresh): the field being left is read, the values shown again.
+    void refresh();
+    // Reads the focused entry control into its variable (no exit event).
+    void readFocused();
+
+    operation_model::OperationModel* model() { return model_ ? &*model_ : nullptr; }
+
+protected:
+    void afterLoad() override;
+    void display() override;
+    void close() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    using Values = operation_model::OperationValues;
+    using Field = operation_model::Field;
+
+    const FieldBinding<Values>* bindingOf(const QObject* control) const;
+    void fieldLeft(const FieldBinding<Values>& binding);
+    void choiceMade(const FieldBinding<Values>& binding);
+    void react(const operation_model::Reaction& reaction, QWidget* left);
+    void applyLayout();
+    void setShown(const QString& name, bool shown);
+    void setLocked(const QString& name, bool locked);
+    QWidget* widget(const QString& name) const;
+    operation_model::OperationServices services();
+
+    operation_model::PanelKind kind_;
+    std::vector<FieldBinding<Values>> bindings_;
+    std::optional<operation_model::OperationModel> model_;
+    bool busy_ = false;
+};
+
+} // namespace operations::panels

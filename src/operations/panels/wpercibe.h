@@ -1,0 +1,51 @@
+#pragma once
+// WPERCIBE, "Percibe el Impuesto?": whether the stamp tax of the line being saved was
+// collected and, when not, the reason ("REPUESTO POR:") with the liquidation or payment
+// plan and the amount. Modal; called by the save of the operation entry panels.
+//
+//   WPERCIBE::QZObjDsp(accepted, answer, reason, number, year, amount, lineTax);
+//
+// accepted (out) 1 when the dialog was accepted, else 0; answer "S"/"N", reason 0-4,
+// number, year and amount (out) the accepted values, as passed when not accepted;
+// lineTax (in) the line's stamp tax. The dialog always starts at "Sí" with empty fields.
+// Its rules are operation_model::CollectionModel's.
+
+#include "framework/base/money.h"
+#include "framework/runtime/panel.h"
+#include "operations/model/collection_model.h"
+
+#include <QString>
+#include <QtGlobal>
+
+#include <optional>
+
+class QButtonGroup;
+
+namespace operations::panels {
+
+class WPERCIBE : public QzPanelOf<WPERCIBE, qint16, QString, qint16, qint32, qint16, Money, Money> {
+public:
+    WPERCIBE();
+
+protected:
+    void afterLoad() override;
+    void startEvent() override;
+    void ReadChangedControl() override;
+    void displayStep() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void answerClicked(int id);
+    void reasonClicked(int id);
+    void fieldLeft(QWidget* field);
+    void readField(QWidget* field); // its text into its variable
+    void grabar();                  // U11V0M2
+    void selectOption(QButtonGroup* group, int id);
+
+    std::optional<operation_model::CollectionModel> model_;
+    QButtonGroup* answers_ = nullptr;
+    QButtonGroup* reasons_ = nullptr;
+    bool busy_ = false;
+};
+
+} // namespace operations::panels

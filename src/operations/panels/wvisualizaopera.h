@@ -1,0 +1,55 @@
+#pragma once
+// WVISUALIZAOPERA, "Visualiza Operación": one stored operation line of a deed, read-only,
+// laid out by its code (view_layout.h), with the catalogue's description and calculation
+// text and the aliquot stored with the line. "Visualiza Inmue" (button and menu action)
+// opens the operation's parcel list.
+//
+//   WVISUALIZAOPERA::QZObjDsp(agent, year, bis, number, protocol, sequence, lineNumber, deedDate);
+//
+// Modal; nothing is written and the eight arguments come back unchanged. A line number
+// the deed does not hold (0 among them) shows an empty line.
+
+#include "framework/base/money.h"
+#include "framework/base/qzdate.h"
+#include "framework/runtime/panel.h"
+#include "operations/model/operation_line.h"
+
+#include <QString>
+#include <QtGlobal>
+
+namespace operations::panels {
+
+class WVISUALIZAOPERA
+    : public QzPanelOf<WVISUALIZAOPERA, QString, qint16, qint16, qint32, QString, qint16, qint32, QzDate> {
+public:
+    WVISUALIZAOPERA();
+
+    // What the view shows, for the tests.
+    struct Values {
+        operation_model::OperationLine line; // the stored line
+        QString OperaDescrip;                // the catalogue's (the line's for 9999)
+        QString OperaCalculo;
+        qint16 OperaTipo = 0;
+        qint16 GrantorCount = 0; // not stored with the line
+        qint16 FreeCalcType = 0; // editable, not stored
+        Money FreeFixedAmount;   // editable, not stored
+    };
+    const Values& values() const { return v_; }
+
+protected:
+    void afterLoad() override;
+    void enableInputs() override;
+    void startEvent() override;
+    void ReadChangedControl() override;
+    void displayStep() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void showParcels(); // U11V0P2
+    // The text or choice of one of the three editable controls into its variable.
+    void readControl(QWidget* control);
+
+    Values v_;
+};
+
+} // namespace operations::panels

@@ -1,0 +1,476 @@
+// The operation entry panels driven by their controls, offscreen: typing, Tab and Enter,
+// the focus jumps of the field flow, the lists' choices, the search and save buttons and
+// the collection question answered as the user does; then the stored line is read back.
+// The catalogue list and the parcel list are stand-ins under their names (the parcel one
+// writes a parcel block of the operation's code as the parcel list does).
+
+#include "framework/base/clock.h"
+#include "framework/base/messages.h"
+#include "framework/runtime/app_state.h"
+#include "framework/runtime/main_form.h"
+#include "operations/operation_lines.h"
+#include "operations/panels/operation_calls.h"
+#include "operations/panels/wnuevaopera.h"
+#include "parcels/parcel_store.h"
+#include "support/panel_bench.h"
+
+#include "operation_panel_fixture.h"
+
+using namespace op_fixture;
+using operations::panels::WNUEVAOPERA;
+using operations::panels::WNUEVAOPERAEXTRA;
+
+class TstOperationEntryPanel : public QObject {
+    Q_OBJECT
+    support::PanelBench bench;
+    QList<qint16> parcelCodes;
+    Money parcelTotal = Money::fromInt(200000);
+    qint16 pickedCode = 0;
+    bool asked = false;
+
+    void insert(const catalogue::CatalogueEntry& e) { QVERIFY(support::insertEntry(bench.db(), e)); }
+
+    int lineCount() {
+        db::Statement st(bench.db(), QStringLiteral("SELECT COUNT(*) FROM PERDETA"));
+        return st.next() ? int(st.int64(0)) : -1;
+    }
+
+    operation_model::OperationLine stored(const DeedKey& key = kDeed) {
+        operation_model::OperationLine line;
+        const bool found = PTRAEPERCEDETA_MOD::Execute(key, 1, line);
+        if (!found) qWarning("no line 1 stored");
+        return line;
+    }
+
+    QString confirmations() {
+        QStringList marks;
+        db::Statement st(bench.db(),
+                         QStringLiteral("SELECT PPadOperaNro, IFNULL(PPadConfir, '') FROM PERPADRON"));
+        while (st.next())
+            marks << QStringLiteral("%1:%2").arg(st.int64(0)).arg(st.text(1));
+        return marks.join(u' ');
+    }
+
+    // Opens the panel on the deed and runs `body` on it while it is open.
+    void withPanel(const std::function<void(QzPanel*)>& body, bool foreign = false,
+                   const DeedKey& key = kDeed) {
+        QString agent = key.agent, protocol = key.protocol, realEstate;
+        qint16 year = key.year, bis = key.bis, sequence = key.sequence;
+        qint32 number = key.number;
+        QzDate date = deedDate();
+        const char* name = foreign ? "WNUEVAOPERAEXTRA" : "WNUEVAOPERA";
+        support::whileOpen(
+            QString::fromLatin1(name),
+            [&](QzPanel& p) {
+                settle();
+                body(&p);
+            },
+            [&] {
+                if (foreign)
+                    WNUEVAOPERAEXTRA::QZObjDsp(agent, year, bis, number, protocol, sequence, date,
+                                               realEstate);
+                else
+                    WNUEVAOPERA::QZObjDsp(agent, year, bis, number, protocol, sequence, date, realEstate);
+            });
+        // The arguments come back unchanged.
+        QCOMPARE(number, key.number);
+        QCOMPARE(date, deedDate());
+    }
+
+    // Saves with the collection question answered "Sí".
+    void saveCollected(QzPanel* p) {
+        whenAsked([this](QzPanel& d) {
+            asked = true;
+            click(&d, "Grabo");
+        });
+        click(p, "Grabo");
+    }
+
+private slots:
+    void initTestCase() { QZ_DISP_MOD::setShutdownPause(0); }
+
+    void init() {
+        QVERIFY(bench.begin());
+        Clock::setFixed(QDateTime(QDate(2023, 6, 1), QTime(10, 0)));
+        parcelCodes.clear();
+        asked = false;
+        operations::calls::cataloguePicker.install([this](qint16& option, qint16& code) {
+            QCOMPARE(option, qint16(0));
+            code = pickedCode;
+        });
+        operations::calls::parcelEntry.install([this](QString& agent, QString&, qint16& code, qint16& year,
+                                                      qint16& bis, qint32& number, QString& protocol,
+                                                      qint16& sequence, Money& total, Money&) {
+            parcelCodes << code;
+            qint16 block = 0, line = 0;
+            parcels::ParcelLine parcel;
+            parcel.amount = parcelTotal;
+            const DeedKey key = DeedKey::inProcedureOrder(agent, year, bis, number, protocol, sequence);
+            if (PGRABADATOSPADRON_MOD::Execute(key, block, line, parcel, code).ok()) total = parcelTotal;
+        });
+    }
+
+    void cleanup() {
+        forgetAsked();
+        bench.end();
+        Clock::reset();
+    }
+
+    // A fiscal-value code typed, the provincial answer, the instrument date left with
+    // Enter, the subject, the fiscal value: the tax, the focus jumps and the stored line.
+    void normalEntryIsStoredWithItsDueDate() {
+        insert(entry(1, percentOf(150)));
+        withPanel([this](QzPanel* p) {
+            QCOMPARE(focusedName(), QStringLiteral("edtQZVOperanro"));
+            QVERIFY(!shown(p, "edtQZVPdetfecinst"));
+            typeAndTab(p, "edtQZVOperanro", "1");
+            QCOMPARE(focusedName(), QStringLiteral("cmbQZVPdetprovin"));
+            QCOMPARE(text(p, "edtQZVOperadescrip"), QStringLiteral("OPERACION 1"));
+            QCOMPARE(text(p, "edtQZVPdetalic"), QStringLiteral("1.500"));
+            QVERIFY(shown(p, "edtQZVPdetvalfis"));
+            QVERIFY(!shown(p, "edtQZVPdetbimp"));
+            tab(); // "S" as it stands
+            QCOMPARE(focusedName(), QStringLiteral("edtQZVPdetfecinst"));
+            typeAndEnter(p, "edtQZVPdetfecinst", "02/05/2023");
+            QCOMPARE(text(p, "edtQZVPdetfecinst"), QStringLiteral("02/05/2023"));
+            QCOMPARE(focusedName(), QStringLiteral("cmbQZVPdetsujeto"));
+            choose(p, "cmbQZVPdetsujeto", 1);
+            QVERIFY(!shown(p, "edtQZVPdetporexe"));
+            tab();
+            typeAndTab(p, "edtQZVPdetvalfis", "100000");
+            QCOMPARE(focusedName(), QStringLiteral("edtQZVPdetimpsel"));
+            QCOMPARE(text(p, "edtQZVPdetimpcalc"), QStringLiteral("1500.00"));
+            QCOMPARE(text(p, "edtQZVPdetimpsel"), QStringLiteral("1500.00"));
+            saveCollected(p);
+        });
+        QVERIFY(asked);
+        QCOMPARE(bench.msgs().texts(), QStringList());
+        QVERIFY(!panel("WNUEVAOPERA"));
+        const auto line = stored();
+        QCOMPARE(line.PDetOperaNro, qint16(1));
+        QCOMPARE(line.PDetOperaDesc, QStringLiteral("Operacion 1"));
+        QCOMPARE(line.PDetValFis, Money::fromInt(100000));
+        QCOMPARE(line.PDetBImp, Money::fromInt(100000));
+        QCOMPARE(line.PDetAlic, Money::fromRaw(15000));
+        QCOMPARE(line.PDetImpCalc, Money::fromInt(1500));
+        QCOMPARE(line.PDetImpSel, Money::fromInt(1500));
+        QCOMPARE(line.PDetSujeto, qint16(1));
+        QCOMPARE(line.PDetProvin, QStringLiteral("S"));
+        QCOMPARE(line.PDetPercibe, QStringLiteral("S"));
+        QCOMPARE(line.PDetFecInst, QzDate::fromYmd(2023, 5, 2));
+        QCOMPARE(line.PDetFecVen, QzDate::fromYmd(2023, 5, 23)); // 15 business days
+    }
+
+    // A text that is no date keeps the focus; an overdue instrument is told and does not
+    // block (the due date is stored all the same).
+    void instrumentDateWarnings() {
+        insert(entry(1, percentOf(150)));
+        withPanel([this](QzPanel* p) {
+            typeAndTab(p, "edtQZVOperanro", "1");
+            choose(p, "cmbQZVPdetprovin", "N");
+            tab();
+            QCOMPARE(focusedName(), QStringLiteral("edtQZVPdetfecinst"));
+            typeAndTab(p, "edtQZVPdetfecinst", "31/02/2023");
+            QCOMPARE(bench.msgs().texts(), QStringList{"Fecha inválida"});
+            QCOMPARE(focusedName(), QStringLiteral("edtQZVPdetfecinst"));
+            bench.msgs().clear();
+            typeAndTab(p, "edtQZVPdetfecinst", "02/01/2023");
+            QCOMPARE(bench.msgs().texts().size(), 1);
+            QVERIFY(bench.msgs().texts().first().startsWith("Instrumento Vencido. Cant Días:"));
+            QCOMPARE(focusedName(), QStringLiteral("cmbQZVPdetsujeto"));
+            typeAndTab(p, "edtQZVPdetvalfis", "1000");
+            saveCollected(p);
+        });
+        QVERIFY(!stored().PDetFecVen.isEmpty());
+    }
+
+    // A code withdrawn at the deed date closes the panel; a refused code is told, the
+    // panel stays and refuses the save.
+    void refusedCodes() {
+        insert(entry(122, percentOf(100)));
+        withPanel([](QzPanel* p) { typeAndTab(p, "edtQZVOperanro", "122"); });
+        QCOMPARE(bench.msgs().texts(), QStringList{"Código de Baja desde año 2015!"});
+        QVERIFY(!panel("WNUEVAOPERA"));
+        QCOMPARE(lineCount(), 0);
+
+        bench.msgs().clear();
+        withPanel([this](QzPanel* p) {
+            typeAndTab(p, "edtQZVOperanro", "10");
+            QCOMPARE(bench.msgs().texts(), QStringList{"No existe Código de Operación"});
+            click(p, "Grabo");
+            QVERIFY(panel("WNUEVAOPERA"));
+        });
+        QCOMPARE(bench.msgs().texts(),
+                 QStringList({"No existe Código de Operación", "Debe Ingresar un Código de Operación válido!",
+                              "No Graba!"}));
+        QCOMPARE(lineCount(), 0);
+    }
+
+    // The search button puts the chosen code in the field; the code check runs when it is left.
+    void searchFillsTheCode() {
+        insert(entry(1, percentOf(150)));
+        pickedCode = 1;
+        withPanel([](QzPanel* p) {
+            click(p, "Btn_bactividad");
+            QCOMPARE(text(p, "edtQZVOperanro"), QStringLiteral("1"));
+            QCOMPARE(focusedName(), QStringLiteral("edtQZVOperanro"));
+            QCOMPARE(text(p, "edtQZVOperadescrip"), QString());
+            tab();
+            QCOMPARE(text(p, "edtQZVOperadescrip"), QStringLiteral("OPERACION 1"));
+        });
+    }
+
+    // An exempt subject: the exemption type's focus jumps, a percentage out of range
+    // refused, the resolution stored with the line.
+    void exemptionWithResolution() {
+        insert(entry(1, percentOf(150)));
+        withPanel([this](QzPanel* p) {
+            typeAndTab(p, "edtQZVOperanro", "1");
+            choose(p, "cmbQZVPdetsujeto", 2);
+            QVERIFY(shown(p, "cmbQZVPdettipexe"));
+            choose(p, "cmbQZVPdettipexe", 1);
+            QCOMPARE(focusedName(), QStringLiteral("edtQZVPdetresnro"));
+            typeAndTab(p, "edtQZVPdetresnro", "123");
+            QCOMPARE(focusedName(), QStringLiteral("edtQZVPdetresano"));
+            typeAndTab(p, "edtQZVPdetresano", "2023");
+            QCOMPARE(focusedName(), QStringLiteral("edtQZVPdetporexe"));
+            typeAndTab(p, "edtQZVPdetporexe", "150");
+            QCOMPARE(bench.msgs().texts(), QStringList{"El % de Exención debe estar entre 0 y 100!"});
+            QCOMPARE(focusedName(), QStringLiteral("edtQZVPdetporexe"));
+            typeAndTab(p, "edtQZVPdetporexe", "50");
+            typeAndTab(p, "edtQZVPdetvalfis", "100000");
+            QCOMPARE(text(p, "edtQZVPdetimpsel"), QStringLiteral("750.00"));
+            saveCollected(p);
+        });
+        const auto line = stored();
+        QCOMPARE(line.PDetSujeto, qint16(2));
+        QCOMPARE(line.PDetTipExe, qint16(1));
+        QCOMPARE(line.PDetResNro, qint32(123));
+        QCOMPARE(line.PDetResAno, qint16(2023));
+        QCOMPARE(line.PDetPorExe, Money::fromInt(50));
+        QCOMPARE(line.PDetImpSel, Money::fromInt(750));
+    }
+
+    // Code 26 takes half the tax on its base, whatever is left after the base.
+    void code26TakesHalf() {
+        insert(entry(26, percentOf(100)));
+        withPanel([this](QzPanel* p) {
+            typeAndTab(p, "edtQZVOperanro", "26");
+            QVERIFY(shown(p, "edtQZVPdetbimp"));
+            QVERIFY(!shown(p, "edtQZVPdetvalfis"));
+            typeAndTab(p, "edtQZVPdetbimp", "10000");
+            QCOMPARE(text(p, "edtQZVPdetimpsel"), QStringLiteral("50.00"));
+            QCOMPARE(bench.main().statusText(3), QStringLiteral("Base de Calculo 50%"));
+            choose(p, "cmbQZVPdetsujeto", 1);
+            tab();
+            QCOMPARE(text(p, "edtQZVPdetimpsel"), QStringLiteral("50.00"));
+            saveCollected(p);
+        });
+        const auto line = stored();
+        QCOMPARE(line.PDetBImp, Money::fromInt(10000));
+        QCOMPARE(line.PDetImpSel, Money::fromInt(50));
+    }
+
+    void yearsCodes_data() {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("years");
+        QTest::addColumn<bool>("moreThan");
+        QTest::addColumn<int>("base");
+        QTest::addColumn<int>("tax");
+        QTest::newRow("7: 15 years, factor 2") << 7 << 15 << false << 2000 << 20;
+        QTest::newRow("9: 3 years, more than") << 9 << 3 << true << 3000 << 30;
+    }
+    // Codes 7 and 9: the fiscal value sends the focus to the years, which multiply the base.
+    void yearsCodes() {
+        QFETCH(int, code);
+        QFETCH(int, years);
+        QFETCH(bool, moreThan);
+        QFETCH(int, base);
+        QFETCH(int, tax);
+        insert(entry(qint16(code), percentOf(100)));
+        withPanel([&](QzPanel* p) {
+            typeAndTab(p, "edtQZVOperanro", QString::number(code));
+            QVERIFY(shown(p, "Tit_cantanos"));
+            QCOMPARE(shown(p, "chkQZVPdetmasde"), code == 9);
+            typeAndTab(p, "edtQZVPdetvalfis", "1000");
+            QCOMPARE(focusedName(), QStringLiteral("edtQZVPdetcantano"));
+            typeAndTab(p, "edtQZVPdetcantano", QString::number(years));
+            if (moreThan) click(p, "chkQZVPdetmasde");
+            QCOMPARE(text(p, "edtQZVPdetimpsel"), QString::number(tax) + ".00");
+            saveCollected(p);
+        });
+        const auto line = stored();
+        QCOMPARE(line.PDetBImp, Money::fromInt(base));
+        QCOMPARE(line.PDetImpSel, Money::fromInt(tax));
+        QCOMPARE(line.PDetCantAno, qint16(years));
+        QCOMPARE(line.PDetMasDe, qint16(moreThan ? 1 : 0));
+    }
+
+    // Code 140: the quantity times the fixed amount, captioned "Importe Fijo".
+    void code140Quantity() {
+        insert(entry(140, Money(), Money::fromInt(10)));
+        withPanel([this](QzPanel* p) {
+            typeAndTab(p, "edtQZVOperanro", "140");
+            QVERIFY(shown(p, "Tit_cantidad"));
+            QVERIFY(!shown(p, "edtQZVPdetbimp"));
+            QCOMPARE(qobject_cast<QLabel*>(control(p, "Tit_impcalculado"))->text(),
+                     QStringLiteral("Importe Fijo"));
+            QCOMPARE(text(p, "edtQZVPdetimpsel"), QStringLiteral("10.00"));
+            typeAndTab(p, "edtQZVPdetcantano", "3");
+            QCOMPARE(text(p, "edtQZVPdetimpsel"), QStringLiteral("30.00"));
+            saveCollected(p);
+        });
+        const auto line = stored();
+        QCOMPARE(line.PDetCantAno, qint16(3));
+        QCOMPARE(line.PDetImpCalc, Money::fromInt(30));
+        QCOMPARE(line.PDetImpSel, Money::fromInt(30));
+    }
+
+    // The free operation: its own description, calculation text, type and aliquot.
+    void freeOperation() {
+        withPanel([this](QzPanel* p) {
+            typeAndTab(p, "edtQZVOperanro", "9999");
+            QCOMPARE(bench.msgs().texts(),
+                     QStringList{"Ingrese Descripción de la Operación y Base de Cálculo"});
+            QCOMPARE(focusedName(), QStringLiteral("edtQZVOperadescrip2"));
+            // Tab passes the code field again: with its description the free operation
+            // sends the focus on to the calculation text.
+            typeAndTab(p, "edtQZVOperadescrip2", "venta de cosa mueble");
+            QCOMPARE(text(p, "edtQZVOperadescrip2"), QStringLiteral("VENTA DE COSA MUEBLE"));
+            QCOMPARE(focusedName(), QStringLiteral("edtQZVOperacalculo"));
+            typeAndTab(p, "edtQZVOperacalculo", "base por alicuota");
+            choose(p, "cmbQZVOperatipo2", 1);
+            typeAndTab(p, "edtQZVPdetbimp", "1000");
+            typeAndTab(p, "edtQZVPdetalic2", "1.5");
+            QCOMPARE(text(p, "edtQZVPdetimpsel"), QStringLiteral("15.00"));
+            saveCollected(p);
+        });
+        const auto line = stored();
+        QCOMPARE(line.PDetOperaNro, qint16(9999));
+        QCOMPARE(line.PDetOperaDesc, QStringLiteral("VENTA DE COSA MUEBLE"));
+        QCOMPARE(line.PDetOperaCalc, QStringLiteral("BASE POR ALICUOTA"));
+        QCOMPARE(line.PDetAlic, Money::fromRaw(15000));
+        QCOMPARE(line.PDetTipo, qint16(1));
+        QCOMPARE(line.PDetImpSel, Money::fromInt(15));
+    }
+
+    // A real-estate code of a deed from 2017: the parcel list gives the fiscal value, the
+    // base takes the entry's share of it, and the stored line confirms the parcels.
+    void realEstateCodeWithParcels() {
+        auto e = entry(2, percentOf(100), Money(), Money(), 1, 1);
+        e.baseShare = Money::fromInt(50);
+        insert(e);
+        withPanel([this](QzPanel* p) {
+            typeAndTab(p, "edtQZVOperanro", "2");
+            QCOMPARE(parcelCodes, QList<qint16>{2});
+            QCOMPARE(text(p, "edtQZVPdetvalfis"), QStringLiteral("200000.00"));
+            QVERIFY(qobject_cast<QLineEdit*>(control(p, "edtQZVPdetvalfis"))->isReadOnly());
+            QCOMPARE(bench.main().statusText(3), QStringLiteral("BI:") + QStringLiteral(" 200000.00"));
+            QCOMPARE(text(p, "edtQZVPdetimpsel"), QStringLiteral("1000.00"));
+            saveCollected(p);
+        });
+        const auto line = stored();
+        QCOMPARE(line.PDetValFis, Money::fromInt(200000));
+        QCOMPARE(line.PDetBImp, Money::fromInt(100000));
+        QCOMPARE(line.PDetImpSel, Money::fromInt(1000));
+        QCOMPARE(confirmations(), QStringLiteral("2:S"));
+    }
+
+    // Cancelling the panel after the parcels were entered removes their block.
+    void cancelRemovesTheParcels() {
+        insert(entry(2, percentOf(100), Money(), Money(), 1, 1));
+        withPanel([this](QzPanel* p) {
+            typeAndTab(p, "edtQZVOperanro", "2");
+            QCOMPARE(confirmations(), QStringLiteral("2:"));
+            click(p, "Btn_cancel");
+        });
+        QCOMPARE(confirmations(), QString());
+        QCOMPARE(lineCount(), 0);
+    }
+
+    // An untaxed entry has no tax to collect: stored as not collected, without the question.
+    void untaxedIsStoredWithoutTheQuestion() {
+        insert(entry(30, percentOf(100), Money(), Money(), 2));
+        withPanel([this](QzPanel* p) {
+            typeAndTab(p, "edtQZVOperanro", "30");
+            QVERIFY(!shown(p, "cmbQZVPdetsujeto"));
+            whenAsked([this](QzPanel& d) {
+                asked = true;
+                click(&d, "Btn_cancel");
+            });
+            click(p, "Grabo");
+        });
+        QVERIFY(!asked);
+        const auto line = stored();
+        QCOMPARE(line.PDetPercibe, QStringLiteral("N"));
+        QCOMPARE(line.PDetImpSel, Money());
+    }
+
+    // The question cancelled: "No Graba", the panel stays with its values and saves later.
+    void collectionCancelledKeepsThePanel() {
+        insert(entry(26, percentOf(100)));
+        withPanel([this](QzPanel* p) {
+            typeAndTab(p, "edtQZVOperanro", "26");
+            typeAndTab(p, "edtQZVPdetbimp", "10000");
+            whenAsked([](QzPanel& d) { click(&d, "Btn_cancel"); });
+            click(p, "Grabo");
+            QCOMPARE(bench.msgs().texts(), QStringList{"No Graba"});
+            QVERIFY(panel("WNUEVAOPERA"));
+            QCOMPARE(text(p, "edtQZVPdetbimp"), QStringLiteral("10000.00"));
+            saveCollected(p);
+        });
+        QCOMPARE(lineCount(), 1);
+    }
+
+    // Another jurisdiction: the notary's name and CUIT before the code; a real-estate code
+    // is stored with them.
+    void foreignOperation() {
+        insert(entry(2, percentOf(100), Money(), Money(), 1, 1));
+        const DeedKey key = deed_fixture::key(12, QStringLiteral("E"));
+        withPanel(
+            [this](QzPanel* p) {
+                settle();
+                QCOMPARE(focusedName(), QStringLiteral("edtQZVPdetobs"));
+                QCOMPARE(qobject_cast<QComboBox*>(control(p, "cmbQZVPcabespro"))->currentText(),
+                         QStringLiteral("E"));
+                typeAndTab(p, "edtQZVOperanro", "2");
+                QCOMPARE(bench.msgs().texts(), QStringList{"Ingrese DAtos del Escribano"});
+                QVERIFY(parcelCodes.isEmpty());
+                bench.msgs().clear();
+                typeAndTab(p, "edtQZVPdetobs", "Juana Perez");
+                QCOMPARE(focusedName(), QStringLiteral("edtQZVPdetexcuil"));
+                typeAndTab(p, "edtQZVPdetexcuil", "20123456785");
+                QCOMPARE(bench.msgs().texts().size(), 1); // a wrong check digit is told
+                QCOMPARE(text(p, "edtQZVPdetexcuil"), QStringLiteral("0"));
+                bench.msgs().clear();
+                typeAndTab(p, "edtQZVPdetexcuil", "20123456786");
+                typeAndTab(p, "edtQZVOperanro", "2");
+                QCOMPARE(parcelCodes, QList<qint16>{2});
+                saveCollected(p);
+            },
+            true, key);
+        QCOMPARE(bench.msgs().texts(), QStringList());
+        const auto line = stored(key);
+        QCOMPARE(line.PDetObs, QStringLiteral("Juana Perez"));
+        QCOMPARE(line.PDetExCuil, Money::fromInt(20123456786LL));
+        QCOMPARE(line.PDetImpSel, Money::fromInt(2000));
+    }
+
+    // Another jurisdiction takes real-estate codes only: any other closes the panel.
+    void foreignRefusesOtherCodes() {
+        insert(entry(3, percentOf(100)));
+        withPanel(
+            [](QzPanel* p) {
+                typeAndTab(p, "edtQZVPdetobs", "Juana Perez");
+                typeAndTab(p, "edtQZVPdetexcuil", "20123456786");
+                typeAndTab(p, "edtQZVOperanro", "3");
+            },
+            true, deed_fixture::key(12, QStringLiteral("E")));
+        QCOMPARE(bench.msgs().texts(), QStringList{"Operación No Válida!"});
+        QVERIFY(!panel("WNUEVAOPERAEXTRA"));
+        QCOMPARE(lineCount(), 0);
+    }
+};
+
+QTEST_MAIN(TstOperationEntryPanel)
+#include "tst_operation_entry_panel.moc"

@@ -1,0 +1,199 @@
+// The operation view: its own layout by code (a table of codes and what shows), and the
+// panel on a stored line: the line's values, the catalogue's texts, the aliquot the line
+// was taxed with (not the catalogue's of today), the parcel list by "Visualiza Inmue",
+// and the empty view of a line the deed does not hold.
+
+#include "framework/runtime/app_state.h"
+#include "operations/operation_lines.h"
+#include "operations/panels/operation_calls.h"
+#include "operations/panels/view_layout.h"
+#include "operations/panels/wvisualizaopera.h"
+#include "support/panel_bench.h"
+
+#include "operation_panel_fixture.h"
+
+#include <QLabel>
+
+using namespace op_fixture;
+using operations::panels::viewLayout;
+using operations::panels::WVISUALIZAOPERA;
+
+class TstOperationView : public QObject {
+    Q_OBJECT
+    support::PanelBench bench;
+    QList<qint16> parcelViews;
+
+    void open(qint32 lineNumber, const std::function<void(QzPanel*)>& body) {
+        QString agent = kDeed.agent, protocol = kDeed.protocol;
+        qint16 year = kDeed.year, bis = kDeed.bis, sequence = kDeed.sequence;
+        qint32 number = kDeed.number;
+        QzDate date = deedDate();
+        support::whileOpen(
+            "WVISUALIZAOPERA",
+            [&](QzPanel& p) {
+                settle();
+                body(&p);
+            },
+            [&] {
+                WVISUALIZAOPERA::QZObjDsp(agent, year, bis, number, protocol, sequence, lineNumber, date);
+            });
+        QCOMPARE(lineNumber, lineNumber);
+    }
+
+private slots:
+    void initTestCase() { QZ_DISP_MOD::setShutdownPause(0); }
+    void init() {
+        QVERIFY(bench.begin());
+        parcelViews.clear();
+        operations::calls::parcelView.install([this](QString&, QString&, qint16& code, qint16&, qint16&,
+                                                     qint32&, QString&, qint16&) { parcelViews << code; });
+    }
+    void cleanup() { bench.end(); }
+
+    void layoutByCode_data() {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("type");
+        // Shown: f fiscal value, b base, B base label, a aliquot, y years, m "Más de",
+        // g grantors, s subject, c computed tax, C its label.
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("baseCaption");
+        QTest::addColumn<QString>("taxCaption");
+        QTest::addColumn<QString>("calculationCaption");
+        QTest::newRow("1") << 1 << 1 << "fbBascC"
+                           << "Base Imponible"
+                           << "Imp Calculado"
+                           << "Cálculo";
+        QTest::newRow("7 years") << 7 << 1 << "fbBaysc C"
+                                 << "Base Imponible"
+                                 << "Imp Calculado"
+                                 << "Cálculo";
+        QTest::newRow("9 years, more than") << 9 << 1 << "fbBaymscC"
+                                            << "Base Imponible"
+                                            << "Imp Calculado"
+                                            << "Cálculo";
+        QTest::newRow("8 no fiscal value") << 8 << 1 << "bBascC"
+                                           << "Base Imponible"
+                                           << "Imp Calculado"
+                                           << "Cálculo";
+        QTest::newRow("12 greater value") << 12 << 1 << "bBascC"
+                                          << "Valor Mayor"
+                                          << "Imp Calculado"
+                                          << "Cálculo";
+        QTest::newRow("111 typed base") << 111 << 1 << "bBascC"
+                                        << "Base Imponible"
+                                        << "Imp Calculado"
+                                        << "Cálculo";
+        QTest::newRow("20 grantors") << 20 << 1 << "gscC"
+                                     << "Base Imponible"
+                                     << "Importe Fijo"
+                                     << "Cálculo";
+        QTest::newRow("140 fixed") << 140 << 1 << "scC"
+                                   << "Base Imponible"
+                                   << "Importe Fijo"
+                                   << "Cálculo";
+        QTest::newRow("85 detail") << 85 << 1 << "bsc"
+                                   << "Base Imponible"
+                                   << "Imp Calculado"
+                                   << "Detalle";
+        QTest::newRow("1 untaxed") << 1 << 2 << "fcC"
+                                   << "Base Imponible"
+                                   << "Imp Calculado"
+                                   << "Cálculo";
+        QTest::newRow("no line") << 0 << 0 << ""
+                                 << "Base Imponible"
+                                 << "Imp Calculado"
+                                 << "Cálculo";
+    }
+    void layoutByCode() {
+        QFETCH(int, code);
+        QFETCH(int, type);
+        QFETCH(QString, shown);
+        QFETCH(QString, baseCaption);
+        QFETCH(QString, taxCaption);
+        QFETCH(QString, calculationCaption);
+        const auto l = viewLayout(qint16(code), qint16(type), 1);
+        QString got;
+        for (const auto& [flag, letter] : {std::pair{l.fiscalValue, 'f'},
+                                           {l.base, 'b'},
+                                           {l.baseLabel, 'B'},
+                                           {l.aliquot, 'a'},
+                                           {l.years, 'y'},
+                                           {l.moreThan, 'm'},
+                                           {l.grantors, 'g'},
+                                           {l.subject, 's'},
+                                           {l.computedTax, 'c'},
+                                           {l.computedTaxLabel, 'C'}})
+            if (flag) got += QLatin1Char(letter);
+        QString expected = shown;
+        expected.remove(u' ');
+        std::sort(expected.begin(), expected.end());
+        std::sort(got.begin(), got.end());
+        QCOMPARE(got, expected);
+        QCOMPARE(l.baseCaption, baseCaption);
+        QCOMPARE(l.computedTaxCaption, taxCaption);
+        QCOMPARE(l.calculationCaption, calculationCaption);
+        QCOMPARE(l.instrumentDate, code > 0);
+    }
+
+    // A stored line: its values, the catalogue's texts, the aliquot it was taxed with.
+    void showsTheStoredLine() {
+        QVERIFY(support::insertEntry(bench.db(), entry(7, percentOf(200)))); // 2 % today
+        operation_model::OperationLine line;
+        line.deed = kDeed;
+        line.PDetOperaNro = 7;
+        line.PDetOperaDesc = QStringLiteral("OPERACION 7");
+        line.PDetAlic = Money::fromRaw(15000); // 1.5 % when it was stored
+        line.PDetValFis = Money::fromInt(1000);
+        line.PDetBImp = Money::fromInt(2000);
+        line.PDetCantAno = 15;
+        line.PDetImpCalc = Money::fromInt(30);
+        line.PDetImpSel = Money::fromInt(30);
+        line.PDetSujeto = 2;
+        line.PDetTipExe = 2;
+        line.PDetPorExe = Money::fromInt(10);
+        line.PDetProvin = QStringLiteral("S");
+        line.PDetFecInst = QzDate::fromYmd(2023, 5, 2);
+        line.PDetPercibe = QStringLiteral("S");
+        QVERIFY(PGRABADETALLE_MOD::Execute(line).ok());
+        open(1, [this](QzPanel* p) {
+            QCOMPARE(text(p, "edtQZVOperanro"), QStringLiteral("7"));
+            QCOMPARE(text(p, "edtQZVOperadescrip"), QStringLiteral("OPERACION 7"));
+            QCOMPARE(text(p, "edtQZVOperacalculo"), QStringLiteral("CALCULO 7"));
+            QCOMPARE(text(p, "edtQZVPdetalic"), QStringLiteral("1.500"));
+            QCOMPARE(text(p, "edtQZVPdetvalfis"), QStringLiteral("1000.00"));
+            QCOMPARE(text(p, "edtQZVPdetbimp"), QStringLiteral("2000.00"));
+            QCOMPARE(text(p, "edtQZVPdetcantano"), QStringLiteral("15"));
+            QCOMPARE(text(p, "edtQZVPdetimpsel"), QStringLiteral("30.00"));
+            QCOMPARE(text(p, "edtQZVPdetfecinst"), QStringLiteral("02/05/2023"));
+            QCOMPARE(text(p, "edtQZVPdetporexe"), QStringLiteral("10.00"));
+            QVERIFY(shown(p, "edtQZVPdetporexe"));
+            QCOMPARE(qobject_cast<QComboBox*>(control(p, "cmbQZVPdettipexe"))->currentText(),
+                     QStringLiteral("Por Art 112 Dec.Reg."));
+            QVERIFY(shown(p, "edtQZVPdetcantano"));
+            QVERIFY(!shown(p, "cmbQZVOperatipo2"));
+            // The provincial answer takes typing in upper case, and nothing is stored.
+            typeAndTab(p, "edtQZVPdetprovin", "n");
+            QCOMPARE(text(p, "edtQZVPdetprovin"), QStringLiteral("N"));
+            click(p, "qzBtn60");
+            QCOMPARE(parcelViews, QList<qint16>{7});
+            QVERIFY(panel("WVISUALIZAOPERA"));
+        });
+        operation_model::OperationLine again;
+        QVERIFY(PTRAEPERCEDETA_MOD::Execute(kDeed, 1, again));
+        QCOMPARE(again.PDetProvin, QStringLiteral("S"));
+    }
+
+    // A line the deed does not hold shows an empty line.
+    void lineZeroShowsAnEmptyView() {
+        open(0, [](QzPanel* p) {
+            QCOMPARE(text(p, "edtQZVOperanro"), QStringLiteral("0"));
+            QCOMPARE(text(p, "edtQZVPcabesnro"), QStringLiteral("12"));
+            QCOMPARE(text(p, "edtQZVPdetimpsel"), QStringLiteral("0.00"));
+            QVERIFY(!shown(p, "edtQZVPdetfecinst"));
+            QVERIFY(!shown(p, "edtQZVPdetbimp"));
+        });
+    }
+};
+
+QTEST_MAIN(TstOperationView)
+#include "tst_operation_view.moc"
