@@ -17,6 +17,7 @@
 #include "framework/runtime/app_state.h"
 #include "framework/runtime/named_entries.h"
 #include "framework/runtime/main_form.h"
+#include "framework/runtime/named_entries.h"
 #include "support/test_database.h"
 
 #include <QAction>
@@ -205,6 +206,8 @@ private slots:
     // opened by name with the main menu waiting meanwhile.
     void commandsOpenPanelsByName() {
         Msg::Scripted msg;
+        // The catalogue panel is built: its own tests open it from this menu.
+        QZ_DISP_MOD::uninstallEntry(UNOVAL::catalogue);
         QStringList opened;
         bool waited = true;
         QZ_DISP_MOD::registerObject("WPADRON", [&] {
