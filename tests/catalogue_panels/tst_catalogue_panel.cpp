@@ -8,6 +8,7 @@
 #include "catalogue/panels/catalogue_objects.h"
 #include "catalogue/panels/wconsultanomenclador.h"
 #include "catalogue/panels/wvertodos.h"
+#include "framework/dialogs/calc_window.h"
 #include "framework/dialogs/chooser.h"
 #include "framework/lists/work_grid.h"
 #include "framework/runtime/app_state.h"
@@ -16,6 +17,9 @@
 #include "support/catalogue_builders.h"
 #include "support/panel_bench.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -100,6 +104,13 @@ void whenOpen(const QString& name, std::function<void(QzPanel*)> inside) {
         if (QzPanel* p = QzPanel::loadedPanel(name)) inside(p);
         if (QzPanel* p = QzPanel::loadedPanel(name)) p->unloadWithoutQuestion(CloseReason::User);
     });
+}
+
+// With NOVAL_SCREENSHOTS naming a folder, saves a picture of `w` there as <name>.png.
+void screenshot(QWidget* w, const char* name) {
+    const QString folder = qEnvironmentVariable("NOVAL_SCREENSHOTS");
+    if (folder.isEmpty() || !w) return;
+    QVERIFY(w->grab().save(QDir(folder).filePath(QString::fromLatin1(name) + ".png")));
 }
 
 } // namespace
@@ -306,6 +317,44 @@ private slots:
             QCOMPARE(text(p, "edtQZVOperafijo2016"), QStringLiteral("2012.00"));
             QCOMPARE(text(p, "edtQZVOperainmue"), QStringLiteral("0"));
             QCOMPARE(cell(4, 1), QStringLiteral("HIPOTECA"));
+            screenshot(p, "wconsultanomenclador");
+        });
+    }
+
+    // A right click on the code field opens the calculator on its value; a chosen result
+    // becomes the code filter, which counts from the next reload ("Buscar"). Cancelled, the
+    // filter stays as it was.
+    void calculatorOfTheCodeField_data() {
+        QTest::addColumn<bool>("choose");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QList<int>>("afterSearch");
+        QTest::newRow("chosen") << true << "7" << QList<int>{7};
+        QTest::newRow("cancelled") << false << "0" << QList<int>{33, 9500, 7, 12, 20, 5};
+    }
+    void calculatorOfTheCodeField() {
+        QFETCH(bool, choose);
+        QFETCH(QString, shown);
+        QFETCH(QList<int>, afterSearch);
+        withPanel(0, 0, [&](WCONSULTANOMENCLADOR* p) {
+            auto* code = control<QLineEdit>(p, "edtQZVOperanro");
+            bool calculated = false;
+            QTimer::singleShot(0, [&] {
+                auto* calc = qobject_cast<Calc*>(QApplication::activeModalWidget());
+                QVERIFY(calc);
+                QVERIFY(!code->isEnabled());
+                QTest::mouseClick(calc->button(CalcEngine::Digit7), Qt::LeftButton);
+                QTest::mouseClick(calc->button(choose ? CalcEngine::Select : CalcEngine::Off),
+                                  Qt::LeftButton);
+                calculated = true;
+            });
+            QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(5, 5));
+            QApplication::sendEvent(code, &rightClick);
+            QVERIFY(calculated);
+            QVERIFY(code->isEnabled());
+            QCOMPARE(code->text(), shown);
+            QCOMPARE(listed().size(), 6); // no reload yet
+            click(p, "Btn_bactividad");
+            QCOMPARE(listed(), afterSearch);
         });
     }
 
@@ -324,6 +373,7 @@ private slots:
                 QCOMPARE(text(v, "edtQZA192"), QStringLiteral("0.002"));   // 2015 aliquot, 17
                 QCOMPARE(text(v, "edtQZA194"), QStringLiteral("1007.00")); // 2015 fixed amount
                 QCOMPARE(text(v, "edtQZA237"), QStringLiteral("907.00"));  // 2023 minimum
+                screenshot(v, "wvertodos");
                 seen = true;
                 QTest::keyClick(v, Qt::Key_Escape);
             });
