@@ -347,8 +347,12 @@ private slots:
                                   Qt::LeftButton);
                 calculated = true;
             });
-            QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(5, 5));
+            QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                         code->mapToGlobal(QPoint(5, 5)));
             QApplication::sendEvent(code, &rightClick);
+            // The calculator's window has closed: the main window is the active one again.
+            QApplication::setActiveWindow(&bench.main());
+            QVERIFY(QTest::qWaitForWindowActive(&bench.main()));
             QVERIFY(calculated);
             QVERIFY(code->isEnabled());
             QCOMPARE(code->text(), shown);
