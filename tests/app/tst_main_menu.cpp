@@ -17,7 +17,6 @@
 #include "framework/runtime/app_state.h"
 #include "framework/runtime/named_entries.h"
 #include "framework/runtime/main_form.h"
-#include "framework/runtime/named_entries.h"
 #include "support/test_database.h"
 
 #include <QAction>
@@ -206,8 +205,6 @@ private slots:
     // opened by name with the main menu waiting meanwhile.
     void commandsOpenPanelsByName() {
         Msg::Scripted msg;
-        // The catalogue panel is built: its own tests open it from this menu.
-        QZ_DISP_MOD::uninstallEntry(UNOVAL::catalogue);
         QStringList opened;
         bool waited = true;
         QZ_DISP_MOD::registerObject("WPADRON", [&] {
