@@ -4,7 +4,7 @@
 #include "report_entries.h"
 #include "unoval.h"
 
-#include "catalogue/catalogue_objects.h"
+#include "catalogue/panels/catalogue_objects.h"
 #include "data/app_database.h"
 #include "data/schema_upgrade.h"
 #include "declarations/panels/declarations_objects.h"

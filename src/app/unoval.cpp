@@ -12,6 +12,7 @@
 #include "framework/menus/tool_bar.h"
 #include "framework/runtime/app_state.h"
 #include "framework/runtime/main_form.h"
+#include "framework/runtime/named_entries.h"
 #include "framework/shell/backup.h"
 
 #include <QLabel>
@@ -21,6 +22,9 @@
 #include <QMenuBar>
 
 namespace {
+
+// The catalogue panel: option (1 consults only), operation code.
+const NamedEntry<qint16, qint16> catalogueEntry{"WCONSULTANOMENCLADOR"};
 
 ControlTable mainMenuControls() {
     using namespace ctl;
@@ -138,7 +142,11 @@ CommandResult UNOVAL::QZDspMnu(QZMenuBar& bar, const QString& id) {
         if (id == QLatin1String("Id_contribuyentes")) {
             openByName(taxpayers);
         } else if (id == QLatin1String("Id_nomenclador_de_actividades")) {
-            openByName(catalogue);
+            // Consult only: nothing is chosen from the main menu.
+            callPanel([] {
+                qint16 option = 1, code = 0;
+                catalogueEntry.call(option, code);
+            });
         } else if (id == QLatin1String("Id_tabla_de_vencimientos")) {
             openByName(dueDates);
         } else if (id == QLatin1String("Id_tabla_de_das_no_laborables")) {

@@ -10,7 +10,8 @@
 //   WAGENTES, WVENCIMIENTOS, WFERIADOS  no arguments, return at once
 //   WDECLARACIONMENSUAL                 form 1, an empty agent number
 //   WPADRON                             taxpayer 0, option 0 (maintenance)
-//   WCONSULTANOMENCLADOR                option 1 (consult only), code 0
+//   WCONSULTANOMENCLADOR                called as a typed entry (qint16 option, qint16 code)
+//                                       with option 1 (consult only), code 0
 //   WLOCALIDAD                          empty postal code, 0, 0, empty name, 0
 
 #include "framework/base/money.h"

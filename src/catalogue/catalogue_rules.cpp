@@ -57,17 +57,19 @@ const std::array<int, kFieldCount>& gridFields() {
     return order;
 }
 
-// The entry's values in the order of catalogue::fields().
-std::array<WorkValue, kFieldCount> valuesOf(const CatalogueEntry& e) {
-    std::array<WorkValue, kFieldCount> v;
+// Field `f` (a position in catalogue::fields()) of an entry, as a grid value.
+WorkValue fieldValue(const CatalogueEntry& e, int f) {
+    WorkValue v;
     catalogue::visitFields(e, [&](int i, const auto& member) {
-        using T = std::decay_t<decltype(member)>;
-        if constexpr (std::is_same_v<T, qint16>)
-            v[size_t(i)] = qint64(member);
-        else
-            v[size_t(i)] = member;
+        if (i == f) v = work::valueOf(member);
     });
     return v;
+}
+
+void setFieldValue(CatalogueEntry& e, int f, const WorkValue& v) {
+    catalogue::visitFields(e, [&](int i, auto& member) {
+        if (i == f) member = work::as<std::decay_t<decltype(member)>>(v);
+    });
 }
 
 WorkColumn textColumn(const QString& field, int length, const char* caption, int width) {
@@ -138,32 +140,29 @@ QList<WorkColumn> columns() {
     return c;
 }
 
+const RowColumns<CatalogueEntry>& rowColumns() {
+    static const RowColumns<CatalogueEntry> bound = [] {
+        RowColumns<CatalogueEntry> r;
+        const QList<WorkColumn> grid = columns();
+        for (int g = 0; g < kFieldCount; ++g) {
+            const int f = gridFields()[size_t(g)];
+            RowColumn<CatalogueEntry> c;
+            c.column = grid[g];
+            c.get = [f](const CatalogueEntry& e) { return fieldValue(e, f); };
+            c.set = [f](CatalogueEntry& e, const WorkValue& v) { setFieldValue(e, f, v); };
+            r.append(std::move(c));
+        }
+        return r;
+    }();
+    return bound;
+}
+
 WorkRow rowOf(const CatalogueEntry& e) {
-    const auto values = valuesOf(e);
-    WorkRow row;
-    row.reserve(kFieldCount);
-    for (int f : gridFields())
-        row.push_back(values[size_t(f)]);
-    return row;
+    return rowColumns().toWorkRow(e);
 }
 
 CatalogueEntry entryOf(const WorkRow& row) {
-    std::array<WorkValue, kFieldCount> values;
-    const auto& order = gridFields();
-    for (size_t g = 0; g < order.size() && g < row.size(); ++g)
-        values[size_t(order[g])] = row[g];
-    CatalogueEntry e;
-    catalogue::visitFields(e, [&](int i, auto& member) {
-        using T = std::decay_t<decltype(member)>;
-        const WorkValue& v = values[size_t(i)];
-        if constexpr (std::is_same_v<T, qint16>)
-            member = qint16(work::toInt(v));
-        else if constexpr (std::is_same_v<T, Money>)
-            member = work::toMoney(v);
-        else
-            member = work::toText(v);
-    });
-    return e;
+    return rowColumns().toRow(row);
 }
 
 WorkRow renderedRow(const WorkRow& row) {

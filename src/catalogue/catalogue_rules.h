@@ -5,6 +5,7 @@
 // their pictures with "." as decimal point.
 
 #include "catalogue/catalogue_entry.h"
+#include "framework/lists/row_columns.h"
 #include "framework/lists/work_table.h"
 
 #include <QList>
@@ -19,6 +20,10 @@ namespace catalogue_list {
 // minimum, fixed amount) and from 2018 on each year aliquot, fixed amount, minimum. Every
 // column locked; texts as stored, numbers through their pictures.
 QList<WorkColumn> columns();
+
+// The same columns bound to the members of an entry: the list panel's typed row (each
+// column reads the OPERA field of its name).
+const RowColumns<catalogue::CatalogueEntry>& rowColumns();
 
 // The grid row of an entry (values in the order of columns()), and back.
 WorkRow rowOf(const catalogue::CatalogueEntry& e);

@@ -90,6 +90,50 @@ private slots:
         QCOMPARE(r.recordError(), QStringLiteral("Línea 1, campo 6: no es un número"));
     }
 
+    // Every way of writing a number reads the same as an amount and as a whole number,
+    // whether it has the plain form (sign, digits, point) or not.
+    void numberForms_data() {
+        QTest::addColumn<QByteArray>("field");
+        QTest::addColumn<qint64>("raw"); // ten-thousandths
+        QTest::addColumn<qint64>("whole");
+        QTest::addColumn<bool>("reads");
+        QTest::newRow("negative with a point")
+            << QByteArray("-12.5") << qint64(-125000) << qint64(-12) << true;
+        QTest::newRow("leading zeros") << QByteArray("007") << qint64(70000) << qint64(7) << true;
+        QTest::newRow("four decimals") << QByteArray("0.0001") << qint64(1) << qint64(0) << true;
+        QTest::newRow("five decimals round half away")
+            << QByteArray("1.23455") << qint64(12346) << qint64(1) << true;
+        QTest::newRow("point without decimals") << QByteArray("5.") << qint64(50000) << qint64(5) << true;
+        QTest::newRow("point without whole digits") << QByteArray(".5") << qint64(5000) << qint64(0) << true;
+        QTest::newRow("plus sign") << QByteArray("+5") << qint64(50000) << qint64(5) << true;
+        QTest::newRow("blanks around") << QByteArray(" 5 ") << qint64(50000) << qint64(5) << true;
+        QTest::newRow("lone comma") << QByteArray("1,5") << qint64(15000) << qint64(2) << true;
+        QTest::newRow("minus zero") << QByteArray("-0") << qint64(0) << qint64(0) << true;
+        QTest::newRow("14 digits") << QByteArray("12345678901234") << qint64(123456789012340000LL)
+                                   << qint64(12345678901234LL) << true;
+        QTest::newRow("15 digits") << QByteArray("-123456789012345") << qint64(-1234567890123450000LL)
+                                   << qint64(-123456789012345LL) << true;
+        QTest::newRow("exponent") << QByteArray("1e3") << qint64(10000000) << qint64(1000) << true;
+        QTest::newRow("a sign alone") << QByteArray("-") << qint64(0) << qint64(0) << false;
+        QTest::newRow("two points") << QByteArray("1.2.3") << qint64(0) << qint64(0) << false;
+    }
+    void numberForms() {
+        QFETCH(QByteArray, field);
+        QFETCH(qint64, raw);
+        QFETCH(qint64, whole);
+        QFETCH(bool, reads);
+        DelimitedReader r;
+        QCOMPARE(r.open(write(field + "\n"), u'|'), 0);
+        QVERIFY(r.next());
+        QCOMPARE(r.money(0), Money::fromRaw(raw));
+        QCOMPARE(r.recordOk(), reads);
+        DelimitedReader w;
+        QCOMPARE(w.open(write(field + "\n"), u'|'), 0);
+        QVERIFY(w.next());
+        QCOMPARE(w.integer(0), whole);
+        QCOMPARE(w.recordOk(), reads);
+    }
+
     // What no number type holds is an error of its record, never infinity or a value cut.
     void valuesBeyondEveryNumberAreRefused_data() {
         QTest::addColumn<QByteArray>("field");

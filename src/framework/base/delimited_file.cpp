@@ -42,7 +42,7 @@ bool DelimitedReader::next() {
     if (!open_) return false;
     while (nextLine_ < lines_.size()) {
         const QString& l = lines_[nextLine_++];
-        if (l.trimmed().isEmpty()) continue;
+        if (QStringView(l).trimmed().isEmpty()) continue;
         line_ = nextLine_;
         fields_ = l.split(separator_);
         return true;
@@ -76,6 +76,35 @@ QString DelimitedReader::text(int index, int maxLength) {
 }
 
 namespace {
+// The form nearly every number of the agency's files has: an optional "-", up to 14
+// digits and, after a ".", at most `decimals` digits; nothing else (no blanks, sign "+",
+// comma or exponent). Its value in units of 10^-decimals, read without allocating; any
+// other text (false) is left to readNumber, which reads these the same.
+bool readPlainNumber(QStringView t, int decimals, qint64& value) {
+    qsizetype i = 0;
+    const bool negative = !t.isEmpty() && t[0] == u'-';
+    if (negative) ++i;
+    qint64 v = 0;
+    int whole = 0, fraction = 0;
+    for (; i < t.size() && t[i] >= u'0' && t[i] <= u'9'; ++i) {
+        if (++whole > 14) return false;
+        v = v * 10 + (t[i].unicode() - u'0');
+    }
+    if (whole == 0) return false;
+    if (i < t.size() && t[i] == u'.') {
+        for (++i; i < t.size() && t[i] >= u'0' && t[i] <= u'9'; ++i) {
+            if (++fraction > decimals) return false;
+            v = v * 10 + (t[i].unicode() - u'0');
+        }
+        if (fraction == 0) return false;
+    }
+    if (i != t.size()) return false;
+    for (; fraction < decimals; ++fraction)
+        v *= 10;
+    value = negative ? -v : v;
+    return true;
+}
+
 // A number field: "." decimal point, or a lone "," when there is no ".".
 std::optional<qz_decimal::Decimal> readNumber(const QString& text) {
     QString t = text.trimmed();
@@ -102,6 +131,8 @@ double DelimitedReader::number(int index) {
 Money DelimitedReader::money(int index) {
     const QString* f = field(index);
     if (!f) return Money();
+    qint64 raw = 0;
+    if (readPlainNumber(*f, 4, raw)) return Money::fromRaw(raw);
     const auto d = readNumber(*f);
     const auto m = d ? d->toMoney() : std::nullopt;
     if (!m) {
@@ -114,6 +145,8 @@ Money DelimitedReader::money(int index) {
 qint64 DelimitedReader::integer(int index) {
     const QString* f = field(index);
     if (!f) return 0;
+    qint64 plain = 0;
+    if (readPlainNumber(*f, 0, plain)) return plain;
     const auto d = readNumber(*f);
     const auto v = d ? d->toInteger(-999999999999999999LL, 999999999999999999LL) : std::nullopt;
     if (!v) {

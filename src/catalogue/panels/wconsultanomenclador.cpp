@@ -1,0 +1,350 @@
+#include "catalogue/panels/wconsultanomenclador.h"
+
+#include "catalogue/catalogue_import.h"
+#include "catalogue/catalogue_listing.h"
+#include "catalogue/panels/wvertodos.h"
+#include "framework/base/numbers.h"
+#include "framework/dialogs/calc_window.h"
+#include "framework/lists/work_grid.h"
+#include "framework/runtime/app_state.h"
+
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+
+using catalogue::CatalogueEntry;
+
+namespace {
+
+const QString kCodeField = QStringLiteral("edtQZVOperanro");
+const QString kConceptField = QStringLiteral("edtQZVOperaconcepto");
+const QString kDescriptionField = QStringLiteral("edtQZVOperadescrip");
+const QString kCountField = QStringLiteral("edtQZVXson");
+const QString kSelectButton = QStringLiteral("Btn_seleccionar");
+const QString kGrid = QStringLiteral("ctrS12gs");
+
+// The detail area: the texts and the base percentage down the left, the real-estate flag
+// under its label, and one line per year from 2016 (aliquot, minimum, fixed amount).
+constexpr int kYearTop = 5385;
+constexpr int kYearStep = 351;
+constexpr int kAliquotLeft = 3480;
+constexpr int kMinimumLeft = 5865;
+constexpr int kFixedLeft = 8940;
+
+ControlSpec detailField(const catalogue_list::DetailField& d, Place at) {
+    return ctl::numberField(d.control, at).readOnly().maxLength(d.length).font(look::courier(9));
+}
+
+ControlSpec detailLine(const catalogue_list::DetailField& d, Place at) {
+    return ctl::field(d.control, at).readOnly().maxLength(d.length).font(look::courier(9));
+}
+
+// The long texts of the detail run over several lines: a framed, wrapped text.
+ControlSpec detailText(const catalogue_list::DetailField& d, Place at) {
+    return ctl::label(d.control, at, QString())
+        .font(look::courier(9))
+        .fill(look::kWhite)
+        .border(look::kGrey)
+        .align(Qt::AlignLeft | Qt::AlignTop);
+}
+
+ControlTable controls() {
+    using namespace ctl;
+    const FontSpec labels = look::labelFont();
+    const FontSpec courier = look::courier(9);
+    ControlTable t{
+        image("bmp1", {0, 0, 10425, 8190}, ".\\fondonoval.JPG"),
+        // The search area.
+        box("Rect2", {135, 60, 9225, 330}).fill(look::kHeadingBlue).border(Qt::black),
+        label("lbl3", {135, 105, 9225, 240}, "B U S Q U E D A")
+            .font(look::sansBold(9.75))
+            .textColour(look::kWhite)
+            .align(Qt::AlignCenter),
+        label("lbl4", {255, 555, 1050, 195}, "Código").font(labels),
+        numberField(kCodeField, {1350, 495, 600, 315}).maxLength(4).font(courier).tab(0),
+        label("lbl5", {255, 915, 1050, 195}, "Concepto").font(labels),
+        field(kConceptField, {1350, 855, 4425, 315}).maxLength(40).font(courier).tab(1),
+        label("lbl6", {255, 1275, 1050, 195}, "Descripción").font(labels),
+        field(kDescriptionField, {1350, 1215, 6900, 315}).maxLength(100).font(courier).tab(2),
+        label("lbl7", {5985, 555, 1050, 195}, "Encontrados").font(labels),
+        numberField(kCountField, {7125, 495, 600, 315}).readOnly().maxLength(4).font(courier),
+        pictureButton("Btn_bactividad", {8385, 495, 510, 510}, ".\\Buscar4.jpg", "Buscar")
+            .tip("Buscar")
+            .tab(3),
+        grid(kGrid, {135, 1935, 9225, 1365}).font(courier).tab(4),
+        // The buttons down the right edge.
+        pictureButton(kSelectButton, {9615, 165, 645, 645}, ".\\Seleccionar.jpg", "Seleccionar")
+            .tip("Seleccionar Operación")
+            .tab(5),
+        pictureButton("Btn_actual", {9615, 870, 645, 645}, ".\\Importar.jpg", "Actualizar")
+            .tip("Actualizar")
+            .tab(6),
+        pictureButton("Btn_imprimir", {9615, 1590, 660, 660}, ".\\Imprimir1.bmp", "Imprimir")
+            .tip("Imprimir")
+            .tab(7),
+        pictureButton("Btn_cancel", {9615, 2325, 645, 645}, ".\\Cancelar2.jpg", "Cancelar")
+            .cancel()
+            .tip("Cancelar")
+            .tab(8),
+        button("qzBtn98", {9615, 3090, 645, 645}, "Ver").tab(9),
+    };
+    // The detail area; names, labels and lengths come from the rules of the panel.
+    const QList<catalogue_list::DetailField> d = catalogue_list::detailFields(CatalogueEntry());
+    const auto labelOf = [&](int i, Place at) {
+        return label(QStringLiteral("lblDetail%1").arg(i), at, d[i].label).font(labels);
+    };
+    t << labelOf(0, {135, 3375, 1150, 195}) << detailText(d[0], {1350, 3315, 8040, 570})
+      << labelOf(1, {135, 3990, 1150, 195}) << detailLine(d[1], {1350, 3930, 5550, 315})
+      << labelOf(2, {135, 4350, 1150, 195}) << detailLine(d[2], {1350, 4290, 7110, 315})
+      << labelOf(3, {135, 4680, 1150, 195}) << detailText(d[3], {1350, 4620, 8040, 765})
+      << labelOf(4, {135, 5505, 1150, 195}) << detailField(d[4], {1350, 5445, 885, 315})
+      << labelOf(5, {135, 6255, 2250, 195}) << detailField(d[5], {945, 6510, 300, 315});
+    for (int i = 6; i + 2 < d.size(); i += 3) {
+        const int top = kYearTop + (i - 6) / 3 * kYearStep;
+        const bool wide = d[i + 1].length > 7;
+        t << labelOf(i, {2340, top + 60, 1110, 195})
+          << detailField(d[i], {kAliquotLeft, top, d[i].length > 5 ? 780 : 675, 315})
+          << labelOf(i + 1, {4290, top + 60, 1545, 195})
+          << detailField(d[i + 1], {kMinimumLeft, top, wide ? 1200 : 885, 315})
+          << labelOf(i + 2, {7185, top + 60, 1725, 195})
+          << detailField(d[i + 2], {kFixedLeft, top, wide ? 1200 : 885, 315});
+    }
+    return t;
+}
+
+QString countText(qint16 n) {
+    return qz_stdfu_mod::FormatNumber(double(n), QStringLiteral("###0;-##0"));
+}
+
+} // namespace
+
+WCONSULTANOMENCLADOR::WCONSULTANOMENCLADOR()
+    : ListPanelOf(
+          PanelSetup{.name = "WCONSULTANOMENCLADOR",
+                     .caption = "Consulta Nomenclador",
+                     .mode = CallMode::Modal,
+                     .menu = MenuMode::Hidden,
+                     .left = 45,
+                     .top = 375,
+                     .width = 10425,
+                     .height = 8190,
+                     .controls = controls()},
+          ListSetup<CatalogueEntry>{
+              .grid = kGrid,
+              .columns = catalogue_list::rowColumns(),
+              // The whole catalogue in concept order; listed: the entries that pass.
+              .walk =
+                  CursorWalk<CatalogueEntry>{
+                      .table = catalogue::kTable,
+                      .index = catalogue::kConceptIndex,
+                      .passes = [this](const CatalogueEntry& e) { return filter_.passes(e); }},
+              .loadEvent = [this](CatalogueEntry&) { countEntry(); },
+              .actions = {
+                  {.button = kSelectButton,
+                   .reload = Reload::None,
+                   .run = [this](CatalogueEntry& e) { return selectEntry(e); }},
+                  {.button = "Btn_actual", .run = [this](CatalogueEntry&) { return importCatalogue(); }},
+                  {.button = "Btn_imprimir",
+                   .reload = Reload::None,
+                   .run = [this](CatalogueEntry&) { return printListing(); }},
+                  {.button = "qzBtn98",
+                   .reload = Reload::None,
+                   .run = [this](CatalogueEntry& e) { return showAllRates(e); }},
+              }}) {}
+
+// ---- Start, reload, display -----------------------------------------------------------
+
+void WCONSULTANOMENCLADOR::afterLoad() {
+    onClick(QStringLiteral("Btn_bactividad"), [this] { search(); });
+}
+
+void WCONSULTANOMENCLADOR::startEvent() {
+    // Consult only: nothing can be chosen for the whole opening.
+    if (arg<0>() == 1) {
+        if (QWidget* b = control(kSelectButton)) b->setEnabled(false);
+    }
+}
+
+void WCONSULTANOMENCLADOR::refreshEvent() {
+    QZ_DISP_MOD::showHourglass(); // the walk tests the whole catalogue
+    found_ = 0;
+    renderedBookmark_ = -1;
+    showCount();
+}
+
+void WCONSULTANOMENCLADOR::countEntry() {
+    ++found_;
+    showCount();
+}
+
+// After every reload the first row of the list is the current row.
+void WCONSULTANOMENCLADOR::blankStep() {
+    list().readCurrentRow();
+}
+
+void WCONSULTANOMENCLADOR::displayStep() {
+    showCount();
+    showFilterFields();
+    showCurrentRow();
+}
+
+void WCONSULTANOMENCLADOR::showCount() {
+    if (auto* e = control<QLineEdit>(kCountField)) e->setText(countText(found_));
+}
+
+// The filter fields show their values again; the one being typed in keeps its text.
+void WCONSULTANOMENCLADOR::showFilterFields() {
+    const QString shown[3] = {catalogue_list::shownCode(filter_.code),
+                              catalogue_list::shownText(filter_.conceptText),
+                              catalogue_list::shownText(filter_.description)};
+    const QString names[3] = {kCodeField, kConceptField, kDescriptionField};
+    for (int i = 0; i < 3; ++i) {
+        auto* e = control<QLineEdit>(names[i]);
+        if (e && currentField() != i + 1 && e->text() != shown[i]) e->setText(shown[i]);
+    }
+}
+
+void WCONSULTANOMENCLADOR::showCurrentRow() {
+    if (list().hasCurrentRow()) {
+        const qint64 bookmark = grid()->currentBookmark();
+        if (bookmark != renderedBookmark_) {
+            renderedBookmark_ = bookmark;
+            list().row() =
+                catalogue_list::entryOf(catalogue_list::renderedRow(catalogue_list::rowOf(list().row())));
+            list().renderRow();
+        }
+    }
+    for (const catalogue_list::DetailField& d : catalogue_list::detailFields(list().row())) {
+        if (auto* e = control<QLineEdit>(d.control))
+            e->setText(d.text);
+        else if (auto* l = control<QLabel>(d.control))
+            l->setText(d.text);
+    }
+}
+
+// ---- Filter fields ----------------------------------------------------------------------
+
+int WCONSULTANOMENCLADOR::filterFieldOf(const QObject* c) const {
+    if (!c) return 0;
+    const QString name = c->objectName();
+    if (name == kCodeField) return 1;
+    if (name == kConceptField) return 2;
+    if (name == kDescriptionField) return 3;
+    return 0;
+}
+
+// Reads the filter field being typed in: a change asks for a reload, which comes at the
+// next refresh (Enter, "Buscar", F5, the grid taking the focus).
+void WCONSULTANOMENCLADOR::ReadChangedControl() {
+    const int which = currentField();
+    if (which < 1 || which > 3) return;
+    auto* e = control<QLineEdit>(which == 1 ? kCodeField : which == 2 ? kConceptField : kDescriptionField);
+    if (!e) return;
+    const QString typed = e->text();
+    bool changed = false;
+    QString shown;
+    if (which == 1) {
+        changed = filter_.readCode(typed);
+        shown = catalogue_list::shownCode(filter_.code);
+    } else {
+        changed = which == 2 ? filter_.readConcept(typed) : filter_.readDescription(typed);
+        shown = typed.toUpper();
+    }
+    if (e->text() != shown) e->setText(shown);
+    if (changed) {
+        setFilterChanged();
+        askRefresh();
+    }
+}
+
+bool WCONSULTANOMENCLADOR::eventFilter(QObject* watched, QEvent* event) {
+    const int field = filterFieldOf(watched);
+    if (field > 0 && isLoaded() && !closeFlag() && !calculatorUp_) {
+        auto* e = static_cast<QLineEdit*>(watched);
+        switch (event->type()) {
+        case QEvent::FocusIn:
+            setCurrentField(field);
+            QTimer::singleShot(0, e, [e] { e->selectAll(); });
+            break;
+        case QEvent::FocusOut:
+            if (currentField() == field) {
+                ReadChangedControl();
+                setCurrentField(0);
+                showFilterFields();
+            }
+            break;
+        case QEvent::ContextMenu:
+            if (field == 1) {
+                calculateCode();
+                return true;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    if (watched == grid() && event->type() == QEvent::FocusIn && isLoaded() && !closeFlag() &&
+        !calculatorUp_ && !isInitialising())
+        Refresh();
+    if (QzPanel::eventFilter(watched, event)) return true;
+    // Letters typed into the text filters are taken in upper case (a pasted text keeps
+    // its case until the field is read).
+    if ((field == 2 || field == 3) && event->type() == QEvent::KeyPress) {
+        const auto* k = static_cast<QKeyEvent*>(event);
+        const QString text = k->text();
+        if (!(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && text.size() == 1 &&
+            text.at(0).isLower()) {
+            static_cast<QLineEdit*>(watched)->insert(text.toUpper());
+            return true;
+        }
+    }
+    return false;
+}
+
+void WCONSULTANOMENCLADOR::calculateCode() {
+    auto* e = control<QLineEdit>(kCodeField);
+    if (!e) return;
+    calculatorUp_ = true;
+    e->setEnabled(false);
+    const QString start = e->text().trimmed().isEmpty() ? QStringLiteral("0") : e->text();
+    const QString result = QZCALC_MOD::Calculator(start, e).toText();
+    calculatorUp_ = false;
+    if (!isLoaded()) return;
+    e->setEnabled(true);
+    // The new code counts from the next reload ("Buscar", F5): the calculator asks none.
+    filter_.code = QZ_AXFUN::EditToInteger(result, 4);
+    e->setText(catalogue_list::shownCode(filter_.code));
+    e->setFocus(Qt::OtherFocusReason);
+}
+
+// ---- Actions ----------------------------------------------------------------------------
+
+bool WCONSULTANOMENCLADOR::selectEntry(const CatalogueEntry& entry) {
+    if (arg<0>() == 1) return false; // consult only
+    arg<1>() = entry.code;
+    requestClose();
+    return false;
+}
+
+bool WCONSULTANOMENCLADOR::importCatalogue() {
+    PIMPORTANOMEN_MOD::Execute();
+    return true; // the list shows the catalogue as the import left it, from its first row
+}
+
+bool WCONSULTANOMENCLADOR::printListing() {
+    RNOMENCLA_MOD::Execute();
+    return false;
+}
+
+bool WCONSULTANOMENCLADOR::showAllRates(const CatalogueEntry& entry) {
+    qint16 code = entry.code; // by value: the view hands nothing back
+    WVERTODOS::QZObjDsp(code);
+    return false;
+}
+
+void WCONSULTANOMENCLADOR::search() {
+    askRefresh();
+    Refresh();
+}
