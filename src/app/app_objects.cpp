@@ -12,6 +12,7 @@
 #include "framework/lists/work_database.h"
 #include "framework/runtime/app_state.h"
 #include "parcels/panels/parcels_objects.h"
+#include "perceptions/panels/perceptions_objects.h"
 #include "reference/panels/reference_objects.h"
 
 namespace AppObjects {
@@ -28,6 +29,7 @@ void registerAll() {
     catalogue::registerObjects();
     declarations::registerObjects();
     ReportEntries::install();
+    perceptions::registerObjects();
     reference::registerObjects();
     parcels::registerObjects();
 }
