@@ -45,9 +45,6 @@ WNUEVAPERCEPCION* ownPanel() {
 WMODFICAPERCEPCION* modPanel() {
     return panel<WMODFICAPERCEPCION>("WMODFICAPERCEPCION");
 }
-WNUEVAPERCEPCIONEXTRA* foreignPanel() {
-    return panel<WNUEVAPERCEPCIONEXTRA>("WNUEVAPERCEPCIONEXTRA");
-}
 
 template <class W = QLineEdit> W* widget(QWidget* p, const char* name) {
     return p->findChild<W*>(QString::fromLatin1(name));
