@@ -106,10 +106,6 @@ class TstDeedPanels : public QObject {
         };
         deed_entry::newOperation.install(standIn("opera"));
         deed_entry::newForeignOperation.install(standIn("extra"));
-        deed_entry::numberCertificate.install([this](QString& agent, qint16& year, qint16&, qint32& number,
-                                                     QString& protocol, qint16&, qint32&, qint16&) {
-            called << QStringLiteral("certificate %1/%2/%3/%4").arg(agent, protocol).arg(number).arg(year);
-        });
     }
 
     int lineCount(int number, const QString& protocol = QStringLiteral("A")) {
@@ -233,7 +229,9 @@ private slots:
             });
             click(list, "Btn_nuevaop");
             QVERIFY(newDone);
-            QCOMPARE(called.last(), QString("certificate S-0001/A/1/2023"));
+            // The collected total numbered the deed's certificate.
+            QCOMPARE(headerInt(1, "PCabNroCons"), 1);
+            QCOMPARE(headerInt(1, "PCabAnoCons"), 2023);
             QCOMPARE(headerInt(1, "PCabCantOper"), 2);
             QCOMPARE(headerMoney(1, "PCabTotalSel"), Money::fromInt(50));
             QCOMPARE(headerText(1, "PCabPadNom"), QString("CONTRIBUYENTE DE PRUEBA"));
@@ -600,7 +598,8 @@ private slots:
             click(&p, "Grabo");
             QVERIFY(!modPanel());
         });
-        QCOMPARE(called.contains("certificate S-0001/A/1/2023"), numbered);
+        QCOMPARE(support::rowCount(db(), "CONSTANCIA"), int(liveCertificate) + int(numbered));
+        QCOMPARE(headerInt(1, "PCabNroCons"), numbered ? 1 : 0);
         QCOMPARE(headerMoney(1, "PCabTotalSel"), Money::fromInt(40));
     }
 

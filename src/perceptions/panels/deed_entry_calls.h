@@ -1,9 +1,8 @@
 #pragma once
 // What the deed entry panels call in other subsystems that are built apart from them:
-// the operation entry panels, the operation view, the taxpayer register and the numbering
-// of collection certificates. Each is a named entry (framework/runtime/named_entries.h)
-// that its subsystem installs under this name with this signature; an entry not installed
-// yet answers "Opcion no disponible". Every argument is passed by reference.
+// the operation entry panels, the operation view and the taxpayer register. Each is a named entry
+// (framework/runtime/named_entries.h) that its subsystem installs under this name with this signature; an
+// entry not installed yet answers "Opcion no disponible". Every argument is passed by reference.
 
 #include "framework/base/qzdate.h"
 #include "framework/runtime/named_entries.h"
@@ -26,9 +25,4 @@ inline const NamedEntry<QString, qint16, qint16, qint32, QString, qint16, qint32
     "WVISUALIZAOPERA"};
 // WPADRON.QZObjDsp: taxpayer number (handed back: the one chosen), option (1: choose).
 inline const NamedEntry<qint16, qint16> taxpayerRegister{"WPADRON"};
-// PGENERACONSTANCIA_MOD.Execute: agent, deed year, bis, deed number, protocol, deed
-// sequence, out certificate number, out certificate year.
-inline const NamedEntry<QString, qint16, qint16, qint32, QString, qint16, qint32, qint16> numberCertificate{
-    "PGENERACONSTANCIA_MOD"};
-
 } // namespace deed_entry

@@ -15,6 +15,7 @@
 #include "perceptions/month_names.h"
 #include "perceptions/panels/deed_entry_calls.h"
 #include "perceptions/panels/wbis.h"
+#include "reports/certificate_numbering.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -624,11 +625,12 @@ template <class Derived, class... Args> bool DeedPanel<Derived, Args...>::saveDe
         figures_.total > Money() &&
         (!reopened() || (storedTotal_ <= Money() && !deed_entry::hasLiveCertificate(key)));
     if (certificate) {
-        QString agent = key.agent, protocol = key.protocol;
-        qint16 year = key.year, bis = key.bis, sequence = key.sequence, certYear = 0;
-        qint32 number = key.number, certNumber = 0;
-        deed_entry::numberCertificate.call(agent, year, bis, number, protocol, sequence, certNumber,
-                                           certYear);
+        qint32 certNumber = 0;
+        qint16 certYear = 0;
+        const PGENERACONSTANCIA_MOD::Result issued = PGENERACONSTANCIA_MOD::Execute(
+            key.agent, key.year, key.bis, key.number, key.protocol, key.sequence, certNumber, certYear);
+        // The deed is stored: a certificate that could not be numbered is told, the save stands.
+        if (!issued.ok()) db::reportWriteFailure(DeedWriteState::from(issued.error));
     }
     saved_ = true;
     linesChanged_ = false;

@@ -23,8 +23,9 @@
 // total. A deed annulled takes no new lines until it is re-activated in the deed list.
 //
 // Lines are added through the operation entry panel of the deed's protocol ("E": the
-// foreign operation panel) and viewed through the operation view; both, the taxpayer
-// register and the certificate numbering are named entries (deed_entry_calls.h).
+// foreign operation panel) and viewed through the operation view; those and the taxpayer
+// register are named entries (deed_entry_calls.h). Certificates are numbered by
+// PGENERACONSTANCIA_MOD.
 
 #include "deeds/deed_key.h"
 #include "framework/runtime/list_section.h"
