@@ -13,6 +13,7 @@
 #include "framework/runtime/app_state.h"
 #include "parcels/panels/parcels_objects.h"
 #include "operations/panels/operations_objects.h"
+#include "perceptions/panels/perceptions_objects.h"
 #include "reference/panels/reference_objects.h"
 
 namespace AppObjects {
@@ -29,6 +30,7 @@ void registerAll() {
     catalogue::registerObjects();
     declarations::registerObjects();
     ReportEntries::install();
+    perceptions::registerObjects();
     reference::registerObjects();
     parcels::registerObjects();
     operations::registerObjects();

@@ -95,3 +95,25 @@ DeedWriteState Execute(const QString& agent, const qint16& year, const qint16& b
 }
 
 } // namespace PACTUALCABECERA_MOD
+
+namespace deed_header {
+
+DeedWriteState storeLineCountAndTotal(const DeedKey& key) {
+    return deed_store::runHeaderStep(key, [&](deed_store::HeaderCursor& header, bool found, int lineCount) {
+        if (!found) return DeedWriteState::refused(db::ErrNoCurrentRecord);
+        db::Database& d = deed_store::database();
+        db::Statement st(d, QStringLiteral("SELECT COALESCE(SUM(PDetImpSel), 0) FROM PERDETA WHERE ") +
+                                deed_store::kKeyCondition +
+                                QStringLiteral(" AND PDetNro > 0 AND RTRIM(PDetPercibe) = 'S'"));
+        st.bindAll(key.values());
+        if (!st.next()) return DeedWriteState::from(st.error());
+        const Money total = Money::fromRaw(st.int64(0));
+        if (!header.edit()) return DeedWriteState::from(header.error());
+        header.set(QStringLiteral("PCabCantOper"), lineCount);
+        header.set(QStringLiteral("PCabTotalSel"), total);
+        header.update();
+        return DeedWriteState::from(header.error());
+    });
+}
+
+} // namespace deed_header

@@ -66,3 +66,14 @@ DeedWriteState Execute(const QString& agent, const qint16& year, const qint16& b
 DeedWriteState Execute(const DeedKey& key, const SaveData& data, qint16 deleteFlag);
 
 } // namespace PACTUALCABECERA_MOD
+
+namespace deed_header {
+
+// Stores on the deed's header the count of its operation lines (PDetNro above 0,
+// annulled ones included) and the total of the tax collected on them (PDetImpSel of the
+// lines whose PDetPercibe is "S"), nothing else: the date, the taxpayer and the other
+// columns stay as stored. A deed without lines keeps its header with 0 and 0. A header
+// that does not exist is reported (3021) and nothing is written. One transaction.
+DeedWriteState storeLineCountAndTotal(const DeedKey& key);
+
+} // namespace deed_header

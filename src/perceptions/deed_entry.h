@@ -1,0 +1,37 @@
+#pragma once
+// The rules of the deed entry panels that read the database or decide on a deed before
+// its header is written: what the first operation of a deed needs, the header values a
+// reopened deed shows, and whether a deed holds a live collection certificate. No user
+// interface here.
+
+#include "deeds/deed_key.h"
+#include "framework/base/money.h"
+#include "framework/base/qzdate.h"
+
+#include <QString>
+
+namespace deed_entry {
+
+// Why the first operation of a deed cannot be added yet (a message for the user), or an
+// empty text. The deed date is needed: the lines take the rates of its year. A deed of
+// another jurisdiction also needs its number and a four-digit year (its certificate is
+// numbered for that year).
+QString firstAddRefusal(const QzDate& date, const DeedKey& key);
+
+// The stored header of a deed as a reopened deed shows it.
+struct HeaderView {
+    bool found = false;
+    QzDate date;           // PCabFecha
+    Money cuit;            // PCabPadCuit
+    QString name;          // PCabPadNom
+    qint16 taxpayer = 0;   // PCabPadNro
+    Money total;           // PCabTotalSel
+    bool annulled = false; // PCabAnula "S"
+};
+HeaderView readHeader(const DeedKey& key);
+
+// True when a collection certificate of the deed (any certificate row carrying its key)
+// is not annulled.
+bool hasLiveCertificate(const DeedKey& key);
+
+} // namespace deed_entry

@@ -1,0 +1,714 @@
+#include "perceptions/panels/deed_panel.h"
+
+#include "agents/taxpayer_record.h"
+#include "data/write_step.h"
+#include "deeds/deed_annulment.h"
+#include "deeds/deed_deletion.h"
+#include "deeds/deed_header.h"
+#include "deeds/deed_numbering.h"
+#include "framework/base/dates.h"
+#include "framework/base/messages.h"
+#include "framework/base/numbers.h"
+#include "framework/base/texts.h"
+#include "perceptions/deed_entry.h"
+#include "perceptions/line_deletion.h"
+#include "perceptions/month_names.h"
+#include "perceptions/panels/deed_entry_calls.h"
+#include "perceptions/panels/wbis.h"
+#include "reports/certificate_numbering.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
+using deed_entry::Variant;
+using deed_lines::LineRow;
+
+namespace {
+
+// Positions of the record's fields in the field table.
+enum FieldIndex : int {
+    FieldDate = 0,
+    FieldTaxpayer = 1,
+    FieldProtocol = 2,
+    FieldBis = 3,
+    FieldNumber = 2,
+    FieldYear = 3
+};
+
+const QString kDate = QStringLiteral("edtQZVPcabfecha");
+const QString kProtocolCombo = QStringLiteral("cmbQZVPcabespro");
+const QString kProtocolText = QStringLiteral("edtQZVPcabespro");
+const QString kNumber = QStringLiteral("edtQZVPcabesnro");
+const QString kYear = QStringLiteral("edtQZVPcabesano");
+const QString kBisBox = QStringLiteral("chkQZVXbis");
+const QString kBisNumber = QStringLiteral("edtQZVPcabesbis");
+const QString kTaxpayerCombo = QStringLiteral("dynQZVPcabpadnro");
+const QString kTaxpayerName = QStringLiteral("edtQZVPcabpadnom2");
+
+const char* const kLongPicture = "#####0;-####0";
+const char* const kYearPicture = "###0;-##0";
+
+const QString kLeaveQuestion = QStringLiteral("Esta seguro de Salir sin Grabar?");
+
+struct Buttons {
+    QString grid, add, remove, view, annul;
+};
+
+Buttons buttonsOf(Variant v) {
+    switch (v) {
+    case Variant::Own:
+        return {"ctrS14gs", "qzBtn70", "qzBtn71", "qzBtn78", "qzBtn85"};
+    case Variant::Foreign:
+        return {"ctrS14gs", "qzBtn67", "qzBtn68", "qzBtn75", "qzBtn82"};
+    case Variant::Modify:
+        break;
+    }
+    return {"ctrS13gs", "qzBtn70", "qzBtn71", "qzBtn72", "qzBtn77"};
+}
+
+ControlTable controls(Variant v) {
+    using namespace ctl;
+    const bool mod = v == Variant::Modify;
+    const bool foreign = v == Variant::Foreign;
+    const Buttons b = buttonsOf(v);
+    const int dx = mod ? 30 : 0; // the modification panel's design lies 30 twips to the right
+    const FontSpec labels = look::labelFont();
+    const FontSpec courier = look::courier(9);
+    const QColor darkBlue(0, 0, 192);
+    const QColor blue = look::kTitleBlue;
+    const QColor operationsBack(0x96, 0xB4, 0xD3);
+    const auto locked = [&](const QString& name, Place at, int chars) {
+        return numberField(name, at).readOnly().maxLength(chars).font(courier);
+    };
+    ControlTable t{
+        image("bmp2", {0, 0, 10995, 6840}, ".\\fondonoval.JPG"),
+        box("Rect1", {1665 + dx, 210, 3900, 495}).border(Qt::black),
+        label("lblPeriodo", {750 + dx, 345, 800, 195}, "Periodo").font(labels),
+        label("lblAno", {1935 + dx, 345, 400, 195}, "Año").font(labels),
+        locked("edtQZVDecano", {2370 + dx, 300, 570, 315}, 4).tab(0),
+        label("lblMes", {3165 + dx, 345, 400, 195}, "Mes").font(labels),
+        field("edtQZVMescara", {3645 + dx, 300, 360, 315}).readOnly().maxLength(2).font(courier).tab(1),
+        field("edtQZVMesdesc", {4200 + dx, 300, 1200, 315}).readOnly().maxLength(10).font(courier).tab(2),
+        label("lblFecha", {6855 + dx, 345, 1560, 195}, mod ? "Fecha Operación" : "Fecha Escritura")
+            .font(labels),
+        field(kDate, {8475 + dx, 300, 1200, 315}).maxLength(10).font(courier).tab(3).field(1),
+        box("Rect2", {900 + dx, 945, 9030, 495}).fill(look::kLightGrey),
+        label("lblProtocolo", {1215 + dx, 1080, 1000, 195}, "Protocolo").font(labels),
+        label("lblNro", {3705 + dx, 1080, 1150, 195}, "Nro Escritura").font(labels),
+        numberField(kNumber, {4905 + dx, 1035, 780, 315}).maxLength(6).font(courier).tab(5).field(2),
+        label("lblGuion", {5775 + dx, 1080, 150, 195}, "-").font(labels),
+        numberField(kYear, {6000 + dx, 1035, 570, 315}).maxLength(4).font(courier).tab(6).field(3),
+        box("Rect5", {915 + dx, 1620, 9030, 3360}).fill(operationsBack),
+        label("lblOperaciones", {2400 + dx, 1710, 5200, 345}, "O P E R A C I O N E S")
+            .font(look::tahomaBold(14.25))
+            .textColour(look::kWhite),
+        swatch("Rect6", 8280 + dx, 1695, look::kNavy),
+        label("lblNoPercibe", {8790 + dx, 1770, 1100, 195}, "No Percibe")
+            .font(labels)
+            .textColour(look::kWhite),
+        grid(b.grid, {1005 + dx, mod ? 2100 : 2160, 7005, 2190}).tab(9),
+        button(b.add, {8265 + 2 * dx, 2550 - 2 * dx, 1335, 345}, "&Agregar").tab(15),
+        button(b.remove, {8265 + 2 * dx, 3165 - 2 * dx, 1335, 345}, "&Borrar").tab(16),
+        button(b.view, {8265 + 2 * dx, 3765 - 2 * dx, 1335, 345}, "&Visualizar").tab(17),
+        label("lblCantidad", {1095 + dx, 4530, 1900, 195}, "Cantidad Operaciones")
+            .font(labels)
+            .textColour(blue),
+        locked("edtQZVXcant", {3090 + dx, 4485, 780, 315}, 6).textColour(blue).tab(10),
+        label("lblTotal", {6330 + dx, 4515, 1750, 300}, "Total Sellado")
+            .font(look::tahomaBold(12))
+            .textColour(blue),
+        numberField("edtQZVXtotal", {8145 + dx, 4455, 1650, 390})
+            .readOnly()
+            .maxLength(10)
+            .font(look::tahomaBold(12))
+            .textColour(blue)
+            .tab(11),
+        label("Titu1", {v == Variant::Own ? 3420 : 3675 + dx, 5040, v == Variant::Own ? 4005 : 3525, 240},
+              v == Variant::Own ? "Debe ingresar Sujeto Percibido/Pagador!"
+                                : "Debe ingresar Nombre del Percibido!")
+            .font(look::tahomaBold(9.75))
+            .textColour(blue)
+            .hidden(),
+        box("Rect7", {v == Variant::Own ? 195 : 930 + dx, 5310, v == Variant::Own ? 10440 : 9030, 555})
+            .fill(look::kLightGrey),
+        label("lblPercibido",
+              {v == Variant::Own ? 300 : 1080 + dx, 5490, v == Variant::Own ? 2300 : 1560, 195},
+              v == Variant::Own ? "Sujeto Percibido/Pagador" : "Nombre Percibido")
+            .font(labels),
+        pictureButton("Btn_bactividad", {2685 + dx, 5340, 510, 510}, ".\\Buscar4.jpg", "Buscar")
+            .tip("Buscar en el Padrón")
+            .tab(18),
+        combo(kTaxpayerCombo, {3405 + dx, 5430, 4590, 315})
+            .font(courier)
+            .tab(12)
+            .field(4)
+            .listFrom("PADRON", "PadronNro", "PadronNomCont"),
+        field(kTaxpayerName, {3405 + dx, 5430, 4350, 315})
+            .readOnly()
+            .maxLength(40)
+            .font(courier)
+            .hidden()
+            .tab(13),
+        locked("edtQZVPcabpadcuit", {8370 + dx, 5430, 1305, 315}, 11).tab(14),
+    };
+    if (foreign) {
+        t << field(kProtocolText, {2295, 1035, 255, 315}).readOnly().maxLength(1).font(courier).tab(4);
+    } else {
+        t << combo(kProtocolCombo, {2295 + dx, 1035, 495, 315})
+                 .font(courier)
+                 .fill(look::kLightGrey)
+                 .tab(4)
+                 .field(2)
+                 .entries({{QStringLiteral("A"), "A"}, {QStringLiteral("B"), "B"}})
+          << label("lblBis", {7935 + dx, 1080, 1260, 240}, "Escritura Bis")
+                 .font(look::tahomaBold(9.75))
+                 .textColour(darkBlue)
+          << checkBox(kBisBox, {7530 + dx, 1080, 315, 240}, QString()).tab(8).field(3)
+          << locked(kBisNumber, {9210 + dx, 1035, 465, 315}, 3).tab(7);
+    }
+    if (mod) {
+        t << box("Rect8", {4140, 6000, 3105, 795}).fill(look::kSilver)
+          << pictureButton("Grabo", {4290, 6075, 615, 615}, ".\\Grabar.jpg", "Grabar").tab(19)
+          << pictureButton("Btn_refresh", {4965, 6075, 615, 615}, ".\\Refrescar1.jpg", "Refrescar").tab(20)
+          << pictureButton("Btn_cancel", {5655, 6075, 615, 615}, ".\\Cancelar2.jpg", "Cancelar")
+                 .cancel()
+                 .tab(14)
+          << button(b.annul, {6345, 6075, 795, 615}, "Sin Efecto").tab(21);
+    } else {
+        t << box("Rect8", {4665, 6000, 2265, 795}).fill(look::kSilver)
+          << pictureButton("Grabo", {4800, 6075, 615, 615}, ".\\Grabar.jpg", "Grabar").tab(19)
+          << pictureButton("Btn_refresh", {5475, 6075, 615, 615}, ".\\Refrescar1.jpg", "Refrescar").tab(20)
+          << pictureButton("Btn_cancel", {6165, 6075, 615, 615}, ".\\Cancelar2.jpg", "Cancelar")
+                 .cancel()
+                 .tab(21)
+          << box("Rect9", {8595, 6000, 855, 795}).fill(look::kDarkRed)
+          << button(b.annul, {8715, 6075, 615, 615}, "Anular").tab(22);
+    }
+    return t;
+}
+
+PanelSetup setupOf(Variant v) {
+    switch (v) {
+    case Variant::Own:
+        return PanelSetup{.name = "WNUEVAPERCEPCION",
+                          .caption = "Nueva Percepción",
+                          .left = 45,
+                          .top = 375,
+                          .width = 10995,
+                          .height = 6840,
+                          .controls = controls(v)};
+    case Variant::Foreign:
+        return PanelSetup{.name = "WNUEVAPERCEPCIONEXTRA",
+                          .caption = "Nueva Percepcion Extraña Jurisdicción",
+                          .left = 45,
+                          .top = 390,
+                          .width = 10995,
+                          .height = 6840,
+                          .controls = controls(v)};
+    case Variant::Modify:
+        break;
+    }
+    return PanelSetup{.name = "WMODFICAPERCEPCION",
+                      .caption = "Modifica Percepción",
+                      .left = 45,
+                      .top = 375,
+                      .width = 10965,
+                      .height = 6840,
+                      .controls = controls(v)};
+}
+
+bool isForeignProtocol(const QString& protocol) {
+    return withoutTrailingBlanks(protocol) == QLatin1String("E");
+}
+
+int ask(const QString& question) {
+    return Msg::box(question, Msg::YesNo | Msg::Question | Msg::DefaultButton2);
+}
+
+void tell(const QString& message) {
+    Msg::box(message, Msg::OkOnly | Msg::Information);
+}
+
+// The lines of one deed with the declaration of its header, by line number.
+const QString kLinesOfDeed = QStringLiteral(
+    "SELECT d.*, c.DecAno AS DecAno, c.DecMes AS DecMes, c.DecSec AS DecSec FROM PERDETA d "
+    "LEFT JOIN PERCABE c ON c.MaeAgente = d.MaeAgente AND c.PCabEsPro = d.PCabEsPro AND "
+    "c.PCabEsNro = d.PCabEsNro AND c.PCabEsAno = d.PCabEsAno AND c.PCabEsBis = d.PCabEsBis AND "
+    "c.PCabEsSec = d.PCabEsSec "
+    "WHERE d.MaeAgente = ?1 AND d.PCabEsPro = ?2 AND d.PCabEsNro = ?3 AND d.PCabEsAno = ?4 AND "
+    "d.PCabEsBis = ?5 AND d.PCabEsSec = ?6 ORDER BY d.PDetNro");
+
+} // namespace
+
+// ---- Construction ------------------------------------------------------------------------
+
+template <class Derived, class... Args>
+RecordSetup<deed_entry::DeedRecord> DeedPanel<Derived, Args...>::recordSetup(DeedPanel* self, Variant v) {
+    using R = Record;
+    QList<FormField<R>> fields{
+        entry(&R::date, kDate).onExit([self](R& r) { return self->dateExit(r); }),
+        entry(&R::taxpayer, kTaxpayerCombo).onExit([self](R& r) { return self->taxpayerExit(r); }),
+    };
+    if (v == Variant::Foreign) {
+        fields << entry(&R::number, kNumber).length(6).picture(kLongPicture).onExit([self](R& r) {
+            return self->foreignKeyExit(r);
+        }) << entry(&R::year, kYear).length(4).picture(kYearPicture).onExit([self](R& r) {
+            return self->foreignKeyExit(r);
+        });
+    } else {
+        fields << entry(&R::protocol, kProtocolCombo).onExit([self](R& r) { return self->protocolExit(r); })
+               << entry(&R::bisMark, kBisBox);
+    }
+    return RecordSetup<R>{.fields = fields,
+                          .saveButton = "Grabo",
+                          .save = [self](R& r) { return self->saveDeed(r); },
+                          .discard = [self](R&) { self->discardDeed(); },
+                          .leaveQuestion = kLeaveQuestion};
+}
+
+template <class Derived, class... Args>
+ListSetup<deed_lines::LineRow> DeedPanel<Derived, Args...>::listSetup(DeedPanel* self, Variant v) {
+    return ListSetup<Line>{
+        .grid = buttonsOf(v).grid,
+        .columns = deed_lines::lineColumns(),
+        .query = QueryRows<Line>{.sql = kLinesOfDeed,
+                                 .parameters = [self] { return self->deedKey().values(); },
+                                 // A new deed shows only the lines of a header it inserted.
+                                 .passes = [self](const Line&) { return self->showsLines(); }},
+        .loadEvent = [self](Line& l) { self->figures_.add(l); },
+        .styles = [](const Line& l) { return deed_lines::lineStyles(l); },
+        .actions = {{.button = buttonsOf(v).remove,
+                     .question = "Esta seguro de Borrar Operación?",
+                     .reload = Reload::FromTop,
+                     .run = [self](Line& l) { return self->deleteLine(l); }}},
+    };
+}
+
+template <class Derived, class... Args>
+DeedPanel<Derived, Args...>::DeedPanel(Variant variant)
+    : RecordFormOf<Derived, Record, Args...>(setupOf(variant), recordSetup(this, variant)), variant_(variant),
+      lines_(*this, listSetup(this, variant)) {
+    if (variant != Variant::Foreign)
+        this->onChoice(kProtocolCombo, [this] { this->form().exitField(FieldProtocol); });
+    this->onChoice(kTaxpayerCombo, [this] { this->form().exitField(FieldTaxpayer); });
+}
+
+template <class Derived, class... Args> DeedKey DeedPanel<Derived, Args...>::deedKey() const {
+    const Record& r = deed();
+    return DeedKey::inTableOrder(agent_, r.protocol, r.number, r.year, r.bis, r.sequence);
+}
+
+template <class Derived, class... Args>
+void DeedPanel<Derived, Args...>::setDeclaration(const QString& agent, qint16 year, qint16 month,
+                                                 qint16 sequence) {
+    agent_ = agent;
+    decYear_ = year;
+    decMonth_ = month;
+    decSequence_ = sequence;
+}
+
+template <class Derived, class... Args> void DeedPanel<Derived, Args...>::setKey(const DeedKey& key) {
+    Record& r = rec();
+    agent_ = key.agent;
+    r.protocol = key.protocol;
+    r.number = key.number;
+    r.year = key.year;
+    r.bis = key.bis;
+    r.sequence = key.sequence;
+}
+
+template <class Derived, class... Args> void DeedPanel<Derived, Args...>::afterLoad() {
+    const Buttons b = buttonsOf(variant_);
+    this->onClick(b.add, [this] { addOperation(); });
+    this->onClick(b.view, [this] { viewOperation(); });
+    this->onClick(b.annul, [this] { annulDeed(); });
+    this->onClick(QStringLiteral("Btn_bactividad"), [this] { searchTaxpayer(); });
+    this->onClick(QStringLiteral("Btn_refresh"), [this] {
+        this->askRefresh();
+        this->Refresh();
+    });
+    if (auto* box = this->template control<QCheckBox>(kBisBox)) {
+        if (reopened()) box->setEnabled(false);
+        QObject::connect(box, &QCheckBox::clicked, this, [this] { this->guarded([this] { bisClicked(); }); });
+    }
+    // What the design shows locked.
+    const QStringList lockedNow = reopened()      ? QStringList{kNumber, kYear}
+                                  : ownRegister() ? QStringList{kNumber, kYear}
+                                                  : QStringList{};
+    for (const QString& name : lockedNow)
+        if (auto* e = this->template control<QLineEdit>(name)) e->setReadOnly(true);
+    if (reopened())
+        if (auto* c = this->template control<QComboBox>(kProtocolCombo)) c->setEnabled(false);
+}
+
+// ---- Start, figures, display ---------------------------------------------------------------
+
+template <class Derived, class... Args> void DeedPanel<Derived, Args...>::startEvent() {
+    takeArguments();
+    PTRAEMES_MOD::Execute(decMonth_, monthName_, monthDigits_);
+    Record& r = rec();
+    switch (variant_) {
+    case Variant::Own:
+        r.protocol = QStringLiteral("A");
+        proposeNumber(r);
+        break;
+    case Variant::Foreign:
+        r.protocol = QStringLiteral("E");
+        r.sequence = decSequence_;
+        break;
+    case Variant::Modify: {
+        const deed_entry::HeaderView stored = deed_entry::readHeader(deedKey());
+        r.date = stored.date;
+        r.cuit = stored.cuit;
+        r.name = stored.name;
+        r.taxpayer = stored.taxpayer;
+        storedTotal_ = stored.total;
+        annulled_ = stored.annulled;
+        break;
+    }
+    }
+    acceptedDate_ = r.date;
+}
+
+template <class Derived, class... Args> void DeedPanel<Derived, Args...>::refreshEvent() {
+    figures_ = deed_lines::LineFigures();
+}
+
+template <class Derived, class... Args> void DeedPanel<Derived, Args...>::displayStep() {
+    const Record& r = deed();
+    const auto put = [this](const char* name, const QString& text) {
+        if (auto* e = this->template control<QLineEdit>(QString::fromLatin1(name))) e->setText(text);
+    };
+    const auto number = [](qint64 v, const char* picture) {
+        return qz_stdfu_mod::FormatNumber(QzValue(v), QString::fromLatin1(picture));
+    };
+    put("edtQZVDecano", number(decYear_, kYearPicture));
+    put("edtQZVMescara", withoutTrailingBlanks(monthDigits_));
+    put("edtQZVMesdesc", withoutTrailingBlanks(monthName_));
+    put("edtQZVPcabespro", withoutTrailingBlanks(r.protocol));
+    if (variant_ != Variant::Foreign) {
+        put("edtQZVPcabesnro", number(r.number, kLongPicture));
+        put("edtQZVPcabesano", number(r.year, kYearPicture));
+        put("edtQZVPcabesbis", number(r.bis, "##0;-#0"));
+    }
+    put("edtQZVPcabpadcuit", qz_stdfu_mod::FormatNumber(r.cuit, QStringLiteral("##########0;-#########0")));
+    put("edtQZVXcant", number(figures_.count, kLongPicture));
+    put("edtQZVXtotal", qz_stdfu_mod::FormatNumber(figures_.total, QStringLiteral("######0.00;-#####0.00")));
+    put("edtQZVPcabpadnom2", withoutTrailingBlanks(nameCopy_));
+    if (QWidget* t = this->control(QStringLiteral("Titu1"))) t->setVisible(figures_.subjectRequired == 1);
+}
+
+// ---- Field exits -------------------------------------------------------------------------
+
+template <class Derived, class... Args> QString DeedPanel<Derived, Args...>::dateExit(Record& r) {
+    // The lines' tax took the rates of the deed's year: a deed holding lines keeps its year.
+    if (reopened() && figures_.count > 0 && !acceptedDate_.isEmpty() &&
+        (r.date.isEmpty() || r.date.year() != acceptedDate_.year())) {
+        const int year = acceptedDate_.year();
+        r.date = acceptedDate_;
+        return QStringLiteral("La Escritura tiene Operaciones calculadas para el año %1: la Fecha no puede "
+                              "cambiar de año!")
+            .arg(year);
+    }
+    acceptedDate_ = r.date;
+    // The new-deed panels take an empty date without the period check.
+    if ((reopened() || !r.date.isEmpty()) && (r.date.year() != decYear_ || r.date.month() != decMonth_))
+        tell(QStringLiteral("Fecha de Operación no corresponde al Periodo Declarado!"));
+    return {};
+}
+
+template <class Derived, class... Args> QString DeedPanel<Derived, Args...>::protocolExit(Record& r) {
+    if (headerInserted_ || withoutTrailingBlanks(r.protocol) == proposedFor_) return {};
+    // A changed protocol proposes its own next number, also for a deed that was a bis deed.
+    proposeNumber(r);
+    return {};
+}
+
+template <class Derived, class... Args> QString DeedPanel<Derived, Args...>::taxpayerExit(Record& r) {
+    PTRAECUITPADRON_MOD::Execute(r.taxpayer, r.cuit, r.name);
+    return {};
+}
+
+template <class Derived, class... Args> QString DeedPanel<Derived, Args...>::foreignKeyExit(Record& r) {
+    if (headerInserted_ || r.number == 0 || r.year == 0) return {};
+    qint16 taken = 0;
+    const DeedWriteState state = PCHEQUEANROESCRITURA_MOD::Execute(deedKey(), taken);
+    if (!state.ok()) db::reportWriteFailure(state);
+    return taken == 1 ? QStringLiteral("Ya existe Nro de Escritura!") : QString();
+}
+
+template <class Derived, class... Args> void DeedPanel<Derived, Args...>::proposeNumber(Record& r) {
+    r.year = decYear_;
+    r.bis = 0;
+    r.sequence = decSequence_;
+    r.bisMark = 0;
+    lastBisMark_ = 0;
+    proposedFor_ = withoutTrailingBlanks(r.protocol);
+    const DeedWriteState state = PTRAEULTNROESCRITURA_MOD::nextNumber(agent_, decYear_, r.protocol, r.number);
+    if (!state.ok()) db::reportWriteFailure(state);
+}
+
+template <class Derived, class... Args> void DeedPanel<Derived, Args...>::bisClicked() {
+    if (headerInserted_) return;
+    this->form().exitField(FieldBis);
+    Record& r = rec();
+    if (r.bisMark == lastBisMark_) return;
+    lastBisMark_ = r.bisMark;
+    if (r.bisMark == 1) {
+        pickBis(r);
+    } else {
+        // Unticked: the deed is an ordinary deed of the protocol again.
+        proposeNumber(r);
+    }
+    this->showVariables();
+}
+
+template <class Derived, class... Args> void DeedPanel<Derived, Args...>::pickBis(Record& r) {
+    QString agent = agent_, protocol = r.protocol;
+    qint16 decYear = decYear_, decMonth = decMonth_, year = r.year, bis = r.bis, sequence = r.sequence;
+    qint32 number = r.number;
+    this->callPanel([&] { WBIS::QZObjDsp(agent, decYear, decMonth, protocol, number, year, bis, sequence); });
+    const DeedKey picked = DeedKey::inTableOrder(agent_, protocol, number, year, bis, sequence);
+    if (picked == deedKey()) return; // closed without a choice
+    qint16 taken = 0;
+    const DeedWriteState state = PCHEQUEANROESCRITURA_MOD::Execute(picked, taken);
+    if (!state.ok()) return db::reportWriteFailure(state);
+    if (taken == 1) return tell(QStringLiteral("Ya existe Nro de Escritura Bis!"));
+    r.protocol = protocol;
+    r.number = number;
+    r.year = year;
+    r.bis = bis;
+    r.sequence = sequence;
+    proposedFor_ = withoutTrailingBlanks(protocol);
+}
+
+// ---- Actions -----------------------------------------------------------------------------
+
+template <class Derived, class... Args> bool DeedPanel<Derived, Args...>::prepareHeader(bool forLines) {
+    Record& r = rec();
+    const DeedKey key = deedKey();
+    if (forLines) {
+        const QString refusal = deed_entry::firstAddRefusal(r.date, key);
+        if (!refusal.isEmpty()) {
+            tell(refusal);
+            return false;
+        }
+    }
+    if (reopened()) {
+        qint16 stored = 0;
+        const DeedWriteState check = PCHEQUEANROESCRITURA_MOD::Execute(key, stored);
+        if (!check.ok()) {
+            db::reportWriteFailure(check);
+            return false;
+        }
+        if (stored == 1) return headerReady_ = true;
+    }
+    const DeedWriteState state = PGRABACABECERA_MOD::Execute(key, decYear_, decMonth_, decSequence_);
+    if (state.ok()) {
+        headerReady_ = true;
+        if (!reopened()) {
+            headerInserted_ = true;
+            r.headerWritten = 1;
+        }
+        return true;
+    }
+    if (state.number != db::ErrDuplicateKey) {
+        db::reportWriteFailure(state);
+        return false;
+    }
+    // Another deed holds the key (another user took the number meanwhile).
+    if (reopened()) return headerReady_ = true;
+    if (ownRegister() && r.bis == 0) {
+        proposeNumber(r);
+        tell(QStringLiteral("Ya existe Nro de Escritura! Se propone el Nro %1").arg(r.number));
+    } else {
+        tell(r.bis > 0 ? QStringLiteral("Ya existe Nro de Escritura Bis!")
+                       : QStringLiteral("Ya existe Nro de Escritura!"));
+    }
+    this->showVariables();
+    return false;
+}
+
+template <class Derived, class... Args> void DeedPanel<Derived, Args...>::lockKeyFields() {
+    for (const QString& name : {kDate, kNumber, kYear, kBisNumber, kProtocolText})
+        if (auto* e = this->template control<QLineEdit>(name)) e->setReadOnly(true);
+    if (auto* c = this->template control<QComboBox>(kProtocolCombo)) c->setEnabled(false);
+    if (auto* c = this->template control<QCheckBox>(kBisBox)) c->setEnabled(false);
+    if (reopened())
+        if (auto* c = this->template control<QComboBox>(kTaxpayerCombo)) c->setEnabled(false);
+}
+
+template <class Derived, class... Args> void DeedPanel<Derived, Args...>::addOperation() {
+    if (annulled_) {
+        tell(QStringLiteral("La Escritura está Sin Efecto: para agregar Operaciones actívela primero con "
+                            "\"Activa\" en la lista de Escrituras."));
+        return;
+    }
+    if (!headerReady_ && !prepareHeader(true)) return;
+    lockKeyFields();
+    const Record& r = deed();
+    QString agent = agent_, protocol = r.protocol;
+    qint16 year = r.year, bis = r.bis, sequence = r.sequence;
+    qint32 number = r.number;
+    QzDate date = r.date;
+    // A deed of another jurisdiction keeps the notary's name and CUIT on its lines.
+    const auto& operationPanel =
+        isForeignProtocol(protocol) ? deed_entry::newForeignOperation : deed_entry::newOperation;
+    this->callPanel(
+        [&] { operationPanel.call(agent, year, bis, number, protocol, sequence, date, xinmue_); });
+    linesChanged_ = true;
+}
+
+template <class Derived, class... Args> bool DeedPanel<Derived, Args...>::deleteLine(const Line& line) {
+    if (!showsLines()) return true; // no line of this panel's deed is stored
+    const DeedWriteState state = PELIMINADETALLE_MOD::Execute(deedKey(), line.PDetNro);
+    if (!state.ok()) db::reportWriteFailure(state);
+    linesChanged_ = linesChanged_ || state.ok();
+    return true;
+}
+
+template <class Derived, class... Args> void DeedPanel<Derived, Args...>::viewOperation() {
+    lines_.readCurrentRow();
+    qint32 line = lines_.row().PDetNro;
+    if (!reopened() && line <= 0) return;
+    const Record& r = deed();
+    QString agent = agent_, protocol = r.protocol;
+    qint16 year = r.year, bis = r.bis, sequence = r.sequence;
+    qint32 number = r.number;
+    QzDate date = r.date;
+    this->callPanel(
+        [&] { deed_entry::viewOperation.call(agent, year, bis, number, protocol, sequence, line, date); },
+        true);
+}
+
+template <class Derived, class... Args> void DeedPanel<Derived, Args...>::searchTaxpayer() {
+    Record& r = rec();
+    qint16 number = r.taxpayer, option = 1;
+    bool called = false;
+    this->callPanel([&] { called = deed_entry::taxpayerRegister.call(number, option); });
+    if (!called || !this->isLoaded()) return;
+    r.taxpayer = number;
+    PTRAECUITPADRON_MOD::Execute(r.taxpayer, r.cuit, r.name);
+    nameCopy_ = r.name;
+    if (QWidget* w = this->control(kTaxpayerCombo)) w->hide();
+    if (QWidget* w = this->control(kTaxpayerName)) w->show();
+    this->showVariables();
+}
+
+template <class Derived, class... Args> bool DeedPanel<Derived, Args...>::saveDeed(Record& r) {
+    if (figures_.subjectRequired == 1 && r.taxpayer == 0) {
+        tell(QStringLiteral("Debe ingresar Nombre del Percibido!"));
+        return false;
+    }
+    qint16 deleteIfEmpty = 0;
+    if (figures_.count == 0 && ask(QStringLiteral("Desea Borrar esta Operación?")) == Msg::Yes)
+        deleteIfEmpty = 1;
+    const DeedKey key = deedKey();
+    if (!showsLines()) {
+        // Nothing of this panel was stored: no header of another deed is touched.
+        tell(QStringLiteral("No tiene Operaciones Grabadas!"));
+        saved_ = true;
+        return true;
+    }
+    const DeedWriteState state = PACTUALCABECERA_MOD::Execute(
+        key, PACTUALCABECERA_MOD::SaveData{r.date, r.cuit, r.name, r.taxpayer, figures_.total},
+        deleteIfEmpty);
+    if (!state.ok()) {
+        db::reportWriteFailure(state);
+        return false;
+    }
+    // A new deed with a collected total gets its certificate; so does a reopened deed whose
+    // total rises above 0 and holds no live certificate.
+    const bool certificate =
+        figures_.total > Money() &&
+        (!reopened() || (storedTotal_ <= Money() && !deed_entry::hasLiveCertificate(key)));
+    if (certificate) {
+        qint32 certNumber = 0;
+        qint16 certYear = 0;
+        const PGENERACONSTANCIA_MOD::Result issued = PGENERACONSTANCIA_MOD::Execute(
+            key.agent, key.year, key.bis, key.number, key.protocol, key.sequence, certNumber, certYear);
+        // The deed is stored: a certificate that could not be numbered is told, the save stands.
+        if (!issued.ok()) db::reportWriteFailure(DeedWriteState::from(issued.error));
+    }
+    saved_ = true;
+    linesChanged_ = false;
+    return true;
+}
+
+template <class Derived, class... Args> void DeedPanel<Derived, Args...>::annulDeed() {
+    const DeedKey key = deedKey();
+    if (reopened()) {
+        if (ask(QStringLiteral("Esta por dejar Sin Efecto la Escritura!. Confirma?")) != Msg::Yes) return;
+        const DeedWriteState state = PANULAESCRITURA_MOD::Execute(key);
+        if (!state.ok()) return db::reportWriteFailure(state);
+        this->requestClose();
+        return;
+    }
+    if (ask(QStringLiteral("Esta por ANULAR la Escritura!. Confirma?")) != Msg::Yes) return;
+    // The annulled header is this panel's own: inserted here first when it was not yet.
+    if (!headerInserted_ && !prepareHeader(false)) return;
+    const Record& r = deed();
+    DeedWriteState state =
+        PGRABAESCANULADA_MOD::Execute(key.agent, key.year, key.bis, key.number, key.protocol, key.sequence,
+                                      r.date, decYear_, decMonth_, decSequence_);
+    if (state.ok()) state = PANULAESCRITURA_MOD::Execute(key);
+    if (!state.ok()) return db::reportWriteFailure(state);
+    saved_ = true;
+    this->form().markSaved();
+    this->requestClose();
+}
+
+template <class Derived, class... Args> void DeedPanel<Derived, Args...>::discardDeed() {
+    if (!headerInserted_ || saved_ || discarded_) return;
+    const DeedWriteState state = PELIMINAESCRITURA_MOD::Execute(deedKey());
+    if (!state.ok()) return db::reportWriteFailure(state);
+    discarded_ = true;
+}
+
+// ---- Leaving -----------------------------------------------------------------------------
+
+template <class Derived, class... Args>
+bool DeedPanel<Derived, Args...>::Form_QueryUnload(CloseReason reason) {
+    // The reopened deed is stored as it stands: closing it asks nothing and loses nothing.
+    if (reopened()) this->form().markSaved();
+    return RecordFormOf<Derived, Record, Args...>::Form_QueryUnload(reason);
+}
+
+template <class Derived, class... Args> void DeedPanel<Derived, Args...>::exitEvent() {
+    if (!reopened()) {
+        // A close that did not ask (the program ending) leaves no half-entered deed behind.
+        discardDeed();
+        return;
+    }
+    if (!linesChanged_ || saved_) return;
+    const DeedWriteState state = deed_header::storeLineCountAndTotal(deedKey());
+    if (!state.ok() && state.number != db::ErrNoCurrentRecord) db::reportWriteFailure(state);
+}
+
+// ---- The three panels --------------------------------------------------------------------
+
+template class DeedPanel<WNUEVAPERCEPCION, QString, qint16, qint16, qint16>;
+template class DeedPanel<WNUEVAPERCEPCIONEXTRA, QString, qint16, qint16, qint16>;
+template class DeedPanel<WMODFICAPERCEPCION, QString, qint16, qint16, qint32, QString, qint16, qint16, qint16,
+                         qint16>;
+
+WNUEVAPERCEPCION::WNUEVAPERCEPCION() : DeedPanel(Variant::Own) {}
+
+void WNUEVAPERCEPCION::takeArguments() {
+    setDeclaration(arg<0>(), arg<1>(), arg<2>(), arg<3>());
+}
+
+WNUEVAPERCEPCIONEXTRA::WNUEVAPERCEPCIONEXTRA() : DeedPanel(Variant::Foreign) {}
+
+void WNUEVAPERCEPCIONEXTRA::takeArguments() {
+    setDeclaration(arg<0>(), arg<1>(), arg<2>(), arg<3>());
+}
+
+WMODFICAPERCEPCION::WMODFICAPERCEPCION() : DeedPanel(Variant::Modify) {}
+
+void WMODFICAPERCEPCION::takeArguments() {
+    setDeclaration(arg<0>(), arg<6>(), arg<7>(), arg<8>());
+    setKey(DeedKey::inProcedureOrder(arg<0>(), arg<1>(), arg<2>(), arg<3>(), arg<4>(), arg<5>()));
+}

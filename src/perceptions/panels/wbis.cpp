@@ -1,0 +1,86 @@
+#include "perceptions/panels/wbis.h"
+
+#include "framework/base/texts.h"
+
+using bis_picker::BisRow;
+
+namespace bis_picker {
+
+const RowColumns<BisRow>& bisColumns() {
+    using R = BisRow;
+    static const RowColumns<BisRow> table{
+        column(&R::agent, "MaeAgente", "Agente", 1170).length(10).upperCase().hidden(),
+        column(&R::decYear, "DecAno", "Año DDJJ", 990).length(4).picture("###0;-##0").hidden(),
+        column(&R::decMonth, "DecMes", "Mes DDJJ", 1005).length(2).picture("#0;-0").hidden(),
+        column(&R::decSequence, "DecSec", "Secuencia DDJJ", 1560).length(1).picture("0").hidden(),
+        column(&R::protocol, "PCabEsPro", "Protocolo", 960).length(1).trimmed(),
+        column(&R::number, "PCabEsNro", "Nro Escritura", 1260).length(6).picture("#####0;-####0"),
+        column(&R::year, "PCabEsAno", "Año Escritura", 1290).length(4).picture("###0;-##0"),
+        column(&R::bis, "PCabEsBis", "Bis", 435).length(3).picture("##0;-#0"),
+        column(&R::sequence, "PCabEsSec", "Sec Escritura", 1290).length(1).picture("0"),
+    };
+    return table;
+}
+
+} // namespace bis_picker
+
+namespace {
+
+ControlTable controls() {
+    using namespace ctl;
+    return {
+        image("bmp2", {0, 0, 7620, 3270}, ".\\fondonoval.JPG"),
+        box("Rect3", {6630, 195, 870, 1575}).fill(look::kButtonGrey).border(look::kDarkGrey),
+        grid("ctrS5gs", {120, 120, 6390, 3015}).tab(0),
+        pictureButton("Btn_cancel", {6750, 1050, 615, 615}, ".\\Cancelar2.jpg", "Cancelar").cancel().tab(1),
+        pictureButton("Btn_seleccionar", {6735, 300, 645, 645}, ".\\Seleccionar.jpg", "Selecciona")
+            .tip("Selecciona")
+            .tab(2),
+    };
+}
+
+bool sameAgent(const QString& a, const QString& b) {
+    return withoutTrailingBlanks(a) == withoutTrailingBlanks(b);
+}
+
+} // namespace
+
+WBIS::WBIS()
+    : ListPanelOf(
+          PanelSetup{.name = "WBIS",
+                     .caption = "Escritura Bis",
+                     .mode = CallMode::Modal,
+                     .menu = MenuMode::DefaultMenu,
+                     .left = 45,
+                     .top = 360,
+                     .width = 7620,
+                     .height = 3270,
+                     .controls = controls(),
+                     .actions = {"Selecciona"},
+                     .icon = QString()},
+          ListSetup<BisRow>{
+              .grid = "ctrS5gs",
+              .columns = bis_picker::bisColumns(),
+              // The agent's deeds in IPERCABE order; listed: those of the period.
+              .walk = CursorWalk<BisRow>{
+                  .table = "PERCABE",
+                  .index = "IPERCABE",
+                  .from = [this] { return QVariantList{arg<0>()}; },
+                  .inRange = [this](const BisRow& r) { return sameAgent(r.agent, arg<0>()); },
+                  .passes =
+                      [this](const BisRow& r) { return r.decYear == arg<1>() && r.decMonth == arg<2>(); }},
+              .actions = {{.button = "Btn_seleccionar",
+                           .menu = "Selecciona",
+                           .needsRow = true, // an empty list selects nothing
+                           .reload = Reload::None,
+                           .run = [this](BisRow& r) { return select(r); }}}}) {}
+
+bool WBIS::select(const BisRow& row) {
+    arg<3>() = row.protocol;
+    arg<4>() = row.number;
+    arg<5>() = row.year;
+    arg<6>() = qint16(row.bis + 1);
+    arg<7>() = row.sequence;
+    requestClose();
+    return false;
+}

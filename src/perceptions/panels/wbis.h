@@ -1,0 +1,43 @@
+#pragma once
+// WBIS, "Escritura Bis": the deeds of an agent in one declaration year and month (every
+// sequence, protocol, bis and annulled deed included), to pick the deed a new bis deed
+// follows.
+//
+//     WBIS::QZObjDsp(agent, decYear, decMonth, protocol, number, year, bis, sequence);
+//
+// Modal. "Selecciona" (its button or its menu action) hands back the chosen deed's key with
+// the bis raised by one and closes; an empty list selects nothing. Closing any other way
+// hands the key back as it was passed. The caller checks whether that key is free.
+
+#include "framework/runtime/list_section.h"
+
+#include <QString>
+
+namespace bis_picker {
+
+// A deed of the list.
+struct BisRow {
+    QString agent;          // MaeAgente
+    qint16 decYear = 0;     // DecAno
+    qint16 decMonth = 0;    // DecMes
+    qint16 decSequence = 0; // DecSec
+    QString protocol;       // PCabEsPro
+    qint32 number = 0;      // PCabEsNro
+    qint16 year = 0;        // PCabEsAno
+    qint16 bis = 0;         // PCabEsBis
+    qint16 sequence = 0;    // PCabEsSec
+};
+
+const RowColumns<BisRow>& bisColumns();
+
+} // namespace bis_picker
+
+class WBIS : public ListPanelOf<WBIS, bis_picker::BisRow, QString, qint16, qint16, QString, qint32, qint16,
+                                qint16, qint16> {
+public:
+    WBIS();
+    WorkGrid* grid() const { return list().grid(); }
+
+private:
+    bool select(const bis_picker::BisRow& row); // U11V122
+};

@@ -1,0 +1,75 @@
+// The rules of a deed's line grid without a window: which lines count towards the collected
+// total and the taxpayer requirement, and which are shown white on dark blue.
+
+#include "perceptions/panels/deed_lines.h"
+
+#include <QtTest>
+
+using namespace deed_lines;
+
+class TstDeedLines : public QObject {
+    Q_OBJECT
+private slots:
+    void figuresAndColours_data() {
+        QTest::addColumn<QString>("collected");
+        QTest::addColumn<qint64>("base");
+        QTest::addColumn<qint64>("total");
+        QTest::addColumn<int>("subject");
+        QTest::addColumn<bool>("navy");
+        QTest::newRow("collected: added, not coloured") << "S" << qint64(0) << qint64(150) << 0 << false;
+        QTest::newRow("not collected: coloured, not added") << "N" << qint64(0) << qint64(0) << 0 << true;
+        QTest::newRow("empty: neither") << "" << qint64(0) << qint64(0) << 0 << false;
+        QTest::newRow("lower-case s: not added") << "s" << qint64(0) << qint64(0) << 0 << false;
+        QTest::newRow("lower-case n: not coloured") << "n" << qint64(0) << qint64(0) << 0 << false;
+        QTest::newRow("a base asks for the taxpayer, collected or not")
+            << "N" << qint64(1) << qint64(0) << 1 << true;
+    }
+    void figuresAndColours() {
+        QFETCH(QString, collected);
+        QFETCH(qint64, base);
+        QFETCH(qint64, total);
+        QFETCH(int, subject);
+        QFETCH(bool, navy);
+        LineRow line;
+        line.PDetPercibe = collected;
+        line.PDetImpSel = Money::fromInt(150);
+        line.PDetBImp = Money::fromInt(base);
+        LineFigures figures;
+        figures.add(line);
+        QCOMPARE(figures.count, 1);
+        QCOMPARE(figures.total, Money::fromInt(total));
+        QCOMPARE(int(figures.subjectRequired), subject);
+
+        const RowStyle styles = lineStyles(line);
+        QCOMPARE(int(styles.size()), int(ColumnCount));
+        const QList<int> shown{ColCode,    ColDescription, ColTax,       ColInstrument, ColBase,
+                               ColAliquot, ColComputed,    ColCollected, ColAnnulled};
+        for (int c = 0; c < ColumnCount; ++c) {
+            const CellStyle& s = styles[size_t(c)];
+            const bool expected = navy && shown.contains(c);
+            QCOMPARE(s.isNone(), !expected);
+            if (expected) {
+                QCOMPARE(s.fore, QColor(255, 255, 255));
+                QCOMPARE(s.back, QColor(0, 0, 128));
+            }
+        }
+    }
+
+    // Nine columns are shown, in the grid's order, and every column is locked.
+    void theShownColumns() {
+        const QList<WorkColumn> columns = lineColumns().workColumns();
+        QCOMPARE(columns.size(), int(ColumnCount));
+        QStringList shown;
+        for (const WorkColumn& c : columns) {
+            QVERIFY(c.locked);
+            if (c.width > 0) shown << c.caption;
+        }
+        QCOMPARE(shown, QStringList({"Cód", "Descripción", "Imp Sellado", "Fecha Inst", "Base Imp", "Alic",
+                                     "Imp Calc", "Percibe", "Anula"}));
+        QCOMPARE(columns[ColSubject].display(WorkValue(qint64(3))), QString("Exento Vendedor"));
+        QCOMPARE(columns[ColSubject].display(WorkValue(qint64(7))), QString());
+    }
+};
+
+QTEST_APPLESS_MAIN(TstDeedLines)
+#include "tst_deed_lines.moc"

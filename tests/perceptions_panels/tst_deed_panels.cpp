@@ -1,0 +1,636 @@
+// The deed entry panels offscreen, with a stand-in for the operation entry that stores a
+// line the way it does: a deed created from a declaration's deed list, its lines added and
+// deleted, saved, reopened, annulled; the leave-without-saving question on every way of
+// closing; a key another user took meanwhile; what the first add needs; the bis picker; the
+// reopened deed's rules; the foreign deed by direct call.
+
+#include "data/cursor.h"
+#include "deeds/panels/woperaciones.h"
+#include "framework/base/messages.h"
+#include "framework/lists/work_grid.h"
+#include "framework/runtime/main_form.h"
+#include "operations/operation_lines.h"
+#include "perceptions/panels/deed_entry_calls.h"
+#include "perceptions/panels/deed_panel.h"
+#include "perceptions/panels/perceptions_objects.h"
+#include "perceptions/panels/wbis.h"
+#include "support/panel_bench.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+const QString kAgent = QStringLiteral("S-0001");
+
+// What the stand-in of the operation entry stores at its next call.
+struct NextLine {
+    QString collected = QStringLiteral("S");
+    qint64 tax = 100;
+    qint64 base = 0;
+};
+
+template <class P = QzPanel> P* panel(const char* name) {
+    return static_cast<P*>(QzPanel::loadedPanel(QString::fromLatin1(name)));
+}
+WNUEVAPERCEPCION* ownPanel() {
+    return panel<WNUEVAPERCEPCION>("WNUEVAPERCEPCION");
+}
+WMODFICAPERCEPCION* modPanel() {
+    return panel<WMODFICAPERCEPCION>("WMODFICAPERCEPCION");
+}
+
+template <class W = QLineEdit> W* widget(QWidget* p, const char* name) {
+    return p->findChild<W*>(QString::fromLatin1(name));
+}
+void click(QWidget* p, const char* name) {
+    widget<QPushButton>(p, name)->click();
+}
+void typeAndLeave(QWidget* p, const char* name, const QString& text) {
+    auto* edit = widget(p, name);
+    edit->setFocus(Qt::OtherFocusReason);
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Tab);
+}
+QString fieldText(QWidget* p, const char* name) {
+    return widget(p, name)->text();
+}
+void choose(QWidget* p, const char* combo, int index) {
+    auto* c = widget<QComboBox>(p, combo);
+    c->setCurrentIndex(index);
+    emit c->activated(index);
+}
+
+} // namespace
+
+class TstDeedPanels : public QObject {
+    Q_OBJECT
+    support::PanelBench bench;
+    QStringList called;
+    QList<NextLine> nextLines;
+
+    db::Database& db() { return bench.db(); }
+    Msg::Scripted& msgs() { return bench.msgs(); }
+
+    // The stand-in of the operation entry panels: stores the next line on the deed it is
+    // called for, through the line store.
+    void installOperationPanels() {
+        const auto standIn = [this](const char* name) {
+            return [this, name](QString& agent, qint16& year, qint16& bis, qint32& number, QString& protocol,
+                                qint16& sequence, QzDate& date, QString&) {
+                called << QStringLiteral("%1 %2/%3/%4/%5/%6/%7 %8")
+                              .arg(QString::fromLatin1(name), agent, protocol)
+                              .arg(number)
+                              .arg(year)
+                              .arg(bis)
+                              .arg(sequence)
+                              .arg(date.date().toString(Qt::ISODate));
+                if (nextLines.isEmpty()) return;
+                const NextLine next = nextLines.takeFirst();
+                operation_model::OperationLine line;
+                line.deed = DeedKey::inProcedureOrder(agent, year, bis, number, protocol, sequence);
+                line.PDetOperaNro = 100;
+                line.PDetOperaDesc = QStringLiteral("OPERACION %1").arg(next.tax);
+                line.PDetPercibe = next.collected;
+                line.PDetImpSel = Money::fromInt(next.tax);
+                line.PDetBImp = Money::fromInt(next.base);
+                QVERIFY(PGRABADETALLE_MOD::Execute(line).ok());
+            };
+        };
+        deed_entry::newOperation.install(standIn("opera"));
+        deed_entry::newForeignOperation.install(standIn("extra"));
+    }
+
+    int lineCount(int number, const QString& protocol = QStringLiteral("A")) {
+        db::Statement st(db(), "SELECT COUNT(*) FROM PERDETA WHERE MaeAgente = ?1 AND PCabEsPro = ?2 AND "
+                               "PCabEsNro = ?3");
+        st.bindAll({kAgent, protocol, number});
+        return st.next() ? int(st.int64(0)) : -1;
+    }
+    bool headerStored(int number, const QString& protocol = QStringLiteral("A"), int year = 2023) {
+        db::Cursor c(db(), "PERCABE", "IPERCABE");
+        return c.find({kAgent, protocol, number, year, 0, 0});
+    }
+    QString headerText(int number, const char* field) {
+        db::Cursor c(db(), "PERCABE", "IPERCABE");
+        return c.find({kAgent, "A", number, 2023, 0, 0}) ? c.text(QString::fromLatin1(field))
+                                                         : QString("<none>");
+    }
+    qint64 headerInt(int number, const char* field) {
+        db::Cursor c(db(), "PERCABE", "IPERCABE");
+        return c.find({kAgent, "A", number, 2023, 0, 0}) ? c.int32(QString::fromLatin1(field)) : -1;
+    }
+    Money headerMoney(int number, const char* field) {
+        db::Cursor c(db(), "PERCABE", "IPERCABE");
+        c.find({kAgent, "A", number, 2023, 0, 0});
+        return c.money(QString::fromLatin1(field));
+    }
+    void addLine(int number, int line, const QString& collected, qint64 tax, qint64 base = 0) {
+        support::DeedLine l;
+        l.pcabEsNro = number;
+        l.pdetNro = line;
+        l.pdetPercibe = collected;
+        l.pdetImpSel = Money::fromInt(tax);
+        l.pdetBImp = Money::fromInt(base);
+        l.pdetOperaDesc = QStringLiteral("LINEA %1").arg(line);
+        QVERIFY(support::insertDeedLine(db(), l));
+    }
+    // Opens the new-deed panel of declaration 2023/05-0 and runs `body` while it is open.
+    void withOwnPanel(const std::function<void(WNUEVAPERCEPCION&)>& body) {
+        support::whileOpen(
+            "WNUEVAPERCEPCION", [&](QzPanel& p) { body(static_cast<WNUEVAPERCEPCION&>(p)); },
+            [] {
+                QString agent = kAgent;
+                qint16 year = 2023, month = 5, sequence = 0;
+                WNUEVAPERCEPCION::QZObjDsp(agent, year, month, sequence);
+            });
+    }
+    void withModPanel(int number, const std::function<void(WMODFICAPERCEPCION&)>& body,
+                      const QString& protocol = QStringLiteral("A")) {
+        support::whileOpen(
+            "WMODFICAPERCEPCION", [&](QzPanel& p) { body(static_cast<WMODFICAPERCEPCION&>(p)); },
+            [&] {
+                QString agent = kAgent, p = protocol;
+                qint16 year = 2023, bis = 0, sequence = 0, decYear = 2023, decMonth = 5, decSequence = 0;
+                qint32 n = number;
+                WMODFICAPERCEPCION::QZObjDsp(agent, year, bis, n, p, sequence, decYear, decMonth,
+                                             decSequence);
+            });
+    }
+
+private slots:
+    void init() {
+        QVERIFY(bench.begin());
+        called.clear();
+        nextLines.clear();
+        perceptions::registerObjects();
+        installOperationPanels();
+        QVERIFY(support::insertAgent(db(), {}));
+        QVERIFY(support::insertDeclaration(db(), {}));
+        QVERIFY(support::insertTaxpayer(db(), {}));
+    }
+    void cleanup() { bench.end(); }
+
+    // From the declaration's deed list: a new deed with lines added and deleted, saved with
+    // its certificate; reopened with "Modifica", a line added and the panel left (the header
+    // keeps count and total); reopened again and left "Sin Efecto".
+    void aDeedFromTheDeedList() {
+        nextLines = {{"S", 100, 0}, {"N", 30, 1000}, {"S", 50, 0}};
+        bool newDone = false, modDone = false, annulDone = false;
+        QTimer::singleShot(0, [&] {
+            WOPERACIONES* list = panel<WOPERACIONES>("WOPERACIONES");
+            QVERIFY(list);
+            QTimer::singleShot(0, [&] {
+                WNUEVAPERCEPCION* p = ownPanel();
+                QVERIFY(p);
+                QCOMPARE(fieldText(p, "edtQZVMesdesc"), QString("MAYO"));
+                QCOMPARE(fieldText(p, "edtQZVMescara"), QString("05"));
+                QCOMPARE(fieldText(p, "edtQZVPcabesnro"), QString("1"));
+                QCOMPARE(fieldText(p, "edtQZVPcabesano"), QString("2023"));
+                QCOMPARE(widget<QComboBox>(p, "cmbQZVPcabespro")->currentText(), QString("A"));
+                typeAndLeave(p, "edtQZVPcabfecha", "10/05/2023");
+                click(p, "qzBtn70");
+                click(p, "qzBtn70");
+                QCOMPARE(called.mid(0, 2), QStringList({"opera S-0001/A/1/2023/0/0 2023-05-10",
+                                                        "opera S-0001/A/1/2023/0/0 2023-05-10"}));
+                QCOMPARE(p->lines().rowCount(), 2);
+                QCOMPARE(fieldText(p, "edtQZVXcant"), QString("2"));
+                QCOMPARE(fieldText(p, "edtQZVXtotal"), QString("100.00"));
+                QVERIFY(widget<QLabel>(p, "Titu1")->isVisible());
+                // The key and the date are locked from the first add on.
+                QVERIFY(widget(p, "edtQZVPcabfecha")->isReadOnly());
+                QVERIFY(!widget<QComboBox>(p, "cmbQZVPcabespro")->isEnabled());
+                QVERIFY(!widget<QCheckBox>(p, "chkQZVXbis")->isEnabled());
+                // Delete the first line.
+                msgs().answer(Msg::Yes);
+                p->lines().grid()->setCurrentCell(0, deed_lines::ColCode);
+                click(p, "qzBtn71");
+                QCOMPARE(lineCount(1), 1);
+                QCOMPARE(fieldText(p, "edtQZVXtotal"), QString("0.00"));
+                click(p, "qzBtn70");
+                QCOMPARE(fieldText(p, "edtQZVXtotal"), QString("50.00"));
+                // A line with a base needs the taxpayer.
+                msgs().clear();
+                click(p, "Grabo");
+                QCOMPARE(msgs().texts(), QStringList({"Debe ingresar Nombre del Percibido!"}));
+                QVERIFY(ownPanel());
+                choose(p, "dynQZVPcabpadnro", 0);
+                QCOMPARE(fieldText(p, "edtQZVPcabpadcuit"), QString("20987654326"));
+                click(p, "Grabo");
+                QVERIFY(!ownPanel());
+                newDone = true;
+            });
+            click(list, "Btn_nuevaop");
+            QVERIFY(newDone);
+            // The collected total numbered the deed's certificate.
+            QCOMPARE(headerInt(1, "PCabNroCons"), 1);
+            QCOMPARE(headerInt(1, "PCabAnoCons"), 2023);
+            QCOMPARE(headerInt(1, "PCabCantOper"), 2);
+            QCOMPARE(headerMoney(1, "PCabTotalSel"), Money::fromInt(50));
+            QCOMPARE(headerText(1, "PCabPadNom"), QString("CONTRIBUYENTE DE PRUEBA"));
+            QCOMPARE(list->grid()->model()->rowCount(), 1);
+
+            nextLines = {{"S", 25, 0}};
+            QTimer::singleShot(0, [&] {
+                WMODFICAPERCEPCION* p = modPanel();
+                QVERIFY(p);
+                QCOMPARE(p->lines().rowCount(), 2);
+                QCOMPARE(fieldText(p, "edtQZVPcabfecha"), QString("10/05/2023"));
+                click(p, "qzBtn70");
+                QCOMPARE(p->lines().rowCount(), 3);
+                msgs().clear();
+                QTest::keyClick(widget(p, "edtQZVPcabfecha"), Qt::Key_Escape);
+                QVERIFY(!modPanel());
+                QVERIFY(msgs().shown.isEmpty()); // no question
+                modDone = true;
+            });
+            list->grid()->setCurrentCell(0, 2);
+            click(list, "Btn_modifica");
+            QVERIFY(modDone);
+            QCOMPARE(headerInt(1, "PCabCantOper"), 3);
+            QCOMPARE(headerMoney(1, "PCabTotalSel"), Money::fromInt(75));
+
+            QTimer::singleShot(0, [&] {
+                WMODFICAPERCEPCION* p = modPanel();
+                QVERIFY(p);
+                msgs().answer(Msg::Yes);
+                click(p, "qzBtn77");
+                QVERIFY(!modPanel());
+                annulDone = true;
+            });
+            click(list, "Btn_modifica");
+            QVERIFY(annulDone);
+            QCOMPARE(headerText(1, "PCabAnula"), QString("S"));
+            QCOMPARE(headerInt(1, "PCabCantOper"), 3); // "Sin Efecto" keeps the header's values
+            list->unload(CloseReason::User);
+        });
+        QString agent = kAgent;
+        qint16 form = 0, year = 2023, month = 5, sequence = 0;
+        WOPERACIONES::QZObjDsp(form, agent, year, month, sequence);
+        QVERIFY(newDone && modDone && annulDone);
+    }
+
+    // A new deed holding a stored line asks before every way of closing; No keeps the panel
+    // and the deed, Yes deletes the deed.
+    void leavingANewDeed_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("answer");
+        for (const char* how : {"cancel button", "Esc", "close box", "main window"}) {
+            QTest::addRow("%s, No: stays", how) << how << int(Msg::No);
+            QTest::addRow("%s, Yes: deleted", how) << how << int(Msg::Yes);
+        }
+    }
+    void leavingANewDeed() {
+        QFETCH(QString, how);
+        QFETCH(int, answer);
+        nextLines = {{"S", 100, 0}};
+        bool stillOpen = false;
+        withOwnPanel([&](WNUEVAPERCEPCION& p) {
+            typeAndLeave(&p, "edtQZVPcabfecha", "10/05/2023");
+            click(&p, "qzBtn70");
+            QCOMPARE(lineCount(1), 1);
+            msgs().clear();
+            msgs().answer(answer);
+            if (how == "cancel button") {
+                click(&p, "Btn_cancel");
+            } else if (how == "Esc") {
+                QTest::keyClick(widget(&p, "edtQZVPcabfecha"), Qt::Key_Escape);
+            } else if (how == "close box") {
+                p.subWindow()->close();
+            } else {
+                bench.main().close();
+            }
+            QCOMPARE(msgs().texts(), QStringList({"Esta seguro de Salir sin Grabar?"}));
+            stillOpen = ownPanel() != nullptr;
+            // No keeps the deed as it was; Yes has deleted it.
+            QCOMPARE(headerStored(1), stillOpen);
+            QCOMPARE(lineCount(1), stillOpen ? 1 : 0);
+        });
+        bench.main().show();
+        QCOMPARE(stillOpen, answer == Msg::No);
+        // The bench closes a panel left open without a question: the deed then goes too.
+        if (answer == Msg::Yes) {
+            QVERIFY(!headerStored(1));
+            QCOMPARE(lineCount(1), 0);
+        }
+    }
+
+    // Another user stores a deed under the proposed number: the first add refuses that key
+    // before anything locks, proposes the next number and adds nothing to the other deed.
+    void twoUsersNeverShareADeed() {
+        nextLines = {{"S", 100, 0}};
+        auto other = bench.data().openSecondConnection();
+        withOwnPanel([&](WNUEVAPERCEPCION& p) {
+            QCOMPARE(fieldText(&p, "edtQZVPcabesnro"), QString("1"));
+            support::DeedHeader h;
+            h.pcabPadNom = QStringLiteral("DEL OTRO USUARIO");
+            QVERIFY(support::insertDeedHeader(*other, h));
+            typeAndLeave(&p, "edtQZVPcabfecha", "10/05/2023");
+            msgs().clear();
+            click(&p, "qzBtn70");
+            QCOMPARE(msgs().texts(), QStringList({"Ya existe Nro de Escritura! Se propone el Nro 2"}));
+            QVERIFY(called.isEmpty());
+            QVERIFY(!widget(&p, "edtQZVPcabfecha")->isReadOnly());
+            QCOMPARE(fieldText(&p, "edtQZVPcabesnro"), QString("2"));
+            QCOMPARE(p.lines().rowCount(), 0);
+            click(&p, "qzBtn70");
+            QCOMPARE(called, QStringList({"opera S-0001/A/2/2023/0/0 2023-05-10"}));
+            msgs().answer(Msg::Yes);
+            click(&p, "Btn_cancel");
+        });
+        QVERIFY(headerStored(1));
+        QCOMPARE(headerText(1, "PCabPadNom"), QString("DEL OTRO USUARIO"));
+        QCOMPARE(lineCount(1), 0);
+        QVERIFY(!headerStored(2));
+        QCOMPARE(lineCount(2), 0);
+    }
+
+    // The first add of a foreign deed needs a date, a number and a four-digit year.
+    void theFirstAddOfAForeignDeed_data() {
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("year");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no date") << ""
+                                 << "55"
+                                 << "2023"
+                                 << "Debe ingresar la Fecha de la Escritura!";
+        QTest::newRow("number 0") << "10/05/2023"
+                                  << "0"
+                                  << "2023"
+                                  << "Debe ingresar el Nro de Escritura!";
+        QTest::newRow("year 0") << "10/05/2023"
+                                << "55"
+                                << "0"
+                                << "Debe ingresar el Año de la Escritura con 4 dígitos!";
+        QTest::newRow("two-digit year") << "10/05/2023"
+                                        << "55"
+                                        << "23"
+                                        << "Debe ingresar el Año de la Escritura con 4 dígitos!";
+        QTest::newRow("complete: through the foreign operation panel") << "10/05/2023"
+                                                                       << "55"
+                                                                       << "2023"
+                                                                       << "";
+    }
+    void theFirstAddOfAForeignDeed() {
+        QFETCH(QString, date);
+        QFETCH(QString, number);
+        QFETCH(QString, year);
+        QFETCH(QString, message);
+        support::whileOpen(
+            "WNUEVAPERCEPCIONEXTRA",
+            [&](QzPanel& p) {
+                QCOMPARE(fieldText(&p, "edtQZVPcabespro"), QString("E"));
+                if (!date.isEmpty()) typeAndLeave(&p, "edtQZVPcabfecha", date);
+                typeAndLeave(&p, "edtQZVPcabesnro", number);
+                typeAndLeave(&p, "edtQZVPcabesano", year);
+                msgs().clear();
+                click(&p, "qzBtn67");
+                QCOMPARE(msgs().texts(), message.isEmpty() ? QStringList() : QStringList{message});
+                QCOMPARE(widget(&p, "edtQZVPcabesnro")->isReadOnly(), message.isEmpty());
+                if (!message.isEmpty()) return;
+                QCOMPARE(called, QStringList({"extra S-0001/E/55/2023/0/0 2023-05-10"}));
+                QVERIFY(headerStored(55, "E"));
+                msgs().answer(Msg::Yes);
+                click(&p, "Btn_cancel");
+            },
+            [] {
+                QString agent = kAgent;
+                qint16 year = 2023, month = 5, sequence = 0;
+                WNUEVAPERCEPCIONEXTRA::QZObjDsp(agent, year, month, sequence);
+            });
+        if (!message.isEmpty()) QVERIFY(called.isEmpty());
+        QCOMPARE(support::rowCount(db(), "PERCABE"), 0);
+    }
+
+    // A foreign key another deed holds is refused as the number or year is left.
+    void aStoredForeignKeyIsRefusedAtTheField() {
+        support::DeedHeader h;
+        h.pcabEsPro = QStringLiteral("E");
+        h.pcabEsNro = 55;
+        QVERIFY(support::insertDeedHeader(db(), h));
+        support::whileOpen(
+            "WNUEVAPERCEPCIONEXTRA",
+            [&](QzPanel& p) {
+                typeAndLeave(&p, "edtQZVPcabesano", "2023");
+                typeAndLeave(&p, "edtQZVPcabesnro", "55");
+                QCOMPARE(msgs().texts(), QStringList({"Ya existe Nro de Escritura!"}));
+            },
+            [] {
+                QString agent = kAgent;
+                qint16 year = 2023, month = 5, sequence = 0;
+                WNUEVAPERCEPCIONEXTRA::QZObjDsp(agent, year, month, sequence);
+            });
+        QVERIFY(headerStored(55, "E"));
+    }
+
+    // An empty date is refused at the first add of a new deed; nothing is stored.
+    void anEmptyDateIsRefusedAtTheFirstAdd() {
+        withOwnPanel([&](WNUEVAPERCEPCION& p) {
+            click(&p, "qzBtn70");
+            QCOMPARE(msgs().texts(), QStringList({"Debe ingresar la Fecha de la Escritura!"}));
+            QVERIFY(called.isEmpty());
+        });
+        QCOMPARE(support::rowCount(db(), "PERCABE"), 0);
+    }
+
+    // Ticking bis opens the picker; unticking it, or changing the protocol, proposes the
+    // protocol's own number again with bis 0, without the picker.
+    void bisAndProtocol() {
+        support::DeedHeader stored;
+        stored.pcabEsNro = 7;
+        QVERIFY(support::insertDeedHeader(db(), stored));
+        support::DeedHeader b;
+        b.pcabEsPro = QStringLiteral("B");
+        b.pcabEsNro = 3;
+        QVERIFY(support::insertDeedHeader(db(), b));
+        withOwnPanel([&](WNUEVAPERCEPCION& p) {
+            QCOMPARE(fieldText(&p, "edtQZVPcabesnro"), QString("8"));
+            bool picked = false;
+            QTimer::singleShot(0, [&] {
+                auto* picker = panel<WBIS>("WBIS");
+                QVERIFY(picker);
+                QCOMPARE(picker->grid()->model()->rowCount(), 2);
+                picker->grid()->setCurrentCell(0, 5);
+                click(picker, "Btn_seleccionar");
+                picked = !panel<WBIS>("WBIS");
+            });
+            widget<QCheckBox>(&p, "chkQZVXbis")->click();
+            QVERIFY(picked);
+            QCOMPARE(fieldText(&p, "edtQZVPcabesnro"), QString("7"));
+            QCOMPARE(fieldText(&p, "edtQZVPcabesbis"), QString("1"));
+            // Unticked: no picker (a modal picker would hold this call), the ordinary number.
+            widget<QCheckBox>(&p, "chkQZVXbis")->click();
+            QCOMPARE(fieldText(&p, "edtQZVPcabesnro"), QString("8"));
+            QCOMPARE(fieldText(&p, "edtQZVPcabesbis"), QString("0"));
+            // Ticked again onto deed 7, then the protocol changed: "B" proposes its number.
+            QTimer::singleShot(0, [&] {
+                auto* picker = panel<WBIS>("WBIS");
+                picker->grid()->setCurrentCell(0, 5);
+                click(picker, "Btn_seleccionar");
+            });
+            widget<QCheckBox>(&p, "chkQZVXbis")->click();
+            QCOMPARE(fieldText(&p, "edtQZVPcabesbis"), QString("1"));
+            choose(&p, "cmbQZVPcabespro", 1);
+            QCOMPARE(fieldText(&p, "edtQZVPcabesnro"), QString("4"));
+            QCOMPARE(fieldText(&p, "edtQZVPcabesbis"), QString("0"));
+            QVERIFY(!widget<QCheckBox>(&p, "chkQZVXbis")->isChecked());
+            QCOMPARE(p.deedKey().protocol, QString("B"));
+        });
+    }
+
+    // "Selecciona" on an empty list does nothing; closing hands the key back as passed.
+    void anEmptyBisListSelectsNothing() {
+        support::whileOpen(
+            "WBIS",
+            [&](QzPanel& p) {
+                click(&p, "Btn_seleccionar");
+                QVERIFY(panel<WBIS>("WBIS"));
+                click(&p, "Btn_cancel");
+            },
+            [] {
+                QString agent = kAgent, protocol = QStringLiteral("A");
+                qint16 year = 2023, month = 5, deedYear = 2023, bis = 0, sequence = 0;
+                qint32 number = 9;
+                WBIS::QZObjDsp(agent, year, month, protocol, number, deedYear, bis, sequence);
+                QCOMPARE(number, 9);
+                QCOMPARE(bis, qint16(0));
+            });
+    }
+
+    // A reopened deed: its grid and figures, the not-collected colours and the header sort;
+    // a date moved into another year refused while it holds lines; deleting every line and
+    // leaving stores count and total 0 and keeps the header.
+    void aReopenedDeed() {
+        support::DeedHeader h;
+        h.pcabTotalSel = Money::fromInt(30);
+        h.pcabCantOper = 2;
+        QVERIFY(support::insertDeedHeader(db(), h));
+        addLine(1, 1, "S", 30);
+        addLine(1, 2, "N", 10);
+        addLine(1, 5, "S", 20, 500);
+        support::DeedLine otherDeed;
+        otherDeed.pcabEsSec = 1;
+        QVERIFY(support::insertDeedLine(db(), otherDeed));
+        withModPanel(1, [&](WMODFICAPERCEPCION& p) {
+            auto* m = p.lines().grid()->model();
+            QCOMPARE(m->rowCount(), 3);
+            QCOMPARE(m->index(2, deed_lines::ColDescription).data().toString(), QString("LINEA 5"));
+            QCOMPARE(fieldText(&p, "edtQZVXcant"), QString("3"));
+            QCOMPARE(fieldText(&p, "edtQZVXtotal"), QString("50.00"));
+            QVERIFY(widget<QLabel>(&p, "Titu1")->isVisible());
+            QCOMPARE(m->index(1, deed_lines::ColTax).data(Qt::BackgroundRole).value<QColor>(),
+                     QColor(0, 0, 128));
+            QCOMPARE(m->index(1, deed_lines::ColTax).data(Qt::ForegroundRole).value<QColor>(),
+                     QColor(255, 255, 255));
+            QCOMPARE(m->index(0, deed_lines::ColTax).data(Qt::BackgroundRole).value<QColor>(), QColor());
+            // "Imp Sellado": ascending, then descending.
+            p.lines().grid()->horizontalHeader()->sectionClicked(deed_lines::ColTax);
+            QCOMPARE(m->index(0, deed_lines::ColTax).data().toString(), QString("10.00"));
+            p.lines().grid()->horizontalHeader()->sectionClicked(deed_lines::ColTax);
+            QCOMPARE(m->index(0, deed_lines::ColTax).data().toString(), QString("30.00"));
+
+            typeAndLeave(&p, "edtQZVPcabfecha", "10/01/2024");
+            QCOMPARE(msgs().texts().value(0),
+                     QString("La Escritura tiene Operaciones calculadas para el año 2023: la Fecha no puede "
+                             "cambiar de año!"));
+            QCOMPARE(p.deed().date, QzDate::fromYmd(2023, 5, 10));
+
+            for (int i = 0; i < 3; ++i) {
+                msgs().answer(Msg::Yes);
+                p.lines().grid()->setCurrentCell(0, deed_lines::ColCode);
+                click(&p, "qzBtn71");
+            }
+            QCOMPARE(p.lines().rowCount(), 0);
+            p.subWindow()->close();
+        });
+        QVERIFY(headerStored(1));
+        QCOMPARE(headerInt(1, "PCabCantOper"), 0);
+        QCOMPARE(headerMoney(1, "PCabTotalSel"), Money());
+        QCOMPARE(lineCount(1), 1); // the line of the other sequence stays
+    }
+
+    // An annulled deed takes no new lines until it is re-activated.
+    void anAnnulledDeedTakesNoLines() {
+        support::DeedHeader h;
+        h.pcabAnula = QStringLiteral("S");
+        QVERIFY(support::insertDeedHeader(db(), h));
+        withModPanel(1, [&](WMODFICAPERCEPCION& p) {
+            click(&p, "qzBtn70");
+            QCOMPARE(msgs().texts(),
+                     QStringList({"La Escritura está Sin Efecto: para agregar Operaciones "
+                                  "actívela primero con \"Activa\" en la lista de Escrituras."}));
+            QVERIFY(called.isEmpty());
+        });
+        QCOMPARE(lineCount(1), 0);
+    }
+
+    // A reopened deed whose collected total rises above 0 gets its certificate at save, unless
+    // it holds a live one; a total that was above 0 already asks for none. A foreign deed's
+    // lines come through the foreign operation panel here too.
+    void certificateOfAReopenedDeed_data() {
+        QTest::addColumn<qint64>("storedTotal");
+        QTest::addColumn<bool>("liveCertificate");
+        QTest::addColumn<bool>("numbered");
+        QTest::newRow("total rises from 0") << qint64(0) << false << true;
+        QTest::newRow("a live certificate") << qint64(0) << true << false;
+        QTest::newRow("total above 0 before") << qint64(10) << false << false;
+    }
+    void certificateOfAReopenedDeed() {
+        QFETCH(qint64, storedTotal);
+        QFETCH(bool, liveCertificate);
+        QFETCH(bool, numbered);
+        support::DeedHeader h;
+        h.pcabTotalSel = Money::fromInt(storedTotal);
+        QVERIFY(support::insertDeedHeader(db(), h));
+        if (liveCertificate) QVERIFY(support::insertCertificate(db(), {}));
+        nextLines = {{"S", 40, 0}};
+        withModPanel(1, [&](WMODFICAPERCEPCION& p) {
+            click(&p, "qzBtn70");
+            QCOMPARE(fieldText(&p, "edtQZVXtotal"), QString("40.00"));
+            click(&p, "Grabo");
+            QVERIFY(!modPanel());
+        });
+        QCOMPARE(support::rowCount(db(), "CONSTANCIA"), int(liveCertificate) + int(numbered));
+        QCOMPARE(headerInt(1, "PCabNroCons"), numbered ? 1 : 0);
+        QCOMPARE(headerMoney(1, "PCabTotalSel"), Money::fromInt(40));
+    }
+
+    void aReopenedForeignDeedAddsThroughTheForeignPanel() {
+        support::DeedHeader h;
+        h.pcabEsPro = QStringLiteral("E");
+        h.pcabEsNro = 12;
+        QVERIFY(support::insertDeedHeader(db(), h));
+        withModPanel(
+            12,
+            [&](WMODFICAPERCEPCION& p) {
+                click(&p, "qzBtn70");
+                QCOMPARE(called, QStringList({"extra S-0001/E/12/2023/0/0 2023-05-10"}));
+            },
+            QStringLiteral("E"));
+        QCOMPARE(support::rowCount(db(), "PERCABE"), 1);
+    }
+
+    // A picture of the new-deed panel with lines, for a look at the layout.
+    void screenshot() {
+        const QString path = qEnvironmentVariable("NOVAL_SCREENSHOT");
+        if (path.isEmpty()) QSKIP("NOVAL_SCREENSHOT names the PNG to write");
+        nextLines = {{"S", 100, 0}, {"N", 30, 1000}};
+        withOwnPanel([&](WNUEVAPERCEPCION& p) {
+            typeAndLeave(&p, "edtQZVPcabfecha", "10/05/2023");
+            click(&p, "qzBtn70");
+            click(&p, "qzBtn70");
+            QVERIFY(p.grab().save(path));
+        });
+    }
+};
+
+QTEST_MAIN(TstDeedPanels)
+#include "tst_deed_panels.moc"
