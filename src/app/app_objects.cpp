@@ -4,6 +4,7 @@
 #include "report_entries.h"
 #include "unoval.h"
 
+#include "agents/panels/agents_objects.h"
 #include "catalogue/catalogue_objects.h"
 #include "data/app_database.h"
 #include "data/schema_upgrade.h"
@@ -13,6 +14,7 @@
 #include "framework/runtime/app_state.h"
 #include "parcels/panels/parcels_objects.h"
 #include "reference/panels/reference_objects.h"
+#include "reference/panels/locality_objects.h"
 
 namespace AppObjects {
 
@@ -30,6 +32,8 @@ void registerAll() {
     ReportEntries::install();
     reference::registerObjects();
     parcels::registerObjects();
+    agents::registerObjects();
+    reference::registerLocalityObjects();
 }
 
 void registerShutdownSteps() {
