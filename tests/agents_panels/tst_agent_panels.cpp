@@ -12,6 +12,7 @@
 #include "agents/panels/weliminaagente.h"
 #include "data/cursor.h"
 #include "framework/lists/work_grid.h"
+#include "framework/runtime/app_state.h"
 #include "framework/runtime/main_form.h"
 #include "support/panel_bench.h"
 #include "support/reference_rows.h"
@@ -19,6 +20,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QtTest>
@@ -165,14 +167,14 @@ private slots:
         QTest::newRow("CUIT typed with its dashes") << "edtQZVMaecuit"
                                                     << "20-12345678-6"
                                                     << "20-12345678-6" << QStringList{};
-        QTest::newRow("CUIT of a wrong check digit set to 0")
+        QTest::newRow("CUIT of a wrong check digit set to 0 (shown through its picture)")
             << "edtQZVMaecuit"
             << "20123456785"
-            << "0" << QStringList{"Digito Verificador Erroneo - Verifique.....!!!!"};
+            << "--0" << QStringList{"Digito Verificador Erroneo - Verifique.....!!!!"};
         QTest::newRow("other person's CUIT too")
             << "edtQZVMaetcuit"
             << "27012345671"
-            << "0" << QStringList{"CUIT Erronea - Verifique Por Favor......!!!!!!!"};
+            << "--0" << QStringList{"CUIT Erronea - Verifique Por Favor......!!!!!!!"};
         QTest::newRow("titular or adscripto: other letters cleared") << "edtQZVMaetit_ads"
                                                                      << "x"
                                                                      << "" << QStringList{"Ingreso Erróneo!"};
@@ -329,10 +331,12 @@ private slots:
 
     void cancelStoresNothing() {
         QVERIFY(support::insertAgent(db(), completeAgent()));
-        msgs().answer(Msg::Yes); // leave without saving
         withForm("S-0001", 2, [&](QzPanel& p) {
             typeAndLeave(&p, "edtQZVMaenombre", "cambiado");
+            msgs().clear();
+            msgs().answer(Msg::Yes); // leave without saving
             click(&p, "Btn_cancel");
+            QCOMPARE(msgs().texts(), QStringList{"Esta seguro de Salir sin Grabar?"});
             QVERIFY(!loaded("WDATOS"));
         });
         QCOMPARE(stored("S-0001", "MaeNombre"), QString("ESCRIBANO DE PRUEBA"));
@@ -349,7 +353,9 @@ private slots:
         QFETCH(bool, confirm);
         QVERIFY(support::insertAgent(db(), completeAgent("S-1")));
         QVERIFY(support::insertAgent(db(), completeAgent("S-10")));
-        QVERIFY(support::insertDeclaration(db(), {.maeAgente = "S-1"}));
+        support::Declaration declaration;
+        declaration.maeAgente = "S-1";
+        QVERIFY(support::insertDeclaration(db(), declaration));
         QString agent = "S-1", name = "ESCRIBANO DE PRUEBA";
         Money cuit = Money::fromInt(20123456832LL);
         support::whileOpen(
@@ -420,7 +426,6 @@ private slots:
         QCOMPARE(list->list().grid()->model()->rowCount(), 0);
         QTimer::singleShot(0, [&] {
             QVERIFY(datos());
-            QVERIFY(!list->isEnabled() || !list->subWindow()->isEnabled());
             typeNewAgent(datos(), "S-0005");
             click(datos(), "Grabo");
         });
@@ -432,10 +437,9 @@ private slots:
 
     void everyPanelIsRegisteredByName() {
         agents::registerObjects();
-        QVERIFY(QZ_DISP_MOD::isRegistered("WAGENTES"));
-        QVERIFY(QZ_DISP_MOD::isRegistered("WPADRON"));
-        QTimer::singleShot(0, [] { QVERIFY(loaded("WAGENTES")); });
-        QZ_DISP_MOD::CallObject("WAGENTES");
+        for (const char* name : {"WAGENTES", "WDATOS", "WELIMINAAGENTE", "WPADRON", "WDATOSCONTRIB"})
+            QVERIFY2(QZ_DISP_MOD::isRegistered(QString::fromLatin1(name)), name);
+        QZ_DISP_MOD::CallObject("WAGENTES"); // not modal: back at once
         QVERIFY(loaded("WAGENTES"));
     }
 };

@@ -7,12 +7,15 @@
 #include "agents/panels/wpadron.h"
 #include "data/cursor.h"
 #include "framework/lists/work_grid.h"
+#include "framework/runtime/app_state.h"
+#include "framework/runtime/named_entries.h"
 #include "support/calling_panel.h"
 #include "support/panel_bench.h"
 #include "support/test_database.h"
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QtTest>
 

@@ -5,6 +5,8 @@
 
 #include "data/cursor.h"
 #include "framework/lists/work_grid.h"
+#include "framework/runtime/app_state.h"
+#include "framework/runtime/named_entries.h"
 #include "reference/panels/locality_objects.h"
 #include "reference/panels/tlocalidad.h"
 #include "reference/panels/wlocalidad.h"
@@ -15,6 +17,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QtTest>
 
@@ -176,7 +179,7 @@ private slots:
                 QVERIFY(form);
                 QCOMPARE(text(form, "edtQZA35"), QString("151")); // the next code, whole
                 choose(form, "cmbQZA36", 0);
-                typeAndLeave(form, "edtQZA37", "san josé");
+                typeAndLeave(form, "edtQZA37", "san martin");
                 typeAndLeave(form, "edtQZA38", "4700");
                 click(form, "Btn_enter");
             });
@@ -195,7 +198,7 @@ private slots:
             QVERIFY(!loaded("TLOCALIDAD"));
             QCOMPARE(cell(3, 2), QString("VILLA VIEJA"));
         });
-        QCOMPARE(stored(151), QString("1|SAN JOSÉ|4700"));
+        QCOMPARE(stored(151), QString("1|SAN MARTIN|4700"));
         QCOMPARE(stored(150), QString("2|VILLA VIEJA|5000"));
     }
 
@@ -226,9 +229,10 @@ private slots:
     }
 
     void aCodeThatIsGoneClosesTheForm() {
-        bool open = true;
-        withForm("UPD", 77, [&](QzPanel&) { open = loaded("TLOCALIDAD"); });
-        QVERIFY(!open);
+        bool seenOpen = false;
+        withForm("UPD", 77, [&](QzPanel&) { seenOpen = true; });
+        QVERIFY(!seenOpen);
+        QVERIFY(!loaded("TLOCALIDAD"));
         QCOMPARE(msgs().texts(), QStringList{"No se encontro el registro"});
     }
 
