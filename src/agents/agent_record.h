@@ -43,6 +43,7 @@ struct AgentRecord {
     QString maeTNom;
     qint16 maeEscBAno = 0; // MAEESCBANO
     qint32 maeEscBNro = 0; // MAEESCBNRO
+    bool operator==(const AgentRecord&) const = default;
 };
 
 // Insert: stores the record as a new agent with MaeGrupo "RS" and the due day of its

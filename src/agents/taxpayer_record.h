@@ -34,6 +34,7 @@ struct TaxpayerRecord {
     Money cuit;        // PadronCuitCont: the identification number
     QString name;      // PadronNomCont
     qint16 type = 0;   // PadronTipo (agents::IdentificationType)
+    bool operator==(const TaxpayerRecord&) const = default;
 };
 
 // Insert: stores the taxpayer under its number; a number that is stored already is

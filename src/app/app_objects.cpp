@@ -4,6 +4,7 @@
 #include "report_entries.h"
 #include "unoval.h"
 
+#include "agents/panels/agents_objects.h"
 #include "catalogue/panels/catalogue_objects.h"
 #include "data/app_database.h"
 #include "data/schema_upgrade.h"
@@ -11,9 +12,10 @@
 #include "deeds/panels/deeds_objects.h"
 #include "framework/lists/work_database.h"
 #include "framework/runtime/app_state.h"
-#include "parcels/panels/parcels_objects.h"
 #include "operations/panels/operations_objects.h"
+#include "parcels/panels/parcels_objects.h"
 #include "perceptions/panels/perceptions_objects.h"
+#include "reference/panels/locality_objects.h"
 #include "reference/panels/reference_objects.h"
 
 namespace AppObjects {
@@ -34,6 +36,8 @@ void registerAll() {
     reference::registerObjects();
     parcels::registerObjects();
     operations::registerObjects();
+    agents::registerObjects();
+    reference::registerLocalityObjects();
 }
 
 void registerShutdownSteps() {

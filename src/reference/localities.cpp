@@ -56,29 +56,20 @@ bool postalCodeInUse(const QString& postalCode, db::Error& error) {
 
 const QList<Province>& provinces() {
     static const QList<Province> list = [] {
-        const char* const names[] = {"Buenos Aires",
-                                     "Catamarca",
-                                     "Chaco",
-                                     "Chubut",
-                                     "Córdoba",
-                                     "Corrientes",
-                                     "Entre Ríos",
-                                     "Formosa",
-                                     "Jujuy",
-                                     "La Pampa",
-                                     "La Rioja",
-                                     "Mendoza",
-                                     "Misiones",
-                                     "Neuquén",
-                                     "Río Negro",
-                                     "Salta",
-                                     "San Juan",
-                                     "San Luis",
-                                     "Santa Cruz",
-                                     "Santa Fe",
-                                     "Santiago del Estero",
-                                     "Tierra del Fuego",
-                                     "Tucumán"};
+        // Code 1 is the home province of the tax agency (its forms print "PROVINCIA DE
+        // ZAVEL"); the others follow in alphabetical order.
+        const char* const names[] = {"ZAVEL",           "BUENOS AIRES",
+                                     "CATAMARCA",       "CHACO",
+                                     "CHUBUT",          "CÓRDOBA",
+                                     "CORRIENTES",      "ENTRE RÍOS",
+                                     "FORMOSA",         "JUJUY",
+                                     "LA PAMPA",        "LA RIOJA",
+                                     "MENDOZA",         "MISIONES",
+                                     "NEUQUÉN",         "RÍO NEGRO",
+                                     "SALTA",           "SAN JUAN",
+                                     "SAN LUIS",        "SANTA CRUZ",
+                                     "SANTA FE",        "SANTIAGO DEL ESTERO",
+                                     "TIERRA DEL FUEGO"};
         QList<Province> l;
         qint16 code = 0;
         for (const char* n : names)

@@ -147,6 +147,12 @@ private slots:
         QVERIFY(reference::provinceName(0).isEmpty());
         QVERIFY(reference::provinceName(24).isEmpty());
         QCOMPARE(reference::provinceName(23), list.last().name);
+        // The home province comes first, under code 1; no name twice.
+        QCOMPARE(reference::provinceName(1), QStringLiteral("ZAVEL"));
+        QSet<QString> names;
+        for (const auto& p : list)
+            names.insert(p.name);
+        QCOMPARE(names.size(), 23);
     }
 
     // ---- the locality form ----------------------------------------------------------------

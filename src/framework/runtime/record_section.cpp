@@ -109,7 +109,10 @@ bool RecordSectionBase::exitField(int i) {
     const WorkValue old = f.get();
     WorkValue value = old;
     if (auto* edit = qobject_cast<QLineEdit*>(w)) {
-        const QString text = edit->text();
+        const QString text =
+            f.entryPicture.isEmpty() || f.type == WorkType::Text || f.type == WorkType::Date
+                ? edit->text()
+                : QString::number(QZ_AXFUN::ValueFromPicture(edit->text(), f.entryPicture), 'f', 0);
         switch (f.type) {
         case WorkType::Int16:
             value = qint64(QZ_AXFUN::EditToInteger(text, std::max(f.length, 1)));

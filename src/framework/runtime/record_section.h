@@ -81,6 +81,7 @@ template <class Record> struct FormField {
     QString control;
     bool upper = false;
     QString datePicture = QStringLiteral("dd/mm/yyyy");
+    QString entryPicture; // numbers typed in the shape of a picture ("20-12345678-6")
     QString invalidMessage = QStringLiteral("Fecha inválida");
     QString requiredMessage;
     std::optional<Money> min, max;
@@ -98,6 +99,9 @@ template <class Record> struct FormField {
     FormField& decimals(int d) { return value.decimals(d), *this; }
     FormField& picture(const QString& p) { return value.picture(p), *this; }
     FormField& upperCase() { return upper = true, *this; }
+    // Numbers: the text is read back through `picture` first (its literal characters
+    // dropped, QZ_AXFUN::ValueFromPicture), so the text shown in it reads as typed digits.
+    FormField& readThrough(const QString& picture) { return entryPicture = picture, *this; }
     FormField& dates(const QString& picture) { return datePicture = picture, *this; }
     // The message for a date that does not read ("Fecha inválida" unless given).
     FormField& invalid(const QString& message) { return invalidMessage = message, *this; }
@@ -171,7 +175,7 @@ protected:
         QString control;
         WorkType type = WorkType::Text;
         int length = 0, decimals = 0;
-        QString picture, datePicture, invalidMessage, requiredMessage, rangeMessage;
+        QString picture, datePicture, entryPicture, invalidMessage, requiredMessage, rangeMessage;
         bool upper = false;
         std::optional<Money> min, max;
         std::function<WorkValue()> get;
@@ -225,6 +229,7 @@ public:
             field.decimals = f.value.column.decimals;
             field.picture = f.value.column.picture;
             field.datePicture = f.datePicture;
+            field.entryPicture = f.entryPicture;
             field.invalidMessage = f.invalidMessage;
             field.requiredMessage = f.requiredMessage;
             field.rangeMessage = f.rangeMessage;

@@ -1,0 +1,14 @@
+#pragma once
+// The names under which the agents' and the taxpayer register's panels are called.
+
+namespace agents {
+
+// Installs, for QZ_DISP_MOD::CallObject and the typed named entries:
+//   WAGENTES        ()                                 the agent list (not modal)
+//   WDATOS          (QString agent, qint16 mode)
+//   WELIMINAAGENTE  (QString agent, Money cuit, QString name)
+//   WPADRON         () as (0, 0); (qint16 number, qint16 option)
+//   WDATOSCONTRIB   (qint16 number, qint16 mode)
+void registerObjects();
+
+} // namespace agents

@@ -1,0 +1,148 @@
+#include "agents/panels/wagentes.h"
+
+#include "agents/panels/agent_calls.h"
+#include "agents/panels/wdatos.h"
+#include "agents/panels/weliminaagente.h"
+#include "framework/base/numbers.h"
+#include "framework/runtime/filter_field.h"
+#include "reference/localities.h"
+
+#include <QLineEdit>
+
+using agent_list::AgentRow;
+
+namespace {
+
+const QString kFilter = QStringLiteral("edtQZVMaenombre");
+const QString kCount = QStringLiteral("edtQZVCantidad");
+
+ControlTable controls() {
+    using namespace ctl;
+    const FontSpec labels = look::labelFont();
+    const FontSpec courier = look::courier(9);
+    const auto button = [](const char* name, int top, const char* picture, const char* caption,
+                           const char* tip) {
+        return pictureButton(name, {9240, top, 645, 645}, picture, caption).tip(tip);
+    };
+    return {
+        image("bmp2", {0, 0, 10005, 4740}, ".\\fondonoval.JPG"),
+        box("Rect20", {9180, 120, 765, 4320}).fill(look::kButtonGrey).border(look::kDarkGrey),
+        label("lbl3", {240, 210, 700, 195}, "Nombre").font(labels),
+        field(kFilter, {1000, 150, 4200, 285}).maxLength(40).font(courier).tab(0),
+        grid("ctrS15gs", {240, 555, 8790, 3585}).tab(1),
+        label("lbl5", {240, 4290, 700, 195}, "Agentes").font(labels),
+        numberField(kCount, {1000, 4230, 900, 285}).readOnly().maxLength(5).font(courier),
+        button("Btn_radir", 180, ".\\Radir1.bmp", "Nuevo", "Radir Agente"),
+        button("Btn_modificar", 870, ".\\Modificar2.jpg", "Modifica", "Modificar Agente"),
+        button("Btn_eliminar", 1560, ".\\Borrar2.bmp", "Elimina", "Eliminar Agente"),
+        button("Btn_trabajar", 2250, ".\\Trabajar con DDJJ1.bmp", "DDJJ", "Trabajar con DDJJ del Agente"),
+        button("Btn_actualizar", 2940, ".\\Refrescar1.jpg", "Actualiza", "Actualizar Datos"),
+        button("Btn_cancelar", 3630, ".\\Cancelar2.jpg", "Cancelar", "Cancelar").cancel(),
+    };
+}
+
+} // namespace
+
+namespace agent_list {
+
+const RowColumns<AgentRow>& agentColumns() {
+    static const RowColumns<AgentRow> columns{
+        column(&AgentRow::agent, "MaeAgente", "Agente", 1170).length(10).trimmed(),
+        column(&AgentRow::name, "MaeNombre", "Nombre", 4320).length(40).trimmed(),
+        column(&AgentRow::cuit, "MaeCuit", "Cuit", 1485)
+            .length(13)
+            .decimals(0)
+            .picture("##-########-0;-#-########-0"),
+        column(&AgentRow::titAds, "MaeTit_ads", "Titular o Adscripto", 1710).length(2).trimmed(),
+    };
+    return columns;
+}
+
+} // namespace agent_list
+
+WAGENTES::WAGENTES()
+    : ListPanelOf(PanelSetup{.name = "WAGENTES",
+                             .caption = "Agentes de Percepción",
+                             .mode = CallMode::NonModal,
+                             .menu = MenuMode::Hidden,
+                             .left = 45,
+                             .top = 360,
+                             .width = 10005,
+                             .height = 4740,
+                             .controls = controls()},
+                  ListSetup<AgentRow>{
+                      .grid = "ctrS15gs",
+                      .columns = agent_list::agentColumns(),
+                      .walk = CursorWalk<AgentRow>{.table = "MAESTRO",
+                                                   .index = "IMAESTRO",
+                                                   .passes =
+                                                       [this](const AgentRow& r) {
+                                                           return reference::containsFilter(r.name, filter_);
+                                                       }},
+                      .loadEvent =
+                          [this](AgentRow&) {
+                              ++count_;
+                              displayStep();
+                          },
+                      .actions = {
+                          {.button = "Btn_radir", .run = [this](AgentRow&) { return newAgent(); }},
+                          {.button = "Btn_modificar", .run = [this](AgentRow& r) { return modifyAgent(r); }},
+                          {.button = "Btn_eliminar", .run = [this](AgentRow& r) { return deleteAgent(r); }},
+                          {.button = "Btn_trabajar",
+                           .reload = Reload::None,
+                           .run = [this](AgentRow& r) { return declarations(r); }},
+                          {.button = "Btn_actualizar", .run = [this](AgentRow&) { return forceReload(); }},
+                      }}) {}
+
+void WAGENTES::afterLoad() {
+    filter_field::upperCaseAsTyped(control<QLineEdit>(kFilter));
+}
+
+void WAGENTES::refreshEvent() {
+    count_ = 0;
+    displayStep();
+}
+
+void WAGENTES::ReadChangedControl() {
+    if (filter_field::readFilter(control<QLineEdit>(kFilter), filter_)) setFilterChanged();
+}
+
+void WAGENTES::displayStep() {
+    if (auto* e = control<QLineEdit>(kFilter); e && !e->hasFocus()) e->setText(filter_);
+    if (auto* e = control<QLineEdit>(kCount))
+        e->setText(qz_stdfu_mod::FormatNumber(QzValue(qint64(count_)), QStringLiteral("####0;-###0")));
+}
+
+bool WAGENTES::newAgent() {
+    QString agent;
+    qint16 mode = 1;
+    WDATOS::QZObjDsp(agent, mode);
+    return true;
+}
+
+bool WAGENTES::modifyAgent(AgentRow& r) {
+    QString agent = r.agent;
+    qint16 mode = 2;
+    WDATOS::QZObjDsp(agent, mode);
+    return true;
+}
+
+bool WAGENTES::deleteAgent(AgentRow& r) {
+    QString agent = r.agent, name = r.name;
+    Money cuit = r.cuit;
+    WELIMINAAGENTE::QZObjDsp(agent, cuit, name);
+    return true;
+}
+
+bool WAGENTES::declarations(AgentRow& r) {
+    qint16 form = 0;
+    QString agent = r.agent;
+    agent_calls::declarations.call(form, agent);
+    // The row is drawn again from the row variables; the list is not reloaded.
+    return false;
+}
+
+bool WAGENTES::forceReload() {
+    ReadChangedControl();
+    return true;
+}

@@ -1,0 +1,117 @@
+#include "agents/panels/wdatoscontrib.h"
+
+#include "agents/taxpayer_form_rules.h"
+#include "framework/base/messages.h"
+#include "framework/runtime/filter_field.h"
+
+#include <QLineEdit>
+#include <QTimer>
+
+using PGRABAPADRON_MOD::TaxpayerRecord;
+namespace rules = taxpayer_form_rules;
+
+namespace {
+
+const QString kSave = QStringLiteral("Grabar");
+
+void tell(const QStringList& messages) {
+    for (const QString& m : messages)
+        Msg::box(m, Msg::OkOnly | Msg::Information);
+}
+
+ControlTable controls() {
+    using namespace ctl;
+    const FontSpec labels = look::labelFont();
+    const FontSpec courier = look::courier(9);
+    return {
+        image("bmp2", {0, 0, 10440, 3390}, ".\\fondonoval.JPG"),
+        field("edtQZVTitulo", {240, 150, 2700, 375})
+            .readOnly()
+            .font(FontSpec{look::courier(14.25).family, 14.25, true})
+            .textColour(look::kTitleBlue),
+        label("lbl1", {3300, 240, 4500, 240}, "D a t o s    P e r s o n a l e s").font(look::sansBold(9.75)),
+        label("lbl2", {240, 870, 2000, 195}, "Nombre Agente").font(labels),
+        combo("dynQZVMaeagente", {2400, 810, 4500, 315})
+            .font(courier)
+            .tab(0)
+            .listFrom("MAESTRO", "MaeAgente", "MaeNombre"),
+        label("lbl3", {240, 1320, 2000, 195}, "Apellido Nombre / R.S.").font(labels),
+        field("edtQZVPadronnomcont", {2400, 1260, 4500, 285}).maxLength(40).font(courier).tab(1),
+        label("lbl4", {240, 1770, 2000, 195}, "Tipo Identificación").font(labels),
+        combo("cmbQZVPadrontipo", {2400, 1710, 1300, 315})
+            .font(courier)
+            .tab(2)
+            .entries({{1, "CUIT"}, {2, "CUIL"}, {3, "CDI"}}),
+        label("lbl5", {240, 2220, 2000, 195}, "Nro").font(labels),
+        numberField("edtQZVPadroncuitcont", {2400, 2160, 1500, 285}).maxLength(11).font(courier).tab(3),
+        pictureButton("Grabo", {9570, 300, 645, 645}, ".\\Grabar.jpg", "Grabar").tip("Grabar").tab(4),
+        pictureButton("Btn_cancel", {9570, 1020, 645, 645}, ".\\Cancelar2.jpg", "Cancelar")
+            .cancel()
+            .tip("Cancelar")
+            .tab(5),
+    };
+}
+
+} // namespace
+
+WDATOSCONTRIB::WDATOSCONTRIB()
+    : RecordFormOf(PanelSetup{.name = "WDATOSCONTRIB",
+                              .caption = "Datos del Contribuyente",
+                              .mode = CallMode::Modal,
+                              .menu = MenuMode::DefaultMenu,
+                              .left = 45,
+                              .top = 360,
+                              .width = 10440,
+                              .height = 3390,
+                              .controls = controls(),
+                              .actions = {kSave}},
+                   RecordSetup<TaxpayerRecord>{
+                       .fields = {entry(&TaxpayerRecord::agent, "dynQZVMaeagente"),
+                                  entry(&TaxpayerRecord::name, "edtQZVPadronnomcont").length(40).upperCase(),
+                                  entry(&TaxpayerRecord::type, "cmbQZVPadrontipo"),
+                                  entry(&TaxpayerRecord::cuit, "edtQZVPadroncuitcont")
+                                      .length(11)
+                                      .decimals(0)
+                                      .picture("##########0;-#########0")
+                                      .onExit([](TaxpayerRecord& r) {
+                                          tell(rules::identificationExit(r.type, r.cuit));
+                                          return QString();
+                                      })},
+                       .saveButton = "Grabo",
+                       .save = [this](TaxpayerRecord& r) { return store(r); },
+                   }) {
+    // The save takes the handler guard itself: it runs once the menu's handler has ended.
+    onMenuAction(kSave, [this] { QTimer::singleShot(0, this, [this] { form().save(); }); });
+}
+
+void WDATOSCONTRIB::startEvent() {
+    filter_field::upperCaseAsTyped(control<QLineEdit>(QStringLiteral("edtQZVPadronnomcont")));
+    const qint16 mode = arg<1>();
+    title_ = rules::title(mode);
+    TaxpayerRecord& r = form().record();
+    r.number = arg<0>();
+    // A number that is not stored leaves the fields empty; its save is then refused.
+    if (mode == PGRABAPADRON_MOD::Update || mode == PGRABAPADRON_MOD::Delete)
+        PGRABAPADRON_MOD::Execute(PGRABAPADRON_MOD::Read, r);
+}
+
+void WDATOSCONTRIB::displayStep() {
+    if (auto* e = control<QLineEdit>(QStringLiteral("edtQZVTitulo"))) e->setText(title_);
+}
+
+bool WDATOSCONTRIB::store(TaxpayerRecord& r) {
+    const qint16 mode = arg<1>();
+    const QStringList failed = rules::saveChecks(r, mode);
+    if (!failed.isEmpty()) {
+        tell(failed);
+        return false;
+    }
+    TaxpayerRecord record = r;
+    const db::WriteState state = mode == PGRABAPADRON_MOD::Insert ? PGRABAPADRON_MOD::ExecuteNumbered(record)
+                                                                  : PGRABAPADRON_MOD::Execute(mode, record);
+    if (!state.ok()) {
+        db::reportWriteFailure(state);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,77 @@
+#include "agents/panels/weliminaagente.h"
+
+#include "agents/agent_deletion.h"
+#include "framework/base/messages.h"
+#include "framework/base/numbers.h"
+
+#include <QLineEdit>
+
+namespace {
+
+const QString kBorra = QStringLiteral("Borra");
+
+ControlTable controls() {
+    using namespace ctl;
+    const FontSpec labels = look::labelFont();
+    const FontSpec courier = look::courier(9);
+    return {
+        image("bmp2", {0, 0, 8955, 2580}, ".\\fondonoval.JPG"),
+        label("lbl1", {240, 300, 1500, 195}, "Agente :").font(labels),
+        field("edtQZVMaeagente", {1800, 240, 1500, 285}).readOnly().maxLength(10).font(courier),
+        label("lbl2", {240, 660, 1500, 195}, "Apellido y Nombre").font(labels),
+        field("edtQZVMaenombre", {1800, 600, 4300, 285}).readOnly().maxLength(40).font(courier),
+        label("lbl3", {240, 1020, 1500, 195}, "C.U.I.T.").font(labels),
+        numberField("edtQZVMaecuit", {1800, 960, 1600, 285}).readOnly().maxLength(13).font(courier),
+        label("lbl4", {240, 1500, 7600, 600},
+              "Está por ELIMINAR todos los Datos del Agente, incluyendo Declaraciones Juradas")
+            .font(look::sansBold(9.75))
+            .textColour(look::kDarkRed)
+            .fill(look::kLightGrey)
+            .border(look::kMidGrey)
+            .align(Qt::AlignCenter),
+        pictureButton("Btn_borrar", {8160, 240, 645, 645}, ".\\Grabar.jpg", "Borra")
+            .tip("Confirma Eliminación"),
+        pictureButton("Btn_cancel", {8160, 1000, 645, 645}, ".\\Cancelar2.jpg", "Cancelar")
+            .cancel()
+            .tip("Cancela Eliminación"),
+    };
+}
+
+} // namespace
+
+WELIMINAAGENTE::WELIMINAAGENTE()
+    : QzPanelOf(PanelSetup{.name = "WELIMINAAGENTE",
+                           .caption = "Elimina Agente",
+                           .mode = CallMode::Modal,
+                           .menu = MenuMode::DefaultMenu,
+                           .left = 45,
+                           .top = 360,
+                           .width = 8955,
+                           .height = 2580,
+                           .controls = controls(),
+                           .actions = {kBorra}}) {
+    onMenuAction(kBorra, [this] { deleteAgent(); });
+}
+
+void WELIMINAAGENTE::afterLoad() {
+    onClick(QStringLiteral("Btn_borrar"), [this] { deleteAgent(); });
+}
+
+void WELIMINAAGENTE::displayStep() {
+    const auto put = [this](const char* name, const QString& text) {
+        if (auto* e = control<QLineEdit>(QString::fromLatin1(name))) e->setText(text);
+    };
+    put("edtQZVMaeagente", arg<0>().toUpper());
+    put("edtQZVMaenombre", arg<2>().toUpper());
+    put("edtQZVMaecuit", qz_stdfu_mod::FormatNumber(arg<1>(), QStringLiteral("##-########-0;-#-########-0")));
+}
+
+void WELIMINAAGENTE::deleteAgent() {
+    const db::WriteState state = PBORRAAGENTE_MOD::Execute(arg<0>());
+    if (state.ok()) {
+        Msg::box(PBORRAAGENTE_MOD::kDeletedMessage, Msg::OkOnly | Msg::Information);
+    } else {
+        db::reportWriteFailure(state);
+    }
+    requestClose();
+}

@@ -1,0 +1,26 @@
+#pragma once
+// WELIMINAAGENTE, "Elimina Agente": who is about to be deleted, the warning, and the
+// action "Borra" that deletes the agent with all its data (PBORRAAGENTE_MOD).
+//
+//     WELIMINAAGENTE::QZObjDsp(agent, cuit, name);
+//
+// Modal; the three values come back unchanged. "Eliminado!" is told only once the
+// deletion happened; a deletion that failed is told instead and nothing is deleted. The
+// panel closes after "Borra" either way, and without deleting on cancel.
+
+#include "framework/base/money.h"
+#include "framework/runtime/panel.h"
+
+#include <QString>
+
+class WELIMINAAGENTE : public QzPanelOf<WELIMINAAGENTE, QString, Money, QString> {
+public:
+    WELIMINAAGENTE();
+
+protected:
+    void afterLoad() override;
+    void displayStep() override;
+
+private:
+    void deleteAgent(); // the action "Borra"
+};

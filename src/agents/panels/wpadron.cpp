@@ -1,0 +1,151 @@
+#include "agents/panels/wpadron.h"
+
+#include "agents/panels/wdatoscontrib.h"
+#include "agents/taxpayer_record.h"
+#include "framework/base/numbers.h"
+#include "framework/runtime/filter_field.h"
+#include "reference/localities.h"
+
+#include <QLineEdit>
+
+using taxpayer_list::TaxpayerRow;
+
+namespace {
+
+const QString kFilter = QStringLiteral("edtQZVMaenombre");
+const QString kCount = QStringLiteral("edtQZVCantidad");
+const QString kSelect = QStringLiteral("Btn_seleccionar");
+
+ControlTable controls() {
+    using namespace ctl;
+    const FontSpec labels = look::labelFont();
+    const FontSpec courier = look::courier(9);
+    const auto button = [](const char* name, int top, const char* picture, const char* caption,
+                           const char* tip) {
+        return pictureButton(name, {9240, top, 645, 645}, picture, caption).tip(tip);
+    };
+    return {
+        image("bmp2", {0, 0, 10005, 6030}, ".\\fondonoval.JPG"),
+        box("Rect20", {9180, 120, 765, 3660}).fill(look::kButtonGrey).border(look::kDarkGrey),
+        label("lbl3", {240, 210, 700, 195}, "Nombre").font(labels),
+        field(kFilter, {1000, 150, 4200, 285}).maxLength(40).font(courier).tab(0),
+        grid("ctrS6gs", {240, 555, 8790, 4905}).tab(1),
+        label("lbl5", {240, 5610, 700, 195}, "Cantidad").font(labels),
+        numberField(kCount, {1000, 5550, 900, 285}).readOnly().maxLength(5).font(courier),
+        button("Btn_radir", 180, ".\\Radir1.bmp", "Nuevo", "Radir Contribuyente"),
+        button("Btn_modificar", 870, ".\\Modificar2.jpg", "Modifica", "Modificar Contribuyente"),
+        button("Btn_eliminar", 1560, ".\\Borrar2.bmp", "Elimina", "Eliminar Contribuyente"),
+        button("Btn_seleccionar", 2250, ".\\Seleccionar.jpg", "Elige", "Seleccionar"),
+        button("Btn_cancelar", 2940, ".\\Cancelar2.jpg", "Cancelar", "Cancelar").cancel(),
+    };
+}
+
+} // namespace
+
+namespace taxpayer_list {
+
+const RowColumns<TaxpayerRow>& taxpayerColumns() {
+    static const RowColumns<TaxpayerRow> columns{
+        column(&TaxpayerRow::number, "PadronNro", "Padron Nro", 1110).length(4).picture("###0;-##0"),
+        column(&TaxpayerRow::name, "PadronNomCont", "Nombre Contrib", 4320).length(40).trimmed(),
+        column(&TaxpayerRow::cuit, "PadronCuitCont", "Cuit Contrib", 1275)
+            .length(11)
+            .decimals(0)
+            .picture("##########0;-#########0"),
+        column(&TaxpayerRow::type, "PadronTipo", "Tipo", 795)
+            .length(1)
+            .shownAs({{agents::Cuit, agents::identificationTypeText(agents::Cuit)},
+                      {agents::Cuil, agents::identificationTypeText(agents::Cuil)},
+                      {agents::Cdi, agents::identificationTypeText(agents::Cdi)}}),
+    };
+    return columns;
+}
+
+} // namespace taxpayer_list
+
+WPADRON::WPADRON()
+    : ListPanelOf(
+          PanelSetup{.name = "WPADRON",
+                     .caption = "Padron de Contribuyentes",
+                     .mode = CallMode::Modal,
+                     .menu = MenuMode::DefaultMenu,
+                     .left = 45,
+                     .top = 360,
+                     .width = 10005,
+                     .height = 6030,
+                     .controls = controls()},
+          ListSetup<TaxpayerRow>{
+              .grid = "ctrS6gs",
+              .columns = taxpayer_list::taxpayerColumns(),
+              .walk = CursorWalk<TaxpayerRow>{.table = "PADRON",
+                                              .index = "IPADRONUS1",
+                                              .passes =
+                                                  [this](const TaxpayerRow& r) {
+                                                      return reference::containsFilter(r.name, filter_);
+                                                  }},
+              .loadEvent =
+                  [this](TaxpayerRow&) {
+                      ++count_;
+                      displayStep();
+                  },
+              .actions = {
+                  {.button = "Btn_radir",
+                   .menu = "Radir",
+                   .run = [this](TaxpayerRow&) { return newTaxpayer(); }},
+                  {.button = "Btn_modificar",
+                   .menu = "Modifica",
+                   .reload = Reload::KeepPlace,
+                   .run = [this](TaxpayerRow& r) { return openForm(r.number, PGRABAPADRON_MOD::Update); }},
+                  {.button = "Btn_eliminar",
+                   .menu = "Elimina",
+                   .run = [this](TaxpayerRow& r) { return openForm(r.number, PGRABAPADRON_MOD::Delete); }},
+                  {.button = "Btn_seleccionar",
+                   .menu = "Seleccionar",
+                   .run = [this](TaxpayerRow& r) { return select(r); }},
+              }}) {}
+
+void WPADRON::afterLoad() {
+    filter_field::upperCaseAsTyped(control<QLineEdit>(kFilter));
+}
+
+void WPADRON::startEvent() {
+    if (QWidget* b = control(kSelect)) b->setEnabled(arg<1>() != 0);
+}
+
+void WPADRON::refreshEvent() {
+    count_ = 0;
+    displayStep();
+}
+
+void WPADRON::ReadChangedControl() {
+    if (filter_field::readFilter(control<QLineEdit>(kFilter), filter_)) setFilterChanged();
+}
+
+void WPADRON::displayStep() {
+    if (auto* e = control<QLineEdit>(kFilter); e && !e->hasFocus()) e->setText(filter_);
+    if (auto* e = control<QLineEdit>(kCount))
+        e->setText(qz_stdfu_mod::FormatNumber(QzValue(qint64(count_)), QStringLiteral("####0;-###0")));
+}
+
+bool WPADRON::newTaxpayer() {
+    // The number is only proposed here (and never shown): the form takes the number when
+    // it stores the taxpayer. No number left is told now, before anything is typed.
+    qint16 next = 0;
+    const db::WriteState state = PTRAEULTPADRON_MOD::Execute(next);
+    if (!state.ok()) {
+        db::reportWriteFailure(state);
+        return false;
+    }
+    return openForm(next, PGRABAPADRON_MOD::Insert);
+}
+
+bool WPADRON::openForm(qint16 number, qint16 mode) {
+    WDATOSCONTRIB::QZObjDsp(number, mode);
+    return true;
+}
+
+bool WPADRON::select(const TaxpayerRow& r) {
+    arg<0>() = r.number;
+    requestClose();
+    return false;
+}

@@ -1,0 +1,162 @@
+#include "reference/panels/tlocalidad.h"
+
+#include "framework/base/numbers.h"
+#include "framework/base/texts.h"
+#include "framework/lists/qzdcjet.h"
+#include "framework/runtime/filter_field.h"
+#include "framework/runtime/form_routines.h"
+#include "framework/runtime/main_form.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+using reference::LocalityEntry;
+
+namespace {
+
+const QString kCode = QStringLiteral("edtQZA35");
+const QString kProvince = QStringLiteral("cmbQZA36");
+const QString kName = QStringLiteral("edtQZA37");
+const QString kPostal = QStringLiteral("edtQZA38");
+
+QList<ComboEntry> provinceEntries() {
+    QList<ComboEntry> list;
+    for (const reference::Province& p : reference::provinces())
+        list << ComboEntry{p.code, p.name};
+    return list;
+}
+
+ControlTable controls() {
+    using namespace ctl;
+    const FontSpec labels = look::sansBold(8.25);
+    const FontSpec courier = look::courier(9);
+    return {
+        image("bmp2", {0, 0, 6330, 2460}, ".\\fondonoval.JPG"),
+        label("lbl1", {240, 285, 1200, 195}, "Código").font(labels),
+        numberField(kCode, {1500, 240, 600, 285}).readOnly().font(courier),
+        label("lbl2", {240, 660, 1200, 195}, "Provincia").font(labels),
+        combo(kProvince, {1500, 600, 3000, 315}).font(courier).tab(0).field(2).entries(provinceEntries()),
+        label("lbl3", {240, 1050, 1200, 195}, "Localidad").font(labels),
+        field(kName, {1500, 990, 3450, 285}).maxLength(30).font(courier).tab(1),
+        label("lbl4", {240, 1410, 1200, 195}, "Cód. Postal").font(labels),
+        field(kPostal, {1500, 1350, 1200, 285}).maxLength(10).font(courier).tab(2),
+        pictureButton("Btn_enter", {5430, 240, 645, 645}, ".\\Grabar.jpg", "Grabar").tip("Grabar").tab(3),
+        pictureButton("Btn_cancel", {5430, 1000, 645, 645}, ".\\Cancelar2.jpg", "Cancelar")
+            .cancel()
+            .tip("Cancelar")
+            .tab(4),
+    };
+}
+
+} // namespace
+
+TLOCALIDAD::TLOCALIDAD()
+    : QzPanelOf(PanelSetup{.name = "TLOCALIDAD",
+                           .caption = "Localidad",
+                           .mode = CallMode::Modal,
+                           .menu = MenuMode::DefaultMenu,
+                           .left = 45,
+                           .top = 360,
+                           .width = 6330,
+                           .height = 2460,
+                           .controls = controls()}) {
+    onChoice(kProvince, [this] {
+        if (entry_) entry_->setProvince(qint16(combo(kProvince).Value().toInt()));
+    });
+}
+
+TLOCALIDAD::~TLOCALIDAD() = default;
+
+void TLOCALIDAD::afterLoad() {
+    filter_field::upperCaseAsTyped(control<QLineEdit>(kName));
+    onClick(QStringLiteral("Btn_enter"), [this] { confirm(); });
+    if (auto* name = control<QLineEdit>(kName))
+        QObject::connect(name, &QLineEdit::editingFinished, this, [this, name] {
+            if (entry_ && !isInitialising()) entry_->setName(name->text());
+        });
+    if (auto* postal = control<QLineEdit>(kPostal)) {
+        QObject::connect(postal, &QLineEdit::editingFinished, this, [this] { postalCodeLeft(); });
+        QObject::connect(postal, &QLineEdit::textEdited, this, [this] { postalRefused_ = false; });
+    }
+}
+
+void TLOCALIDAD::startEvent() {
+    entry_ = std::make_unique<LocalityEntry>(arg<0>(), arg<1>());
+    showMode();
+    if (entry_->start() == LocalityEntry::Next::Close) return requestClose();
+    if (entry_->mode() == QLatin1String("DSP")) {
+        // Shown for viewing only.
+        for (const QString& name : {kName, kPostal})
+            if (auto* e = control<QLineEdit>(name)) e->setReadOnly(true);
+        if (QWidget* w = control(kProvince)) w->setEnabled(false);
+        if (QWidget* w = control(QStringLiteral("Btn_enter"))) w->setEnabled(false);
+        return;
+    }
+    // The code is never typed: its check runs as the focus enters the first field.
+    if (entry_->checkCode().close) requestClose();
+}
+
+void TLOCALIDAD::showMode() {
+    if (MainForm* main = MainForm::instance())
+        main->setStatusText(1, QZ_AXFUN::ModeText(2, entry_ ? entry_->mode() : arg<0>()));
+}
+
+void TLOCALIDAD::displayStep() {
+    if (!entry_) return;
+    const reference::Locality& s = entry_->screen();
+    if (auto* e = control<QLineEdit>(kCode))
+        e->setText(qz_stdfu_mod::FormatNumber(QzValue(qint64(entry_->code())), QStringLiteral("#0;-0")));
+    combo(kProvince).SetIdx(int(s.province));
+    if (auto* e = control<QLineEdit>(kName)) e->setText(withoutTrailingBlanks(s.name).toUpper());
+    if (auto* e = control<QLineEdit>(kPostal)) e->setText(withoutTrailingBlanks(s.postalCode));
+}
+
+void TLOCALIDAD::exitEvent() {
+    if (MainForm* main = MainForm::instance()) main->clearStatusTexts();
+}
+
+void TLOCALIDAD::readScreen() {
+    if (!entry_) return;
+    if (auto* e = control<QLineEdit>(kName)) entry_->setName(e->text());
+    if (auto* e = control<QLineEdit>(kPostal)) entry_->setPostalCode(e->text());
+}
+
+void TLOCALIDAD::postalCodeLeft() {
+    if (!entry_ || isInitialising() || closeFlag() || entry_->mode() == QLatin1String("DSP")) return;
+    guarded([this] {
+        readScreen();
+        postalRefused_ = !entry_->checkPostalCode();
+        if (!postalRefused_) return;
+        QWidget* postal = control(kPostal);
+        QTimer::singleShot(0, postal, [this, postal] {
+            if (!closeFlag()) QZ_AXFUN::SetFocusTo(this, postal);
+        });
+    });
+}
+
+void TLOCALIDAD::confirm() {
+    if (!entry_ || entry_->mode() == QLatin1String("DSP")) return;
+    // The postal code refused as its field was left is mended first (its message was told).
+    if (postalRefused_) return;
+    readScreen();
+    showMode();
+    if (entry_->codeCheckPending()) {
+        const LocalityEntry::Check c = entry_->checkCode();
+        if (c.close) return requestClose();
+        if (!c.valid) return showVariables();
+    }
+    if (entry_->confirm() == LocalityEntry::Next::Close) return requestClose();
+    // Changed by another user meanwhile: the row now stored is shown.
+    if (entry_->codeCheckPending()) entry_->checkCode();
+    showVariables();
+}
+
+CommandResult TLOCALIDAD::QZMoveMnu(int command) {
+    if (command == 7) {
+        guarded([this] { confirm(); });
+        return CommandResult::Done;
+    }
+    return QzPanelOf::QZMoveMnu(command);
+}

@@ -1,0 +1,39 @@
+#pragma once
+// TLOCALIDAD, "Localidad": one locality entered ("INS", on the code the caller offers),
+// changed ("UPD"), shown ("DSP") or deleted ("DLT"). The code is never typed. Its rules are
+// reference::LocalityEntry (reference/locality_entry.h); the form shows the entry's screen
+// values and hands the user's changes to it.
+//
+//     TLOCALIDAD::QZObjDsp(mode, code);
+//
+// Modal; mode and code come back as passed.
+
+#include "framework/runtime/panel.h"
+#include "reference/locality_entry.h"
+
+#include <QString>
+#include <memory>
+
+class TLOCALIDAD : public QzPanelOf<TLOCALIDAD, QString, qint16> {
+public:
+    TLOCALIDAD();
+    ~TLOCALIDAD() override;
+    // Command 7 ("Confirmar") confirms as Btn_enter does.
+    CommandResult QZMoveMnu(int command) override;
+    const reference::LocalityEntry* entry() const { return entry_.get(); }
+
+protected:
+    void afterLoad() override;
+    void startEvent() override;
+    void displayStep() override;
+    void exitEvent() override;
+
+private:
+    void confirm();        // Btn_enter (run under the handler guard)
+    void readScreen();     // the controls into the entry
+    void postalCodeLeft(); // the postal-code check at the field's exit
+    void showMode();
+
+    std::unique_ptr<reference::LocalityEntry> entry_;
+    bool postalRefused_ = false; // the postal code was refused when its field was left
+};

@@ -1,0 +1,159 @@
+#include "reference/panels/wlocalidad.h"
+
+#include "framework/base/numbers.h"
+#include "framework/base/texts.h"
+#include "framework/runtime/filter_field.h"
+#include "reference/panels/tlocalidad.h"
+#include "reference/reference_lists.h"
+
+#include <QLineEdit>
+
+using locality_list::LocalityRow;
+
+namespace {
+
+const QString kFilter = QStringLiteral("edtQZVLocdes2");
+const QString kCount = QStringLiteral("edtQZVCantidad");
+const QString kSelect = QStringLiteral("Seleci");
+
+ControlTable controls() {
+    using namespace ctl;
+    const FontSpec labels = look::sansBold(8.25);
+    const FontSpec courier = look::courier(9);
+    const auto button = [](const char* name, int top, const char* picture, const char* caption,
+                           const char* tip) {
+        return pictureButton(name, {7860, top, 645, 645}, picture, caption).tip(tip);
+    };
+    return {
+        image("bmp2", {0, 0, 8685, 5625}, ".\\fondonoval.JPG"),
+        label("lbl1", {240, 210, 900, 195}, "Localidad").font(labels),
+        field(kFilter, {1200, 150, 3300, 285}).maxLength(30).font(courier).tab(0),
+        grid("ctrS14gs", {240, 555, 7410, 4290}).tab(1),
+        label("lbl2", {240, 5010, 2200, 195}, "Cantidad de Localidades").font(labels),
+        numberField(kCount, {2500, 4950, 600, 285}).readOnly().maxLength(3).font(courier),
+        button("Seleci", 180, ".\\Seleccionar.jpg", "Elige", "Seleccionar"),
+        button("Btn_radir", 870, ".\\Radir1.bmp", "Nueva", "Nueva Localidad"),
+        button("Btn_modificar", 1560, ".\\Modificar2.jpg", "Modifica", "Modificar Localidad"),
+        button("Btn_refresh", 2250, ".\\Refrescar1.jpg", "Actualiza", "Actualizar Datos"),
+        button("Btn_cancel", 2940, ".\\Cancelar2.jpg", "Cancelar", "Cancelar").cancel(),
+    };
+}
+
+QList<std::pair<qint64, QString>> provinceNames() {
+    QList<std::pair<qint64, QString>> list;
+    for (const reference::Province& p : reference::provinces())
+        list.append({p.code, p.name});
+    return list;
+}
+
+} // namespace
+
+namespace locality_list {
+
+const RowColumns<LocalityRow>& localityColumns() {
+    static const RowColumns<LocalityRow> columns{
+        column(&LocalityRow::code, "LocCod", "Loc Cod", 855).length(5).picture("#0;-0").hidden(),
+        column(&LocalityRow::province, "LocProv", "Provincia", 2370).length(2).shownAs(provinceNames()),
+        column(&LocalityRow::name, "LocDes", "Localidad", 3270).length(30).upperCase(),
+        column(&LocalityRow::postalCode, "LocPos", "Cód Postal", 1170).length(10).trimmed(),
+    };
+    return columns;
+}
+
+} // namespace locality_list
+
+WLOCALIDAD::WLOCALIDAD()
+    : ListPanelOf(PanelSetup{.name = "WLOCALIDAD",
+                             .caption = "Localidad",
+                             .mode = CallMode::Modal,
+                             .menu = MenuMode::DefaultMenu,
+                             .left = 45,
+                             .top = 360,
+                             .width = 8685,
+                             .height = 5625,
+                             .controls = controls()},
+                  ListSetup<LocalityRow>{
+                      .grid = "ctrS14gs",
+                      .columns = locality_list::localityColumns(),
+                      .walk = CursorWalk<LocalityRow>{.table = "LOCALIDAD",
+                                                      .index = "ILOC1",
+                                                      .passes =
+                                                          [this](const LocalityRow& r) {
+                                                              return reference::localityListed(
+                                                                  {r.code, r.province, r.name, r.postalCode},
+                                                                  filter_);
+                                                          }},
+                      .loadEvent =
+                          [this](LocalityRow&) {
+                              ++count_;
+                              displayStep();
+                          },
+                      .actions = {
+                          {.button = "Seleci",
+                           .menu = "Seleccionar",
+                           .reload = Reload::None,
+                           .run = [this](LocalityRow& r) { return select(r); }},
+                          {.button = "Btn_radir",
+                           .menu = "Radir",
+                           .reload = Reload::KeepPlace,
+                           .run = [this](LocalityRow&) { return newLocality(); }},
+                          {.button = "Btn_modificar",
+                           .menu = "Modificar",
+                           .reload = Reload::KeepPlace,
+                           .run = [this](LocalityRow& r) { return modifyLocality(r); }},
+                          {.button = "Btn_refresh",
+                           .reload = Reload::KeepPlace,
+                           .run =
+                               [this](LocalityRow&) {
+                                   ReadChangedControl();
+                                   return true;
+                               }},
+                      }}) {}
+
+void WLOCALIDAD::afterLoad() {
+    filter_field::upperCaseAsTyped(control<QLineEdit>(kFilter));
+}
+
+void WLOCALIDAD::startEvent() {
+    if (QWidget* b = control(kSelect)) b->setVisible(arg<1>() != 0);
+}
+
+void WLOCALIDAD::refreshEvent() {
+    count_ = 0;
+    displayStep();
+}
+
+void WLOCALIDAD::ReadChangedControl() {
+    if (filter_field::readFilter(control<QLineEdit>(kFilter), filter_)) setFilterChanged();
+}
+
+void WLOCALIDAD::displayStep() {
+    if (auto* e = control<QLineEdit>(kFilter); e && !e->hasFocus()) e->setText(filter_);
+    if (auto* e = control<QLineEdit>(kCount))
+        e->setText(qz_stdfu_mod::FormatNumber(QzValue(qint64(count_)), QStringLiteral("##0;-#0")));
+}
+
+bool WLOCALIDAD::select(const LocalityRow& r) {
+    if (!reference::selectionCloses(r.code)) return false;
+    arg<0>() = withoutTrailingBlanks(r.postalCode);
+    arg<2>() = r.code;
+    arg<3>() = withoutTrailingBlanks(r.name);
+    arg<4>() = r.province;
+    requestClose();
+    return false;
+}
+
+bool WLOCALIDAD::newLocality() {
+    qint16 code = 0;
+    if (!reference::codeForNewLocality(code)) return false;
+    QString mode = QStringLiteral("INS");
+    TLOCALIDAD::QZObjDsp(mode, code);
+    return true;
+}
+
+bool WLOCALIDAD::modifyLocality(const LocalityRow& r) {
+    QString mode = QStringLiteral("UPD");
+    qint16 code = r.code;
+    TLOCALIDAD::QZObjDsp(mode, code);
+    return true;
+}

@@ -1,0 +1,448 @@
+// The agent panels offscreen: the agent form WDATOS (its field exits, the save that tells
+// every failing check, the insert and the update through the record procedure, a refused
+// insert, the locality found by postal code or picked from the list, cancel), the agent
+// deletion WELIMINAAGENTE and the agent list WAGENTES (not modal, opened once, no menu,
+// its filter and the declarations' entry).
+
+#include "agents/agent_form_rules.h"
+#include "agents/panels/agent_calls.h"
+#include "agents/panels/agents_objects.h"
+#include "agents/panels/wagentes.h"
+#include "agents/panels/wdatos.h"
+#include "agents/panels/weliminaagente.h"
+#include "data/cursor.h"
+#include "framework/lists/work_grid.h"
+#include "framework/runtime/app_state.h"
+#include "framework/runtime/main_form.h"
+#include "support/panel_bench.h"
+#include "support/reference_rows.h"
+#include "support/test_database.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+const QString kReminder = agent_form_rules::kAgentNumberReminder;
+
+QzPanel* loaded(const char* name) {
+    return QzPanel::loadedPanel(QString::fromLatin1(name));
+}
+WDATOS* datos() {
+    return static_cast<WDATOS*>(loaded("WDATOS"));
+}
+template <class W = QLineEdit> W* widget(QzPanel* p, const char* name) {
+    return p ? p->findChild<W*>(QString::fromLatin1(name)) : nullptr;
+}
+QString text(QzPanel* p, const char* name) {
+    auto* e = widget(p, name);
+    return e ? e->text() : QStringLiteral("<none>");
+}
+void click(QzPanel* p, const char* name) {
+    widget<QPushButton>(p, name)->click();
+}
+// Types `typed` into a field and leaves it with Tab, as the user does.
+void typeAndLeave(QzPanel* p, const char* name, const QString& typed) {
+    auto* e = widget(p, name);
+    QVERIFY(e);
+    e->setFocus(Qt::OtherFocusReason);
+    e->selectAll();
+    e->del();
+    QTest::keyClicks(e, typed);
+    QTest::keyClick(e, Qt::Key_Tab);
+}
+
+// An agent with every value the form asks for.
+support::Agent completeAgent(const QString& number = QStringLiteral("S-0001")) {
+    support::Agent a;
+    a.maeAgente = number;
+    a.locCod = 3;
+    a.extra.push_back([](db::Cursor& c) {
+        c.set("MaeNroReg", 12);
+        c.set("MaeLet", QStringLiteral("AB"));
+        c.set("MaeRec", 1);
+        c.set("MaeReg", 123);
+        c.set("MaeFecIni", QzDate::fromYmd(2020, 2, 1));
+        c.set("MaeCalle", QStringLiteral("MITRE"));
+        c.set("MaeTel", QStringLiteral("4301234"));
+    });
+    return a;
+}
+
+// The new agent typed field by field (the reminder of the agent number is told).
+void typeNewAgent(QzPanel* p, const QString& number) {
+    typeAndLeave(p, "edtQZVMaeagente", number);
+    typeAndLeave(p, "edtQZVMaenombre", "perez juan");
+    typeAndLeave(p, "edtQZVMaecuit", "20123456786");
+    typeAndLeave(p, "edtQZVMaetit_ads", "a");
+    typeAndLeave(p, "edtQZVMaenroreg", "12");
+    typeAndLeave(p, "edtQZVMaelet", "ab");
+    typeAndLeave(p, "edtQZVMaerec", "2");
+    typeAndLeave(p, "edtQZVMaereg", "4567");
+    typeAndLeave(p, "edtQZVMaefecini", "01/02/2020");
+    typeAndLeave(p, "edtQZVMaecalle", "mitre");
+    typeAndLeave(p, "edtQZVLocpos", "4600");
+    typeAndLeave(p, "edtQZVMaetel", "4301234");
+    typeAndLeave(p, "edtQZVMaetnom", "GOMEZ ANA");
+    typeAndLeave(p, "edtQZVMaetcuit", "27-12345678-0");
+    typeAndLeave(p, "edtQZVMaetagente", "s-0002");
+    typeAndLeave(p, "edtQZVMaeescano", "2023");
+    typeAndLeave(p, "edtQZVMaeescbano", "2023");
+}
+
+} // namespace
+
+class TstAgentPanels : public QObject {
+    Q_OBJECT
+    support::PanelBench bench;
+    QStringList called;
+
+    db::Database& db() { return bench.db(); }
+    Msg::Scripted& msgs() { return bench.msgs(); }
+    QString stored(const QString& agent, const char* field) {
+        db::Cursor c(db(), "MAESTRO", "IMAESTRO");
+        return c.find({agent}) ? c.value(QString::fromLatin1(field)).toString() : QStringLiteral("<none>");
+    }
+    // Opens WDATOS on (agent, mode) and runs `body` while it is open.
+    void withForm(const QString& agent, qint16 mode, const std::function<void(QzPanel&)>& body) {
+        QString a = agent;
+        support::whileOpen("WDATOS", body, [&] { WDATOS::QZObjDsp(a, mode); });
+    }
+
+private slots:
+    void initTestCase() { QZ_DISP_MOD::setShutdownPause(0); }
+    void init() {
+        QVERIFY(bench.begin());
+        called.clear();
+        QVERIFY(support::insertLocality(db(), {3, 1, "ARROYO SECO", "4600"}));
+        QVERIFY(support::insertLocality(db(), {8, 1, "VILLA NUEVA", "4600A"}));
+    }
+    void cleanup() { bench.end(); }
+
+    // ---- WDATOS ------------------------------------------------------------------------
+
+    void anUntouchedNewFormTellsEveryFailingCheckInOrder() {
+        withForm("", 1, [this](QzPanel& p) {
+            widget<QPushButton>(&p, "Btn_refresh")->setFocus();
+            msgs().clear();
+            click(&p, "Grabo");
+            QCOMPARE(msgs().texts(),
+                     QStringList({"Nro Agente Erróneo!", "CUIT Incorrecto", "Ingrese Titular ó Adscripto",
+                                  "Ingrese Nombre", "Ingrese Nro Registro", "Ingrese Letra",
+                                  "Nro de Registro Incorrecto", "Nro de Registro Incorrecto",
+                                  "Ingrese Fecha de Inicio", "Ingrese Calle", "Ingrese Localidad",
+                                  "Ingrese Localidad", "Ingrese Nro Teléfono", "Ingrese Nro Escritura A",
+                                  "Ingrese Año Escritura A. Debe ser mayor o igual a 2013",
+                                  "Ingrese Nro Escritura B",
+                                  "Ingrese Año Escritura B. Debe ser mayor o igual a 2013"}));
+            QVERIFY(p.isOpen());
+        });
+        QCOMPARE(support::rowCount(db(), "MAESTRO"), 0);
+    }
+
+    void fieldExits_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QStringList>("messages");
+        const QString yearA = "Ingrese Año Escritura A. Debe ser mayor o igual a 2013";
+        const QString yearB = "Ingrese Año Escritura B. Debe ser mayor o igual a 2013";
+        QTest::newRow("agent number upper-cased, the reminder always") << "edtQZVMaeagente"
+                                                                       << "s6-123"
+                                                                       << "S6-123" << QStringList{kReminder};
+        QTest::newRow("agent number of another start cleared")
+            << "edtQZVMaeagente"
+            << "x-12"
+            << "" << QStringList{kReminder, "Nro Agente Erróneo!"};
+        QTest::newRow("empty agent number") << "edtQZVMaeagente"
+                                            << ""
+                                            << "" << QStringList{kReminder, "Nro Agente Erróneo!"};
+        QTest::newRow("CUIT typed as digits") << "edtQZVMaecuit"
+                                              << "20123456786"
+                                              << "20-12345678-6" << QStringList{};
+        QTest::newRow("CUIT typed with its dashes") << "edtQZVMaecuit"
+                                                    << "20-12345678-6"
+                                                    << "20-12345678-6" << QStringList{};
+        QTest::newRow("CUIT of a wrong check digit set to 0 (shown through its picture)")
+            << "edtQZVMaecuit"
+            << "20123456785"
+            << "--0" << QStringList{"Digito Verificador Erroneo - Verifique.....!!!!"};
+        QTest::newRow("other person's CUIT too")
+            << "edtQZVMaetcuit"
+            << "27012345671"
+            << "--0" << QStringList{"CUIT Erronea - Verifique Por Favor......!!!!!!!"};
+        QTest::newRow("titular or adscripto: other letters cleared") << "edtQZVMaetit_ads"
+                                                                     << "x"
+                                                                     << "" << QStringList{"Ingreso Erróneo!"};
+        QTest::newRow("empty street told, kept") << "edtQZVMaecalle"
+                                                 << ""
+                                                 << "" << QStringList{"Ingrese Domicilio!"};
+        QTest::newRow("year A 2012") << "edtQZVMaeescano"
+                                     << "2012"
+                                     << "2012" << QStringList{yearA};
+        QTest::newRow("year A 2013") << "edtQZVMaeescano"
+                                     << "2013"
+                                     << "2013" << QStringList{};
+        QTest::newRow("year B 2012") << "edtQZVMaeescbano"
+                                     << "2012"
+                                     << "2012" << QStringList{yearB};
+        QTest::newRow("start date that does not read") << "edtQZVMaefecini"
+                                                       << "31/02/2023"
+                                                       << "31/02/2023" << QStringList{"Fecha inválida"};
+        QTest::newRow("start date") << "edtQZVMaefecini"
+                                    << "1/2/2020"
+                                    << "01/02/2020" << QStringList{};
+    }
+    void fieldExits() {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QStringList, messages);
+        withForm("", 1, [&](QzPanel& p) {
+            widget<QPushButton>(&p, "Btn_refresh")->setFocus();
+            msgs().clear();
+            const QByteArray name = field.toLatin1();
+            typeAndLeave(&p, name.constData(), typed);
+            QCOMPARE(text(&p, name.constData()), shown);
+            QCOMPARE(msgs().texts(), messages);
+        });
+    }
+
+    void titularOrAdscriptoSetsTheLowerSection() {
+        withForm("", 1, [this](QzPanel& p) {
+            typeAndLeave(&p, "edtQZVMaetit_ads", "t");
+            QCOMPARE(text(&p, "edtQZVMaetit_ads"), QString("T"));
+            QCOMPARE(text(&p, "edtQZVTitulo"), agent_form_rules::kAdscriptoTitle);
+            QCOMPARE(text(&p, "edtQZVMaetipo"), QString("A"));
+            typeAndLeave(&p, "edtQZVMaetit_ads", "A");
+            QCOMPARE(text(&p, "edtQZVTitulo"), agent_form_rules::kTitularTitle);
+            QCOMPARE(text(&p, "edtQZVMaetipo"), QString("T"));
+            // A refused letter leaves title and role as they were.
+            typeAndLeave(&p, "edtQZVMaetit_ads", "q");
+            QCOMPARE(text(&p, "edtQZVTitulo"), agent_form_rules::kTitularTitle);
+            QCOMPARE(text(&p, "edtQZVMaetipo"), QString("T"));
+        });
+    }
+
+    // A new agent is stored with the locality of the exact postal code ("4600" is locality
+    // 3, not 8 whose "4600A" contains it), "Grabado" is told and the form closes; the same
+    // agent number again is refused, told, and the form stays open with what was typed.
+    void aNewAgentIsStoredOnceAndADuplicateIsTold() {
+        bool closed = false;
+        withForm("", 1, [&](QzPanel& p) {
+            typeNewAgent(&p, "s-0009");
+            QCOMPARE(datos()->form().record().locCod, qint16(3));
+            QCOMPARE(widget<QComboBox>(&p, "dynQZVLoccod")->currentText(), QString("ARROYO SECO"));
+            msgs().clear();
+            click(&p, "Grabo");
+            closed = !loaded("WDATOS");
+            QCOMPARE(msgs().texts(), QStringList{"Grabado"});
+        });
+        QVERIFY(closed);
+        QCOMPARE(stored("S-0009", "MaeNombre"), QString("PEREZ JUAN"));
+        QCOMPARE(stored("S-0009", "LocCod"), QString("3"));
+        QCOMPARE(stored("S-0009", "MaeDia"), QString("9")); // the CUIT ends in 6
+        QCOMPARE(stored("S-0009", "MaeTipo"), QString("T"));
+        QCOMPARE(stored("S-0009", "MaeTAgente"), QString("S-0002"));
+        QCOMPARE(stored("S-0009", "MaeGrupo"), QString("RS"));
+
+        withForm("", 1, [&](QzPanel& p) {
+            typeNewAgent(&p, "S-0009");
+            typeAndLeave(&p, "edtQZVMaenombre", "otro");
+            msgs().clear();
+            click(&p, "Grabo");
+            QCOMPARE(msgs().texts(), QStringList{"Ya existe el registro"});
+            QVERIFY(datos() && datos()->isOpen());
+            QCOMPARE(text(&p, "edtQZVMaenombre"), QString("OTRO"));
+        });
+        QCOMPARE(stored("S-0009", "MaeNombre"), QString("PEREZ JUAN"));
+    }
+
+    // Modify: the stored locality stays the agent's (read by its code, not found again by a
+    // postal code that another locality contains); the agent number and the A, voucher and
+    // certificate floors are locked, the B series is not.
+    void modifyKeepsTheLocalityAndLocksTheFloors() {
+        support::Agent a = completeAgent();
+        a.locCod = 8; // "4600A"
+        QVERIFY(support::insertAgent(db(), a));
+        QVERIFY(support::insertLocality(db(), {9, 1, "OTRA", "4600AB"}));
+        withForm("S-0001", 2, [&](QzPanel& p) {
+            QCOMPARE(text(&p, "edtQZVLocpos"), QString("4600A"));
+            QCOMPARE(widget<QComboBox>(&p, "dynQZVLoccod")->currentText(), QString("VILLA NUEVA"));
+            for (const char* locked : {"edtQZVMaeagente", "edtQZVMaeescnro", "edtQZVMaeescano",
+                                       "edtQZVMaebolpago", "edtQZVMaeconsnro", "edtQZVMaeconsano"})
+                QVERIFY2(widget(&p, locked)->isReadOnly(), locked);
+            for (const char* open :
+                 {"edtQZVMaeescbnro", "edtQZVMaeescbano", "edtQZVMaecalle", "edtQZVMaetnom"})
+                QVERIFY2(!widget(&p, open)->isReadOnly(), open);
+            QCOMPARE(text(&p, "edtQZVTitulo"), agent_form_rules::kAdscriptoTitle);
+            // Leaving the unchanged postal code keeps the locality.
+            typeAndLeave(&p, "edtQZVLocpos", "4600A");
+            typeAndLeave(&p, "edtQZVMaenombre", "nuevo nombre");
+            msgs().clear();
+            click(&p, "Grabo");
+            QCOMPARE(msgs().texts(), QStringList{"Grabado"});
+        });
+        QCOMPARE(stored("S-0001", "MaeNombre"), QString("NUEVO NOMBRE"));
+        QCOMPARE(stored("S-0001", "LocCod"), QString("8"));
+    }
+
+    // A postal code no locality has opens the locality list as a picker; what it hands back
+    // becomes the locality, and nothing handed back (cancel) leaves the locality held.
+    void aPostalCodeOfNoLocalityPicksFromTheList_data() {
+        QTest::addColumn<bool>("choose");
+        QTest::newRow("chosen") << true;
+        QTest::newRow("cancelled") << false;
+    }
+    void aPostalCodeOfNoLocalityPicksFromTheList() {
+        QFETCH(bool, choose);
+        agent_calls::localities.install(
+            [&](QString& postal, qint16& selection, qint16& code, QString& name, qint16& province) {
+                called << QStringLiteral("%1 %2 %3 %4 %5")
+                              .arg(postal)
+                              .arg(selection)
+                              .arg(code)
+                              .arg(name)
+                              .arg(province);
+                if (!choose) return;
+                postal = "5000";
+                code = 5;
+                name = "CENTRO";
+                province = 2;
+            });
+        withForm("", 1, [&](QzPanel& p) {
+            typeAndLeave(&p, "edtQZVLocpos", "4600");
+            typeAndLeave(&p, "edtQZVLocpos", "9999");
+            QTRY_COMPARE(called, QStringList{"9999 1 3 ARROYO SECO 1"});
+            const auto& r = datos()->form().record();
+            QCOMPARE(r.locCod, qint16(choose ? 5 : 3));
+            QCOMPARE(text(&p, "edtQZVLocpos"), QString(choose ? "5000" : "4600"));
+            QCOMPARE(text(&p, "edtQZVLocprov"), QString(choose ? "2" : "1"));
+            // The search button always opens the list.
+            called.clear();
+            click(&p, "qzBtn41");
+            QCOMPARE(called.size(), 1);
+        });
+    }
+
+    void cancelStoresNothing() {
+        QVERIFY(support::insertAgent(db(), completeAgent()));
+        withForm("S-0001", 2, [&](QzPanel& p) {
+            typeAndLeave(&p, "edtQZVMaenombre", "cambiado");
+            msgs().clear();
+            msgs().answer(Msg::Yes); // leave without saving
+            click(&p, "Btn_cancel");
+            QCOMPARE(msgs().texts(), QStringList{"Esta seguro de Salir sin Grabar?"});
+            QVERIFY(!loaded("WDATOS"));
+        });
+        QCOMPARE(stored("S-0001", "MaeNombre"), QString("ESCRIBANO DE PRUEBA"));
+    }
+
+    // ---- WELIMINAAGENTE ----------------------------------------------------------------
+
+    void deletionRemovesTheAgentOnlyWhenConfirmed_data() {
+        QTest::addColumn<bool>("confirm");
+        QTest::newRow("Borra") << true;
+        QTest::newRow("cancel") << false;
+    }
+    void deletionRemovesTheAgentOnlyWhenConfirmed() {
+        QFETCH(bool, confirm);
+        QVERIFY(support::insertAgent(db(), completeAgent("S-1")));
+        QVERIFY(support::insertAgent(db(), completeAgent("S-10")));
+        support::Declaration declaration;
+        declaration.maeAgente = "S-1";
+        QVERIFY(support::insertDeclaration(db(), declaration));
+        QString agent = "S-1", name = "ESCRIBANO DE PRUEBA";
+        Money cuit = Money::fromInt(20123456832LL);
+        support::whileOpen(
+            "WELIMINAAGENTE",
+            [&](QzPanel& p) {
+                QCOMPARE(text(&p, "edtQZVMaecuit"), QString("20-12345683-2"));
+                QCOMPARE(text(&p, "edtQZVMaeagente"), QString("S-1"));
+                click(&p, confirm ? "Btn_borrar" : "Btn_cancel");
+                QVERIFY(!loaded("WELIMINAAGENTE"));
+            },
+            [&] { WELIMINAAGENTE::QZObjDsp(agent, cuit, name); });
+        QCOMPARE(msgs().texts(), confirm ? QStringList{"Eliminado!"} : QStringList{});
+        QCOMPARE(stored("S-1", "MaeAgente"), QString(confirm ? "<none>" : "S-1"));
+        QCOMPARE(stored("S-10", "MaeAgente"), QString("S-10"));
+        QCOMPARE(support::rowCount(db(), "DECLARA"), confirm ? 0 : 1);
+        QCOMPARE(agent, QString("S-1"));
+    }
+
+    // ---- WAGENTES ----------------------------------------------------------------------
+
+    void theAgentListIsOpenedOnceWithoutMenus() {
+        QVERIFY(support::insertAgent(db(), completeAgent("S-0002")));
+        support::Agent other = completeAgent("S-0001");
+        other.maeNombre = "ABCDARIO NOTARIO";
+        QVERIFY(support::insertAgent(db(), other));
+        WAGENTES::QZObjDsp(); // not modal: back at once, open
+        auto* list = static_cast<WAGENTES*>(loaded("WAGENTES"));
+        QVERIFY(list && list->isOpen());
+        WAGENTES::QZObjDsp(); // open already: nothing new
+        QCOMPARE(QzPanel::loadedPanels().count(list), 1);
+        QVERIFY(!bench.main().menuBar()->isVisible());
+        auto* m = list->list().grid()->model();
+        QCOMPARE(m->rowCount(), 2);
+        QCOMPARE(m->data(m->index(0, 0)).toString(), QString("S-0001")); // agent-number order
+        QCOMPARE(m->data(m->index(0, 2)).toString(), QString("20-12345683-2"));
+        QCOMPARE(text(list, "edtQZVCantidad"), QString("2"));
+        // The filter: the names that contain it.
+        typeAndLeave(list, "edtQZVMaenombre", "cdar");
+        QCOMPARE(text(list, "edtQZVMaenombre"), QString("CDAR"));
+        click(list, "Btn_actualizar");
+        QCOMPARE(m->rowCount(), 1);
+        QCOMPARE(text(list, "edtQZVCantidad"), QString("1"));
+        list->unload(CloseReason::User);
+    }
+
+    void theDeclarationsOfTheCurrentAgentAreOpenedWithoutAReload() {
+        QVERIFY(support::insertAgent(db(), completeAgent("S-0001")));
+        WAGENTES::QZObjDsp();
+        auto* list = static_cast<WAGENTES*>(loaded("WAGENTES"));
+        QVERIFY(list);
+        // Not built yet: told.
+        click(list, "Btn_trabajar");
+        QCOMPARE(msgs().texts(), QStringList{"Opcion no disponible"});
+        agent_calls::declarations.install([&](qint16& form, QString& agent) {
+            called << QStringLiteral("%1 %2").arg(form).arg(agent);
+            support::insertAgent(db(), completeAgent("S-0000")); // a reload would list it
+        });
+        click(list, "Btn_trabajar");
+        QCOMPARE(called, QStringList{"0 S-0001"});
+        QCOMPARE(list->list().grid()->model()->rowCount(), 1);
+        list->unload(CloseReason::User);
+    }
+
+    void theListOpensTheFormAndReloads() {
+        WAGENTES::QZObjDsp();
+        auto* list = static_cast<WAGENTES*>(loaded("WAGENTES"));
+        QVERIFY(list);
+        QCOMPARE(list->list().grid()->model()->rowCount(), 0);
+        QTimer::singleShot(0, [&] {
+            QVERIFY(datos());
+            typeNewAgent(datos(), "S-0005");
+            click(datos(), "Grabo");
+        });
+        click(list, "Btn_radir");
+        QVERIFY(!datos());
+        QCOMPARE(list->list().grid()->model()->rowCount(), 1);
+        list->unload(CloseReason::User);
+    }
+
+    void everyPanelIsRegisteredByName() {
+        agents::registerObjects();
+        for (const char* name : {"WAGENTES", "WDATOS", "WELIMINAAGENTE", "WPADRON", "WDATOSCONTRIB"})
+            QVERIFY2(QZ_DISP_MOD::isRegistered(QString::fromLatin1(name)), name);
+        QZ_DISP_MOD::CallObject("WAGENTES"); // not modal: back at once
+        QVERIFY(loaded("WAGENTES"));
+    }
+};
+
+QTEST_MAIN(TstAgentPanels)
+#include "tst_agent_panels.moc"

@@ -1,0 +1,263 @@
+// The taxpayer panels offscreen: the register WPADRON (its filter and count, the picker
+// called by a panel: the chosen number handed back, the number passed in on cancel) and
+// the taxpayer form WDATOSCONTRIB (new, modify and delete with their refusals and cancel).
+
+#include "agents/panels/agents_objects.h"
+#include "agents/panels/wdatoscontrib.h"
+#include "agents/panels/wpadron.h"
+#include "data/cursor.h"
+#include "framework/lists/work_grid.h"
+#include "framework/runtime/app_state.h"
+#include "framework/runtime/named_entries.h"
+#include "support/calling_panel.h"
+#include "support/panel_bench.h"
+#include "support/test_database.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+QzPanel* loaded(const char* name) {
+    return QzPanel::loadedPanel(QString::fromLatin1(name));
+}
+WPADRON* padron() {
+    return static_cast<WPADRON*>(loaded("WPADRON"));
+}
+template <class W = QLineEdit> W* widget(QzPanel* p, const char* name) {
+    return p ? p->findChild<W*>(QString::fromLatin1(name)) : nullptr;
+}
+QString text(QzPanel* p, const char* name) {
+    auto* e = widget(p, name);
+    return e ? e->text() : QStringLiteral("<none>");
+}
+void click(QzPanel* p, const char* name) {
+    widget<QPushButton>(p, name)->click();
+}
+void typeAndLeave(QzPanel* p, const char* name, const QString& typed) {
+    auto* e = widget(p, name);
+    QVERIFY(e);
+    e->setFocus(Qt::OtherFocusReason);
+    e->selectAll();
+    e->del();
+    QTest::keyClicks(e, typed);
+    QTest::keyClick(e, Qt::Key_Tab);
+}
+// Chooses entry `index` of a drop-down list as the user does (the list has the focus).
+void choose(QzPanel* p, const char* name, int index) {
+    auto* c = widget<QComboBox>(p, name);
+    QVERIFY(c);
+    c->setFocus(Qt::OtherFocusReason);
+    c->setCurrentIndex(index);
+    emit c->activated(index);
+}
+QString cell(int row, int column) {
+    auto* m = padron()->list().grid()->model();
+    return m->data(m->index(row, column)).toString();
+}
+
+support::Taxpayer taxpayer(int number, const QString& name) {
+    support::Taxpayer t;
+    t.padronNro = number;
+    t.padronNomCont = name;
+    return t;
+}
+
+} // namespace
+
+class TstTaxpayerPanels : public QObject {
+    Q_OBJECT
+    support::PanelBench bench;
+
+    db::Database& db() { return bench.db(); }
+    Msg::Scripted& msgs() { return bench.msgs(); }
+    QString storedName(int number) {
+        db::Cursor c(db(), "PADRON", "IPADRON");
+        return c.find({number}) ? c.text("PadronNomCont") : QStringLiteral("<none>");
+    }
+    void withForm(qint16 number, qint16 mode, const std::function<void(QzPanel&)>& body) {
+        support::whileOpen("WDATOSCONTRIB", body, [&] { WDATOSCONTRIB::QZObjDsp(number, mode); });
+    }
+
+private slots:
+    void initTestCase() { QZ_DISP_MOD::setShutdownPause(0); }
+    void init() {
+        QVERIFY(bench.begin());
+        agents::registerObjects();
+        QVERIFY(support::insertTaxpayer(db(), taxpayer(3, "ZETA SA")));
+        QVERIFY(support::insertTaxpayer(db(), taxpayer(7, "ABC SA")));
+        QVERIFY(support::insertTaxpayer(db(), taxpayer(9, "XABCY SRL")));
+        QVERIFY(support::insertTaxpayer(db(), taxpayer(11, "AB CD")));
+    }
+    void cleanup() {
+        support::WCALLER::call = nullptr;
+        bench.end();
+    }
+
+    // ---- WPADRON -----------------------------------------------------------------------
+
+    void theRegisterListsByNameWithItsFilter() {
+        qint16 number = 0, option = 0;
+        support::whileOpen(
+            "WPADRON",
+            [&](QzPanel& p) {
+                QCOMPARE(padron()->list().grid()->model()->rowCount(), 4);
+                QCOMPARE(cell(0, 1), QString("AB CD")); // by name
+                QCOMPARE(cell(0, 3), QString("CUIT"));
+                QCOMPARE(text(&p, "edtQZVCantidad"), QString("4"));
+                QVERIFY(!widget<QPushButton>(&p, "Btn_seleccionar")->isEnabled());
+                typeAndLeave(&p, "edtQZVMaenombre", "abc");
+                QTest::keyClick(padron()->list().grid(), Qt::Key_F5);
+                QCOMPARE(padron()->list().grid()->model()->rowCount(), 2);
+                QCOMPARE(cell(0, 1), QString("ABC SA"));
+                QCOMPARE(cell(1, 1), QString("XABCY SRL"));
+                QCOMPARE(text(&p, "edtQZVCantidad"), QString("2"));
+            },
+            [&] { WPADRON::QZObjDsp(number, option); });
+    }
+
+    // Called by a panel as a picker: "Seleccionar" hands the current row's number back;
+    // cancel hands back the number passed in. In upkeep the menu action still selects.
+    void thePickerHandsBackItsChoice_data() {
+        QTest::addColumn<int>("option");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("button") << 1 << "Btn_seleccionar" << 3;
+        QTest::newRow("cancel") << 1 << "Btn_cancelar" << 5;
+        QTest::newRow("close box") << 1 << "close" << 5;
+        QTest::newRow("menu action in upkeep") << 0 << "menu" << 3;
+    }
+    void thePickerHandsBackItsChoice() {
+        QFETCH(int, option);
+        QFETCH(QString, how);
+        QFETCH(int, expected);
+        support::WCALLER::QZObjDsp();
+        qint16 number = 5, opt = qint16(option);
+        support::WCALLER::call = [&] { QZ_DISP_MOD::callEntry<qint16, qint16>("WPADRON", number, opt); };
+        QTimer::singleShot(0, [&] {
+            QVERIFY(padron());
+            QVERIFY(!support::WCALLER::instance()->subWindow()->isEnabled());
+            padron()->list().grid()->setCurrentCell(3, 1); // ZETA SA, number 3
+            if (how == "close")
+                padron()->subWindow()->close();
+            else if (how == "menu")
+                padron()->runMenuCommand("Seleccionar");
+            else
+                click(padron(), how.toLatin1().constData());
+        });
+        support::WCALLER::press();
+        QVERIFY(!padron());
+        QCOMPARE(number, qint16(expected));
+        QCOMPARE(opt, qint16(option));
+        QVERIFY(support::WCALLER::instance()->subWindow()->isEnabled());
+    }
+
+    void newTaxpayerFromTheListTakesItsNumberAtSave() {
+        qint16 number = 0, option = 0;
+        support::whileOpen(
+            "WPADRON",
+            [&](QzPanel& p) {
+                QTimer::singleShot(0, [&] {
+                    auto* form = loaded("WDATOSCONTRIB");
+                    QVERIFY(form);
+                    QCOMPARE(text(form, "edtQZVTitulo"), QString("NUEVOS DATOS"));
+                    // Another user takes the proposed number meanwhile.
+                    QVERIFY(support::insertTaxpayer(db(), taxpayer(12, "OTRO USUARIO")));
+                    typeAndLeave(form, "edtQZVPadronnomcont", "nuevo sa");
+                    choose(form, "cmbQZVPadrontipo", 0);
+                    typeAndLeave(form, "edtQZVPadroncuitcont", "20123456786");
+                    click(form, "Grabo");
+                });
+                click(&p, "Btn_radir");
+                QVERIFY(!loaded("WDATOSCONTRIB"));
+                QCOMPARE(padron()->list().grid()->model()->rowCount(), 6);
+            },
+            [&] { WPADRON::QZObjDsp(number, option); });
+        QCOMPARE(storedName(13), QString("NUEVO SA"));
+        QCOMPARE(storedName(12), QString("OTRO USUARIO"));
+    }
+
+    // ---- WDATOSCONTRIB -----------------------------------------------------------------
+
+    void aRefusedSaveTellsEveryCheckAndStaysOpen() {
+        withForm(20, 1, [this](QzPanel& p) {
+            click(&p, "Grabo");
+            QCOMPARE(msgs().texts(),
+                     QStringList({"Ingrese Nombre de Contribuyente!", "Ingrese Tipo de Identificación!",
+                                  "Ingrese Nro de Identificación!"}));
+            QVERIFY(p.isOpen());
+        });
+        QCOMPARE(support::rowCount(db(), "PADRON"), 4);
+    }
+
+    void aWrongCheckDigitIsClearedOnLeavingTheNumber() {
+        withForm(20, 1, [this](QzPanel& p) {
+            choose(&p, "cmbQZVPadrontipo", 0);
+            typeAndLeave(&p, "edtQZVPadroncuitcont", "20123456785");
+            QCOMPARE(msgs().texts(), QStringList{"Digito Verificador Erroneo - Verifique.....!!!!"});
+            QCOMPARE(text(&p, "edtQZVPadroncuitcont"), QString("0"));
+            // A CDI is not tested.
+            msgs().clear();
+            choose(&p, "cmbQZVPadrontipo", 2);
+            typeAndLeave(&p, "edtQZVPadroncuitcont", "12345");
+            QVERIFY(msgs().texts().isEmpty());
+        });
+    }
+
+    void modifyAndDelete() {
+        withForm(7, 2, [this](QzPanel& p) {
+            QCOMPARE(text(&p, "edtQZVTitulo"), QString("MODIFICA DATOS"));
+            QCOMPARE(text(&p, "edtQZVPadronnomcont"), QString("ABC SA"));
+            typeAndLeave(&p, "edtQZVPadronnomcont", "abc sociedad");
+            click(&p, "Grabo");
+            QVERIFY(!loaded("WDATOSCONTRIB"));
+        });
+        QCOMPARE(storedName(7), QString("ABC SOCIEDAD"));
+        withForm(7, 3, [this](QzPanel& p) {
+            QCOMPARE(text(&p, "edtQZVTitulo"), QString("ELIMINA DATOS"));
+            click(&p, "Grabo");
+            QVERIFY(!loaded("WDATOSCONTRIB"));
+        });
+        QCOMPARE(storedName(7), QString("<none>"));
+        QVERIFY(msgs().texts().isEmpty());
+    }
+
+    void refusedStoresAreToldAndTheFormStaysOpen() {
+        support::DeedHeader deed;
+        deed.pcabPadNro = 3;
+        QVERIFY(support::insertDeedHeader(db(), deed));
+        withForm(3, 3, [this](QzPanel& p) {
+            click(&p, "Grabo");
+            QCOMPARE(msgs().texts(),
+                     QStringList{"No se puede eliminar: el Contribuyente figura en 1 Escritura"});
+            QVERIFY(p.isOpen());
+        });
+        QCOMPARE(storedName(3), QString("ZETA SA"));
+        msgs().clear();
+        // A number no longer there: told, not passed over.
+        withForm(40, 2, [this](QzPanel& p) {
+            typeAndLeave(&p, "edtQZVPadronnomcont", "nadie");
+            choose(&p, "cmbQZVPadrontipo", 2);
+            typeAndLeave(&p, "edtQZVPadroncuitcont", "123");
+            click(&p, "Grabo");
+            QCOMPARE(msgs().texts(), QStringList{"No se encontro el registro"});
+            QVERIFY(p.isOpen());
+        });
+    }
+
+    void cancelStoresNothing() {
+        msgs().answer(Msg::Yes);
+        withForm(7, 2, [this](QzPanel& p) {
+            typeAndLeave(&p, "edtQZVPadronnomcont", "otro");
+            click(&p, "Btn_cancel");
+            QVERIFY(!loaded("WDATOSCONTRIB"));
+        });
+        QCOMPARE(storedName(7), QString("ABC SA"));
+    }
+};
+
+QTEST_MAIN(TstTaxpayerPanels)
+#include "tst_taxpayer_panels.moc"

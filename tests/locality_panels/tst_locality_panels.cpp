@@ -1,0 +1,250 @@
+// The locality panels offscreen: the list WLOCALIDAD (filter and count, the picker called
+// by a panel: the chosen row handed back, nothing on cancel; a new and a changed locality
+// through the form) and the form TLOCALIDAD (insert, update, the postal-code refusal, a
+// code that is gone, cancel).
+
+#include "data/cursor.h"
+#include "framework/lists/work_grid.h"
+#include "framework/runtime/app_state.h"
+#include "framework/runtime/named_entries.h"
+#include "reference/panels/locality_objects.h"
+#include "reference/panels/tlocalidad.h"
+#include "reference/panels/wlocalidad.h"
+#include "support/calling_panel.h"
+#include "support/panel_bench.h"
+#include "support/reference_rows.h"
+#include "support/test_database.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+QzPanel* loaded(const char* name) {
+    return QzPanel::loadedPanel(QString::fromLatin1(name));
+}
+WLOCALIDAD* list() {
+    return static_cast<WLOCALIDAD*>(loaded("WLOCALIDAD"));
+}
+template <class W = QLineEdit> W* widget(QzPanel* p, const char* name) {
+    return p ? p->findChild<W*>(QString::fromLatin1(name)) : nullptr;
+}
+QString text(QzPanel* p, const char* name) {
+    auto* e = widget(p, name);
+    return e ? e->text() : QStringLiteral("<none>");
+}
+void click(QzPanel* p, const char* name) {
+    widget<QPushButton>(p, name)->click();
+}
+void typeAndLeave(QzPanel* p, const char* name, const QString& typed) {
+    auto* e = widget(p, name);
+    QVERIFY(e);
+    e->setFocus(Qt::OtherFocusReason);
+    e->selectAll();
+    e->del();
+    QTest::keyClicks(e, typed);
+    QTest::keyClick(e, Qt::Key_Tab);
+}
+// Chooses entry `index` of a drop-down list as the user does (the list has the focus).
+void choose(QzPanel* p, const char* name, int index) {
+    auto* c = widget<QComboBox>(p, name);
+    QVERIFY(c);
+    c->setFocus(Qt::OtherFocusReason);
+    c->setCurrentIndex(index);
+    emit c->activated(index);
+}
+QString cell(int row, int column) {
+    auto* m = list()->list().grid()->model();
+    return m->data(m->index(row, column)).toString();
+}
+int rows() {
+    return list()->list().grid()->model()->rowCount();
+}
+
+} // namespace
+
+class TstLocalityPanels : public QObject {
+    Q_OBJECT
+    support::PanelBench bench;
+
+    db::Database& db() { return bench.db(); }
+    Msg::Scripted& msgs() { return bench.msgs(); }
+    // LOCALIDAD's row of `code` as "province|name|postal code", or "-".
+    QString stored(int code) {
+        db::Cursor c(db(), "LOCALIDAD", "ILOCALIDAD");
+        if (!c.find({code})) return QStringLiteral("-");
+        return QStringLiteral("%1|%2|%3").arg(c.int16("LocProv")).arg(c.text("LocDes"), c.text("LocPos"));
+    }
+    void withList(qint16 selection, const std::function<void(QzPanel&)>& body) {
+        QString postal, name;
+        qint16 code = 0, province = 0;
+        support::whileOpen("WLOCALIDAD", body,
+                           [&] { WLOCALIDAD::QZObjDsp(postal, selection, code, name, province); });
+    }
+    void withForm(const QString& mode, qint16 code, const std::function<void(QzPanel&)>& body) {
+        QString m = mode;
+        support::whileOpen("TLOCALIDAD", body, [&] { TLOCALIDAD::QZObjDsp(m, code); });
+    }
+
+private slots:
+    void initTestCase() { QZ_DISP_MOD::setShutdownPause(0); }
+    void init() {
+        QVERIFY(bench.begin());
+        reference::registerLocalityObjects();
+        QVERIFY(support::insertLocality(db(), {1, 1, "PUERTO CLARO", "4000"}));
+        QVERIFY(support::insertLocality(db(), {2, 3, "ARROYO SECO", "4600"}));
+        QVERIFY(support::insertLocality(db(), {150, 2, "VILLA NUEVA", "5000"}));
+    }
+    void cleanup() {
+        support::WCALLER::call = nullptr;
+        bench.end();
+    }
+
+    // ---- WLOCALIDAD --------------------------------------------------------------------
+
+    void theListShowsAndFiltersTheLocalities() {
+        withList(0, [](QzPanel& p) {
+            QVERIFY(widget<QPushButton>(&p, "Seleci")->isHidden());
+            QCOMPARE(rows(), 3);
+            QCOMPARE(cell(0, 2), QString("ARROYO SECO"));
+            QCOMPARE(cell(0, 1), QString("CATAMARCA")); // the province by its name
+            QCOMPARE(cell(1, 1), QString("ZAVEL"));
+            QCOMPARE(text(&p, "edtQZVCantidad"), QString("3"));
+            typeAndLeave(&p, "edtQZVLocdes2", "ar");
+            QTest::keyClick(list()->list().grid(), Qt::Key_F5);
+            QCOMPARE(rows(), 2); // ARROYO SECO, PUERTO CLARO
+            typeAndLeave(&p, "edtQZVLocdes2", "R%O ");
+            click(&p, "Btn_refresh");
+            QCOMPARE(rows(), 2);
+            typeAndLeave(&p, "edtQZVLocdes2", "nada");
+            click(&p, "Btn_refresh");
+            QCOMPARE(rows(), 0);
+            QCOMPARE(text(&p, "edtQZVCantidad"), QString("0"));
+            // "Seleccionar" without a row keeps the list open.
+            list()->runMenuCommand("Seleccionar");
+            QVERIFY(list() && list()->isOpen());
+        });
+    }
+
+    // Called by the agent form as a picker: the chosen row (its code whole, above 99) is
+    // handed back; cancel and the close box hand nothing back.
+    void thePickerHandsBackTheChosenRowOrNothing_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("Seleci") << "Seleci"
+                                << "5000 1 150 VILLA NUEVA 2";
+        QTest::newRow("menu") << "menu"
+                              << "5000 1 150 VILLA NUEVA 2";
+        QTest::newRow("cancel") << "Btn_cancel"
+                                << "9999 1 7 X 4";
+        QTest::newRow("close box") << "close"
+                                   << "9999 1 7 X 4";
+    }
+    void thePickerHandsBackTheChosenRowOrNothing() {
+        QFETCH(QString, how);
+        QFETCH(QString, expected);
+        support::WCALLER::QZObjDsp();
+        QString postal = "9999", name = "X";
+        qint16 selection = 1, code = 7, province = 4;
+        support::WCALLER::call = [&] {
+            QZ_DISP_MOD::callEntry<QString, qint16, qint16, QString, qint16>("WLOCALIDAD", postal, selection,
+                                                                             code, name, province);
+        };
+        QTimer::singleShot(0, [&] {
+            QVERIFY(list());
+            QVERIFY(widget<QPushButton>(list(), "Seleci")->isVisible());
+            QCOMPARE(rows(), 3); // the postal code is no filter
+            list()->list().grid()->setCurrentCell(2, 2);
+            if (how == "close")
+                list()->subWindow()->close();
+            else if (how == "menu")
+                list()->runMenuCommand("Seleccionar");
+            else
+                click(list(), how.toLatin1().constData());
+        });
+        support::WCALLER::press();
+        QVERIFY(!list());
+        QCOMPARE(
+            QStringLiteral("%1 %2 %3 %4 %5").arg(postal).arg(selection).arg(code).arg(name).arg(province),
+            expected);
+    }
+
+    void newAndChangedLocalitiesGoThroughTheForm() {
+        withList(0, [this](QzPanel& p) {
+            QTimer::singleShot(0, [this] {
+                auto* form = loaded("TLOCALIDAD");
+                QVERIFY(form);
+                QCOMPARE(text(form, "edtQZA35"), QString("151")); // the next code, whole
+                choose(form, "cmbQZA36", 0);
+                typeAndLeave(form, "edtQZA37", "san martin");
+                typeAndLeave(form, "edtQZA38", "4700");
+                click(form, "Btn_enter");
+            });
+            click(&p, "Btn_radir");
+            QVERIFY(!loaded("TLOCALIDAD"));
+            QCOMPARE(rows(), 4);
+            list()->list().grid()->setCurrentCell(3, 2); // VILLA NUEVA
+            QTimer::singleShot(0, [] {
+                auto* form = loaded("TLOCALIDAD");
+                QVERIFY(form);
+                QCOMPARE(text(form, "edtQZA37"), QString("VILLA NUEVA"));
+                typeAndLeave(form, "edtQZA37", "villa vieja");
+                click(form, "Btn_enter");
+            });
+            click(&p, "Btn_modificar");
+            QVERIFY(!loaded("TLOCALIDAD"));
+            QCOMPARE(cell(3, 2), QString("VILLA VIEJA"));
+        });
+        QCOMPARE(stored(151), QString("1|SAN MARTIN|4700"));
+        QCOMPARE(stored(150), QString("2|VILLA VIEJA|5000"));
+    }
+
+    // ---- TLOCALIDAD --------------------------------------------------------------------
+
+    void aPostalCodeInUseIsRefusedAndNothingWritten() {
+        withForm("INS", 9, [this](QzPanel& p) {
+            typeAndLeave(&p, "edtQZA37", "otra");
+            typeAndLeave(&p, "edtQZA38", " 4600 ");
+            QCOMPARE(msgs().texts(), QStringList{"Ya existe Código Postal"});
+            click(&p, "Btn_enter"); // the refused postal code is mended first
+            QVERIFY(p.isOpen());
+            QCOMPARE(msgs().texts(), QStringList{"Ya existe Código Postal"});
+        });
+        QCOMPARE(stored(9), QString("-"));
+    }
+
+    void aChangedRowKeepsItsUnchangedPostalCode() {
+        withForm("UPD", 2, [](QzPanel& p) {
+            QCOMPARE(text(&p, "edtQZA38"), QString("4600"));
+            QCOMPARE(widget<QComboBox>(&p, "cmbQZA36")->currentIndex(), 2);
+            typeAndLeave(&p, "edtQZA37", "arroyo hondo");
+            click(&p, "Btn_enter");
+            QVERIFY(!loaded("TLOCALIDAD"));
+        });
+        QCOMPARE(stored(2), QString("3|ARROYO HONDO|4600"));
+        QVERIFY(msgs().texts().isEmpty());
+    }
+
+    void aCodeThatIsGoneClosesTheForm() {
+        bool seenOpen = false;
+        withForm("UPD", 77, [&](QzPanel&) { seenOpen = true; });
+        QVERIFY(!seenOpen);
+        QVERIFY(!loaded("TLOCALIDAD"));
+        QCOMPARE(msgs().texts(), QStringList{"No se encontro el registro"});
+    }
+
+    void cancelWritesNothing() {
+        withForm("UPD", 2, [](QzPanel& p) {
+            typeAndLeave(&p, "edtQZA37", "otro nombre");
+            click(&p, "Btn_cancel");
+            QVERIFY(!loaded("TLOCALIDAD"));
+        });
+        QCOMPARE(stored(2), QString("3|ARROYO SECO|4600"));
+    }
+};
+
+QTEST_MAIN(TstLocalityPanels)
+#include "tst_locality_panels.moc"
