@@ -25,6 +25,8 @@
 #include <cstdio>
 #include <vector>
 
+#include <sys/resource.h>
+
 namespace {
 
 constexpr int kMonths = 60;
@@ -67,6 +69,8 @@ bool fill(db::Database& d) {
                                       "PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis, PCABESSEC) "
                                       "VALUES (?1, ?2, ?3, 0, 'A', ?3, ?2, 0, 0)"));
     const QString description = filled(QStringLiteral("Compraventa de inmueble"), 100);
+    // The calculation text is the typed one of a free operation (code 9999), one line in 25;
+    // every other line stores a blank.
     const QString calculation = filled(QStringLiteral("Base imponible por alícuota del 1,2 %"), 255);
     const QString remark = filled(QStringLiteral("Observación"), 80);
     int number = 0, lines = 0;
@@ -85,8 +89,10 @@ bool fill(db::Database& d) {
             ok = head.exec();
             head.reset();
             for (int n = 1; ok && n <= count && lines < kLines; ++n, ++lines) {
-                line.bindAll({kAgent, number, year, n, 13 + n, description, calculation, date,
-                              qint64(100000 + number) * 10000, qint64(1200000), remark});
+                const bool free = lines % 25 == 0;
+                line.bindAll({kAgent, number, year, n, free ? 9999 : 13 + n, description,
+                              free ? calculation : QStringLiteral(" "), date, qint64(100000 + number) * 10000,
+                              qint64(1200000), remark});
                 ok = line.exec();
                 line.reset();
             }
@@ -122,29 +128,42 @@ QString installProgram(const QString& program, const QString& home, const QStrin
     return copy;
 }
 
-// Milliseconds from starting the program to its word that the main menu is shown; -1
-// when it did not say so.
-double startOnce(const QString& program) {
+struct Start {
+    double toMenuMs = -1; // from starting the program to its word that the main menu is shown
+    double cpuMs = -1;    // the processor time of the whole run (user and system), start to end
+};
+
+double cpuOfChildrenMs() {
+    rusage u{};
+    getrusage(RUSAGE_CHILDREN, &u);
+    return (double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 +
+            double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3);
+}
+
+Start startOnce(const QString& program) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("NOVAL_EXIT_AT_MAIN_MENU"), QStringLiteral("1"));
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::SeparateChannels);
+    p.setReadChannel(QProcess::StandardOutput);
+    Start result;
+    const double cpuBefore = cpuOfChildrenMs();
     QElapsedTimer t;
     t.start();
     p.start(program, {});
-    double ms = -1;
     QByteArray out;
-    while (p.waitForReadyReadStandardOutput(30000)) {
+    while (p.waitForReadyRead(30000)) {
         out += p.readAllStandardOutput();
         if (out.contains("main menu shown")) {
-            ms = double(t.nsecsElapsed()) / 1e6;
+            result.toMenuMs = double(t.nsecsElapsed()) / 1e6;
             break;
         }
     }
     if (!p.waitForFinished(30000)) p.kill();
-    return ms;
+    result.cpuMs = cpuOfChildrenMs() - cpuBefore;
+    return result;
 }
 
 double median(std::vector<double> v) {
@@ -201,15 +220,22 @@ int main(int argc, char* argv[]) {
     // the two alternate, so that whatever else the machine does weighs on both alike.
     startOnce(emptyProgram);
     startOnce(largeProgram);
-    std::vector<double> empty, large, emptyOpen, largeOpen;
+    std::vector<double> empty, large, emptyCpu, largeCpu, emptyOpen, largeOpen;
     for (int i = 0; i < kRuns; ++i) {
-        empty.push_back(startOnce(emptyProgram));
-        large.push_back(startOnce(largeProgram));
+        const Start e = startOnce(emptyProgram), l = startOnce(largeProgram);
+        empty.push_back(e.toMenuMs);
+        emptyCpu.push_back(e.cpuMs);
+        large.push_back(l.toMenuMs);
+        largeCpu.push_back(l.cpuMs);
         emptyOpen.push_back(openAndCheck(emptyData));
         largeOpen.push_back(openAndCheck(largeData));
     }
-    std::printf("start to main menu shown (median of %d)   empty: %8.1f ms   large: %8.1f ms\n", kRuns,
+    std::printf("medians of %d starts; a busy machine stretches the wall time, not the processor time\n",
+                kRuns);
+    std::printf("start to main menu shown (wall)            empty: %8.1f ms   large: %8.1f ms\n",
                 median(empty), median(large));
+    std::printf("processor time of a run, start to end      empty: %8.1f ms   large: %8.1f ms\n",
+                median(emptyCpu), median(largeCpu));
     std::printf("  of which open + schema check             empty: %8.1f ms   large: %8.1f ms\n",
                 median(emptyOpen), median(largeOpen));
     std::printf("whole quick check (backup, restore, start after a write cut short)\n"

@@ -30,6 +30,7 @@
 #include "operations/entry_services.h"
 #include "operations/model/operation_model.h"
 #include "operations/operation_lines.h"
+#include "parcels/parcel_list.h"
 #include "parcels/parcel_store.h"
 #include "reference/due_date_import.h"
 #include "reference/due_dates.h"
@@ -73,6 +74,28 @@ struct Operation {
     qint32 resolution = 0; // the resolution that grants the exemption
     Money parcelValuation; // the one parcel of a real-estate code
 };
+
+Operation taxed(qint16 code, Money base) {
+    Operation op;
+    op.code = code;
+    op.base = base;
+    return op;
+}
+
+Operation buyerExempt(qint16 code, Money base, Money percent, qint32 resolution) {
+    Operation op = taxed(code, base);
+    op.subject = 2;
+    op.exemption = percent;
+    op.resolution = resolution;
+    return op;
+}
+
+Operation realEstate(qint16 code, Money parcelValuation) {
+    Operation op;
+    op.code = code;
+    op.parcelValuation = parcelValuation;
+    return op;
+}
 
 // Every table's rows, in their order, as text: the whole database at a glance.
 QString everyRow(db::Database& d) {
@@ -119,8 +142,10 @@ class TstNotaryMonth : public QObject {
         Money total;
         for (const Operation& op : operations) {
             OperationServices services = operations::entryServices();
-            // The parcel list: one parcel with its valuation, the block's total as the base.
+            // The parcel list: one parcel added through its line form, then "Grabar".
             services.enterParcels = [&op](const ParcelRequest& r) {
+                parcels::ParcelEntry list(r.deed, r.code, Money(), r.basePercent);
+                parcels::LineFormCall call = list.addCall();
                 parcels::ParcelLine parcel;
                 parcel.certificate = 3321;
                 parcel.certificateDate = QzDate::fromYmd(2023, 4, 20);
@@ -131,10 +156,13 @@ class TstNotaryMonth : public QObject {
                 parcel.vir = op.parcelValuation;
                 parcel.share = pesos(100);
                 parcel.amount = op.parcelValuation;
-                qint16 block = 0, line = 0;
-                return PGRABADATOSPADRON_MOD::Execute(r.deed, block, line, parcel, r.code).ok()
-                           ? parcel.amount
-                           : Money();
+                if (!PGRABADATOSPADRON_MOD::Execute(call.key, call.block, call.line, parcel,
+                                                    call.operationCode)
+                         .ok())
+                    return Money();
+                list.added(call);
+                Money total;
+                return list.save(total).ok() ? total : Money();
             };
             // The collection question: the notary collected the tax.
             services.askCollection = [](Money) {
@@ -177,6 +205,7 @@ class TstNotaryMonth : public QObject {
 
     // The declaration file of May in `folder`, compared byte for byte with the expected one.
     void generateAndCompareFile(const QString& folder) {
+        QVERIFY(QDir().mkpath(folder));
         const auto totals = PACTUALDECLARA_MOD::Execute(kAgent, 2023, 5, 0);
         QVERIFY(totals.stored);
         const auto prepared = PGENERAARCHIVO_MOD::Prepare(kAgent, 2023, 5, 0, totals.totals.toDeposit);
@@ -283,18 +312,12 @@ private slots:
     void threeDeedsOfTheMonth() {
         Msg::Scripted shown;
         // A loan of 1,000,000 at the 2023 rate of 1.2 %.
-        QCOMPARE(enterDeed(QzDate::fromYmd(2023, 5, 2), {{.code = 30, .base = pesos(1000000)}}),
-                 pesos(12000));
+        QCOMPARE(enterDeed(QzDate::fromYmd(2023, 5, 2), {taxed(30, pesos(1000000))}), pesos(12000));
         // A service contract of 500,000 at 1 %, the buyer exempt by half.
-        QCOMPARE(enterDeed(QzDate::fromYmd(2023, 5, 12), {{.code = 33,
-                                                           .base = pesos(500000),
-                                                           .subject = 2,
-                                                           .exemption = pesos(50),
-                                                           .resolution = 1234}}),
+        QCOMPARE(enterDeed(QzDate::fromYmd(2023, 5, 12), {buyerExempt(33, pesos(500000), pesos(50), 1234)}),
                  pesos(2500));
         // A sale of a parcel valued at 8,000,000 at 3 %.
-        QCOMPARE(enterDeed(QzDate::fromYmd(2023, 5, 24), {{.code = 1, .parcelValuation = pesos(8000000)}}),
-                 pesos(240000));
+        QCOMPARE(enterDeed(QzDate::fromYmd(2023, 5, 24), {realEstate(1, pesos(8000000))}), pesos(240000));
         QCOMPARE(shown.texts(), QStringList());
         QCOMPARE(deeds.size(), 3);
         // Numbered on from the register's last deed.
