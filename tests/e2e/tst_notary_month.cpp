@@ -7,9 +7,11 @@
 // May 2023 for agent S-0457: the agent with its locality, the agency's catalogue,
 // non-working days and due dates imported from their files, one taxpayer, the month's
 // declaration, three deeds (a loan, a service contract half exempt, a sale of real
-// estate with its parcel), an advance-payment voucher issued and paid for the sale, the
-// totals of the month, the declaration file, then a backup, a deed lost by mistake and
-// the restore that brings everything back.
+// estate with its parcel) each with its collection certificate, the sale's certificate
+// printed, an advance-payment voucher issued and paid for the sale, the totals of the
+// month, the form F-3510 printed, the declaration file, then a backup, a deed lost by
+// mistake and the restore that brings everything back. The printed forms go to PDF
+// files and are read back.
 
 #include "agents/agent_record.h"
 #include "agents/taxpayer_record.h"
@@ -26,6 +28,8 @@
 #include "framework/base/clock.h"
 #include "framework/base/messages.h"
 #include "framework/dialogs/chooser.h"
+#include "framework/report/qz_askm_mod.h"
+#include "framework/report/report_devices.h"
 #include "framework/shell/backup.h"
 #include "operations/entry_services.h"
 #include "operations/model/operation_model.h"
@@ -36,7 +40,12 @@
 #include "reference/due_dates.h"
 #include "reference/holiday_import.h"
 #include "reference/locality_entry.h"
+#include "reports/certificate_numbering.h"
+#include "reports/certificate_printed.h"
+#include "reports/collection_certificate.h"
+#include "reports/sworn_declaration.h"
 #include "support/golden.h"
+#include "support/report_capture.h"
 #include "support/test_database.h"
 
 #include <QDir>
@@ -130,6 +139,7 @@ class TstNotaryMonth : public QObject {
     qint16 localityCode = 0;
     qint16 taxpayer = 0;
     QList<DeedKey> deeds;
+    QList<qint32> certificates;
     int terminated = 0;
 
     // Enters a deed of `date` for the taxpayer with its operations, as the deed panel
@@ -199,8 +209,32 @@ class TstNotaryMonth : public QObject {
         PTRAECUITPADRON_MOD::Execute(taxpayer, cuit, name);
         if (!PACTUALCABECERA_MOD::Execute(key, {date, cuit, name, taxpayer, total}, 0).ok())
             return Money::fromRaw(-1);
+        // The tax was collected: the deed receives its collection certificate.
+        qint32 certificate = 0;
+        qint16 certificateYear = 0;
+        if (PGENERACONSTANCIA_MOD::Execute(key.agent, key.year, key.bis, key.number, key.protocol,
+                                           key.sequence, certificate, certificateYear)
+                .outcome != PGENERACONSTANCIA_MOD::Outcome::Issued)
+            return Money::fromRaw(-1);
         deeds << key;
+        certificates << certificate;
         return total;
+    }
+
+    // Prints a form to the PDF file `name` (the output dialog answered "Archivo") and
+    // gives back the text of its pages.
+    QString printedText(const std::function<bool()>& print, const QString& name) {
+        qz_askm_mod::Scripted ask;
+        ask.choose(2);
+        const QString path = elsewhere->filePath(name);
+        Report::PdfFileOutput::setPathChooser([&](const QString&) { return path; });
+        const bool output = print();
+        Report::PdfFileOutput::setPathChooser(nullptr);
+        if (!output) return QString();
+        QString text;
+        for (int page = 1; page <= support::pdfPageCount(path); ++page)
+            text += support::pdfText(path, page);
+        return text;
     }
 
     // The declaration file of May in `folder`, compared byte for byte with the expected one.
@@ -267,7 +301,9 @@ private slots:
         agent.maeFecIni = QzDate::fromYmd(2010, 3, 1);
         agent.maeEscAno = 2023; // the register's last deed before the program: 140
         agent.maeEscNro = 140;
-        agent.maeBolPago = 500; // and its last voucher
+        agent.maeBolPago = 500;  // its last voucher
+        agent.maeConsAno = 2023; // and its last certificate
+        agent.maeConsNro = 77;
         QVERIFY(PGRABAMAE_MOD::Execute(PGRABAMAE_MOD::Insert, agent).ok());
         QCOMPARE(shown.texts(), QStringList());
     }
@@ -328,6 +364,19 @@ private slots:
         QVERIFY(PTRAEPERCEDETA_MOD::Execute(deeds.at(2), 1, sale));
         QCOMPARE(sale.PDetFecVen, QzDate::fromYmd(2023, 6, 15));
         QCOMPARE(countOf("PERPADRON1"), 1);
+        QCOMPARE(certificates, (QList<qint32>{78, 79, 80}));
+    }
+
+    void theSalesCertificatePrinted() {
+        const QString text =
+            printedText([this] { return RCONSTANCIA_MOD::Execute(kAgent, certificates.at(2), 2023, 0); },
+                        "constancia.pdf");
+        for (const char* expected :
+             {"F-3511", "000080/2023", "24/05/2023", "GÓMEZ, MARÍA INÉS", "Compraventa", "8000000.00",
+              "240000.00", "Para el Contribuyente", "Original"})
+            QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
+        const DeedKey& k = deeds.at(2);
+        QVERIFY(!PACTUALCONSTANCIA_MOD::Execute(k.agent, k.year, k.bis, k.number, k.protocol, k.sequence));
     }
 
     void advancePaymentOfTheSale() {
@@ -353,9 +402,20 @@ private slots:
         expected.collected = pesos(254500);
         expected.paidInAdvance = pesos(240000);
         expected.toDeposit = pesos(14500);
+        expected.certificates = 3;
+        expected.firstCertificate = 78;
+        expected.lastCertificate = 80;
         expected.firstDeed = 141;
         expected.lastDeed = 143;
         QCOMPARE(outcome.totals, expected);
+    }
+
+    void theSwornDeclarationPrinted() {
+        const QString text = printedText([] { return RDDJJ_MOD::Execute(kAgent, 2023, 5, 0); }, "f3510.pdf");
+        for (const char* expected :
+             {"F-3510", "DECLARACION JURADA", "Original", "S-0457", "ESCRIBANÍA PÉREZ", "09/06/2023",
+              "A-143-2023-0", "26/05/2023", "880123", "240000.00", "254500.00", "14500.00"})
+            QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
     }
 
     void theDeclarationFile() { generateAndCompareFile(elsewhere->filePath(QStringLiteral("agencia"))); }
