@@ -8,6 +8,9 @@
 #include "framework/runtime/startup.h"
 
 #include <QApplication>
+#include <QTimer>
+
+#include <cstdio>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -24,5 +27,15 @@ int main(int argc, char* argv[]) {
     AppObjects::registerShutdownSteps();
     auto mainForm = QZ_DISP_MOD::Main();
     if (!mainForm) return 1;
+    // The start-up benchmark (bench/startup.cpp) starts the program with this variable:
+    // once the main menu is shown the program says so and ends as from its main window.
+    if (qEnvironmentVariableIsSet("NOVAL_EXIT_AT_MAIN_MENU")) {
+        QTimer::singleShot(0, &app, [] {
+            std::fputs("main menu shown\n", stdout);
+            std::fflush(stdout);
+            QZ_DISP_MOD::setShutdownPause(0);
+            QZ_DISP_MOD::ExitOrHelp(0);
+        });
+    }
     return app.exec();
 }

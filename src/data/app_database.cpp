@@ -142,6 +142,52 @@ bool checkIntegrity(Database& db, QString& message) {
     return false;
 }
 
+bool checkAtStart(Database& db, QString& message) {
+    // What the header says against the file: a file cut short lacks pages.
+    const qint64 pages = db.scalar(QStringLiteral("PRAGMA page_count")).toLongLong();
+    const qint64 pageSize = db.scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
+    if (pages <= 0 || pageSize <= 0 || QFileInfo(db.path()).size() < pages * pageSize) {
+        message =
+            db.lastError().number == ErrRecordLocked ? lockedMessage(db.path()) : damagedMessage(db.path());
+        return false;
+    }
+    // Every table and index: its root page and the first and last of its leaves, read
+    // through the engine, which checks each page it reads. A few pages per tree, so the
+    // time does not grow with the file.
+    QStringList reads;
+    {
+        Statement trees(db, QStringLiteral("SELECT type, name, tbl_name, "
+                                           "(SELECT name FROM pragma_index_info(m.name) WHERE seqno = 0) "
+                                           "FROM sqlite_schema AS m WHERE type IN ('table', 'index') AND "
+                                           "rootpage > 0 AND name NOT LIKE 'sqlite!_%' ESCAPE '!'"));
+        while (trees.next()) {
+            const QString table = quoteName(trees.text(2));
+            if (trees.text(0) == QLatin1String("table")) {
+                for (const char* order : {"", " DESC"})
+                    reads
+                        << QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid%2 LIMIT 1").arg(table, order);
+            } else if (!trees.isNull(3)) {
+                const QString column = quoteName(trees.text(3));
+                for (const char* order : {"", " DESC"})
+                    reads << QStringLiteral("SELECT %1 FROM %2 INDEXED BY %3 ORDER BY %1%4 LIMIT 1")
+                                 .arg(column, table, quoteName(trees.text(1)), order);
+            }
+        }
+        if (!trees.ok()) reads = {QString()};
+    }
+    for (const QString& sql : reads) {
+        Statement read(db, sql);
+        while (read.next()) {
+        }
+        if (!read.ok()) {
+            message =
+                read.error().number == ErrRecordLocked ? lockedMessage(db.path()) : damagedMessage(db.path());
+            return false;
+        }
+    }
+    return true;
+}
+
 bool checkIntegrity(const QString& path, QString& message) {
     Database db;
     if (!db.open(path, Database::Mode::ReadOnly)) {
@@ -229,6 +275,9 @@ std::unique_ptr<Database> openDataFolder(const QString& dataFolder, QString& mes
         message = QStringLiteral("%1 no es un archivo de base de datos.").arg(QDir::toNativeSeparators(path));
         return nullptr;
     }
+    // A journal beside the file: a write was cut short (the program or the machine
+    // stopped) or another user is writing. The file then gets the whole quick check.
+    const bool cutShort = QFile::exists(path + QStringLiteral("-journal"));
     if (!info.exists()) {
         if (!createDatabaseFile(path, message)) return nullptr;
         if (created) *created = true;
@@ -241,8 +290,12 @@ std::unique_ptr<Database> openDataFolder(const QString& dataFolder, QString& mes
                       .arg(QDir::toNativeSeparators(path), db->lastError().text);
         return nullptr;
     }
-    // A damaged file is told as such and left as it is.
-    if (!checkIntegrity(*db, message)) return nullptr;
+    // A damaged file is told as such and left as it is. The quick check reads the whole
+    // file, so a start whose file was closed cleanly checks what every start reads (the
+    // header, the schema, the root and the edge pages of every table and index); the
+    // whole file is checked after a write cut short, on the copy a backup writes, and on
+    // the file a restore would put in place.
+    if (!(cutShort ? checkIntegrity(*db, message) : checkAtStart(*db, message))) return nullptr;
     // A database the program cannot write would lose every change: refuse it now.
     if (!QFileInfo(path).isWritable() || !QFileInfo(folder).isWritable()) {
         message = QStringLiteral("No se puede escribir en la base de datos %1 o en su carpeta.")

@@ -45,16 +45,22 @@ bool isAppDatabaseFile(const QString& path, QString& message);
 
 // SQLite's quick check of the open database `db`, or of the file at `path` (opened
 // read-only for it): true when sound; otherwise false and `message` says the file is
-// damaged (or, when another user holds it, locked). Changes nothing. Run at start, on
-// the file a restore would put in place, and on the copy a backup wrote.
+// damaged (or, when another user holds it, locked). Changes nothing. It reads the whole
+// file: run on the file a restore would put in place, on the copy a backup wrote, and
+// at start after a write cut short.
 bool checkIntegrity(Database& db, QString& message);
 bool checkIntegrity(const QString& path, QString& message);
+// The check of every other start, whose time does not grow with the file: the header's
+// page count against the file's size, the schema, and the root page and the first and
+// last leaf of every table and index, read through the engine. Same answers as above.
+bool checkAtStart(Database& db, QString& message);
 // "El archivo … está dañado: no pasó la verificación de integridad. No se modificó."
 QString damagedMessage(const QString& path);
 
 // The start-up step: makes the data folder when missing, creates QZ_DATA.MDB there when
 // missing, refuses a file that is not a database of this application or that is damaged
-// (untouched, each with its own message), and opens the file read-write. On success the connection is
+// (checkAtStart, or checkIntegrity when a journal lies beside the file; untouched, each
+// with its own message), and opens the file read-write. On success the connection is
 // returned (`created` tells whether it was just made); on failure nullptr and a clear Spanish message naming
 // the file or folder.
 std::unique_ptr<Database> openDataFolder(const QString& dataFolder, QString& message,

@@ -961,11 +961,15 @@ private slots:
     }
 
     // A damaged file (a page overwritten, a copy of our own file cut short) is told as
-    // damaged, not as foreign, and left as it is.
+    // damaged, not as foreign, and left as it is. A start reads the pages every start
+    // needs (the roots and edges of every table and index); after a write cut short (a
+    // journal beside the file) it checks the whole file.
     void damagedFilesAreToldAsDamaged_data() {
         QTest::addColumn<QString>("damage");
-        QTest::newRow("a page overwritten") << "page";
+        QTest::newRow("a table's root page overwritten") << "page";
+        QTest::newRow("an index's root page overwritten") << "index";
         QTest::newRow("a copy cut short") << "cut";
+        QTest::newRow("an inner page, after a write cut short") << "inner";
     }
     void damagedFilesAreToldAsDamaged() {
         QFETCH(QString, damage);
@@ -975,15 +979,23 @@ private slots:
             auto d = db::openDataFolder(made.path(), message);
             QVERIFY2(d, qPrintable(message));
             support::DeedHeader h;
-            for (h.pcabEsNro = 1; h.pcabEsNro <= 100; ++h.pcabEsNro)
+            for (h.pcabEsNro = 1; h.pcabEsNro <= 400; ++h.pcabEsNro)
                 QVERIFY(support::insertDeedHeader(*d, h));
         }
         const QString path = db::dataFilePath(tmp.path());
-        if (damage == "page") {
-            QVERIFY(QFile::copy(db::dataFilePath(made.path()), path));
-            QVERIFY(support::damageTablePage(path, "PERCABE"));
-        } else {
+        QStringList files{"QZ_DATA.MDB"};
+        if (damage == "cut") {
             QVERIFY(support::writeTruncatedCopy(db::dataFilePath(made.path()), path));
+        } else {
+            QVERIFY(QFile::copy(db::dataFilePath(made.path()), path));
+        }
+        if (damage == "page") QVERIFY(support::damageTablePage(path, "PERCABE"));
+        if (damage == "index") QVERIFY(support::damageTablePage(path, "IPERCABE1"));
+        if (damage == "inner") {
+            QVERIFY(support::damageInnerPage(path, "PERCABE"));
+            QFile journal(path + "-journal");
+            QVERIFY(journal.open(QIODevice::WriteOnly));
+            files << "QZ_DATA.MDB-journal";
         }
         const QByteArray before = fileHash(path);
         QVERIFY(!db::startAppDatabase(tmp.path(), message));
@@ -991,7 +1003,7 @@ private slots:
         QCOMPARE(message, db::damagedMessage(path));
         QVERIFY(message.contains(QStringLiteral("dañado")));
         QCOMPARE(fileHash(path), before);
-        QCOMPARE(QDir(tmp.path()).entryList(QDir::Files), QStringList{"QZ_DATA.MDB"});
+        QCOMPARE(QDir(tmp.path()).entryList(QDir::Files), files);
     }
 
     void unwritableFolderGivesAClearMessage() {

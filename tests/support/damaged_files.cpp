@@ -6,20 +6,48 @@
 
 namespace support {
 
+namespace {
+
+bool overwritePage(const QString& path, qint64 page, qint64 pageSize) {
+    if (page < 2 || pageSize <= 0) return false;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadWrite) || !f.seek((page - 1) * pageSize)) return false;
+    return f.write(QByteArray(16, '\xff')) == 16;
+}
+
+} // namespace
+
 bool damageTablePage(const QString& path, const QString& table) {
     qint64 page = 0, pageSize = 0;
     {
         db::Database d;
         if (!d.open(path, db::Database::Mode::ReadOnly)) return false;
-        page = d.scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE type='table' AND name=?1"),
+        page = d.scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE type IN ('table', 'index') "
+                                       "AND name=?1"),
                         {table})
                    .toLongLong();
         pageSize = d.scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
     }
-    if (page < 2 || pageSize <= 0) return false;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadWrite) || !f.seek((page - 1) * pageSize)) return false;
-    return f.write(QByteArray(16, '\xff')) == 16;
+    return overwritePage(path, page, pageSize);
+}
+
+bool damageInnerPage(const QString& path, const QString& table) {
+    qint64 page = 0, pageSize = 0;
+    {
+        db::Database d;
+        if (!d.open(path, db::Database::Mode::ReadOnly)) return false;
+        // The leaves in key order: the path of dbstat walks the tree from its first leaf.
+        db::Statement leaves(d, QStringLiteral("SELECT pageno FROM dbstat WHERE name=?1 AND pagetype='leaf' "
+                                               "ORDER BY path"));
+        leaves.bind(1, table);
+        QList<qint64> pages;
+        while (leaves.next())
+            pages << leaves.int64(0);
+        if (pages.size() < 3) return false;
+        page = pages[pages.size() / 2];
+        pageSize = d.scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
+    }
+    return overwritePage(path, page, pageSize);
 }
 
 bool writeTruncatedCopy(const QString& from, const QString& to) {

@@ -5,10 +5,14 @@
 
 namespace support {
 
-// Overwrites the head of the root page of `table` in the database file at `path` (no
-// connection may be writing it), so the engine's quick check finds that page damaged.
-// False when the file could not be read or changed.
+// Overwrites the head of the root page of `table` (a table or an index) in the database
+// file at `path` (no connection may be writing it), so the engine's quick check finds
+// that page damaged. False when the file could not be read or changed.
 bool damageTablePage(const QString& path, const QString& table);
+
+// The same for a leaf page of `table` in the middle of its tree, neither its first nor
+// its last leaf (the table needs three leaves or more).
+bool damageInnerPage(const QString& path, const QString& table);
 
 // Writes the first half of the file at `from` to `to`: a copy cut short.
 bool writeTruncatedCopy(const QString& from, const QString& to);
