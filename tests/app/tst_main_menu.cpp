@@ -7,6 +7,7 @@
 #include "app/unoval.h"
 
 #include "data/app_database.h"
+#include "deeds/panels/deed_list_calls.h"
 #include "framework/base/clock.h"
 #include "framework/base/messages.h"
 #include "framework/dialogs/chooser.h"
@@ -384,6 +385,24 @@ private slots:
     }
 
     // The deed list is opened by name, modal over the main menu, and closes again.
+    // Every panel, form and procedure that one subsystem opens in another by name is
+    // installed at start: none answers "Opcion no disponible" in the running program.
+    void everyNamedEntryIsInstalledAtStart() {
+        const QStringList names{
+            "WAGENTES", "WDATOS", "WELIMINAAGENTE", "WPADRON", "WDATOSCONTRIB", "WLOCALIDAD", "TLOCALIDAD",
+            "WFERIADOS", "WVENCIMIENTOS", "TVENAGENTE", "WQZ00J0", "PIMPORTAFERIADOS", "WCONSULTANOMENCLADOR",
+            "WVERTODOS", "RNOMENCLA", "PIMPORTANOMEN", "WDECLARACIONMENSUAL", "WNUEVADECLA", "WGENERAR",
+            "WPAGOSADELANTADOS", "WCARGAPAGO", "WOPERACIONES", "WNUEVAPERCEPCION", "WNUEVAPERCEPCIONEXTRA",
+            "WMODFICAPERCEPCION", "WBIS", "WNUEVAOPERA", "WNUEVAOPERAEXTRA", "WVISUALIZAOPERA", "WPERCIBE",
+            "WPARTIDAINMOBILIARIA", "WPARTIDAINMOBI2", "RCONSTANCIA_MOD", "PACTUALCONSTANCIA_MOD", "RDDJJ_MOD",
+            "RDETALLE_MOD", "RPAGOADELANTADO_MOD", "PACTUALDECLARA_MOD"};
+        QStringList missing;
+        for (const QString& name : names)
+            if (!QZ_DISP_MOD::isRegistered(name)) missing << name;
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(", ")));
+        QVERIFY2(deed_list::missingCalls().isEmpty(), qPrintable(deed_list::missingCalls().join(", ")));
+    }
+
     void deedListOpensByName() {
         openMainMenu();
         QVERIFY(QZ_DISP_MOD::isRegistered("WOPERACIONES"));
