@@ -1,9 +1,9 @@
 #include "declarations/panels/wcargapago.h"
 
 #include "data/error_mapper.h"
-#include "declarations/panels/field_exit.h"
 #include "framework/base/messages.h"
 #include "framework/base/numbers.h"
+#include "framework/runtime/field_exit.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -57,13 +57,13 @@ WCARGAPAGO::WCARGAPAGO()
 
 void WCARGAPAGO::afterLoad() {
     onClick(kSave, [this] { save(); });
-    declaration_panels::onFieldExit(control(kDate), [this] {
+    field_exit::onFieldExit(control(kDate), [this] {
         if (rules_ && !closeFlag()) leaveDate();
     });
-    declaration_panels::onFieldExit(control(kNumber), [this] {
+    field_exit::onFieldExit(control(kNumber), [this] {
         if (rules_ && !closeFlag()) leaveNumber();
     });
-    declaration_panels::onFieldExit(control(kYear), [this] {
+    field_exit::onFieldExit(control(kYear), [this] {
         if (rules_ && !closeFlag()) leaveYear();
     });
 }

@@ -1,8 +1,8 @@
 #include "declarations/panels/wnuevadecla.h"
 
-#include "declarations/panels/field_exit.h"
 #include "framework/base/dates.h"
 #include "framework/base/numbers.h"
+#include "framework/runtime/field_exit.h"
 
 #include <QLineEdit>
 
@@ -60,12 +60,12 @@ WNUEVADECLA::WNUEVADECLA()
 
 void WNUEVADECLA::afterLoad() {
     onClick(kSave, [this] { save(); });
-    declaration_panels::onFieldExit(control(kYear), [this] {
+    field_exit::onFieldExit(control(kYear), [this] {
         if (!rules_ || closeFlag()) return;
         ReadChangedControl();
         showVariables();
     });
-    declaration_panels::onFieldExit(control(kMonth), [this] {
+    field_exit::onFieldExit(control(kMonth), [this] {
         if (!rules_ || closeFlag()) return;
         guarded([this] { monthLeft(); });
     });

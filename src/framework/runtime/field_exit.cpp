@@ -1,10 +1,10 @@
-#include "declarations/panels/field_exit.h"
+#include "framework/runtime/field_exit.h"
 
 #include <QEvent>
 #include <QFocusEvent>
 #include <QObject>
 
-namespace declaration_panels {
+namespace field_exit {
 
 namespace {
 
@@ -39,4 +39,4 @@ void onFieldExit(QWidget* field, std::function<void()> onExit) {
     if (field) new ExitWatcher(field, std::move(onExit));
 }
 
-} // namespace declaration_panels
+} // namespace field_exit
