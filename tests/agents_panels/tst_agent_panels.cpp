@@ -15,6 +15,7 @@
 #include "framework/runtime/app_state.h"
 #include "framework/runtime/main_form.h"
 #include "support/panel_bench.h"
+#include "support/panel_driving.h"
 #include "support/reference_rows.h"
 #include "support/test_database.h"
 
@@ -27,33 +28,12 @@
 
 namespace {
 
+using namespace support::drive;
+
 const QString kReminder = agent_form_rules::kAgentNumberReminder;
 
-QzPanel* loaded(const char* name) {
-    return QzPanel::loadedPanel(QString::fromLatin1(name));
-}
 WDATOS* datos() {
     return static_cast<WDATOS*>(loaded("WDATOS"));
-}
-template <class W = QLineEdit> W* widget(QzPanel* p, const char* name) {
-    return p ? p->findChild<W*>(QString::fromLatin1(name)) : nullptr;
-}
-QString text(QzPanel* p, const char* name) {
-    auto* e = widget(p, name);
-    return e ? e->text() : QStringLiteral("<none>");
-}
-void click(QzPanel* p, const char* name) {
-    widget<QPushButton>(p, name)->click();
-}
-// Types `typed` into a field and leaves it with Tab, as the user does.
-void typeAndLeave(QzPanel* p, const char* name, const QString& typed) {
-    auto* e = widget(p, name);
-    QVERIFY(e);
-    e->setFocus(Qt::OtherFocusReason);
-    e->selectAll();
-    e->del();
-    QTest::keyClicks(e, typed);
-    QTest::keyClick(e, Qt::Key_Tab);
 }
 
 // An agent with every value the form asks for.

@@ -11,6 +11,7 @@
 #include "framework/runtime/named_entries.h"
 #include "support/calling_panel.h"
 #include "support/panel_bench.h"
+#include "support/panel_driving.h"
 #include "support/test_database.h"
 
 #include <QComboBox>
@@ -21,30 +22,10 @@
 
 namespace {
 
-QzPanel* loaded(const char* name) {
-    return QzPanel::loadedPanel(QString::fromLatin1(name));
-}
+using namespace support::drive;
+
 WPADRON* padron() {
     return static_cast<WPADRON*>(loaded("WPADRON"));
-}
-template <class W = QLineEdit> W* widget(QzPanel* p, const char* name) {
-    return p ? p->findChild<W*>(QString::fromLatin1(name)) : nullptr;
-}
-QString text(QzPanel* p, const char* name) {
-    auto* e = widget(p, name);
-    return e ? e->text() : QStringLiteral("<none>");
-}
-void click(QzPanel* p, const char* name) {
-    widget<QPushButton>(p, name)->click();
-}
-void typeAndLeave(QzPanel* p, const char* name, const QString& typed) {
-    auto* e = widget(p, name);
-    QVERIFY(e);
-    e->setFocus(Qt::OtherFocusReason);
-    e->selectAll();
-    e->del();
-    QTest::keyClicks(e, typed);
-    QTest::keyClick(e, Qt::Key_Tab);
 }
 // Chooses entry `index` of a drop-down list as the user does (the list has the focus).
 void choose(QzPanel* p, const char* name, int index) {
