@@ -1,61 +1,58 @@
 // A notary's month, from an empty data folder to the declaration file and back from a
-// backup: the main road of the program walked through its procedures on the real
-// database, in the order a notary takes it. Each step is one test function and builds
-// on the ones before it (Qt Test runs them in the order written); the agency's files
-// are kept in fixtures/, the expected declaration file in golden/.
+// backup, walked as the notary walks it: the program started as it starts (its INI file
+// naming a data folder that does not exist yet), the main menu, every panel opened from
+// its menu entry or button and filled in through its controls (typing, Tab, the lists'
+// choices, the buttons), on the real database. Only the system's own dialogs stand in:
+// the file and folder choosers answer with the paths the notary would pick, and the
+// output question answers "Archivo". Each step is one test function and builds on the
+// ones before it (Qt Test runs them in the order written); the agency's files are kept
+// in fixtures/, the expected declaration file in golden/.
 //
-// May 2023 for agent S-0457: the agent with its locality, the agency's catalogue,
+// May 2023 for agent S-0457: its locality and the agent, the agency's catalogue,
 // non-working days and due dates imported from their files, one taxpayer, the month's
 // declaration, three deeds (a loan, a service contract half exempt, a sale of real
-// estate with its parcel) each with its collection certificate, the sale's certificate
-// printed, an advance-payment voucher issued and paid for the sale, the totals of the
-// month, the form F-3510 printed, the declaration file, then a backup, a deed lost by
-// mistake and the restore that brings everything back. The printed forms go to PDF
-// files and are read back.
+// estate with its parcel) each collected and given its certificate, the sale's
+// certificate printed, an advance-payment voucher issued and paid for the sale, the deed
+// list closed and the month's totals, the form F-3510 printed, the declaration file; then
+// a backup, a deed annulled by mistake and the restore that brings everything back at the
+// next start. The printed forms go to PDF files and are read back.
 
-#include "agents/agent_record.h"
-#include "agents/taxpayer_record.h"
-#include "catalogue/catalogue_import.h"
+#include "app/app_objects.h"
 #include "data/app_database.h"
+#include "data/database.h"
 #include "data/error_mapper.h"
-#include "data/schema_upgrade.h"
-#include "declarations/declaration_creation.h"
-#include "declarations/declaration_totals.h"
-#include "declarations/file/declaration_file.h"
-#include "declarations/vouchers/voucher_store.h"
-#include "deeds/deed_deletion.h"
-#include "deeds/deed_header.h"
 #include "framework/base/clock.h"
 #include "framework/base/messages.h"
 #include "framework/dialogs/chooser.h"
+#include "framework/lists/work_grid.h"
 #include "framework/report/qz_askm_mod.h"
-#include "framework/report/report_devices.h"
+#include "framework/runtime/app_state.h"
+#include "framework/runtime/main_form.h"
+#include "framework/runtime/panel.h"
+#include "framework/runtime/startup.h"
 #include "framework/shell/backup.h"
-#include "operations/entry_services.h"
-#include "operations/model/operation_model.h"
-#include "operations/operation_lines.h"
-#include "parcels/parcel_list.h"
-#include "parcels/parcel_store.h"
-#include "reference/due_date_import.h"
-#include "reference/due_dates.h"
-#include "reference/holiday_import.h"
-#include "reference/locality_entry.h"
-#include "reports/certificate_numbering.h"
-#include "reports/certificate_printed.h"
-#include "reports/collection_certificate.h"
-#include "reports/sworn_declaration.h"
 #include "support/golden.h"
 #include "support/report_capture.h"
-#include "support/test_database.h"
 
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 using Dialogs::Choice;
-using namespace operation_model;
 
 namespace {
 
@@ -65,45 +62,160 @@ QString fixture(const QString& name) {
     return QStringLiteral(NOVAL_TEST_SOURCE_DIR "/fixtures/") + name;
 }
 
-Money pesos(qint64 whole) {
-    return Money::fromInt(whole);
+QzPanel* loaded(const char* name) {
+    return QzPanel::loadedPanel(QString::fromLatin1(name));
 }
 
-// A deed of May 2023 in protocol "A", numbered when its header is stored.
-DeedKey newDeedKey() {
-    return DeedKey::inTableOrder(kAgent, QStringLiteral("A"), 0, 2023, 0, 0);
+template <class W = QWidget> W* control(QzPanel* p, const char* name) {
+    return p ? p->findChild<W*>(QString::fromLatin1(name)) : nullptr;
 }
 
-// One operation as the notary types it in the operation entry.
-struct Operation {
-    qint16 code = 0;
-    Money base;            // typed; a real-estate code takes its base from the parcels
-    qint16 subject = 1;    // 1 "Alcanzado", 2 "Exento Comprador"
-    Money exemption;       // percent, for an exempt subject
-    qint32 resolution = 0; // the resolution that grants the exemption
-    Money parcelValuation; // the one parcel of a real-estate code
-};
-
-Operation taxed(qint16 code, Money base) {
-    Operation op;
-    op.code = code;
-    op.base = base;
-    return op;
+// Lets queued focus moves, posted commands and timers run.
+void settle() {
+    QTest::qWait(5);
 }
 
-Operation buyerExempt(qint16 code, Money base, Money percent, qint32 resolution) {
-    Operation op = taxed(code, base);
-    op.subject = 2;
-    op.exemption = percent;
-    op.resolution = resolution;
-    return op;
+QString text(QzPanel* p, const char* name) {
+    auto* e = control<QLineEdit>(p, name);
+    return e ? e->text().trimmed() : QStringLiteral("<no field %1>").arg(QLatin1String(name));
 }
 
-Operation realEstate(qint16 code, Money parcelValuation) {
-    Operation op;
-    op.code = code;
-    op.parcelValuation = parcelValuation;
-    return op;
+bool shown(QzPanel* p, const char* name) {
+    QWidget* w = control(p, name);
+    return w && w->isVisibleTo(p);
+}
+
+void click(QzPanel* p, const char* name) {
+    auto* b = control<QAbstractButton>(p, name);
+    QVERIFY2(b, name);
+    QVERIFY2(b->isEnabled(), name);
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(b->width() / 2, b->height() / 2));
+    settle();
+}
+
+// Types `typed` into the widget key by key; a letter beyond ASCII ("í", "ñ") comes as a
+// Spanish keyboard sends it, with the key of its capital (Qt::Key_Iacute) and its text.
+void keys(QWidget* w, const QString& typed) {
+    for (const QChar c : typed) {
+        if (c.unicode() < 128) {
+            QTest::keyClicks(w, QString(c));
+            continue;
+        }
+        const int key = c.toUpper().unicode();
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &release);
+    }
+}
+
+// Gives the field the focus, types `typed` over its text and leaves it with `leaveKey`.
+void type(QzPanel* p, const char* name, const QString& typed, Qt::Key leaveKey = Qt::Key_Tab) {
+    auto* e = control<QLineEdit>(p, name);
+    QVERIFY2(e, name);
+    QVERIFY2(e->isVisibleTo(p), name);
+    e->setFocus(Qt::TabFocusReason);
+    settle();
+    e->selectAll();
+    e->del();
+    keys(e, typed);
+    QTest::keyClick(e, leaveKey);
+    settle();
+}
+
+// Chooses the entry whose text starts with `entry` in a drop-down list, as the user does.
+void choose(QzPanel* p, const char* name, const QString& entry) {
+    auto* c = control<QComboBox>(p, name);
+    QVERIFY2(c, name);
+    QVERIFY2(c->isVisibleTo(p) && c->isEnabled(), name);
+    c->setFocus(Qt::TabFocusReason);
+    settle();
+    const int i = c->findText(entry, Qt::MatchStartsWith);
+    QVERIFY2(i >= 0, qPrintable(QStringLiteral("%1: no entry %2 in %3").arg(QLatin1String(name), entry, [c] {
+                 QStringList all;
+                 for (int k = 0; k < c->count(); ++k)
+                     all << c->itemText(k);
+                 return all.join(u',');
+             }())));
+    c->setCurrentIndex(i);
+    emit c->activated(i);
+    settle();
+}
+
+// Leaves the focused control with Tab.
+void tab() {
+    QWidget* w = QApplication::focusWidget();
+    QVERIFY(w);
+    QTest::keyClick(w, Qt::Key_Tab);
+    settle();
+}
+
+WorkGrid* gridOf(QzPanel* p) {
+    return p ? p->findChild<WorkGrid*>() : nullptr;
+}
+
+int rows(QzPanel* p) {
+    WorkGrid* g = gridOf(p);
+    return g ? g->model()->rowCount() : -1;
+}
+
+// The first row of the panel's grid whose cells hold `wanted` (trimmed); -1 when none.
+int rowWith(QzPanel* p, const QString& wanted) {
+    WorkGrid* g = gridOf(p);
+    if (!g) return -1;
+    const auto* m = g->model();
+    for (int r = 0; r < m->rowCount(); ++r)
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (m->data(m->index(r, c)).toString().trimmed() == wanted) return r;
+    return -1;
+}
+
+// Puts the grid's current row on the row holding `wanted`, as a click on it does.
+void selectRowWith(QzPanel* p, const QString& wanted) {
+    const int row = rowWith(p, wanted);
+    QVERIFY2(row >= 0, qPrintable(wanted));
+    WorkGrid* g = gridOf(p);
+    const QRect r = g->visualRect(g->model()->index(row, 1));
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, r.center());
+    settle();
+    QCOMPARE(g->currentRowIndex(), row);
+}
+
+// Runs `body` on the panel `name` as soon as it is open (once). A modal panel's call
+// waits meanwhile, so the body runs inside it. When the test has failed by the end of
+// the body the panel is closed, so that the call that opened it returns.
+void whenOpen(const char* name, std::function<void(QzPanel&)> body, bool* ran) {
+    const QString panel = QString::fromLatin1(name);
+    auto* timer = new QTimer(qApp);
+    timer->setInterval(5);
+    auto ticks = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, panel, body, ticks, ran] {
+        if (++*ticks > 2000) { // never opened: give up
+            timer->stop();
+            timer->deleteLater();
+            return;
+        }
+        QzPanel* p = QzPanel::loadedPanel(panel);
+        if (!p || !p->isOpen()) return;
+        timer->stop();
+        timer->deleteLater();
+        settle();
+        *ran = true;
+        body(*p);
+        if (QTest::currentTestFailed())
+            if (QzPanel* still = QzPanel::loadedPanel(panel)) still->unloadWithoutQuestion(CloseReason::User);
+    });
+    timer->start();
+}
+
+// Opens the panel `name` with `open` (a click, a menu entry) and runs `body` on it; back
+// when the body has run (a modal panel: when it has closed).
+void through(const char* name, const std::function<void()>& open, std::function<void(QzPanel&)> body) {
+    bool ran = false;
+    whenOpen(name, std::move(body), &ran);
+    open();
+    QTRY_VERIFY2_WITH_TIMEOUT(ran, qPrintable(QStringLiteral("%1 did not open").arg(QLatin1String(name))),
+                              10000);
 }
 
 // Every table's rows, in their order, as text: the whole database at a glance.
@@ -123,8 +235,20 @@ QString everyRow(db::Database& d) {
     return out.join(QLatin1Char('\n'));
 }
 
+QVariant stored(const QString& sql, const QVariantList& values = {}) {
+    return db::appDb().scalar(sql, values);
+}
+
 int countOf(const QString& table) {
-    return db::appDb().scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(db::quoteName(table))).toInt();
+    return stored(QStringLiteral("SELECT COUNT(*) FROM %1").arg(db::quoteName(table))).toInt();
+}
+
+// A deed's header field, by the deed's number in protocol A of 2023.
+QVariant deedField(int number, const char* field) {
+    return stored(QStringLiteral("SELECT %1 FROM PERCABE WHERE MaeAgente = ?1 AND PCabEsPro = 'A' AND "
+                                 "PCabEsNro = ?2 AND PCabEsAno = 2023")
+                      .arg(db::quoteName(QString::fromLatin1(field))),
+                  {kAgent, number});
 }
 
 } // namespace
@@ -132,328 +256,584 @@ int countOf(const QString& table) {
 class TstNotaryMonth : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<support::TempDataFolder> data;
-    std::unique_ptr<QTemporaryDir> elsewhere; // the notary's folders: backups, files for the agency
-    std::unique_ptr<db::Database> reopened;   // the database as the next start opens it
-    QStringList leftBehind;                   // every folder the month used
-    qint16 localityCode = 0;
-    qint16 taxpayer = 0;
-    QList<DeedKey> deeds;
-    QList<qint32> certificates;
+    QTemporaryDir program; // the program's folder, with its INI file
+    QTemporaryDir notary;  // the notary's folders: data, backups, PDFs, files for the agency
+    QTemporaryDir scratch; // TEMP: the lists' work database lives here while the program runs
+    QString dataFolder;
+    std::unique_ptr<MainForm> main;
+    std::unique_ptr<Msg::Scripted> messages;
+    std::unique_ptr<Dialogs::ScriptedChooser> chooser;
+    std::unique_ptr<qz_askm_mod::Scripted> output;
+    int ended = 0;
     int terminated = 0;
+    QString savedRows; // the database as it was saved
 
-    // Enters a deed of `date` for the taxpayer with its operations, as the deed panel
-    // does: the header numbered and stored, each operation through the operation entry,
-    // the header completed at save. Returns the deed's total.
-    Money enterDeed(QzDate date, const QList<Operation>& operations) {
-        Clock::setFixed(QDateTime(date.date(), QTime(11, 0))); // entered on the day it is signed
-        DeedKey key = newDeedKey();
-        if (!PGRABACABECERA_MOD::ExecuteNumbered(key, 2023, 5, 0).ok()) return Money::fromRaw(-1);
-        Money total;
-        for (const Operation& op : operations) {
-            OperationServices services = operations::entryServices();
-            // The parcel list: one parcel added through its line form, then "Grabar".
-            services.enterParcels = [&op](const ParcelRequest& r) {
-                parcels::ParcelEntry list(r.deed, r.code, Money(), r.basePercent);
-                parcels::LineFormCall call = list.addCall();
-                parcels::ParcelLine parcel;
-                parcel.certificate = 3321;
-                parcel.certificateDate = QzDate::fromYmd(2023, 4, 20);
-                parcel.registerDigit = 2;
-                parcel.parcelNumber = 104512;
-                parcel.propertyType = QStringLiteral("U");
-                parcel.valuation = op.parcelValuation;
-                parcel.vir = op.parcelValuation;
-                parcel.share = pesos(100);
-                parcel.amount = op.parcelValuation;
-                if (!PGRABADATOSPADRON_MOD::Execute(call.key, call.block, call.line, parcel,
-                                                    call.operationCode)
-                         .ok())
-                    return Money();
-                list.added(call);
-                Money total;
-                return list.save(total).ok() ? total : Money();
-            };
-            // The collection question: the notary collected the tax.
-            services.askCollection = [](Money) {
-                return CollectionAnswer{1, QStringLiteral("S"), 0, 0, 0, Money()};
-            };
-            OperationModel m(PanelKind::OwnRegister, key, date, std::move(services));
-            OperationValues& v = m.values();
-            v.OperaNro = op.code;
-            m.fieldLeft(Field::OperaNro);
-            v.PDetProvin = QStringLiteral("S");
-            m.fieldLeft(Field::PDetProvin);
-            m.instrumentDateTyped(date.date().toString(QStringLiteral("dd/MM/yyyy")));
-            v.PDetSujeto = op.subject;
-            m.chosen(Field::PDetSujeto);
-            if (op.subject != 1) {
-                v.PDetTipExe = 1; // "Por Resol Nro"
-                m.chosen(Field::PDetTipExe);
-                v.PDetResNro = op.resolution;
-                m.fieldLeft(Field::PDetResNro);
-                v.PDetResAno = 2023;
-                m.fieldLeft(Field::PDetResAno);
-                v.PDetPorExe = op.exemption;
-                m.fieldLeft(Field::PDetPorExe);
-            }
-            if (op.parcelValuation == Money()) {
-                v.PDetBImp = op.base;
-                m.fieldLeft(Field::PDetBImp);
-            }
-            if (m.save() != SaveOutcome::Stored) return Money::fromRaw(-1);
-            total += v.PDetImpSel;
-        }
-        Money cuit;
-        QString name;
-        PTRAECUITPADRON_MOD::Execute(taxpayer, cuit, name);
-        if (!PACTUALCABECERA_MOD::Execute(key, {date, cuit, name, taxpayer, total}, 0).ok())
-            return Money::fromRaw(-1);
-        // The tax was collected: the deed receives its collection certificate.
-        qint32 certificate = 0;
-        qint16 certificateYear = 0;
-        if (PGENERACONSTANCIA_MOD::Execute(key.agent, key.year, key.bis, key.number, key.protocol,
-                                           key.sequence, certificate, certificateYear)
-                .outcome != PGENERACONSTANCIA_MOD::Outcome::Issued)
-            return Money::fromRaw(-1);
-        deeds << key;
-        certificates << certificate;
-        return total;
+    // The program's start: the INI file's data folder, the database, the main window and
+    // the main menu.
+    void start() {
+        QZ_DISP_MOD::resetForTests();
+        QZ_DISP_MOD::setShutdownPause(0);
+        QZ_DISP_MOD::setEndAction([this] { ++ended; });
+        AppObjects::registerAll();
+        AppObjects::registerShutdownSteps();
+        main = QZ_DISP_MOD::Main();
+        QVERIFY(main);
+        QApplication::setActiveWindow(main.get());
+        QVERIFY(QTest::qWaitForWindowActive(main.get()));
+        QVERIFY(loaded("UNOVAL"));
     }
 
-    // Prints a form to the PDF file `name` (the output dialog answered "Archivo") and
-    // gives back the text of its pages.
-    QString printedText(const std::function<bool()>& print, const QString& name) {
-        qz_askm_mod::Scripted ask;
-        ask.choose(2);
-        const QString path = elsewhere->filePath(name);
-        Report::PdfFileOutput::setPathChooser([&](const QString&) { return path; });
-        const bool output = print();
-        Report::PdfFileOutput::setPathChooser(nullptr);
-        if (!output) return QString();
+    // The program's end from the main menu's "Salir": the databases closed, the work
+    // database's file removed.
+    void quit() {
+        const int before = ended;
+        click(loaded("UNOVAL"), "qzBtn5");
+        QTRY_COMPARE(ended, before + 1);
+        QCOMPARE(QzPanel::loadedPanels().size(), 0);
+        QVERIFY(!db::hasAppDb() || !db::appDb().isOpen());
+        main.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // Chooses the menu item `caption` under `title` of the main window's menu bar: its
+    // command runs once the click is handled.
+    void menu(const QString& title, const QString& caption) {
+        QAction* item = nullptr;
+        for (QAction* t : main->menuBar()->actions()) {
+            if (!t->menu() || t->text() != title) continue;
+            for (QAction* a : t->menu()->actions())
+                if (a->text() == caption) item = a;
+        }
+        QVERIFY2(item, qPrintable(title + u'/' + caption));
+        item->trigger();
+        QCoreApplication::sendPostedEvents(item, QEvent::MetaCall);
+        settle();
+    }
+
+    // Prints to the PDF file `name` among the notary's files (the output question answered
+    // "Archivo"); gives back the text of its pages.
+    QString printedText(const std::function<void()>& print, const QString& name) {
+        const QString path = notary.filePath(name);
+        output->choose(2);
+        chooser->files.push_back(Choice<QString>::chosen(path));
+        print();
+        if (!QFileInfo::exists(path)) return QStringLiteral("<%1 not written>").arg(name);
         QString text;
         for (int page = 1; page <= support::pdfPageCount(path); ++page)
             text += support::pdfText(path, page);
         return text;
     }
 
-    // The declaration file of May in `folder`, compared byte for byte with the expected one.
-    void generateAndCompareFile(const QString& folder) {
+    // The declaration list of the agent, from the main menu's "Declaraciones Juradas".
+    void withDeclarations(std::function<void(QzPanel&)> body) {
+        through(
+            "WDECLARACIONMENSUAL", [this] { click(loaded("UNOVAL"), "qzBtn6"); },
+            [body](QzPanel& p) {
+                choose(&p, "dynQZVMaeagente", QStringLiteral("ESCRIBANÍA PÉREZ"));
+                QCOMPARE(text(&p, "edtQZVMaeagente2"), kAgent);
+                body(p);
+                if (loaded("WDECLARACIONMENSUAL")) click(&p, "Btn_cancel");
+            });
+    }
+
+    // The deed list of May, from the declaration list's "Trabajar".
+    void withDeedList(std::function<void(QzPanel&)> body) {
+        withDeclarations([body](QzPanel& declarations) {
+            selectRowWith(&declarations, QStringLiteral("2023/05-0"));
+            through(
+                "WOPERACIONES", [&] { click(&declarations, "Btn_modificar"); },
+                [body](QzPanel& list) {
+                    body(list);
+                    if (loaded("WOPERACIONES")) click(&list, "Btn_cancel");
+                });
+        });
+    }
+
+    // Saves the operation panel `p`, the collection question answered "Sí" (as it opens).
+    static void saveCollected(QzPanel* p) {
+        bool asked = false;
+        whenOpen(
+            "WPERCIBE", [](QzPanel& q) { click(&q, "Grabo"); }, &asked);
+        click(p, "Grabo");
+        QVERIFY2(asked, "the collection question was not asked");
+        QVERIFY2(!loaded("WNUEVAOPERA"), "the operation panel stayed open");
+    }
+
+    // The instrument's answers common to every operation: "S" as it stands, the instrument
+    // signed on the deed's day, the subject.
+    static void instrumentAndSubject(QzPanel* p, const QString& date, const QString& subject) {
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("cmbQZVPdetprovin"));
+        tab();
+        type(p, "edtQZVPdetfecinst", date, Qt::Key_Return);
+        choose(p, "cmbQZVPdetsujeto", subject);
+        tab();
+    }
+
+    // A new deed of `date` from the deed list: `operations` adds its operations through
+    // the deed panel's "Agregar"; then the taxpayer chosen and "Grabar". The notary enters
+    // the deed on the day it is signed.
+    void newDeed(QzPanel& list, const QDate& date, const std::function<void(QzPanel&)>& operations) {
+        Clock::setFixed(QDateTime(date, QTime(11, 0)));
+        through(
+            "WNUEVAPERCEPCION", [&] { click(&list, "Btn_nuevaop"); },
+            [&](QzPanel& deed) {
+                QCOMPARE(text(&deed, "edtQZVMesdesc"), QStringLiteral("MAYO"));
+                type(&deed, "edtQZVPcabfecha", date.toString(QStringLiteral("dd/MM/yyyy")));
+                operations(deed);
+                if (QTest::currentTestFailed()) return;
+                choose(&deed, "dynQZVPcabpadnro", QStringLiteral("GÓMEZ, MARÍA INÉS"));
+                QCOMPARE(text(&deed, "edtQZVPcabpadcuit"), QStringLiteral("27284561231"));
+                click(&deed, "Grabo");
+                QVERIFY2(!loaded("WNUEVAPERCEPCION"), qPrintable(messages->texts().join(u'|')));
+            });
+    }
+
+    // One operation through the deed panel's "Agregar" and the operation entry.
+    static void addOperation(QzPanel& deed, const std::function<void(QzPanel&)>& entry) {
+        through(
+            "WNUEVAOPERA", [&] { click(&deed, "qzBtn70"); },
+            [&](QzPanel& p) {
+                QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("edtQZVOperanro"));
+                entry(p);
+            });
+    }
+
+    // The presentation panel's "Archivo" on May: the file written to `folder` is compared
+    // byte for byte with the expected one.
+    void generateFileThroughThePanels(const QString& folder) {
         QVERIFY(QDir().mkpath(folder));
-        const auto totals = PACTUALDECLARA_MOD::Execute(kAgent, 2023, 5, 0);
-        QVERIFY(totals.stored);
-        const auto prepared = PGENERAARCHIVO_MOD::Prepare(kAgent, 2023, 5, 0, totals.totals.toDeposit);
-        QVERIFY2(prepared.ok(), qPrintable(prepared.refusal));
-        QVERIFY(prepared.overflows.empty());
-        const auto written = PGENERAARCHIVO_MOD::Write(prepared, folder);
-        QVERIFY2(written.ok, qPrintable(written.message));
-        QCOMPARE(written.message, PGENERAARCHIVO_MOD::kGenerated);
-        QCOMPARE(QFileInfo(written.path).fileName(), QStringLiteral("S-0457_2023050.dat"));
-        NOVAL_COMPARE_GOLDEN_FILE(written.path, "S-0457_2023050.dat");
+        withDeclarations([&](QzPanel& declarations) {
+            selectRowWith(&declarations, QStringLiteral("2023/05-0"));
+            through(
+                "WGENERAR", [&] { click(&declarations, "Btn_genera"); },
+                [&](QzPanel& p) {
+                    chooser->folders.push_back(Choice<QString>::chosen(folder));
+                    messages->clear();
+                    click(&p, "Btn_refresh4");
+                    QVERIFY(!loaded("WGENERAR"));
+                    QVERIFY2(messages->texts().value(0).startsWith(QStringLiteral("Generado")),
+                             qPrintable(messages->texts().join(u'|')));
+                });
+        });
+        const QString written = QDir(folder).filePath(QStringLiteral("S-0457_2023050.dat"));
+        QVERIFY2(QFileInfo::exists(written), qPrintable(QDir(folder).entryList().join(u' ')));
+        NOVAL_COMPARE_GOLDEN_FILE(written, "S-0457_2023050.dat");
     }
 
 private slots:
     void initTestCase() {
+        QVERIFY(program.isValid() && notary.isValid() && scratch.isValid());
+        qputenv("TEMP", QFile::encodeName(scratch.path()));
+        dataFolder = notary.filePath(QStringLiteral("datos"));
+        QFile ini(QDir(program.path()).filePath(QStringLiteral("noval.ini")));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[QZFiles]\r\nDataPath=" + QFile::encodeName(dataFolder) + "\r\n");
+        ini.close();
+        qz_stdfu_mod::setProgramFolder(program.path());
         Clock::setFixed(QDateTime(QDate(2023, 5, 1), QTime(9, 0)));
         QZ_LOCFU_MOD::setTerminateHandler([this] { ++terminated; });
-        data = std::make_unique<support::TempDataFolder>();
-        elsewhere = std::make_unique<QTemporaryDir>();
-        QVERIFY2(data->ok(), qPrintable(data->message()));
-        QVERIFY(elsewhere->isValid());
-        leftBehind = {data->path(), elsewhere->path()};
-        PINICIO_MOD::Execute(); // the start's upgrade finds a current file
-        QVERIFY(PINICIO_MOD::Changes().isEmpty());
+        messages = std::make_unique<Msg::Scripted>();
+        chooser = std::make_unique<Dialogs::ScriptedChooser>();
+        output = std::make_unique<qz_askm_mod::Scripted>();
+        QVERIFY(!QFileInfo::exists(dataFolder));
+        start();
+        // The first start made the data folder and its database.
+        QVERIFY(QFileInfo::exists(db::dataFilePath(dataFolder)));
+        QCOMPARE(countOf("MAESTRO"), 0);
     }
 
     void cleanupTestCase() {
-        db::setAppDb(nullptr);
-        reopened.reset();
-        data.reset();
-        elsewhere.reset();
+        if (main) quit();
         QZ_LOCFU_MOD::setTerminateHandler(nullptr);
+        output.reset();
+        chooser.reset();
+        messages.reset();
         Clock::reset();
-        for (const QString& folder : leftBehind)
+        // The work database of the lists went with the program.
+        QCOMPARE(QDir(scratch.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+        const QStringList folders{program.path(), notary.path(), scratch.path()};
+        program.remove();
+        notary.remove();
+        scratch.remove();
+        for (const QString& folder : folders)
             QVERIFY2(!QFileInfo::exists(folder), qPrintable(folder));
     }
 
-    void agentWithItsLocality() {
-        Msg::Scripted shown;
-        QVERIFY(PLOCALTRAE_MOD::Execute(localityCode));
-        reference::LocalityEntry locality(QStringLiteral("INS"), localityCode);
-        QCOMPARE(locality.start(), reference::LocalityEntry::Next::Stay);
-        QVERIFY(locality.checkCode().valid);
-        locality.setProvince(11);
-        locality.setName(QStringLiteral("Santa Rosa"));
-        locality.setPostalCode(QStringLiteral("6300"));
-        QVERIFY(locality.checkPostalCode());
-        QCOMPARE(locality.confirm(), reference::LocalityEntry::Next::Close);
-        localityCode = locality.code();
+    void init() { messages->clear(); }
 
-        PGRABAMAE_MOD::AgentRecord agent;
-        agent.maeAgente = kAgent;
-        agent.maeNombre = QStringLiteral("ESCRIBANÍA PÉREZ");
-        agent.maeCuit = Money::fromInt(20123456832LL); // ends in 2: due day 8
-        agent.maeTitAds = QStringLiteral("T");
-        agent.maeNroReg = 12;
-        agent.maeCalle = QStringLiteral("Avenida San Martín");
-        agent.maePuerta = 450;
-        agent.locCod = localityCode;
-        agent.maeFecIni = QzDate::fromYmd(2010, 3, 1);
-        agent.maeEscAno = 2023; // the register's last deed before the program: 140
-        agent.maeEscNro = 140;
-        agent.maeBolPago = 500;  // its last voucher
-        agent.maeConsAno = 2023; // and its last certificate
-        agent.maeConsNro = 77;
-        QVERIFY(PGRABAMAE_MOD::Execute(PGRABAMAE_MOD::Insert, agent).ok());
-        QCOMPARE(shown.texts(), QStringList());
+    // Mantenimiento > Localidades > "Nueva"; then "Datos del Agente" > "Nuevo".
+    void theLocalityAndTheAgent() {
+        through(
+            "WLOCALIDAD", [this] { menu(QStringLiteral("&Mantenimiento"), QStringLiteral("Localidades")); },
+            [](QzPanel& list) {
+                QCOMPARE(rows(&list), 0);
+                through(
+                    "TLOCALIDAD", [&] { click(&list, "Btn_radir"); },
+                    [](QzPanel& form) {
+                        choose(&form, "cmbQZA36", QStringLiteral("ZAVEL"));
+                        type(&form, "edtQZA37", QStringLiteral("santa rosa"));
+                        type(&form, "edtQZA38", QStringLiteral("6300"));
+                        click(&form, "Btn_enter");
+                        QVERIFY(!loaded("TLOCALIDAD"));
+                    });
+                QCOMPARE(rows(&list), 1);
+                QVERIFY(rowWith(&list, QStringLiteral("SANTA ROSA")) >= 0);
+                click(&list, "Btn_cancel");
+            });
+        QCOMPARE(messages->texts(), QStringList());
+
+        through(
+            "WAGENTES", [this] { click(loaded("UNOVAL"), "qzBtn4"); },
+            [this](QzPanel& agents) {
+                QCOMPARE(rows(&agents), 0);
+                through(
+                    "WDATOS", [&] { click(&agents, "Btn_radir"); },
+                    [this](QzPanel& form) {
+                        type(&form, "edtQZVMaeagente", QStringLiteral("s-0457"));
+                        type(&form, "edtQZVMaenombre", QStringLiteral("escribanía pérez"));
+                        type(&form, "edtQZVMaecuit", QStringLiteral("20123456832")); // ends in 2: due day 8
+                        type(&form, "edtQZVMaetit_ads", QStringLiteral("t"));
+                        type(&form, "edtQZVMaenroreg", QStringLiteral("12"));
+                        type(&form, "edtQZVMaelet", QStringLiteral("ab"));
+                        type(&form, "edtQZVMaerec", QStringLiteral("2"));
+                        type(&form, "edtQZVMaereg", QStringLiteral("4567"));
+                        type(&form, "edtQZVMaefecini", QStringLiteral("01/03/2010"));
+                        type(&form, "edtQZVMaecalle", QStringLiteral("avenida san martín"));
+                        type(&form, "edtQZVMaepuerta", QStringLiteral("450"));
+                        type(&form, "edtQZVLocpos", QStringLiteral("6300"));
+                        QCOMPARE(control<QComboBox>(&form, "dynQZVLoccod")->currentText().trimmed(),
+                                 QStringLiteral("SANTA ROSA"));
+                        type(&form, "edtQZVMaetel", QStringLiteral("4301234"));
+                        // The register's last deeds, voucher and certificate before the program.
+                        type(&form, "edtQZVMaeescnro", QStringLiteral("140"));
+                        type(&form, "edtQZVMaeescano", QStringLiteral("2023"));
+                        type(&form, "edtQZVMaeescbnro", QStringLiteral("12"));
+                        type(&form, "edtQZVMaeescbano", QStringLiteral("2023"));
+                        type(&form, "edtQZVMaebolpago", QStringLiteral("500"));
+                        type(&form, "edtQZVMaeconsnro", QStringLiteral("77"));
+                        type(&form, "edtQZVMaeconsano", QStringLiteral("2023"));
+                        messages->clear();
+                        click(&form, "Grabo");
+                        QVERIFY2(!loaded("WDATOS"), qPrintable(messages->texts().join(u'|')));
+                        QCOMPARE(messages->texts(), QStringList{"Grabado"});
+                    });
+                QCOMPARE(rows(&agents), 1);
+                QVERIFY(rowWith(&agents, kAgent) >= 0);
+                click(&agents, "Btn_cancelar");
+            });
+        QCOMPARE(stored("SELECT MaeNombre || '|' || MaeDia || '|' || MaeEscNro FROM MAESTRO").toString(),
+                 QStringLiteral("ESCRIBANÍA PÉREZ|8|140"));
     }
 
+    // The agency's files: the catalogue (Consultas > Nomenclador, "Actualizar"), the
+    // non-working days and the due dates (Mantenimiento, each list's "Importar").
     void theAgencysFilesImported() {
-        Msg::Scripted shown;
-        Dialogs::ScriptedChooser chooser;
-        chooser.files.push_back(Choice<QString>::chosen(fixture("nomenclador.txt")));
-        PIMPORTANOMEN_MOD::Execute();
-        chooser.files.push_back(Choice<QString>::chosen(fixture("feriados.txt")));
-        QVERIFY(PIMPORTAFERIADOS_MOD::Execute().applied());
-        chooser.files.push_back(Choice<QString>::chosen(fixture("vencimientos.txt")));
-        qint16 flag = 1;
-        QVERIFY(PIMPORTAVENC_MOD::Execute(flag).applied());
-        QCOMPARE(flag, qint16(0));
-        QCOMPARE(shown.texts().size(), 3);
-        QVERIFY2(shown.texts().at(0).startsWith("Actualizado!"), qPrintable(shown.texts().at(0)));
+        through(
+            "WCONSULTANOMENCLADOR",
+            [this] { menu(QStringLiteral("Cons&ultas"), QStringLiteral("&Nomenclador de Operaciones")); },
+            [this](QzPanel& p) {
+                QCOMPARE(rows(&p), 0);
+                chooser->files.push_back(Choice<QString>::chosen(fixture("nomenclador.txt")));
+                click(&p, "Btn_actual");
+                QCOMPARE(rows(&p), 4);
+                click(&p, "Btn_cancel");
+            });
+        QCOMPARE(messages->texts().size(), 1);
+        QVERIFY2(messages->texts().at(0).startsWith("Actualizado!"), qPrintable(messages->texts().at(0)));
+
+        messages->clear();
+        through(
+            "WFERIADOS",
+            [this] { menu(QStringLiteral("&Mantenimiento"), QStringLiteral("Tabla de Días No Laborables")); },
+            [this](QzPanel& p) {
+                chooser->files.push_back(Choice<QString>::chosen(fixture("feriados.txt")));
+                click(&p, "Btnactualizar");
+                QCOMPARE(rows(&p), 4);
+                click(&p, "Btn_cancel");
+            });
+        QVERIFY2(messages->texts().value(0).startsWith("Proceso Terminado"),
+                 qPrintable(messages->texts().join(u'|')));
+
+        messages->clear();
+        through(
+            "WVENCIMIENTOS",
+            [this] { menu(QStringLiteral("&Mantenimiento"), QStringLiteral("Tabla de Vencimientos")); },
+            [this](QzPanel& p) {
+                chooser->files.push_back(Choice<QString>::chosen(fixture("vencimientos.txt")));
+                click(&p, "Btnactualizar");
+                click(&p, "Btn_cancel");
+            });
+        QVERIFY2(messages->texts().value(0).startsWith("Proceso Terminado"),
+                 qPrintable(messages->texts().join(u'|')));
         QCOMPARE(countOf("OPERA"), 4);
         QCOMPARE(countOf("FERIADO"), 4);
         QCOMPARE(countOf("VENAGENTE"), 9);
+        QTRY_VERIFY(!loaded("WFERIADOS") && !loaded("WVENCIMIENTOS"));
     }
 
+    // Consultas > Padrón de Contribuyentes > "Nuevo".
     void theTaxpayer() {
-        PGRABAPADRON_MOD::TaxpayerRecord record{0, kAgent, Money::fromInt(27284561231LL),
-                                                QStringLiteral("GÓMEZ, MARÍA INÉS"), agents::Cuit};
-        QVERIFY(PGRABAPADRON_MOD::ExecuteNumbered(record).ok());
-        taxpayer = record.number;
-        QCOMPARE(taxpayer, qint16(1));
+        through(
+            "WPADRON",
+            [this] { menu(QStringLiteral("Cons&ultas"), QStringLiteral("&Padrón de Contribuyentes")); },
+            [](QzPanel& list) {
+                through(
+                    "WDATOSCONTRIB", [&] { click(&list, "Btn_radir"); },
+                    [](QzPanel& form) {
+                        type(&form, "edtQZVPadronnomcont", QStringLiteral("gómez, maría inés"));
+                        choose(&form, "cmbQZVPadrontipo", QStringLiteral("CUIT"));
+                        type(&form, "edtQZVPadroncuitcont", QStringLiteral("27284561231"));
+                        click(&form, "Grabo");
+                        QVERIFY(!loaded("WDATOSCONTRIB"));
+                    });
+                QCOMPARE(rows(&list), 1);
+                click(&list, "Btn_cancelar");
+            });
+        QCOMPARE(stored("SELECT PadronNro || '|' || PadronNomCont FROM PADRON").toString(),
+                 QStringLiteral("1|GÓMEZ, MARÍA INÉS"));
     }
 
+    // Declaraciones Juradas: the agent chosen, "Nueva": May 2023, its due date from the table.
     void theDeclarationOfMay() {
-        Msg::Scripted shown;
-        const auto due = PTRAEVENC_MOD::Execute(kAgent, 2023, 5);
-        QCOMPARE(due, std::optional<QzDate>(QzDate::fromYmd(2023, 6, 9)));
-        qint16 exists = 1;
-        QVERIFY(PVALIDAPERIODO_MOD::Execute(kAgent, 2023, 5, 0, exists));
-        QCOMPARE(exists, qint16(0));
-        QVERIFY(PGRABANUEVADDJJ_MOD::Execute(kAgent, 2023, 5, 0, *due).ok());
-        QCOMPARE(shown.texts(), QStringList());
+        withDeclarations([this](QzPanel& list) {
+            QCOMPARE(rows(&list), 0);
+            through(
+                "WNUEVADECLA", [&] { click(&list, "Btn_radir"); },
+                [](QzPanel& p) {
+                    QCOMPARE(text(&p, "edtQZA7"), QStringLiteral("ESCRIBANÍA PÉREZ"));
+                    type(&p, "edtQZVDecano", QStringLiteral("2023"));
+                    type(&p, "edtQZVDecmes", QStringLiteral("5"));
+                    QCOMPARE(text(&p, "edtQZVDecsec"), QStringLiteral("0"));
+                    QCOMPARE(text(&p, "edtQZVVenfecha"), QStringLiteral("09/06/2023"));
+                    click(&p, "Grabo");
+                    QVERIFY(!loaded("WNUEVADECLA"));
+                });
+            QCOMPARE(rows(&list), 1);
+            QVERIFY(rowWith(&list, QStringLiteral("2023/05-0")) >= 0);
+        });
+        QCOMPARE(messages->texts(), QStringList());
     }
 
+    // "Trabajar" on May: three deeds through "Nueva", each operation through "Agregar".
     void threeDeedsOfTheMonth() {
-        Msg::Scripted shown;
-        // A loan of 1,000,000 at the 2023 rate of 1.2 %.
-        QCOMPARE(enterDeed(QzDate::fromYmd(2023, 5, 2), {taxed(30, pesos(1000000))}), pesos(12000));
-        // A service contract of 500,000 at 1 %, the buyer exempt by half.
-        QCOMPARE(enterDeed(QzDate::fromYmd(2023, 5, 12), {buyerExempt(33, pesos(500000), pesos(50), 1234)}),
-                 pesos(2500));
-        // A sale of a parcel valued at 8,000,000 at 3 %.
-        QCOMPARE(enterDeed(QzDate::fromYmd(2023, 5, 24), {realEstate(1, pesos(8000000))}), pesos(240000));
-        QCOMPARE(shown.texts(), QStringList());
-        QCOMPARE(deeds.size(), 3);
-        // Numbered on from the register's last deed.
-        QCOMPARE(deeds.at(0).number, 141);
-        QCOMPARE(deeds.at(2).number, 143);
-        // The due date of an instrument passes over the non-working 25 May.
-        OperationLine sale;
-        QVERIFY(PTRAEPERCEDETA_MOD::Execute(deeds.at(2), 1, sale));
-        QCOMPARE(sale.PDetFecVen, QzDate::fromYmd(2023, 6, 15));
+        withDeedList([this](QzPanel& list) {
+            // A loan of 1,000,000 at the 2023 rate of 1.2 %.
+            newDeed(list, QDate(2023, 5, 2), [](QzPanel& deed) {
+                QCOMPARE(text(&deed, "edtQZVPcabesnro"), QStringLiteral("141")); // after the register's 140
+                addOperation(deed, [](QzPanel& p) {
+                    type(&p, "edtQZVOperanro", QStringLiteral("30"));
+                    QCOMPARE(text(&p, "edtQZVOperadescrip"),
+                             QStringLiteral("MUTUOS Y RECONOCIMIENTOS DE DEUDA"));
+                    instrumentAndSubject(&p, QStringLiteral("02/05/2023"), QStringLiteral("Alcanzado"));
+                    type(&p, shown(&p, "edtQZVPdetbimp") ? "edtQZVPdetbimp" : "edtQZVPdetvalfis",
+                         QStringLiteral("1000000"));
+                    QCOMPARE(text(&p, "edtQZVPdetimpsel"), QStringLiteral("12000.00"));
+                    saveCollected(&p);
+                });
+                QCOMPARE(text(&deed, "edtQZVXtotal"), QStringLiteral("12000.00"));
+            });
+            // A service contract of 500,000 at 1 %, the buyer exempt by half.
+            newDeed(list, QDate(2023, 5, 12), [](QzPanel& deed) {
+                addOperation(deed, [](QzPanel& p) {
+                    type(&p, "edtQZVOperanro", QStringLiteral("33"));
+                    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("cmbQZVPdetprovin"));
+                    tab();
+                    type(&p, "edtQZVPdetfecinst", QStringLiteral("12/05/2023"), Qt::Key_Return);
+                    choose(&p, "cmbQZVPdetsujeto", QStringLiteral("Exento Comprador"));
+                    choose(&p, "cmbQZVPdettipexe", QStringLiteral("Por Resol"));
+                    type(&p, "edtQZVPdetresnro", QStringLiteral("1234"));
+                    type(&p, "edtQZVPdetresano", QStringLiteral("2023"));
+                    type(&p, "edtQZVPdetporexe", QStringLiteral("50"));
+                    type(&p, shown(&p, "edtQZVPdetbimp") ? "edtQZVPdetbimp" : "edtQZVPdetvalfis",
+                         QStringLiteral("500000"));
+                    QCOMPARE(text(&p, "edtQZVPdetimpsel"), QStringLiteral("2500.00"));
+                    saveCollected(&p);
+                });
+            });
+            // A sale of a parcel of VIR 8,000,000 at 3 %: the code opens the parcel list.
+            newDeed(list, QDate(2023, 5, 24), [](QzPanel& deed) {
+                addOperation(deed, [](QzPanel& p) {
+                    bool parcels = false;
+                    whenOpen(
+                        "WPARTIDAINMOBILIARIA",
+                        [](QzPanel& parcelList) {
+                            through(
+                                "WCARGAPADRONMODIF", [&] { click(&parcelList, "qzBtn39"); },
+                                [](QzPanel& line) {
+                                    type(&line, "edtQZVPpadpadreg", QStringLiteral("2"));
+                                    type(&line, "edtQZVPpadpadpad", QStringLiteral("104512"));
+                                    type(&line, "edtQZVPpadpadph", QStringLiteral("0"));
+                                    type(&line, "edtQZVPpadcert", QStringLiteral("3321"));
+                                    type(&line, "edtQZVPpadfecreg", QStringLiteral("20/04/2023"));
+                                    type(&line, "edtQZVPpadparteind", QStringLiteral("100"));
+                                    choose(&line, "cmbQZVPpadtinmue", QStringLiteral("U"));
+                                    // An urban parcel: its VIR is twice its valuation.
+                                    type(&line, "edtQZVPpadvalfis", QStringLiteral("4000000"));
+                                    type(&line, "edtQZVPpadpreccon", QStringLiteral("0"));
+                                    click(&line, "qzBtn28");
+                                    QVERIFY(!loaded("WCARGAPADRONMODIF"));
+                                });
+                            QCOMPARE(text(&parcelList, "edtQZVXtotal"), QStringLiteral("8000000.00"));
+                            click(&parcelList, "qzBtn44");
+                            QVERIFY(!loaded("WPARTIDAINMOBILIARIA"));
+                        },
+                        &parcels);
+                    type(&p, "edtQZVOperanro", QStringLiteral("1"));
+                    QVERIFY(parcels);
+                    QCOMPARE(text(&p, "edtQZVPdetvalfis"), QStringLiteral("8000000.00"));
+                    instrumentAndSubject(&p, QStringLiteral("24/05/2023"), QStringLiteral("Alcanzado"));
+                    QCOMPARE(text(&p, "edtQZVPdetimpsel"), QStringLiteral("240000.00"));
+                    saveCollected(&p);
+                });
+            });
+            QCOMPARE(rows(&list), 3);
+        });
+        QCOMPARE(messages->texts(), QStringList());
+        // Numbered on from the register's last deed and certificate.
+        for (int number : {141, 142, 143})
+            QCOMPARE(deedField(number, "PCabNroCons").toInt(), number - 141 + 78);
+        QCOMPARE(deedField(143, "PCabTotalSel").toLongLong(), 240000LL * 10000);
+        // The due date of the instrument passes over the non-working 25 May.
+        QCOMPARE(stored("SELECT PDetFecVen FROM PERDETA WHERE PCabEsNro = 143").toString(),
+                 QStringLiteral("2023-06-15"));
         QCOMPARE(countOf("PERPADRON1"), 1);
-        QCOMPARE(certificates, (QList<qint32>{78, 79, 80}));
     }
 
+    // The deed list's "Imprime" on the sale: its certificate, to a PDF file.
     void theSalesCertificatePrinted() {
-        const QString text =
-            printedText([this] { return RCONSTANCIA_MOD::Execute(kAgent, certificates.at(2), 2023, 0); },
-                        "constancia.pdf");
+        QString printed;
+        withDeedList([&](QzPanel& list) {
+            selectRowWith(&list, QStringLiteral("143"));
+            printed = printedText([&] { click(&list, "Btn_emision"); }, QStringLiteral("constancia.pdf"));
+        });
         for (const char* expected :
              {"F-3511", "000080/2023", "24/05/2023", "GÓMEZ, MARÍA INÉS", "Compraventa", "8000000.00",
               "240000.00", "Para el Contribuyente", "Original"})
-            QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
-        const DeedKey& k = deeds.at(2);
-        QVERIFY(!PACTUALCONSTANCIA_MOD::Execute(k.agent, k.year, k.bis, k.number, k.protocol, k.sequence));
+            QVERIFY2(printed.contains(QString::fromUtf8(expected)), expected);
+        QVERIFY(deedField(143, "PCabImpreso").toInt() != 0);
     }
 
+    // The deed list's "Boleta" on the sale: the voucher issued and printed, then paid.
     void advancePaymentOfTheSale() {
         Clock::setFixed(QDateTime(QDate(2023, 5, 26), QTime(10, 0)));
-        const auto voucher = PGENERABOLETA_MOD::Execute(deeds.at(2));
-        QVERIFY(voucher.ok());
-        QCOMPARE(voucher.number, 501);
-        QCOMPARE(voucher.amount, pesos(240000));
-        const DeedKey& k = deeds.at(2);
-        QVERIFY(PGRABAPAGOBOLETA_MOD::Execute(k.agent, k.protocol, k.number, k.year, k.bis, k.sequence, 2023,
-                                              QzDate::fromYmd(2023, 5, 26), 880123)
-                    .ok());
+        QString voucher;
+        withDeedList([&](QzPanel& list) {
+            selectRowWith(&list, QStringLiteral("143"));
+            through(
+                "WPAGOSADELANTADOS", [&] { click(&list, "Btn_pago"); },
+                [&](QzPanel& p) {
+                    QCOMPARE(text(&p, "edtQZVPcabtotalsel"), QStringLiteral("240000.00"));
+                    messages->answer(Msg::Yes);
+                    voucher = printedText([&] { click(&p, "Btn_refresh4"); }, QStringLiteral("boleta.pdf"));
+                    if (loaded("WPAGOSADELANTADOS")) click(&p, "Btn_cancel");
+                });
+            selectRowWith(&list, QStringLiteral("143"));
+            through(
+                "WPAGOSADELANTADOS", [&] { click(&list, "Btn_pago"); },
+                [&](QzPanel& p) {
+                    messages->answer(Msg::Yes); // "Esta por Grabar Datos del Pago Anticipado. Confirma?"
+                    through(
+                        "WCARGAPAGO", [&] { click(&p, "Btn_pago"); },
+                        [](QzPanel& entry) {
+                            QCOMPARE(text(&entry, "edtQZVPcabboleta"), QStringLiteral("501"));
+                            type(&entry, "edtQZVPcabbolfpago", QStringLiteral("26/05/2023"));
+                            type(&entry, "edtQZVPcabbolnliq", QStringLiteral("880123"));
+                            type(&entry, "edtQZVPcabbolaliq", QStringLiteral("2023"));
+                            click(&entry, "Grabo");
+                            QVERIFY(!loaded("WCARGAPAGO"));
+                        });
+                });
+        });
+        QVERIFY2(voucher.contains(QStringLiteral("240000.00")), qPrintable(voucher));
+        QCOMPARE(deedField(143, "PCabBoleta").toInt(), 501);
+        QCOMPARE(deedField(143, "PCabBolNLiq").toInt(), 880123);
     }
 
-    // The notary closes May on the morning of 5 June.
+    // The notary closes May on the morning of 5 June: the deed list closed, the month's
+    // totals recomputed and shown in the declaration list.
     void totalsOfTheMonth() {
         Clock::setFixed(QDateTime(QDate(2023, 6, 5), QTime(9, 30)));
-        const auto outcome = PACTUALDECLARA_MOD::Execute(kAgent, 2023, 5, 0);
-        QVERIFY(outcome.stored);
-        PACTUALDECLARA_MOD::Totals expected;
-        expected.deeds = 3;
-        expected.paidVouchers = 1;
-        expected.collected = pesos(254500);
-        expected.paidInAdvance = pesos(240000);
-        expected.toDeposit = pesos(14500);
-        expected.certificates = 3;
-        expected.firstCertificate = 78;
-        expected.lastCertificate = 80;
-        expected.firstDeed = 141;
-        expected.lastDeed = 143;
-        QCOMPARE(outcome.totals, expected);
+        withDeedList([](QzPanel&) {});
+        const QVariantList may{kAgent, 2023, 5, 0};
+        const auto declared = [&](const char* field) {
+            return stored(QStringLiteral("SELECT %1 FROM DECLARA WHERE MaeAgente = ?1 AND DecAno = ?2 AND "
+                                         "DecMes = ?3 AND DecSec = ?4")
+                              .arg(QLatin1String(field)),
+                          may);
+        };
+        QCOMPARE(declared("DecCantEsc").toInt(), 3);
+        QCOMPARE(declared("DecTotalPercibido").toLongLong(), 254500LL * 10000);
+        QCOMPARE(declared("DecMontoDepositar").toLongLong(), 14500LL * 10000);
+        withDeclarations([](QzPanel& list) {
+            QCOMPARE(text(&list, "edtQZVDecmontodepositar"), QStringLiteral("14500.00"));
+        });
     }
 
+    // "Genera" on May, the presentation panel's "Imprime": the form F-3510 to PDF.
     void theSwornDeclarationPrinted() {
-        const QString text = printedText([] { return RDDJJ_MOD::Execute(kAgent, 2023, 5, 0); }, "f3510.pdf");
+        QString printed;
+        withDeclarations([&](QzPanel& declarations) {
+            selectRowWith(&declarations, QStringLiteral("2023/05-0"));
+            through(
+                "WGENERAR", [&] { click(&declarations, "Btn_genera"); },
+                [&](QzPanel& p) {
+                    printed = printedText([&] { click(&p, "Btn_refresh3"); }, QStringLiteral("f3510.pdf"));
+                    click(&p, "Btn_cancel");
+                });
+        });
         for (const char* expected :
              {"F-3510", "DECLARACION JURADA", "Original", "S-0457", "ESCRIBANÍA PÉREZ", "09/06/2023",
               "A-143-2023-0", "26/05/2023", "880123", "240000.00", "254500.00", "14500.00"})
-            QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
+            QVERIFY2(printed.contains(QString::fromUtf8(expected)), expected);
     }
 
-    void theDeclarationFile() { generateAndCompareFile(elsewhere->filePath(QStringLiteral("agencia"))); }
+    // The presentation panel's "Archivo": the declaration file, byte for byte.
+    void theDeclarationFile() { generateFileThroughThePanels(notary.filePath(QStringLiteral("agencia"))); }
 
-    // Saved, a deed then lost by mistake, restored: everything is found again.
+    // Mantenimiento > Salvar Datos; a deed annulled by mistake; Restaurar Datos, which ends
+    // the program; at the next start everything is found again.
     void backupAndRestore() {
-        Msg::Scripted shown;
-        Dialogs::ScriptedChooser chooser;
-        const QString copies = elsewhere->filePath(QStringLiteral("copias"));
+        const QString copies = notary.filePath(QStringLiteral("copias"));
         QVERIFY(QDir().mkpath(copies));
-        chooser.folders.push_back(Choice<QString>::chosen(copies));
-        int16_t save = 1;
-        PSALVABASE_MOD::Execute(save);
-        QCOMPARE(shown.texts(), QStringList{"Datos Salvados"});
-        const QString saved = everyRow(db::appDb());
+        chooser->folders.push_back(Choice<QString>::chosen(copies));
+        menu(QStringLiteral("&Mantenimiento"), QStringLiteral("Salvar Datos del Sistema"));
+        QCOMPARE(messages->texts(), QStringList{"Datos Salvados"});
+        savedRows = everyRow(db::appDb());
 
-        QVERIFY(PELIMINAESCRITURA_MOD::Execute(deeds.at(1)).ok());
-        QCOMPARE(countOf("PERCABE"), 2);
+        withDeedList([this](QzPanel& list) {
+            selectRowWith(&list, QStringLiteral("142"));
+            through(
+                "WMODFICAPERCEPCION", [&] { click(&list, "Btn_modifica"); },
+                [this](QzPanel& deed) {
+                    messages->answer(Msg::Yes);
+                    click(&deed, "qzBtn77");
+                    QVERIFY(!loaded("WMODFICAPERCEPCION"));
+                });
+        });
+        QCOMPARE(deedField(142, "PCabAnula").toString().trimmed(), QStringLiteral("S"));
 
-        shown.clear();
-        chooser.files.push_back(
-            Choice<QString>::chosen(QDir(copies).filePath(PSALVABASE_MOD::kBackupFileName)));
-        chooser.folders.push_back(Choice<QString>::chosen(data->path()));
-        int16_t restore = 2;
-        PSALVABASE_MOD::Execute(restore);
+        messages->clear();
+        chooser->files.push_back(Choice<QString>::chosen(
+            QDir(copies).filePath(QString::fromLatin1(PSALVABASE_MOD::kBackupFileName))));
+        chooser->folders.push_back(Choice<QString>::chosen(dataFolder));
+        menu(QStringLiteral("&Mantenimiento"), QStringLiteral("Restaurar Datos del Sistema"));
         QCOMPARE(terminated, 1);
-        QCOMPARE(shown.texts().value(1),
+        QCOMPARE(messages->texts().value(1),
                  QStringLiteral("Datos Restaurados. El aplicativo se cerrará. Vuelva a ingresar!"));
+        // The program ends there. (Ending the process removes the lists' work database on the
+        // way out; here the shutdown steps do it.) ...
+        QZ_DISP_MOD::endNow();
+        for (QzPanel* p : QzPanel::loadedPanels())
+            p->unloadWithoutQuestion(CloseReason::MainWindow);
+        main.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
-        // The next start.
-        QString message;
-        reopened = db::openDataFolder(data->path(), message);
-        QVERIFY2(reopened, qPrintable(message));
-        db::setAppDb(reopened.get());
-        PINICIO_MOD::Execute();
-        QCOMPARE(everyRow(db::appDb()), saved);
-        QCOMPARE(countOf("PERCABE"), 3);
-        generateAndCompareFile(elsewhere->filePath(QStringLiteral("agencia_otra_vez")));
+        // ... and the notary starts it again.
+        start();
+        QCOMPARE(everyRow(db::appDb()), savedRows);
+        QCOMPARE(deedField(142, "PCabAnula").toString().trimmed(), QString());
+        withDeedList([](QzPanel& list) { QCOMPARE(rows(&list), 3); });
+        generateFileThroughThePanels(notary.filePath(QStringLiteral("agencia_otra_vez")));
     }
 };
 
