@@ -218,6 +218,16 @@ void through(const char* name, const std::function<void()>& open, std::function<
                               10000);
 }
 
+// With NOVAL_SCREENSHOTS naming a folder, saves a picture of the main window there as
+// <name>.png: the month can be looked at as the notary sees it.
+void screenshot(const char* name) {
+    const QString folder = qEnvironmentVariable("NOVAL_SCREENSHOTS");
+    QWidget* main = MainForm::instance();
+    if (folder.isEmpty() || !main) return;
+    QTest::qWait(50);
+    QVERIFY(main->grab().save(QDir(folder).filePath(QString::fromLatin1(name) + QStringLiteral(".png"))));
+}
+
 // Every table's rows, in their order, as text: the whole database at a glance.
 QString everyRow(db::Database& d) {
     QStringList out;
@@ -383,6 +393,7 @@ class TstNotaryMonth : public QObject {
                 if (QTest::currentTestFailed()) return;
                 choose(&deed, "dynQZVPcabpadnro", QStringLiteral("GÓMEZ, MARÍA INÉS"));
                 QCOMPARE(text(&deed, "edtQZVPcabpadcuit"), QStringLiteral("27284561231"));
+                screenshot(qPrintable(QStringLiteral("deed_%1").arg(date.toString(Qt::ISODate))));
                 click(&deed, "Grabo");
                 QVERIFY2(!loaded("WNUEVAPERCEPCION"), qPrintable(messages->texts().join(u'|')));
             });
@@ -512,6 +523,7 @@ private slots:
                         type(&form, "edtQZVMaebolpago", QStringLiteral("500"));
                         type(&form, "edtQZVMaeconsnro", QStringLiteral("77"));
                         type(&form, "edtQZVMaeconsano", QStringLiteral("2023"));
+                        screenshot("agent_form");
                         messages->clear();
                         click(&form, "Grabo");
                         QVERIFY2(!loaded("WDATOS"), qPrintable(messages->texts().join(u'|')));
@@ -647,6 +659,7 @@ private slots:
                     type(&p, shown(&p, "edtQZVPdetbimp") ? "edtQZVPdetbimp" : "edtQZVPdetvalfis",
                          QStringLiteral("500000"));
                     QCOMPARE(text(&p, "edtQZVPdetimpsel"), QStringLiteral("2500.00"));
+                    screenshot("operation_exempt");
                     saveCollected(&p);
                 });
             });
@@ -674,6 +687,7 @@ private slots:
                                     QVERIFY(!loaded("WCARGAPADRONMODIF"));
                                 });
                             QCOMPARE(text(&parcelList, "edtQZVXtotal"), QStringLiteral("8000000.00"));
+                            screenshot("parcel_list");
                             click(&parcelList, "qzBtn44");
                             QVERIFY(!loaded("WPARTIDAINMOBILIARIA"));
                         },
@@ -687,6 +701,7 @@ private slots:
                 });
             });
             QCOMPARE(rows(&list), 3);
+            screenshot("deed_list");
         });
         QCOMPARE(messages->texts(), QStringList());
         // Numbered on from the register's last deed and certificate.
@@ -766,6 +781,7 @@ private slots:
         QCOMPARE(declared("DecMontoDepositar").toLongLong(), 14500LL * 10000);
         withDeclarations([](QzPanel& list) {
             QCOMPARE(text(&list, "edtQZVDecmontodepositar"), QStringLiteral("14500.00"));
+            screenshot("declarations");
         });
     }
 
