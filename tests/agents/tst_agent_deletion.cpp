@@ -9,7 +9,7 @@
 namespace {
 
 const QStringList kAgentTables = {"CONSTANCIA", "DECLARA",    "PERCABE", "PERDETA",
-                                  "PERPADRON",  "PERPADRON1", "MAESTRO"};
+                                  "PERPADRON",  "PERPADRON1", "ARCHIVO", "MAESTRO"};
 
 // A parcel block of the deed `number` with `lines` parcel lines.
 void addParcels(db::Database& d, const QString& agent, int number, int lines) {
@@ -33,9 +33,25 @@ void addParcels(db::Database& d, const QString& agent, int number, int lines) {
     }
 }
 
+// The lines of the declaration file of May kept for `agent` when it was last generated.
+void addFileLines(db::Database& d, const QString& agent) {
+    db::Cursor c(d, "ARCHIVO", "IARCHIVO");
+    for (int n : {1, 2}) {
+        c.addNew();
+        c.set("MaeAgente", agent);
+        c.set("DecAno", 2023);
+        c.set("DecMes", 5);
+        c.set("DecSec", 0);
+        c.set("ArchivoNro", n);
+        c.set("ArchivoLin", n);
+        c.set("ArchivoChar", QStringLiteral("%1|%2").arg(n).arg(agent));
+        QVERIFY2(c.update(), qPrintable(c.errorText()));
+    }
+}
+
 // An agent with two declarations, three deeds with five operation lines (numbered
-// from `firstLine`), two certificates, a parcel block with two lines, and a
-// taxpayer entered for it.
+// from `firstLine`), two certificates, a parcel block with two lines, the lines of its
+// last declaration file, and a taxpayer entered for it.
 void addAgentWithData(db::Database& d, const QString& agent, int firstLine, int taxpayer) {
     support::Agent a;
     a.maeAgente = agent;
@@ -68,6 +84,7 @@ void addAgentWithData(db::Database& d, const QString& agent, int firstLine, int 
         QVERIFY(support::insertCertificate(d, c));
     }
     addParcels(d, agent, 3, 2);
+    addFileLines(d, agent);
     support::Taxpayer t;
     t.padronNro = taxpayer;
     t.maeAgente = agent;
@@ -85,8 +102,8 @@ QList<int> rowsOf(db::Database& d, const QString& agent) {
     return counts;
 }
 
-const QList<int> kFullAgent = {2, 2, 3, 5, 1, 2, 1};
-const QList<int> kNoRows = {0, 0, 0, 0, 0, 0, 0};
+const QList<int> kFullAgent = {2, 2, 3, 5, 1, 2, 2, 1};
+const QList<int> kNoRows = {0, 0, 0, 0, 0, 0, 0, 0};
 
 } // namespace
 
