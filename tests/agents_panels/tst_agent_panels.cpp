@@ -170,6 +170,8 @@ private slots:
         QTest::newRow("year B 2012") << "edtQZVMaeescbano"
                                      << "2012"
                                      << "2012" << QStringList{yearB};
+        // Told once, and kept for the user to mend: the street the Tab was on its way to is
+        // not left, so it does not tell that it is empty.
         QTest::newRow("start date that does not read") << "edtQZVMaefecini"
                                                        << "31/02/2023"
                                                        << "31/02/2023" << QStringList{"Fecha inválida"};
@@ -188,7 +190,7 @@ private slots:
             const QByteArray name = field.toLatin1();
             typeAndLeave(&p, name.constData(), typed);
             QCOMPARE(text(&p, name.constData()), shown);
-            QCOMPARE(msgs().texts(), messages);
+            QCOMPARE(msgs().texts().join(u"|"), messages.join(u"|"));
         });
     }
 

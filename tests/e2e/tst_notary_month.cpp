@@ -24,7 +24,6 @@
 #include "framework/base/clock.h"
 #include "framework/base/messages.h"
 #include "framework/dialogs/chooser.h"
-#include "framework/lists/work_grid.h"
 #include "framework/report/qz_askm_mod.h"
 #include "framework/runtime/app_state.h"
 #include "framework/runtime/main_form.h"
@@ -32,21 +31,16 @@
 #include "framework/runtime/startup.h"
 #include "framework/shell/backup.h"
 #include "support/golden.h"
+#include "support/panel_driving.h"
 #include "support/report_capture.h"
 
-#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QKeyEvent>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPointer>
-#include <QRadioButton>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest>
 
 #include <functional>
@@ -54,168 +48,14 @@
 
 using Dialogs::Choice;
 
+using namespace support::drive;
+
 namespace {
 
 const QString kAgent = QStringLiteral("S-0457");
 
 QString fixture(const QString& name) {
     return QStringLiteral(NOVAL_TEST_SOURCE_DIR "/fixtures/") + name;
-}
-
-QzPanel* loaded(const char* name) {
-    return QzPanel::loadedPanel(QString::fromLatin1(name));
-}
-
-template <class W = QWidget> W* control(QzPanel* p, const char* name) {
-    return p ? p->findChild<W*>(QString::fromLatin1(name)) : nullptr;
-}
-
-// Lets queued focus moves, posted commands and timers run.
-void settle() {
-    QTest::qWait(5);
-}
-
-QString text(QzPanel* p, const char* name) {
-    auto* e = control<QLineEdit>(p, name);
-    return e ? e->text().trimmed() : QStringLiteral("<no field %1>").arg(QLatin1String(name));
-}
-
-bool shown(QzPanel* p, const char* name) {
-    QWidget* w = control(p, name);
-    return w && w->isVisibleTo(p);
-}
-
-void click(QzPanel* p, const char* name) {
-    auto* b = control<QAbstractButton>(p, name);
-    QVERIFY2(b, name);
-    QVERIFY2(b->isEnabled(), name);
-    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(b->width() / 2, b->height() / 2));
-    settle();
-}
-
-// Types `typed` into the widget key by key; a letter beyond ASCII ("í", "ñ") comes as a
-// Spanish keyboard sends it, with the key of its capital (Qt::Key_Iacute) and its text.
-void keys(QWidget* w, const QString& typed) {
-    for (const QChar c : typed) {
-        if (c.unicode() < 128) {
-            QTest::keyClicks(w, QString(c));
-            continue;
-        }
-        const int key = c.toUpper().unicode();
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(w, &press);
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(w, &release);
-    }
-}
-
-// Gives the field the focus, types `typed` over its text and leaves it with `leaveKey`.
-void type(QzPanel* p, const char* name, const QString& typed, Qt::Key leaveKey = Qt::Key_Tab) {
-    auto* e = control<QLineEdit>(p, name);
-    QVERIFY2(e, name);
-    QVERIFY2(e->isVisibleTo(p), name);
-    e->setFocus(Qt::TabFocusReason);
-    settle();
-    e->selectAll();
-    e->del();
-    keys(e, typed);
-    QTest::keyClick(e, leaveKey);
-    settle();
-}
-
-// Chooses the entry whose text starts with `entry` in a drop-down list, as the user does.
-void choose(QzPanel* p, const char* name, const QString& entry) {
-    auto* c = control<QComboBox>(p, name);
-    QVERIFY2(c, name);
-    QVERIFY2(c->isVisibleTo(p) && c->isEnabled(), name);
-    c->setFocus(Qt::TabFocusReason);
-    settle();
-    const int i = c->findText(entry, Qt::MatchStartsWith);
-    QVERIFY2(i >= 0, qPrintable(QStringLiteral("%1: no entry %2 in %3").arg(QLatin1String(name), entry, [c] {
-                 QStringList all;
-                 for (int k = 0; k < c->count(); ++k)
-                     all << c->itemText(k);
-                 return all.join(u',');
-             }())));
-    c->setCurrentIndex(i);
-    emit c->activated(i);
-    settle();
-}
-
-// Leaves the focused control with Tab.
-void tab() {
-    QWidget* w = QApplication::focusWidget();
-    QVERIFY(w);
-    QTest::keyClick(w, Qt::Key_Tab);
-    settle();
-}
-
-WorkGrid* gridOf(QzPanel* p) {
-    return p ? p->findChild<WorkGrid*>() : nullptr;
-}
-
-int rows(QzPanel* p) {
-    WorkGrid* g = gridOf(p);
-    return g ? g->model()->rowCount() : -1;
-}
-
-// The first row of the panel's grid whose cells hold `wanted` (trimmed); -1 when none.
-int rowWith(QzPanel* p, const QString& wanted) {
-    WorkGrid* g = gridOf(p);
-    if (!g) return -1;
-    const auto* m = g->model();
-    for (int r = 0; r < m->rowCount(); ++r)
-        for (int c = 0; c < m->columnCount(); ++c)
-            if (m->data(m->index(r, c)).toString().trimmed() == wanted) return r;
-    return -1;
-}
-
-// Puts the grid's current row on the row holding `wanted`, as a click on it does.
-void selectRowWith(QzPanel* p, const QString& wanted) {
-    const int row = rowWith(p, wanted);
-    QVERIFY2(row >= 0, qPrintable(wanted));
-    WorkGrid* g = gridOf(p);
-    const QRect r = g->visualRect(g->model()->index(row, 1));
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, r.center());
-    settle();
-    QCOMPARE(g->currentRowIndex(), row);
-}
-
-// Runs `body` on the panel `name` as soon as it is open (once). A modal panel's call
-// waits meanwhile, so the body runs inside it. When the test has failed by the end of
-// the body the panel is closed, so that the call that opened it returns.
-void whenOpen(const char* name, std::function<void(QzPanel&)> body, bool* ran) {
-    const QString panel = QString::fromLatin1(name);
-    auto* timer = new QTimer(qApp);
-    timer->setInterval(5);
-    auto ticks = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, panel, body, ticks, ran] {
-        if (++*ticks > 2000) { // never opened: give up
-            timer->stop();
-            timer->deleteLater();
-            return;
-        }
-        QzPanel* p = QzPanel::loadedPanel(panel);
-        if (!p || !p->isOpen()) return;
-        timer->stop();
-        timer->deleteLater();
-        settle();
-        *ran = true;
-        body(*p);
-        if (QTest::currentTestFailed())
-            if (QzPanel* still = QzPanel::loadedPanel(panel)) still->unloadWithoutQuestion(CloseReason::User);
-    });
-    timer->start();
-}
-
-// Opens the panel `name` with `open` (a click, a menu entry) and runs `body` on it; back
-// when the body has run (a modal panel: when it has closed).
-void through(const char* name, const std::function<void()>& open, std::function<void(QzPanel&)> body) {
-    bool ran = false;
-    whenOpen(name, std::move(body), &ran);
-    open();
-    QTRY_VERIFY2_WITH_TIMEOUT(ran, qPrintable(QStringLiteral("%1 did not open").arg(QLatin1String(name))),
-                              10000);
 }
 
 // With NOVAL_SCREENSHOTS naming a folder, saves a picture of the main window there as
@@ -361,11 +201,9 @@ class TstNotaryMonth : public QObject {
 
     // Saves the operation panel `p`, the collection question answered "Sí" (as it opens).
     static void saveCollected(QzPanel* p) {
-        bool asked = false;
-        whenOpen(
-            "WPERCIBE", [](QzPanel& q) { click(&q, "Grabo"); }, &asked);
+        const auto asked = whenOpen("WPERCIBE", [](QzPanel& q) { click(&q, "Grabo"); });
         click(p, "Grabo");
-        QVERIFY2(asked, "the collection question was not asked");
+        QVERIFY2(*asked, "the collection question was not asked");
         QVERIFY2(!loaded("WNUEVAOPERA"), "the operation panel stayed open");
     }
 
@@ -374,7 +212,7 @@ class TstNotaryMonth : public QObject {
     static void instrumentAndSubject(QzPanel* p, const QString& date, const QString& subject) {
         QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("cmbQZVPdetprovin"));
         tab();
-        type(p, "edtQZVPdetfecinst", date, Qt::Key_Return);
+        typeAndLeave(p, "edtQZVPdetfecinst", date, Qt::Key_Return);
         choose(p, "cmbQZVPdetsujeto", subject);
         tab();
     }
@@ -388,7 +226,7 @@ class TstNotaryMonth : public QObject {
             "WNUEVAPERCEPCION", [&] { click(&list, "Btn_nuevaop"); },
             [&](QzPanel& deed) {
                 QCOMPARE(text(&deed, "edtQZVMesdesc"), QStringLiteral("MAYO"));
-                type(&deed, "edtQZVPcabfecha", date.toString(QStringLiteral("dd/MM/yyyy")));
+                typeAndLeave(&deed, "edtQZVPcabfecha", date.toString(QStringLiteral("dd/MM/yyyy")));
                 operations(deed);
                 if (QTest::currentTestFailed()) return;
                 choose(&deed, "dynQZVPcabpadnro", QStringLiteral("GÓMEZ, MARÍA INÉS"));
@@ -482,8 +320,8 @@ private slots:
                     "TLOCALIDAD", [&] { click(&list, "Btn_radir"); },
                     [](QzPanel& form) {
                         choose(&form, "cmbQZA36", QStringLiteral("ZAVEL"));
-                        type(&form, "edtQZA37", QStringLiteral("santa rosa"));
-                        type(&form, "edtQZA38", QStringLiteral("6300"));
+                        typeAndLeave(&form, "edtQZA37", QStringLiteral("santa rosa"));
+                        typeAndLeave(&form, "edtQZA38", QStringLiteral("6300"));
                         click(&form, "Btn_enter");
                         QVERIFY(!loaded("TLOCALIDAD"));
                     });
@@ -500,29 +338,30 @@ private slots:
                 through(
                     "WDATOS", [&] { click(&agents, "Btn_radir"); },
                     [this](QzPanel& form) {
-                        type(&form, "edtQZVMaeagente", QStringLiteral("s-0457"));
-                        type(&form, "edtQZVMaenombre", QStringLiteral("escribanía pérez"));
-                        type(&form, "edtQZVMaecuit", QStringLiteral("20123456832")); // ends in 2: due day 8
-                        type(&form, "edtQZVMaetit_ads", QStringLiteral("t"));
-                        type(&form, "edtQZVMaenroreg", QStringLiteral("12"));
-                        type(&form, "edtQZVMaelet", QStringLiteral("ab"));
-                        type(&form, "edtQZVMaerec", QStringLiteral("2"));
-                        type(&form, "edtQZVMaereg", QStringLiteral("4567"));
-                        type(&form, "edtQZVMaefecini", QStringLiteral("01/03/2010"));
-                        type(&form, "edtQZVMaecalle", QStringLiteral("avenida san martín"));
-                        type(&form, "edtQZVMaepuerta", QStringLiteral("450"));
-                        type(&form, "edtQZVLocpos", QStringLiteral("6300"));
-                        QCOMPARE(control<QComboBox>(&form, "dynQZVLoccod")->currentText().trimmed(),
+                        typeAndLeave(&form, "edtQZVMaeagente", QStringLiteral("s-0457"));
+                        typeAndLeave(&form, "edtQZVMaenombre", QStringLiteral("escribanía pérez"));
+                        typeAndLeave(&form, "edtQZVMaecuit",
+                                     QStringLiteral("20123456832")); // ends in 2: due day 8
+                        typeAndLeave(&form, "edtQZVMaetit_ads", QStringLiteral("t"));
+                        typeAndLeave(&form, "edtQZVMaenroreg", QStringLiteral("12"));
+                        typeAndLeave(&form, "edtQZVMaelet", QStringLiteral("ab"));
+                        typeAndLeave(&form, "edtQZVMaerec", QStringLiteral("2"));
+                        typeAndLeave(&form, "edtQZVMaereg", QStringLiteral("4567"));
+                        typeAndLeave(&form, "edtQZVMaefecini", QStringLiteral("01/03/2010"));
+                        typeAndLeave(&form, "edtQZVMaecalle", QStringLiteral("avenida san martín"));
+                        typeAndLeave(&form, "edtQZVMaepuerta", QStringLiteral("450"));
+                        typeAndLeave(&form, "edtQZVLocpos", QStringLiteral("6300"));
+                        QCOMPARE(widget<QComboBox>(&form, "dynQZVLoccod")->currentText().trimmed(),
                                  QStringLiteral("SANTA ROSA"));
-                        type(&form, "edtQZVMaetel", QStringLiteral("4301234"));
+                        typeAndLeave(&form, "edtQZVMaetel", QStringLiteral("4301234"));
                         // The register's last deeds, voucher and certificate before the program.
-                        type(&form, "edtQZVMaeescnro", QStringLiteral("140"));
-                        type(&form, "edtQZVMaeescano", QStringLiteral("2023"));
-                        type(&form, "edtQZVMaeescbnro", QStringLiteral("12"));
-                        type(&form, "edtQZVMaeescbano", QStringLiteral("2023"));
-                        type(&form, "edtQZVMaebolpago", QStringLiteral("500"));
-                        type(&form, "edtQZVMaeconsnro", QStringLiteral("77"));
-                        type(&form, "edtQZVMaeconsano", QStringLiteral("2023"));
+                        typeAndLeave(&form, "edtQZVMaeescnro", QStringLiteral("140"));
+                        typeAndLeave(&form, "edtQZVMaeescano", QStringLiteral("2023"));
+                        typeAndLeave(&form, "edtQZVMaeescbnro", QStringLiteral("12"));
+                        typeAndLeave(&form, "edtQZVMaeescbano", QStringLiteral("2023"));
+                        typeAndLeave(&form, "edtQZVMaebolpago", QStringLiteral("500"));
+                        typeAndLeave(&form, "edtQZVMaeconsnro", QStringLiteral("77"));
+                        typeAndLeave(&form, "edtQZVMaeconsano", QStringLiteral("2023"));
                         screenshot("agent_form");
                         messages->clear();
                         click(&form, "Grabo");
@@ -592,9 +431,9 @@ private slots:
                 through(
                     "WDATOSCONTRIB", [&] { click(&list, "Btn_radir"); },
                     [](QzPanel& form) {
-                        type(&form, "edtQZVPadronnomcont", QStringLiteral("gómez, maría inés"));
+                        typeAndLeave(&form, "edtQZVPadronnomcont", QStringLiteral("gómez, maría inés"));
                         choose(&form, "cmbQZVPadrontipo", QStringLiteral("CUIT"));
-                        type(&form, "edtQZVPadroncuitcont", QStringLiteral("27284561231"));
+                        typeAndLeave(&form, "edtQZVPadroncuitcont", QStringLiteral("27284561231"));
                         click(&form, "Grabo");
                         QVERIFY(!loaded("WDATOSCONTRIB"));
                     });
@@ -613,8 +452,8 @@ private slots:
                 "WNUEVADECLA", [&] { click(&list, "Btn_radir"); },
                 [](QzPanel& p) {
                     QCOMPARE(text(&p, "edtQZA7"), QStringLiteral("ESCRIBANÍA PÉREZ"));
-                    type(&p, "edtQZVDecano", QStringLiteral("2023"));
-                    type(&p, "edtQZVDecmes", QStringLiteral("5"));
+                    typeAndLeave(&p, "edtQZVDecano", QStringLiteral("2023"));
+                    typeAndLeave(&p, "edtQZVDecmes", QStringLiteral("5"));
                     QCOMPARE(text(&p, "edtQZVDecsec"), QStringLiteral("0"));
                     QCOMPARE(text(&p, "edtQZVVenfecha"), QStringLiteral("09/06/2023"));
                     click(&p, "Grabo");
@@ -633,12 +472,12 @@ private slots:
             newDeed(list, QDate(2023, 5, 2), [](QzPanel& deed) {
                 QCOMPARE(text(&deed, "edtQZVPcabesnro"), QStringLiteral("141")); // after the register's 140
                 addOperation(deed, [](QzPanel& p) {
-                    type(&p, "edtQZVOperanro", QStringLiteral("30"));
+                    typeAndLeave(&p, "edtQZVOperanro", QStringLiteral("30"));
                     QCOMPARE(text(&p, "edtQZVOperadescrip"),
                              QStringLiteral("MUTUOS Y RECONOCIMIENTOS DE DEUDA"));
                     instrumentAndSubject(&p, QStringLiteral("02/05/2023"), QStringLiteral("Alcanzado"));
-                    type(&p, shown(&p, "edtQZVPdetbimp") ? "edtQZVPdetbimp" : "edtQZVPdetvalfis",
-                         QStringLiteral("1000000"));
+                    typeAndLeave(&p, shown(&p, "edtQZVPdetbimp") ? "edtQZVPdetbimp" : "edtQZVPdetvalfis",
+                                 QStringLiteral("1000000"));
                     QCOMPARE(text(&p, "edtQZVPdetimpsel"), QStringLiteral("12000.00"));
                     saveCollected(&p);
                 });
@@ -647,17 +486,17 @@ private slots:
             // A service contract of 500,000 at 1 %, the buyer exempt by half.
             newDeed(list, QDate(2023, 5, 12), [](QzPanel& deed) {
                 addOperation(deed, [](QzPanel& p) {
-                    type(&p, "edtQZVOperanro", QStringLiteral("33"));
+                    typeAndLeave(&p, "edtQZVOperanro", QStringLiteral("33"));
                     QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("cmbQZVPdetprovin"));
                     tab();
-                    type(&p, "edtQZVPdetfecinst", QStringLiteral("12/05/2023"), Qt::Key_Return);
+                    typeAndLeave(&p, "edtQZVPdetfecinst", QStringLiteral("12/05/2023"), Qt::Key_Return);
                     choose(&p, "cmbQZVPdetsujeto", QStringLiteral("Exento Comprador"));
                     choose(&p, "cmbQZVPdettipexe", QStringLiteral("Por Resol"));
-                    type(&p, "edtQZVPdetresnro", QStringLiteral("1234"));
-                    type(&p, "edtQZVPdetresano", QStringLiteral("2023"));
-                    type(&p, "edtQZVPdetporexe", QStringLiteral("50"));
-                    type(&p, shown(&p, "edtQZVPdetbimp") ? "edtQZVPdetbimp" : "edtQZVPdetvalfis",
-                         QStringLiteral("500000"));
+                    typeAndLeave(&p, "edtQZVPdetresnro", QStringLiteral("1234"));
+                    typeAndLeave(&p, "edtQZVPdetresano", QStringLiteral("2023"));
+                    typeAndLeave(&p, "edtQZVPdetporexe", QStringLiteral("50"));
+                    typeAndLeave(&p, shown(&p, "edtQZVPdetbimp") ? "edtQZVPdetbimp" : "edtQZVPdetvalfis",
+                                 QStringLiteral("500000"));
                     QCOMPARE(text(&p, "edtQZVPdetimpsel"), QStringLiteral("2500.00"));
                     screenshot("operation_exempt");
                     saveCollected(&p);
@@ -666,34 +505,30 @@ private slots:
             // A sale of a parcel of VIR 8,000,000 at 3 %: the code opens the parcel list.
             newDeed(list, QDate(2023, 5, 24), [](QzPanel& deed) {
                 addOperation(deed, [](QzPanel& p) {
-                    bool parcels = false;
-                    whenOpen(
-                        "WPARTIDAINMOBILIARIA",
-                        [](QzPanel& parcelList) {
-                            through(
-                                "WCARGAPADRONMODIF", [&] { click(&parcelList, "qzBtn39"); },
-                                [](QzPanel& line) {
-                                    type(&line, "edtQZVPpadpadreg", QStringLiteral("2"));
-                                    type(&line, "edtQZVPpadpadpad", QStringLiteral("104512"));
-                                    type(&line, "edtQZVPpadpadph", QStringLiteral("0"));
-                                    type(&line, "edtQZVPpadcert", QStringLiteral("3321"));
-                                    type(&line, "edtQZVPpadfecreg", QStringLiteral("20/04/2023"));
-                                    type(&line, "edtQZVPpadparteind", QStringLiteral("100"));
-                                    choose(&line, "cmbQZVPpadtinmue", QStringLiteral("U"));
-                                    // An urban parcel: its VIR is twice its valuation.
-                                    type(&line, "edtQZVPpadvalfis", QStringLiteral("4000000"));
-                                    type(&line, "edtQZVPpadpreccon", QStringLiteral("0"));
-                                    click(&line, "qzBtn28");
-                                    QVERIFY(!loaded("WCARGAPADRONMODIF"));
-                                });
-                            QCOMPARE(text(&parcelList, "edtQZVXtotal"), QStringLiteral("8000000.00"));
-                            screenshot("parcel_list");
-                            click(&parcelList, "qzBtn44");
-                            QVERIFY(!loaded("WPARTIDAINMOBILIARIA"));
-                        },
-                        &parcels);
-                    type(&p, "edtQZVOperanro", QStringLiteral("1"));
-                    QVERIFY(parcels);
+                    const auto parcels = whenOpen("WPARTIDAINMOBILIARIA", [](QzPanel& parcelList) {
+                        through(
+                            "WCARGAPADRONMODIF", [&] { click(&parcelList, "qzBtn39"); },
+                            [](QzPanel& line) {
+                                typeAndLeave(&line, "edtQZVPpadpadreg", QStringLiteral("2"));
+                                typeAndLeave(&line, "edtQZVPpadpadpad", QStringLiteral("104512"));
+                                typeAndLeave(&line, "edtQZVPpadpadph", QStringLiteral("0"));
+                                typeAndLeave(&line, "edtQZVPpadcert", QStringLiteral("3321"));
+                                typeAndLeave(&line, "edtQZVPpadfecreg", QStringLiteral("20/04/2023"));
+                                typeAndLeave(&line, "edtQZVPpadparteind", QStringLiteral("100"));
+                                choose(&line, "cmbQZVPpadtinmue", QStringLiteral("U"));
+                                // An urban parcel: its VIR is twice its valuation.
+                                typeAndLeave(&line, "edtQZVPpadvalfis", QStringLiteral("4000000"));
+                                typeAndLeave(&line, "edtQZVPpadpreccon", QStringLiteral("0"));
+                                click(&line, "qzBtn28");
+                                QVERIFY(!loaded("WCARGAPADRONMODIF"));
+                            });
+                        QCOMPARE(text(&parcelList, "edtQZVXtotal"), QStringLiteral("8000000.00"));
+                        screenshot("parcel_list");
+                        click(&parcelList, "qzBtn44");
+                        QVERIFY(!loaded("WPARTIDAINMOBILIARIA"));
+                    });
+                    typeAndLeave(&p, "edtQZVOperanro", QStringLiteral("1"));
+                    QVERIFY(*parcels);
                     QCOMPARE(text(&p, "edtQZVPdetvalfis"), QStringLiteral("8000000.00"));
                     instrumentAndSubject(&p, QStringLiteral("24/05/2023"), QStringLiteral("Alcanzado"));
                     QCOMPARE(text(&p, "edtQZVPdetimpsel"), QStringLiteral("240000.00"));
@@ -751,9 +586,9 @@ private slots:
                         "WCARGAPAGO", [&] { click(&p, "Btn_pago"); },
                         [](QzPanel& entry) {
                             QCOMPARE(text(&entry, "edtQZVPcabboleta"), QStringLiteral("501"));
-                            type(&entry, "edtQZVPcabbolfpago", QStringLiteral("26/05/2023"));
-                            type(&entry, "edtQZVPcabbolnliq", QStringLiteral("880123"));
-                            type(&entry, "edtQZVPcabbolaliq", QStringLiteral("2023"));
+                            typeAndLeave(&entry, "edtQZVPcabbolfpago", QStringLiteral("26/05/2023"));
+                            typeAndLeave(&entry, "edtQZVPcabbolnliq", QStringLiteral("880123"));
+                            typeAndLeave(&entry, "edtQZVPcabbolaliq", QStringLiteral("2023"));
                             click(&entry, "Grabo");
                             QVERIFY(!loaded("WCARGAPAGO"));
                         });

@@ -1,12 +1,24 @@
 #pragma once
 // Driving a loaded panel from a test as the user does: find its controls by name, read a
-// field, click a button, type into a field and leave it with Tab.
+// field, click a button, type into a field (also letters beyond ASCII) and leave it with
+// Tab or Enter, choose in a drop-down list, pick a grid row; and act on a panel that
+// another one opens (a modal panel's call waits until it closes):
+//
+//   support::drive::through(
+//       "WDATOSCONTRIB", [&] { click(list, "Btn_radir"); },
+//       [](QzPanel& form) {
+//           typeAndLeave(&form, "edtQZVPadronnomcont", "gómez");
+//           click(&form, "Grabo");
+//       });
 
 #include "framework/runtime/panel.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
+
+#include <functional>
+#include <memory>
 
 namespace support::drive {
 
@@ -21,18 +33,43 @@ inline QString text(QzPanel* p, const char* name) {
     auto* e = widget(p, name);
     return e ? e->text() : QStringLiteral("<none>");
 }
-inline void click(QzPanel* p, const char* name) {
-    widget<QPushButton>(p, name)->click();
-}
-// Types `typed` into a field in place of its text and leaves it with Tab.
-inline void typeAndLeave(QzPanel* p, const char* name, const QString& typed) {
-    auto* e = widget(p, name);
-    QVERIFY(e);
-    e->setFocus(Qt::OtherFocusReason);
-    e->selectAll();
-    e->del();
-    QTest::keyClicks(e, typed);
-    QTest::keyClick(e, Qt::Key_Tab);
-}
+// True when the control is there and shown on its panel.
+bool shown(QzPanel* p, const char* name);
+
+// Lets queued focus moves, posted commands and timers run.
+void settle();
+
+// Clicks an enabled button with the mouse.
+void click(QzPanel* p, const char* name);
+
+// Types `typed` into the widget key by key; a letter beyond ASCII ("í", "ñ") comes as a
+// Spanish keyboard sends it, with the key of its capital (Qt::Key_Iacute) and its text.
+void keys(QWidget* w, const QString& typed);
+
+// Types `typed` into a shown field in place of its text and leaves it with `leaveKey`.
+void typeAndLeave(QzPanel* p, const char* name, const QString& typed, Qt::Key leaveKey = Qt::Key_Tab);
+
+// Chooses, in a shown drop-down list, the entry whose text starts with `entry`, as the user
+// does (the choice event runs; the focus stays on the list).
+void choose(QzPanel* p, const char* name, const QString& entry);
+
+// Leaves the focused control with Tab.
+void tab();
+
+// The panel's grid: its row count (-1 without a grid), the first row with a cell that
+// reads `wanted` (trimmed; -1 when none), and a click on that row.
+int rows(QzPanel* p);
+int rowWith(QzPanel* p, const QString& wanted);
+void selectRowWith(QzPanel* p, const QString& wanted);
+
+// Runs `body` on the panel `name` as soon as it is open (once); the flag given back turns
+// true when the body starts. A modal panel's call waits meanwhile, so the body runs inside
+// it. When the test has failed by the end of the body the panel is closed, so that the
+// call that opened it returns. The watch ends unrun once the flag is dropped.
+std::shared_ptr<bool> whenOpen(const char* name, std::function<void(QzPanel&)> body);
+
+// Opens the panel `name` with `open` (a click, a menu entry) and runs `body` on it; back
+// when the body has run (for a modal panel: once it has closed). Fails when it never opens.
+void through(const char* name, const std::function<void()>& open, std::function<void(QzPanel&)> body);
 
 } // namespace support::drive

@@ -168,7 +168,10 @@ void RecordSectionBase::focusBack(int i) {
     QWidget* w = widgets_[size_t(i)];
     // After the focus change under way has ended.
     QTimer::singleShot(0, w, [this, w] {
-        if (!isClosing()) QZ_AXFUN::SetFocusTo(&panel(), w);
+        if (isClosing()) return;
+        returning_ = true;
+        QZ_AXFUN::SetFocusTo(&panel(), w);
+        returning_ = false;
     });
 }
 
@@ -181,6 +184,9 @@ bool RecordSectionBase::eventFilter(QObject* watched, QEvent* event) {
             reason != Qt::MenuBarFocusReason) {
             for (int i = 0; i < int(widgets_.size()); ++i) {
                 if (widgets_[size_t(i)] != watched) continue;
+                // The focus going back to a refused field leaves the field it passed
+                // through on its way out: that field was not worked on, and not left.
+                if (returning_ && refusedField_ != i) continue;
                 busy_ = true;
                 if (exitField(i) && refusedField_ == i) refusedField_ = -1;
                 busy_ = false;

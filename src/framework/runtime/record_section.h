@@ -212,7 +212,8 @@ private:
     QString saveButton_, leaveQuestion_, refusal_;
     bool closeAfterSave_;
     bool busy_ = false;
-    int refusedField_ = -1; // the field whose exit was refused last, until it is mended
+    bool returning_ = false; // the focus is being put back on a refused field
+    int refusedField_ = -1;  // the field whose exit was refused last, until it is mended
 };
 
 template <class Record> class RecordSection : public RecordSectionBase {

@@ -1,0 +1,150 @@
+#include "support/panel_driving.h"
+
+#include "framework/lists/work_grid.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QTimer>
+
+#include <memory>
+
+namespace support::drive {
+
+bool shown(QzPanel* p, const char* name) {
+    QWidget* w = widget<QWidget>(p, name);
+    return w && w->isVisibleTo(p);
+}
+
+void settle() {
+    QTest::qWait(5);
+}
+
+void click(QzPanel* p, const char* name) {
+    auto* b = widget<QAbstractButton>(p, name);
+    QVERIFY2(b, name);
+    QVERIFY2(b->isEnabled(), name);
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(b->width() / 2, b->height() / 2));
+    settle();
+}
+
+void keys(QWidget* w, const QString& typed) {
+    for (const QChar c : typed) {
+        if (c.unicode() < 128) {
+            QTest::keyClicks(w, QString(c));
+            continue;
+        }
+        const int key = c.toUpper().unicode();
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &release);
+    }
+}
+
+void typeAndLeave(QzPanel* p, const char* name, const QString& typed, Qt::Key leaveKey) {
+    auto* e = widget(p, name);
+    QVERIFY2(e, name);
+    QVERIFY2(e->isVisibleTo(p), name);
+    e->setFocus(Qt::TabFocusReason);
+    settle();
+    e->selectAll();
+    e->del();
+    keys(e, typed);
+    QTest::keyClick(e, leaveKey);
+    settle();
+}
+
+void choose(QzPanel* p, const char* name, const QString& entry) {
+    auto* c = widget<QComboBox>(p, name);
+    QVERIFY2(c, name);
+    QVERIFY2(c->isVisibleTo(p) && c->isEnabled(), name);
+    c->setFocus(Qt::TabFocusReason);
+    settle();
+    const int i = c->findText(entry, Qt::MatchStartsWith);
+    if (i < 0) {
+        QStringList all;
+        for (int k = 0; k < c->count(); ++k)
+            all << c->itemText(k);
+        QFAIL(qPrintable(QStringLiteral("%1: no entry \"%2\" in %3")
+                             .arg(QLatin1String(name), entry, all.join(QLatin1String(", ")))));
+    }
+    c->setCurrentIndex(i);
+    emit c->activated(i);
+    settle();
+}
+
+void tab() {
+    QWidget* w = QApplication::focusWidget();
+    QVERIFY(w);
+    QTest::keyClick(w, Qt::Key_Tab);
+    settle();
+}
+
+namespace {
+WorkGrid* gridOf(QzPanel* p) {
+    return p ? p->findChild<WorkGrid*>() : nullptr;
+}
+} // namespace
+
+int rows(QzPanel* p) {
+    WorkGrid* g = gridOf(p);
+    return g ? g->model()->rowCount() : -1;
+}
+
+int rowWith(QzPanel* p, const QString& wanted) {
+    WorkGrid* g = gridOf(p);
+    if (!g) return -1;
+    const auto* m = g->model();
+    for (int r = 0; r < m->rowCount(); ++r)
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (m->data(m->index(r, c)).toString().trimmed() == wanted) return r;
+    return -1;
+}
+
+void selectRowWith(QzPanel* p, const QString& wanted) {
+    const int row = rowWith(p, wanted);
+    QVERIFY2(row >= 0, qPrintable(wanted));
+    WorkGrid* g = gridOf(p);
+    const QRect r = g->visualRect(g->model()->index(row, 1));
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, r.center());
+    settle();
+    QCOMPARE(g->currentRowIndex(), row);
+}
+
+std::shared_ptr<bool> whenOpen(const char* name, std::function<void(QzPanel&)> body) {
+    const QString panel = QString::fromLatin1(name);
+    auto ran = std::make_shared<bool>(false);
+    auto* timer = new QTimer(qApp);
+    timer->setInterval(5);
+    auto ticks = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, panel, body, ticks, ran] {
+        // Nobody waits for it any more, or it never opened: give up.
+        if (ran.use_count() == 1 || ++*ticks > 2000) {
+            timer->stop();
+            timer->deleteLater();
+            return;
+        }
+        QzPanel* p = QzPanel::loadedPanel(panel);
+        if (!p || !p->isOpen()) return;
+        timer->stop();
+        timer->deleteLater();
+        settle();
+        *ran = true;
+        body(*p);
+        if (QTest::currentTestFailed())
+            if (QzPanel* still = QzPanel::loadedPanel(panel)) still->unloadWithoutQuestion(CloseReason::User);
+    });
+    timer->start();
+    return ran;
+}
+
+void through(const char* name, const std::function<void()>& open, std::function<void(QzPanel&)> body) {
+    const std::shared_ptr<bool> ran = whenOpen(name, std::move(body));
+    open();
+    QTRY_VERIFY2_WITH_TIMEOUT(*ran, qPrintable(QStringLiteral("%1 did not open").arg(QLatin1String(name))),
+                              10000);
+}
+
+} // namespace support::drive
