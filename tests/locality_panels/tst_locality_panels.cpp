@@ -12,6 +12,7 @@
 #include "reference/panels/wlocalidad.h"
 #include "support/calling_panel.h"
 #include "support/panel_bench.h"
+#include "support/panel_driving.h"
 #include "support/reference_rows.h"
 #include "support/test_database.h"
 
@@ -21,40 +22,12 @@
 #include <QPushButton>
 #include <QtTest>
 
+using namespace support::drive;
+
 namespace {
 
-QzPanel* loaded(const char* name) {
-    return QzPanel::loadedPanel(QString::fromLatin1(name));
-}
 WLOCALIDAD* list() {
     return static_cast<WLOCALIDAD*>(loaded("WLOCALIDAD"));
-}
-template <class W = QLineEdit> W* widget(QzPanel* p, const char* name) {
-    return p ? p->findChild<W*>(QString::fromLatin1(name)) : nullptr;
-}
-QString text(QzPanel* p, const char* name) {
-    auto* e = widget(p, name);
-    return e ? e->text() : QStringLiteral("<none>");
-}
-void click(QzPanel* p, const char* name) {
-    widget<QPushButton>(p, name)->click();
-}
-void typeAndLeave(QzPanel* p, const char* name, const QString& typed) {
-    auto* e = widget(p, name);
-    QVERIFY(e);
-    e->setFocus(Qt::OtherFocusReason);
-    e->selectAll();
-    e->del();
-    QTest::keyClicks(e, typed);
-    QTest::keyClick(e, Qt::Key_Tab);
-}
-// Chooses entry `index` of a drop-down list as the user does (the list has the focus).
-void choose(QzPanel* p, const char* name, int index) {
-    auto* c = widget<QComboBox>(p, name);
-    QVERIFY(c);
-    c->setFocus(Qt::OtherFocusReason);
-    c->setCurrentIndex(index);
-    emit c->activated(index);
 }
 QString cell(int row, int column) {
     auto* m = list()->list().grid()->model();
@@ -178,7 +151,7 @@ private slots:
                 auto* form = loaded("TLOCALIDAD");
                 QVERIFY(form);
                 QCOMPARE(text(form, "edtQZA35"), QString("151")); // the next code, whole
-                choose(form, "cmbQZA36", 0);
+                choose(form, "cmbQZA36", "ZAVEL");
                 typeAndLeave(form, "edtQZA37", "san martin");
                 typeAndLeave(form, "edtQZA38", "4700");
                 click(form, "Btn_enter");

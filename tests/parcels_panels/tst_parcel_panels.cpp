@@ -19,6 +19,7 @@
 #include "parcels/parcel_store.h"
 #include "support/catalogue_builders.h"
 #include "support/panel_bench.h"
+#include "support/panel_driving.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -29,6 +30,8 @@
 
 using namespace operation_model;
 using namespace parcel_fixture;
+
+using namespace support::drive;
 
 namespace {
 
@@ -55,23 +58,8 @@ catalogue::CatalogueEntry realEstateEntry(qint16 code) {
     return e;
 }
 
-QzPanel* panel(const char* name) {
-    return QzPanel::loadedPanel(QString::fromLatin1(name));
-}
 WPARTIDAINMOBILIARIA* list() {
-    return static_cast<WPARTIDAINMOBILIARIA*>(panel("WPARTIDAINMOBILIARIA"));
-}
-
-QString text(QzPanel* p, const char* name) {
-    auto* e = p ? p->findChild<QLineEdit*>(QString::fromLatin1(name)) : nullptr;
-    return e ? e->text() : QStringLiteral("<none>");
-}
-
-void click(QzPanel* p, const char* button) {
-    QVERIFY(p);
-    auto* b = p->findChild<QPushButton*>(QString::fromLatin1(button));
-    QVERIFY(b);
-    b->click();
+    return static_cast<WPARTIDAINMOBILIARIA*>(loaded("WPARTIDAINMOBILIARIA"));
 }
 
 // The grid's rows as "line:amount" texts.
@@ -91,19 +79,11 @@ void selectRow(QzPanel* p, int row) {
 
 // Types into a field of the line form and leaves it, as the user does.
 void typeIn(const char* name, const QString& typed) {
-    auto* e = panel("WCARGAPADRONMODIF")->findChild<QLineEdit*>(QString::fromLatin1(name));
-    QVERIFY(e);
-    e->setFocus(Qt::OtherFocusReason);
-    e->selectAll();
-    QTest::keyClicks(e, typed);
-    QTest::keyClick(e, Qt::Key_Tab);
+    typeAndLeave(loaded("WCARGAPADRONMODIF"), name, typed);
 }
 void chooseIn(const char* name, const QString& entry) {
-    auto* c = panel("WCARGAPADRONMODIF")->findChild<QComboBox*>(QString::fromLatin1(name));
-    QVERIFY(c);
-    c->setFocus(Qt::OtherFocusReason);
-    c->setCurrentIndex(c->findText(entry));
-    QTest::keyClick(c, Qt::Key_Tab);
+    choose(loaded("WCARGAPADRONMODIF"), name, entry);
+    tab();
 }
 
 // A parcel as it is typed into the line form.
@@ -129,10 +109,10 @@ void typeParcel(const Typed& t) {
 void throughLineForm(const char* button, const std::function<void()>& inForm) {
     bool opened = false;
     QTimer::singleShot(0, [&] {
-        QzPanel* form = panel("WCARGAPADRONMODIF");
+        QzPanel* form = loaded("WCARGAPADRONMODIF");
         opened = form != nullptr;
         if (form) inForm();
-        if ((form = panel("WCARGAPADRONMODIF"))) form->unloadWithoutQuestion(CloseReason::User);
+        if ((form = loaded("WCARGAPADRONMODIF"))) form->unloadWithoutQuestion(CloseReason::User);
     });
     click(list(), button);
     QVERIFY(opened);
@@ -142,7 +122,7 @@ void throughLineForm(const char* button, const std::function<void()>& inForm) {
 void addParcel(const Typed& t) {
     throughLineForm("qzBtn39", [&] {
         typeParcel(t);
-        click(panel("WCARGAPADRONMODIF"), "qzBtn28");
+        click(loaded("WCARGAPADRONMODIF"), "qzBtn28");
     });
 }
 
@@ -233,7 +213,7 @@ private slots:
             QTimer::singleShot(0, [this, k] {
                 QzPanel* l = list();
                 QVERIFY(l);
-                QVERIFY(!panel("WTESTOPERA")->isEnabled()); // the caller waits
+                QVERIFY(!loaded("WTESTOPERA")->isEnabled()); // the caller waits
                 QCOMPARE(text(l, "edtQZVOperadescrip2"), QString("COMPRAVENTA INMUEBLE"));
                 QCOMPARE(text(l, "edtQZVXson"), QString("0"));
                 addParcel({.share = "50", .type = "R", .valuation = "1000", .price = "2000"}); // VIR 1500
@@ -244,9 +224,9 @@ private slots:
 
                 selectRow(list(), 0);
                 throughLineForm("qzBtn40", [] {
-                    QCOMPARE(text(panel("WCARGAPADRONMODIF"), "edtQZVPpadvir"), QString("1500.00"));
+                    QCOMPARE(text(loaded("WCARGAPADRONMODIF"), "edtQZVPpadvir"), QString("1500.00"));
                     typeIn("edtQZVPpadpreccon", "3000");
-                    click(panel("WCARGAPADRONMODIF"), "qzBtn28");
+                    click(loaded("WCARGAPADRONMODIF"), "qzBtn28");
                 });
                 selectRow(list(), 1);
                 click(list(), "qzBtn41");                        // no question
@@ -271,11 +251,11 @@ private slots:
             // Half of 3500.00 at 1.5 %.
             QCOMPARE(m.values().PDetImpSel, Money::fromRaw(262500));
             QCOMPARE(m.save(), SaveOutcome::Stored);
-            panel("WTESTOPERA")->unloadWithoutQuestion(CloseReason::User);
+            loaded("WTESTOPERA")->unloadWithoutQuestion(CloseReason::User);
         };
-        QTimer::singleShot(0, [] { click(panel("WTESTOPERA"), "Btn_code"); });
+        QTimer::singleShot(0, [] { click(loaded("WTESTOPERA"), "Btn_code"); });
         WTESTOPERA::QZObjDsp();
-        QVERIFY(!panel("WTESTOPERA"));
+        QVERIFY(!loaded("WTESTOPERA"));
         OperationLine line;
         QVERIFY(PTRAEPERCEDETA_MOD::Execute(k, 1, line));
         QCOMPARE(line.PDetValFis, Money::fromInt(3500));
@@ -390,7 +370,7 @@ private slots:
             QCOMPARE(text(list(), "edtQZVXtotal"), QString("0.00"));
             bool opened = false;
             QTimer::singleShot(0, [&] {
-                if (QzPanel* form = panel("WCARGAPADRONMODIF")) {
+                if (QzPanel* form = loaded("WCARGAPADRONMODIF")) {
                     opened = true;
                     form->unloadWithoutQuestion(CloseReason::User);
                 }
@@ -444,8 +424,8 @@ private slots:
             [&] {
                 throughLineForm("qzBtn39", [&] {
                     if (typed) typeParcel({.share = share});
-                    click(panel("WCARGAPADRONMODIF"), "qzBtn28");
-                    QVERIFY(panel("WCARGAPADRONMODIF")); // stays open with the values entered
+                    click(loaded("WCARGAPADRONMODIF"), "qzBtn28");
+                    QVERIFY(loaded("WCARGAPADRONMODIF")); // stays open with the values entered
                 });
             },
             code);
@@ -463,9 +443,9 @@ private slots:
             throughLineForm("qzBtn39", [] {
                 typeParcel({.share = "50", .type = "U", .valuation = "1000.01", .price = "0"});
                 typeIn("edtQZVPpadparteind", "33.33");
-                QCOMPARE(text(panel("WCARGAPADRONMODIF"), "edtQZVPpadvir"), QString("666.61"));
+                QCOMPARE(text(loaded("WCARGAPADRONMODIF"), "edtQZVPpadvir"), QString("666.61"));
                 // The "Grabar" item of the panel's menu saves as the button does.
-                QCOMPARE(panel("WCARGAPADRONMODIF")->runMenuCommand(QStringLiteral("&Grabar")),
+                QCOMPARE(loaded("WCARGAPADRONMODIF")->runMenuCommand(QStringLiteral("&Grabar")),
                          CommandResult::Done);
             });
             click(list(), "qzBtn44");
@@ -490,7 +470,7 @@ private slots:
             list()->grab().save(folder + "/wpartidainmobiliaria.png");
             throughLineForm("qzBtn39", [&] {
                 typeParcel({.share = "50", .valuation = "1000", .price = "2000"});
-                panel("WCARGAPADRONMODIF")->grab().save(folder + "/wcargapadronmodif.png");
+                loaded("WCARGAPADRONMODIF")->grab().save(folder + "/wcargapadronmodif.png");
             });
         });
     }
