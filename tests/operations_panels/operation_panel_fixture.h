@@ -7,15 +7,14 @@
 #include "deeds/deed_fixture.h"
 #include "framework/runtime/panel.h"
 #include "support/catalogue_builders.h"
+#include "support/panel_driving.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
-#include <QTimer>
 #include <QtTest>
 
 #include <functional>
@@ -58,10 +57,10 @@ inline QWidget* control(QzPanel* p, const char* name) {
     return p ? p->findChild<QWidget*>(QString::fromLatin1(name)) : nullptr;
 }
 
-// Lets queued focus moves and timers run.
-inline void settle() {
-    QTest::qWait(5);
-}
+using support::drive::click;
+using support::drive::settle;
+using support::drive::shown;
+using support::drive::tab;
 
 inline QString focusedName() {
     QWidget* w = QApplication::focusWidget();
@@ -73,34 +72,14 @@ inline QString text(QzPanel* p, const char* name) {
     return e ? e->text().trimmed() : QStringLiteral("<no field %1>").arg(QLatin1String(name));
 }
 
-inline bool shown(QzPanel* p, const char* name) {
-    QWidget* w = control(p, name);
-    return w && w->isVisibleTo(p);
-}
-
 // Gives the field the focus, types `typed` over its text and leaves it with Tab.
 inline void typeAndTab(QzPanel* p, const char* name, const QString& typed) {
-    auto* e = qobject_cast<QLineEdit*>(control(p, name));
-    QVERIFY2(e, name);
-    QVERIFY2(e->isVisibleTo(p), name);
-    e->setFocus(Qt::TabFocusReason);
-    settle();
-    e->selectAll();
-    QTest::keyClicks(e, typed);
-    QTest::keyClick(e, Qt::Key_Tab);
-    settle();
+    support::drive::typeAndLeave(p, name, typed);
 }
 
 // The same, leaving with Enter (which moves on as Tab does).
 inline void typeAndEnter(QzPanel* p, const char* name, const QString& typed) {
-    auto* e = qobject_cast<QLineEdit*>(control(p, name));
-    QVERIFY2(e, name);
-    e->setFocus(Qt::TabFocusReason);
-    settle();
-    e->selectAll();
-    QTest::keyClicks(e, typed);
-    QTest::keyClick(e, Qt::Key_Return);
-    settle();
+    support::drive::typeAndLeave(p, name, typed, Qt::Key_Return);
 }
 
 // Chooses the entry of `key` in a list as the user does (the choice event runs); the
@@ -118,52 +97,10 @@ inline void choose(QzPanel* p, const char* name, const QVariant& key) {
     settle();
 }
 
-// Leaves the focused control with Tab.
-inline void tab() {
-    QWidget* w = QApplication::focusWidget();
-    QVERIFY(w);
-    QTest::keyClick(w, Qt::Key_Tab);
-    settle();
-}
-
-inline void click(QzPanel* p, const char* name) {
-    auto* b = qobject_cast<QAbstractButton*>(control(p, name));
-    QVERIFY2(b, name);
-    QTest::mouseClick(b, Qt::LeftButton);
-    settle();
-}
-
-// The watches of whenAsked not yet ended; forgetAsked() ends them after each test.
-inline QList<QPointer<QTimer>>& askWatches() {
-    static QList<QPointer<QTimer>> watches;
-    return watches;
-}
-inline void forgetAsked() {
-    for (const QPointer<QTimer>& t : askWatches())
-        delete t.data();
-    askWatches().clear();
-}
-
-// Runs `body` on the collection question as soon as it opens (once).
-inline void whenAsked(std::function<void(QzPanel&)> body) {
-    auto* timer = new QTimer;
-    askWatches().append(timer);
-    timer->setInterval(5);
-    auto ticks = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, body, ticks] {
-        if (++*ticks > 1000) { // never asked: give up
-            timer->stop();
-            timer->deleteLater();
-            return;
-        }
-        if (QzPanel* p = QzPanel::loadedPanel(QStringLiteral("WPERCIBE")); p && p->isOpen()) {
-            timer->stop();
-            timer->deleteLater();
-            settle();
-            body(*p);
-        }
-    });
-    timer->start();
+// Runs `body` on the collection question as soon as it opens (once), while the flag given
+// back is kept.
+[[nodiscard]] inline std::shared_ptr<bool> whenAsked(std::function<void(QzPanel&)> body) {
+    return support::drive::whenOpen("WPERCIBE", std::move(body));
 }
 
 } // namespace op_fixture

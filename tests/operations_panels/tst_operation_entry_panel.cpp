@@ -79,7 +79,7 @@ class TstOperationEntryPanel : public QObject {
 
     // Saves with the collection question answered "Sí".
     void saveCollected(QzPanel* p) {
-        whenAsked([this](QzPanel& d) {
+        const auto watch = whenAsked([this](QzPanel& d) {
             asked = true;
             click(&d, "Grabo");
         });
@@ -111,7 +111,6 @@ private slots:
     }
 
     void cleanup() {
-        forgetAsked();
         bench.end();
         Clock::reset();
     }
@@ -394,7 +393,7 @@ private slots:
         withPanel([this](QzPanel* p) {
             typeAndTab(p, "edtQZVOperanro", "30");
             QVERIFY(!shown(p, "cmbQZVPdetsujeto"));
-            whenAsked([this](QzPanel& d) {
+            const auto watch = whenAsked([this](QzPanel& d) {
                 asked = true;
                 click(&d, "Btn_cancel");
             });
@@ -412,7 +411,7 @@ private slots:
         withPanel([this](QzPanel* p) {
             typeAndTab(p, "edtQZVOperanro", "26");
             typeAndTab(p, "edtQZVPdetbimp", "10000");
-            whenAsked([](QzPanel& d) { click(&d, "Btn_cancel"); });
+            const auto watch = whenAsked([](QzPanel& d) { click(&d, "Btn_cancel"); });
             click(p, "Grabo");
             QCOMPARE(bench.msgs().texts(), QStringList{"No Graba"});
             QVERIFY(panel("WNUEVAOPERA"));

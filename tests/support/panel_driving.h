@@ -66,7 +66,7 @@ void selectRowWith(QzPanel* p, const QString& wanted);
 // true when the body starts. A modal panel's call waits meanwhile, so the body runs inside
 // it. When the test has failed by the end of the body the panel is closed, so that the
 // call that opened it returns. The watch ends unrun once the flag is dropped.
-std::shared_ptr<bool> whenOpen(const char* name, std::function<void(QzPanel&)> body);
+[[nodiscard]] std::shared_ptr<bool> whenOpen(const char* name, std::function<void(QzPanel&)> body);
 
 // Opens the panel `name` with `open` (a click, a menu entry) and runs `body` on it; back
 // when the body has run (for a modal panel: once it has closed). Fails when it never opens.
