@@ -7,6 +7,8 @@
 #include "support/test_database.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QTimer>
 #include <QtTest>
 
@@ -148,17 +150,19 @@ private slots:
     }
 
     // Another user writes without pause, a transaction every few milliseconds: the wait
-    // takes the lock in a gap between two of them, long before that user stops.
+    // takes the lock in a gap between two of them, while that user is still writing.
     void waitGetsTheLockBetweenAnotherUsersWrites() {
         support::TempDataFolder data;
         const QString path = data.dbPath();
+        const QString stop = path + QStringLiteral(".stop");
         const pid_t child = fork();
         if (child == 0) {
             db::Database d;
             if (!d.open(path)) _exit(1);
             QElapsedTimer t;
             t.start();
-            for (int n = 1; t.elapsed() < 3000; ++n) {
+            // It writes until told to stop (a bound against a parent that never tells).
+            for (int n = 1; !QFileInfo::exists(stop) && t.elapsed() < 60000; ++n) {
                 d.exec("BEGIN IMMEDIATE");
                 d.exec("INSERT INTO LOCALIDAD (LocCod, LocDes) VALUES (?1, 'OTRO USUARIO')", {n});
                 usleep(5000);
@@ -177,15 +181,23 @@ private slots:
             QVERIFY(data.db().exec("INSERT INTO LOCALIDAD (LocCod, LocDes) VALUES (-1, 'YO')"));
             QVERIFY(tx->commit());
         }
+        // The other user goes on writing after our transaction, however loaded the machine.
+        const auto rowsAfterMine = [&] {
+            return data.db()
+                .scalar("SELECT count(*) FROM LOCALIDAD WHERE rowid > "
+                        "(SELECT rowid FROM LOCALIDAD WHERE LocCod = -1)")
+                .toInt();
+        };
+        started.restart();
+        while (rowsAfterMine() == 0 && started.elapsed() < 30000)
+            usleep(1000);
+        QFile(stop).open(QIODevice::WriteOnly);
         int status = 0;
         QCOMPARE(waitpid(child, &status, 0), child);
         QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
         QVERIFY(boxes.shown.isEmpty());
-        const int after = data.db()
-                              .scalar("SELECT count(*) FROM LOCALIDAD WHERE rowid > "
-                                      "(SELECT rowid FROM LOCALIDAD WHERE LocCod = -1)")
-                              .toInt();
-        QVERIFY2(after > 0, "the wait only got the lock after the other user had stopped");
+        QFile::remove(stop);
+        QVERIFY2(rowsAfterMine() > 0, "the wait only got the lock after the other user had stopped");
     }
 
     // An edit refused for another reason returns at once, not in edit mode.
