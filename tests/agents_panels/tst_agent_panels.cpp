@@ -14,6 +14,7 @@
 #include "framework/lists/work_grid.h"
 #include "framework/runtime/app_state.h"
 #include "framework/runtime/main_form.h"
+#include "support/entry_popups.h"
 #include "support/panel_bench.h"
 #include "support/panel_driving.h"
 #include "support/reference_rows.h"
@@ -242,6 +243,28 @@ private slots:
             QCOMPARE(text(&p, "edtQZVMaenombre"), QString("OTRO"));
         });
         QCOMPARE(stored("S-0009", "MaeNombre"), QString("PEREZ JUAN"));
+    }
+
+    // The start date picked in the calendar and a deed year worked out in the calculator are
+    // the agent's at once; the floors locked in a modify open no calculator.
+    void thePopUpsOfTheAgentForm() {
+        QVERIFY(support::insertAgent(db(), completeAgent()));
+        withForm("S-0001", 2, [&](QzPanel& p) {
+            QLineEdit* start = widget(&p, "edtQZVMaefecini");
+            start->setFocus(Qt::OtherFocusReason);
+            const support::popups::Seen seen = support::popups::pickDay(start, QDate(2021, 3, 15));
+            QVERIFY(seen.opened);
+            QVERIFY(!seen.fieldEnabled);
+            QCOMPARE(seen.calendarDay, QDate(2020, 2, 1));
+            QCOMPARE(text(&p, "edtQZVMaefecini"), QString("15/03/2021"));
+            QCOMPARE(datos()->form().record().maeFecIni.date(), QDate(2021, 3, 15));
+            QLineEdit* yearB = widget(&p, "edtQZVMaeescbano");
+            yearB->setFocus(Qt::OtherFocusReason);
+            QVERIFY(support::popups::calculate(yearB, "2000+24").opened);
+            QCOMPARE(datos()->form().record().maeEscBAno, qint16(2024));
+            QCOMPARE(text(&p, "edtQZVMaeescbano"), QString("2024"));
+            QVERIFY(!support::popups::calculate(widget(&p, "edtQZVMaeescano"), "2024").opened);
+        });
     }
 
     // Modify: the stored locality stays the agent's (read by its code, not found again by a

@@ -16,6 +16,7 @@
 #include "framework/dialogs/chooser.h"
 #include "framework/lists/work_grid.h"
 #include "framework/runtime/app_state.h"
+#include "support/entry_popups.h"
 #include "support/panel_bench.h"
 #include "support/reference_rows.h"
 #include "support/test_database.h"
@@ -280,6 +281,32 @@ private slots:
                  (QStringList{"Declaración Jurada Presentada. No puede Modificar!",
                               "Declaración Jurada Presentada. No puede Borrar!", "Opcion no disponible"}));
         QCOMPARE(printed, QStringList{"RDETALLE_MOD S-0001 2023/5-0"});
+    }
+
+    // The year of a new declaration from the calculator: its result is read as the year's
+    // exit reads it (beyond four digits clamped with a beep) and is the declaration's year.
+    void theNewDeclarationsYearFromTheCalculator() {
+        withDeclarations([&] {
+            support::whileOpen(
+                "WNUEVADECLA",
+                [&](QzPanel& p) {
+                    auto* year = child<QLineEdit>(&p, "edtQZVDecano");
+                    year->setFocus(Qt::OtherFocusReason);
+                    const support::popups::Seen seen = support::popups::calculate(year, "12345");
+                    QVERIFY(seen.opened);
+                    QVERIFY(!seen.fieldEnabled);
+                    QCOMPARE(text(&p, "edtQZVDecano"), QStringLiteral("9999"));
+                    QVERIFY(support::popups::calculate(year, "2000+23").opened);
+                    QCOMPARE(text(&p, "edtQZVDecano"), QStringLiteral("2023"));
+                    QCOMPARE(QApplication::focusWidget(), year);
+                    type(&p, "edtQZVDecmes", "5");
+                    leave(&p, "edtQZVDecmes");
+                    QCOMPARE(text(&p, "edtQZVVenfecha"), QStringLiteral("12/06/2023"));
+                    click(&p, "Grabo");
+                },
+                [&] { click(declarationList(), "Btn_radir"); });
+            QCOMPARE(periods(), QStringList{"2023/05-0"});
+        });
     }
 
     // The user creates the first declaration of a period and then a rectifying one, opens

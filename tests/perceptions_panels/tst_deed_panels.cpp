@@ -14,6 +14,7 @@
 #include "perceptions/panels/deed_panel.h"
 #include "perceptions/panels/perceptions_objects.h"
 #include "perceptions/panels/wbis.h"
+#include "support/entry_popups.h"
 #include "support/panel_bench.h"
 
 #include <QCheckBox>
@@ -439,6 +440,40 @@ private slots:
             QVERIFY(called.isEmpty());
         });
         QCOMPARE(support::rowCount(db(), "PERCABE"), 0);
+    }
+
+    // A right click on the deed date opens the calendar on its date; the day chosen is the
+    // deed date at once, and the period check of the date's exit runs when the field is
+    // left. From the first add on the date is locked: the calendar no longer opens.
+    void theDeedDateFromTheCalendar() {
+        nextLines = {{"S", 100, 0}};
+        withOwnPanel([&](WNUEVAPERCEPCION& p) {
+            typeAndLeave(&p, "edtQZVPcabfecha", "10/05/2023");
+            QLineEdit* date = widget(&p, "edtQZVPcabfecha");
+            date->setFocus(Qt::OtherFocusReason);
+            msgs().clear();
+            const support::popups::Seen seen = support::popups::pickDay(date, QDate(2023, 6, 2));
+            QVERIFY(seen.opened);
+            QVERIFY(!seen.fieldEnabled);
+            QCOMPARE(seen.calendarDay, QDate(2023, 5, 10));
+            QCOMPARE(date->text(), QStringLiteral("02/06/2023"));
+            QCOMPARE(p.deed().date.date(), QDate(2023, 6, 2));
+            QVERIFY(msgs().texts().isEmpty());
+            QVERIFY(date->isEnabled());
+            QCOMPARE(QApplication::focusWidget(), date);
+            QTest::keyClick(date, Qt::Key_Tab);
+            QCOMPARE(msgs().texts(), QStringList{"Fecha de Operación no corresponde al Periodo Declarado!"});
+
+            typeAndLeave(&p, "edtQZVPcabfecha", "12/05/2023");
+            click(&p, "qzBtn70");
+            QCOMPARE(called, QStringList({"opera S-0001/A/1/2023/0/0 2023-05-12"}));
+            QVERIFY(date->isReadOnly());
+            QVERIFY(!support::popups::pickDay(date, QDate(2023, 5, 20)).opened);
+            QCOMPARE(date->text(), QStringLiteral("12/05/2023"));
+            QCOMPARE(p.deed().date.date(), QDate(2023, 5, 12));
+            msgs().answer(Msg::Yes);
+            click(&p, "Btn_cancel");
+        });
     }
 
     // Ticking bis opens the picker; unticking it, or changing the protocol, proposes the

@@ -67,7 +67,10 @@ ControlTable controls() {
         lbl("lbl9", 7630, 1020, 120, "-"),
         num("edtQZVMaereg", 7780, 1020, 900, 6),
         lbl("lbl10", 240, 1380, 1500, "Fecha Inicio Agente"),
-        txt("edtQZVMaefecini", 1800, 1380, 1200, 10),
+        dateField("edtQZVMaefecini", {1800, 1380, 1200, 285}, rules::kStartDatePicture)
+            .maxLength(10)
+            .font(courier)
+            .tab(tab++),
         // The address.
         lbl("lbl11", 240, 2160, 1500, "Calle"),
         txt("edtQZVMaecalle", 1800, 2160, 3100, 30),

@@ -4,11 +4,9 @@
 #include "catalogue/catalogue_listing.h"
 #include "catalogue/panels/wvertodos.h"
 #include "framework/base/numbers.h"
-#include "framework/dialogs/calc_window.h"
 #include "framework/lists/work_grid.h"
 #include "framework/runtime/app_state.h"
 
-#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -261,7 +259,7 @@ void WCONSULTANOMENCLADOR::ReadChangedControl() {
 
 bool WCONSULTANOMENCLADOR::eventFilter(QObject* watched, QEvent* event) {
     const int field = filterFieldOf(watched);
-    if (field > 0 && isLoaded() && !closeFlag() && !calculatorUp_) {
+    if (field > 0 && isLoaded() && !closeFlag()) {
         auto* e = static_cast<QLineEdit*>(watched);
         switch (event->type()) {
         case QEvent::FocusIn:
@@ -275,18 +273,12 @@ bool WCONSULTANOMENCLADOR::eventFilter(QObject* watched, QEvent* event) {
                 showFilterFields();
             }
             break;
-        case QEvent::ContextMenu:
-            if (field == 1) {
-                calculateCode();
-                return true;
-            }
-            break;
         default:
             break;
         }
     }
     if (watched == grid() && event->type() == QEvent::FocusIn && isLoaded() && !closeFlag() &&
-        !calculatorUp_ && !isInitialising())
+        !isInitialising())
         Refresh();
     if (QzPanel::eventFilter(watched, event)) return true;
     // Letters typed into the text filters are taken in upper case (a pasted text keeps
@@ -303,20 +295,12 @@ bool WCONSULTANOMENCLADOR::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
-void WCONSULTANOMENCLADOR::calculateCode() {
-    auto* e = control<QLineEdit>(kCodeField);
-    if (!e) return;
-    calculatorUp_ = true;
-    e->setEnabled(false);
-    const QString start = e->text().trimmed().isEmpty() ? QStringLiteral("0") : e->text();
-    const QString result = QZCALC_MOD::Calculator(start, e).toText();
-    calculatorUp_ = false;
-    if (!isLoaded()) return;
-    e->setEnabled(true);
+void WCONSULTANOMENCLADOR::readBackField(QWidget* field) {
+    auto* e = qobject_cast<QLineEdit*>(field);
+    if (!e || e != control(kCodeField)) return ListPanelOf::readBackField(field);
     // The new code counts from the next reload ("Buscar", F5): the calculator asks none.
-    filter_.code = QZ_AXFUN::EditToInteger(result, 4);
+    filter_.readCode(e->text());
     e->setText(catalogue_list::shownCode(filter_.code));
-    e->setFocus(Qt::OtherFocusReason);
 }
 
 // ---- Actions ----------------------------------------------------------------------------

@@ -46,6 +46,8 @@ protected:
     void blankStep() override;
     void displayStep() override;
     void ReadChangedControl() override;
+    // The calculator's code: read as the field's exit reads it, without asking a reload.
+    void readBackField(QWidget* field) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -61,13 +63,10 @@ private:
     void showCurrentRow();
     void showCount();
     void showFilterFields();
-    // A right click on the code field: the calculator on its value.
-    void calculateCode();
     // 1 code, 2 concept, 3 description for a filter field; 0 for any other control.
     int filterFieldOf(const QObject* control) const;
 
     catalogue_list::CatalogueFilter filter_;
     qint16 found_ = 0;
     qint64 renderedBookmark_ = -1; // the row last written back in upper case
-    bool calculatorUp_ = false;
 };

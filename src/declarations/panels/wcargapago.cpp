@@ -25,7 +25,7 @@ ControlTable controls() {
         label("lbl1", {240, 300, 2520, 195}, "Nro Boleta de Pago Anticipado").font(labels),
         numberField(kVoucher, {2880, 240, 900, 315}).readOnly().maxLength(6).font(courier),
         label("lbl2", {240, 780, 1500, 195}, "Fecha de Pago").font(labels),
-        field(kDate, {2880, 720, 1260, 315}).maxLength(10).font(courier).tab(0),
+        dateField(kDate, {2880, 720, 1260, 315}).maxLength(10).font(courier).tab(0),
         label("lbl3", {240, 1260, 1500, 195}, "Nro Liquidación").font(labels),
         numberField(kNumber, {2880, 1200, 900, 315}).maxLength(6).font(courier).tab(1),
         label("lbl4", {3810, 1260, 120, 195}, "/").font(labels),
@@ -79,10 +79,20 @@ void WCARGAPAGO::startEvent() {
 // The entry fields show what was read at their exits; the voucher is shown once.
 void WCARGAPAGO::displayStep() {}
 
+void WCARGAPAGO::readBackField(QWidget* field) {
+    if (!rules_) return;
+    if (field == control(kDate)) readDate(rules_->readPaymentDate(control<QLineEdit>(kDate)->text()));
+    if (field == control(kNumber)) leaveNumber();
+    if (field == control(kYear)) leaveYear();
+}
+
 bool WCARGAPAGO::leaveDate() {
     auto* e = control<QLineEdit>(kDate);
-    if (!e) return true;
-    const vouchers::PaymentEntry::Exit exit = rules_->leavePaymentDate(e->text());
+    return !e || readDate(rules_->leavePaymentDate(e->text()));
+}
+
+bool WCARGAPAGO::readDate(const vouchers::PaymentEntry::Exit& exit) {
+    auto* e = control<QLineEdit>(kDate);
     e->setText(exit.shown);
     if (!exit.message.isEmpty()) Msg::box(exit.message, exit.style, exit.title);
     if (exit.focusBack) e->setFocus(Qt::OtherFocusReason);

@@ -23,10 +23,13 @@ protected:
     void afterLoad() override;
     void startEvent() override;
     void displayStep() override;
+    // A pop-up's result, read as the field's exit reads it (the date without its exit event).
+    void readBackField(QWidget* field) override;
 
 private:
     // The field exits; each shows the field's value again through its picture.
     bool leaveDate(); // U12V132; false when the date did not read (the focus goes back)
+    bool readDate(const vouchers::PaymentEntry::Exit& exit); // shows a date read; false: refused
     void leaveNumber();
     void leaveYear();
     void save(); // U11V132

@@ -20,6 +20,15 @@ PaymentEntry::PaymentEntry(const QString& agent, qint16 deedYear, qint16 bis, qi
       voucher_(voucher) {}
 
 PaymentEntry::Exit PaymentEntry::leavePaymentDate(const QString& typed) {
+    Exit exit = readPaymentDate(typed);
+    if (!exit.focusBack && paymentDate.isEmpty()) {
+        exit.message = kNoDate;
+        exit.style = Msg::OkOnly | Msg::Information;
+    }
+    return exit;
+}
+
+PaymentEntry::Exit PaymentEntry::readPaymentDate(const QString& typed) {
     qint16 error = 0;
     const QzDate read = qz_stdfu_mod::ParseDateTime(typed, kDatePicture, paymentDate, error);
     if (error != 0) {
@@ -29,10 +38,6 @@ PaymentEntry::Exit PaymentEntry::leavePaymentDate(const QString& typed) {
     paymentDate = read;
     Exit exit;
     exit.shown = qzdtfun_mod::FormatDate(QzValue(paymentDate), kDatePicture);
-    if (paymentDate.isEmpty()) {
-        exit.message = kNoDate;
-        exit.style = Msg::OkOnly | Msg::Information;
-    }
     return exit;
 }
 

@@ -36,6 +36,8 @@ public:
     // and the focus moves on; an unreadable date is told "Fecha inválida" (title
     // "CargaPago"), empties the date and keeps the focus.
     Exit leavePaymentDate(const QString& typed);
+    // The same reading without the exit's message on an empty date (a calendar's day).
+    Exit readPaymentDate(const QString& typed);
     // Settlement number (6 digits) and year (4 digits), shown again with their pictures.
     QString leaveSettlementNumber(const QString& typed);
     QString leaveSettlementYear(const QString& typed);

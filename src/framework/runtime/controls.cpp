@@ -18,6 +18,7 @@
 namespace {
 const char* const KindProperty = "qzControlKind";
 const char* const CaptionProperty = "qzCaption"; // what a picture button shows without its picture
+const char* const DatePictureProperty = "qzDatePicture";
 
 QWidget* makeWidget(const ControlSpec& spec, QWidget* parent) {
     switch (spec.kind) {
@@ -29,7 +30,8 @@ QWidget* makeWidget(const ControlSpec& spec, QWidget* parent) {
     case ControlKind::Box:
         return new QLabel(parent);
     case ControlKind::Edit:
-    case ControlKind::NumericEdit: {
+    case ControlKind::NumericEdit:
+    case ControlKind::DateEdit: {
         auto* w = new QLineEdit(parent);
         w->setText(spec.caption);
         w->setReadOnly(spec.isReadOnly);
@@ -110,6 +112,11 @@ ControlSpec field(const QString& name, Place at) {
 }
 ControlSpec numberField(const QString& name, Place at) {
     return make(ControlKind::NumericEdit, name, at);
+}
+ControlSpec dateField(const QString& name, Place at, const QString& picture) {
+    ControlSpec c = make(ControlKind::DateEdit, name, at);
+    c.datePicture = picture;
+    return c;
 }
 ControlSpec combo(const QString& name, Place at) {
     return make(ControlKind::Combo, name, at);
@@ -202,6 +209,14 @@ ControlKind controlKind(const QWidget* control) {
     return v.isValid() ? static_cast<ControlKind>(v.toInt()) : ControlKind::Label;
 }
 
+QString datePictureOf(const QWidget* control) {
+    return control ? control->property(DatePictureProperty).toString() : QString();
+}
+
+void setDatePicture(QWidget* control, const QString& picture) {
+    if (control) control->setProperty(DatePictureProperty, picture);
+}
+
 QList<QWidget*> buildControls(QWidget* parent, const ControlTable& table) {
     QList<QWidget*> built;
     QList<QPair<int, QWidget*>> order;
@@ -211,6 +226,7 @@ QList<QWidget*> buildControls(QWidget* parent, const ControlTable& table) {
         w->setProperty(KindProperty, static_cast<int>(spec.kind));
         w->setProperty("qzTabIndex", spec.tabIndex);
         if (spec.kind == ControlKind::PictureButton) w->setProperty(CaptionProperty, spec.caption);
+        if (spec.kind == ControlKind::DateEdit) setDatePicture(w, spec.datePicture);
         w->setGeometry(QZ_AXFUN::toPixels(spec.place.left), QZ_AXFUN::toPixels(spec.place.top),
                        QZ_AXFUN::toPixels(spec.place.width), QZ_AXFUN::toPixels(spec.place.height));
         if (!spec.fontSpec.isEmpty()) w->setFont(makeFont(spec.fontSpec, parent->font()));

@@ -52,6 +52,7 @@ enum class ControlKind {
     Label,         // QLabel
     Edit,          // QLineEdit (entry field, "edt…")
     NumericEdit,   // QLineEdit whose key filter lets only digits, '.', ',', '-' and control keys pass
+    DateEdit,      // QLineEdit holding a date written with its picture (`datePicture`)
     Combo,         // QComboBox ("cmb…", "dyn…")
     CheckBox,      // QCheckBox ("chk…")
     OptionButton,  // QRadioButton
@@ -83,8 +84,9 @@ struct ControlSpec {
     ControlKind kind = ControlKind::Label;
     QString name; // the control's name, also its objectName
     Place place;
-    QString caption; // label, button or frame text; for a picture button the text shown without picture
-    QString picture; // picture file name (".\Radir1.bmp"), looked up in the pictures folder
+    QString caption;     // label, button or frame text; for a picture button the text shown without picture
+    QString picture;     // picture file name (".\Radir1.bmp"), looked up in the pictures folder
+    QString datePicture; // date fields: the picture their dates are written and read with
     FontSpec fontSpec;
     int tabIndex = -1; // tab order; -1 for controls that take no focus in order
     bool isReadOnly = false;
@@ -136,8 +138,11 @@ ControlSpec label(const QString& name, Place at, const QString& caption);
 // An entry field ("edt…").
 ControlSpec field(const QString& name, Place at);
 // A number entry field: right-aligned; its key filter lets only digits, '.', ',', '-' and
-// control keys pass.
+// control keys pass. A right click opens the calculator on it (panel.h, entry pop-ups).
 ControlSpec numberField(const QString& name, Place at);
+// A date entry field, its dates written with `picture`. A right click opens the calendar
+// on it (panel.h, entry pop-ups).
+ControlSpec dateField(const QString& name, Place at, const QString& picture = QStringLiteral("dd/mm/yyyy"));
 // A drop-down list ("cmb…", "dyn…").
 ControlSpec combo(const QString& name, Place at);
 ControlSpec checkBox(const QString& name, Place at, const QString& caption);
@@ -175,6 +180,10 @@ bool loadControlPicture(QWidget* control, const QString& name);
 
 // The kind a built control was made from (stored on the widget).
 ControlKind controlKind(const QWidget* control);
+// The picture of a date field's dates (stored on the widget); empty for other controls.
+QString datePictureOf(const QWidget* control);
+// Gives a built date field the picture of its dates (a record form gives its own).
+void setDatePicture(QWidget* control, const QString& picture);
 
 // Paints a built control: text colour, fill (invalid: transparent) and a one-pixel border
 // (invalid: none). The table's .textColour/.fill/.border do this at build time.

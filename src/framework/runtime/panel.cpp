@@ -1,6 +1,7 @@
 #include "framework/runtime/panel.h"
 
 #include "framework/runtime/app_state.h"
+#include "framework/runtime/entry_popups.h"
 #include "framework/runtime/form_routines.h"
 #include "framework/runtime/main_form.h"
 
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -670,7 +672,46 @@ bool QzPanel::eventFilter(QObject* watched, QEvent* event) {
         auto* target = qobject_cast<QWidget*>(watched);
         if (target) return filterKey(target, static_cast<QKeyEvent*>(event));
     }
+    if (event->type() == QEvent::ContextMenu &&
+        static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Mouse)
+        return rightClickOnField(watched);
     return QWidget::eventFilter(watched, event);
+}
+
+// ---- Entry pop-ups ---------------------------------------------------------------------
+
+bool QzPanel::rightClickOnField(QObject* watched) {
+    auto* field = qobject_cast<QLineEdit*>(watched);
+    const entry_popups::Popup popup = entry_popups::popupOf(field);
+    if (popup == entry_popups::Popup::None) return false;
+    // Not while the panel starts, waits for a panel it called or closes.
+    if (!open_ || waiting_ || close_) return true;
+    guarded([&] {
+        QPointer<QLineEdit> alive(field);
+        entry_popups::QuietFocus quiet(this);
+        // The panel holds the focus meanwhile, so that disabling the field moves it nowhere.
+        setFocus(Qt::OtherFocusReason);
+        field->setEnabled(false);
+        const QString result = entry_popups::run(popup, field);
+        if (!alive || !loaded_) return;
+        field->setEnabled(true);
+        // The field's length limits typing, not the result: a number too long is clamped by
+        // the reading, never cut.
+        const int typed = field->maxLength();
+        field->setMaxLength(32767);
+        field->setText(result);
+        readBackField(field);
+        field->setMaxLength(typed);
+        field->setFocus(Qt::OtherFocusReason);
+    });
+    return true;
+}
+
+void QzPanel::readBackField(QWidget* field) {
+    for (PanelSection* s : sections_)
+        if (s->readBack(field)) return;
+    ReadChangedControl();
+    showVariables();
 }
 
 bool QzPanel::filterKey(QWidget* target, QKeyEvent* event) {

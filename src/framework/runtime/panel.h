@@ -50,6 +50,15 @@
 //
 // Combo boxes declared in the table with .listFrom(...) or .entries(...) are bound when the
 // panel opens; combo("dyn…") is their binding, onChoice("dyn…", ...) runs on a choice.
+//
+// Entry pop-ups: a right click on a number field of the table (ctl::numberField) opens the
+// calculator on its value, on a date field (ctl::dateField) the calendar on its date, unless
+// the field is read-only (locked) or disabled. It runs as a handler of the panel: the field is
+// disabled while the pop-up is open, and meanwhile no control of the panel is entered or left
+// (their focus handlers see nothing). The result is put into the field and read back as
+// leaving the field reads it, without the field's exit event (readBackField); the field is
+// enabled again and gets the focus, and its exit runs when the user leaves it. No panel needs
+// code of its own for this.
 
 #include "framework/lists/qzdcjet.h"
 #include "framework/menus/command_target.h"
@@ -132,7 +141,13 @@ protected:
         return true;
     }
     virtual QString helpTopic() const { return {}; } // F1: the topic of the focused part, if any
-    virtual void close() {}                          // the unload: tables dropped
+    // An entry pop-up has put its result into `field`: when the field is the section's, read
+    // it as leaving it reads it, without its exit rules, and show it again; true then.
+    virtual bool readBack(QWidget* field) {
+        Q_UNUSED(field);
+        return false;
+    }
+    virtual void close() {} // the unload: tables dropped
 
     // The panel's cycle, for the sections' handlers.
     void guarded(const std::function<void()>& body);
@@ -260,6 +275,12 @@ protected:
     virtual void ReadChangedControl() {}
     virtual void displayStep() {} // variables into the controls (after the sections' own)
     virtual void blankStep() {}   // grid-row variables to their empty values
+    // An entry pop-up has put its result into `field`: the text is read into its variable as
+    // leaving the field reads it, without the field's exit event, and shown again. The section
+    // holding the field reads it; otherwise the panel's read routine (ReadChangedControl, the
+    // field being its current field) and the display step. Override where the panel reads
+    // its fields otherwise.
+    virtual void readBackField(QWidget* field);
 
     // F1: `topic` is the help topic of the focused grid column when the list names one,
     // else empty. No compiled help ships: the default opens the user manual.
@@ -367,6 +388,8 @@ private:
     void Form_Unload();
     void installKeyFilter(QWidget* w);
     bool filterKey(QWidget* target, QKeyEvent* event);
+    // A right click on an entry field: its pop-up, if it has one; true when the click is taken.
+    bool rightClickOnField(QObject* watched);
 
     // Counts the panel's routines on the stack: an unloaded panel is deleted only once none
     // of them runs any more (a nested event loop must not delete it under their feet).

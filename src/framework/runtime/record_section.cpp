@@ -44,6 +44,9 @@ void RecordSectionBase::afterLoad() {
         w->installEventFilter(this);
         if (auto* edit = qobject_cast<QLineEdit*>(w); edit && f.type == WorkType::Text && f.length > 0)
             edit->setMaxLength(f.length);
+        // The calendar of a date field writes the day as the field reads it.
+        if (f.type == WorkType::Date && controlKind(w) == ControlKind::DateEdit)
+            setDatePicture(w, f.datePicture);
     }
     shown_.assign(fields_.size(), QString());
     if (auto* b = panel().findChild<QAbstractButton*>(saveButton_))
@@ -104,6 +107,32 @@ QWidget* RecordSectionBase::fieldControl(const QString& name) const {
 }
 
 bool RecordSectionBase::exitField(int i) {
+    if (!readField(i)) return false;
+    const Field& f = fields_[size_t(i)];
+    QString refusal = rangeRefusal(i);
+    if (refusal.isEmpty() && f.exitRule) refusal = f.exitRule();
+    // The exit rule may have changed other members.
+    showVariables();
+    if (!refusal.isEmpty()) {
+        Msg::box(refusal, Msg::OkOnly | Msg::Information);
+        focusBack(i);
+        return false;
+    }
+    return true;
+}
+
+bool RecordSectionBase::readBack(QWidget* field) {
+    for (int i = 0; i < int(widgets_.size()); ++i) {
+        if (widgets_[size_t(i)] != field) continue;
+        busy_ = true;
+        readField(i);
+        busy_ = false;
+        return true;
+    }
+    return false;
+}
+
+bool RecordSectionBase::readField(int i) {
     const Field& f = fields_[size_t(i)];
     QWidget* w = widgets_[size_t(i)];
     const WorkValue old = f.get();
@@ -151,15 +180,6 @@ bool RecordSectionBase::exitField(int i) {
     }
     f.set(value);
     showField(i);
-    QString refusal = rangeRefusal(i);
-    if (refusal.isEmpty() && f.exitRule) refusal = f.exitRule();
-    // The exit rule may have changed other members.
-    showVariables();
-    if (!refusal.isEmpty()) {
-        Msg::box(refusal, Msg::OkOnly | Msg::Information);
-        focusBack(i);
-        return false;
-    }
     return true;
 }
 

@@ -40,6 +40,9 @@
 // - Display: every field shows its member (numbers through their picture, dates through
 //   theirs with the empty date blank, texts without trailing blanks, combo boxes by key,
 //   check boxes ticked for 1).
+// - Entry pop-ups (panel.h): a number field's calculator result and a date field's calendar
+//   day are read with the field's conversion below (a date field's calendar writes and reads
+//   with the field's date picture); the range and exit rule wait for the field's exit.
 // - Field exit (the control loses the focus to another control of the panel): the text is
 //   read back with the entry conversion of the member's kind: whole numbers clamped to the
 //   field's length with a beep, amounts cut to the field's decimals, a text that is no
@@ -195,12 +198,16 @@ protected:
     void afterLoad() override;
     void started() override { markSaved(); }
     void display() override;
+    bool readBack(QWidget* field) override;
     bool mayClose(CloseReason reason) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void saveStep(); // the save, under the handler guard
     void showField(int index);
+    // The control of field `index` into the record with the field's entry conversion, shown
+    // again; false when a date does not read (told, the focus goes back).
+    bool readField(int index);
     QString refusalAtSave(int index) const;
     QString rangeRefusal(int index) const;
     void focusBack(int index);

@@ -221,6 +221,14 @@ void OperationEntrySection::readFocused() {
     if (const FieldBinding<Values>* b = bindingOf(focused)) b->read(model_->values(), focused);
 }
 
+bool OperationEntrySection::readBack(QWidget* field) {
+    const FieldBinding<Values>* b = model_ ? bindingOf(field) : nullptr;
+    if (!b) return false;
+    b->read(model_->values(), field);
+    showVariables();
+    return true;
+}
+
 bool OperationEntrySection::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut && model_ && !busy_ && !isClosing() && !isInitialising() &&
         !panel().isWaiting() && leftForAnotherControl(static_cast<QFocusEvent*>(event))) {

@@ -44,6 +44,8 @@ public:
 protected:
     void afterLoad() override;
     void display() override;
+    // A pop-up's result: read into its variable without the field's exit event.
+    bool readBack(QWidget* field) override;
     void close() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

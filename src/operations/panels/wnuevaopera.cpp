@@ -52,7 +52,7 @@ ControlTable operationEntryControls(operation_model::PanelKind kind) {
         label("lbl54", b(600, 3105, 1500, 195), "Provincial").font(labelFont),
         combo("cmbQZVPdetprovin", b(2430, 3045, 705, 315)).font(fieldFont),
         label("Tit_fecha", b(600, 3540, 1800, 195), "Fecha Instrumento").font(labelFont).hidden(),
-        field("edtQZVPdetfecinst", b(2430, 3480, 1200, 315)).font(fieldFont).maxLength(10).hidden(),
+        dateField("edtQZVPdetfecinst", b(2430, 3480, 1200, 315)).font(fieldFont).maxLength(10).hidden(),
         label("Tit_sujeto", b(4080, 3540, 690, 195), "Sujeto").font(labelFont).hidden(),
         combo("cmbQZVPdetsujeto", b(4845, 3480, 2070, 315)).font(fieldFont).hidden(),
         box("Cuadro1", b(7020, 3405, 3720, 1230)).border(look::kMidGrey).hidden(),

@@ -174,6 +174,11 @@ void WPERCIBE::ReadChangedControl() {
     if (focused && isAncestorOf(focused)) readField(focused);
 }
 
+void WPERCIBE::readBackField(QWidget* field) {
+    readField(field);
+    showVariables();
+}
+
 void WPERCIBE::readField(QWidget* focused) {
     if (!model_) return;
     const QString name = focused->objectName();

@@ -31,6 +31,7 @@ protected:
     void afterLoad() override;
     void startEvent() override;
     void ReadChangedControl() override;
+    void readBackField(QWidget* field) override; // a calculator's result: read, no exit event
     void displayStep() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -236,6 +236,11 @@ void WVISUALIZAOPERA::ReadChangedControl() {
     if (focused && isAncestorOf(focused)) readControl(focused);
 }
 
+void WVISUALIZAOPERA::readBackField(QWidget* field) {
+    readControl(field);
+    showVariables();
+}
+
 void WVISUALIZAOPERA::readControl(QWidget* focused) {
     if (!focused) return;
     const QString name = focused->objectName();

@@ -41,6 +41,7 @@ protected:
     void enableInputs() override;
     void startEvent() override;
     void ReadChangedControl() override;
+    void readBackField(QWidget* field) override; // a calculator's result: read and shown again
     void displayStep() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

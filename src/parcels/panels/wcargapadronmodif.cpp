@@ -45,7 +45,7 @@ ControlTable controls() {
         caption("lbl8", {300, 1845, 2900, 195}, "Certificado Catastral Nro.:"),
         number("edtQZVPpadcert", {3300, 1800, 1300, 315}, 8).tab(4),
         caption("lbl9", {300, 2295, 2900, 195}, "Fecha de Certificado:"),
-        field("edtQZVPpadfecreg", {3300, 2250, 1300, 315}).maxLength(10).font(courier).tab(5),
+        dateField("edtQZVPpadfecreg", {3300, 2250, 1300, 315}).maxLength(10).font(courier).tab(5),
         caption("lbl10", {300, 2745, 2900, 195}, "% Parte Indivisa:"),
         number("edtQZVPpadparteind", {3300, 2700, 1000, 315}, 6).tab(6),
         caption("lbl11", {300, 3195, 2900, 195}, "Tipo de Inmueble :"),

@@ -93,7 +93,7 @@ ControlTable controls(Variant v) {
         field("edtQZVMesdesc", {4200 + dx, 300, 1200, 315}).readOnly().maxLength(10).font(courier).tab(2),
         label("lblFecha", {6855 + dx, 345, 1560, 195}, mod ? "Fecha Operación" : "Fecha Escritura")
             .font(labels),
-        field(kDate, {8475 + dx, 300, 1200, 315}).maxLength(10).font(courier).tab(3).field(1),
+        dateField(kDate, {8475 + dx, 300, 1200, 315}).maxLength(10).font(courier).tab(3).field(1),
         box("Rect2", {900 + dx, 945, 9030, 495}).fill(look::kLightGrey),
         label("lblProtocolo", {1215 + dx, 1080, 1000, 195}, "Protocolo").font(labels),
         label("lblNro", {3705 + dx, 1080, 1150, 195}, "Nro Escritura").font(labels),

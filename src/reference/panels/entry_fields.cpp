@@ -1,24 +1,14 @@
 #include "reference/panels/entry_fields.h"
 
 #include "framework/base/numbers.h"
-#include "framework/dialogs/calc_window.h"
-#include "framework/dialogs/calendar.h"
 #include "framework/runtime/main_form.h"
 #include "framework/runtime/panel.h"
 
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QMouseEvent>
 
 namespace reference {
-
-namespace {
-bool isRightClick(QEvent* event) {
-    return event->type() == QEvent::MouseButtonPress &&
-           static_cast<QMouseEvent*>(event)->button() == Qt::RightButton;
-}
-} // namespace
 
 void showNumber(QLineEdit* field, qint16 value, const QString& picture) {
     if (field) field->setText(qz_stdfu_mod::FormatNumber(QzValue(qint64(value)), picture));
@@ -31,23 +21,6 @@ bool readNumber(QLineEdit* field, int length, const QString& picture, qint16& va
     value = read;
     showNumber(field, value, picture);
     return changed;
-}
-
-bool calculatorOnRightClick(QEvent* event, QLineEdit* field, int length, const QString& picture) {
-    if (!field || !isRightClick(event)) return false;
-    const QString start = field->text().trimmed().isEmpty() ? QStringLiteral("0") : field->text();
-    const CalcNumber result = QZCALC_MOD::Calculator(start, field);
-    field->setText(result.toText());
-    showNumber(field, QZ_AXFUN::EditToInteger(field->text(), length), picture);
-    field->setFocus(Qt::OtherFocusReason);
-    return true;
-}
-
-bool calendarOnRightClick(QEvent* event, QLineEdit* field) {
-    if (!field || !isRightClick(event)) return false;
-    field->setText(qz_mcal_mod::Calendar(field->text(), QStringLiteral("dd/mm/yyyy"), field));
-    field->setFocus(Qt::OtherFocusReason);
-    return true;
 }
 
 void takeFocusBack(QzPanel& panel) {

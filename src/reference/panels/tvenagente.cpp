@@ -36,7 +36,7 @@ ControlTable controls() {
         label("lbl5", {240, 1140, 1200, 195}, "Dia Present.").font(labels),
         numberField(kDay, {1560, 1080, 420, 315}).maxLength(2).font(courier),
         label("lbl6", {240, 1560, 1200, 195}, "Fecha Venc.").font(labels),
-        field(kDueDate, {1560, 1500, 1290, 315}).maxLength(10).font(courier).tab(0),
+        dateField(kDueDate, {1560, 1500, 1290, 315}).maxLength(10).font(courier).tab(0),
         pictureButton("Grabo", {3720, 2040, 645, 645}, ".\\Grabar.jpg", "Grabar").tip("Grabar").tab(1),
         pictureButton("Btn_cancel", {4395, 2040, 645, 645}, ".\\Cancelar2.jpg", "Cancelar")
             .cancel()
@@ -95,7 +95,6 @@ void TVENAGENTE::Form_KeyDown(int& key, Qt::KeyboardModifiers shift) {
 
 bool TVENAGENTE::eventFilter(QObject* watched, QEvent* event) {
     if (watched == dueDate_ && entry_ && isOpen()) {
-        if (reference::calendarOnRightClick(event, dueDate_)) return true;
         if (event->type() == QEvent::FocusIn) {
             dueDateEntered();
         } else if (event->type() == QEvent::FocusOut) {
@@ -107,6 +106,13 @@ bool TVENAGENTE::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QzPanelOf::eventFilter(watched, event);
+}
+
+void TVENAGENTE::readBackField(QWidget* field) {
+    if (field == dueDate_ && entry_)
+        dueDateLeft();
+    else
+        QzPanelOf::readBackField(field);
 }
 
 void TVENAGENTE::dueDateEntered() {

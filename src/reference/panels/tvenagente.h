@@ -33,6 +33,8 @@ protected:
     void startEvent() override; // UP0C19: the form on the first row, then the key
     void displayStep() override;
     void Form_KeyDown(int& key, Qt::KeyboardModifiers shift) override;
+    // The calendar's day is read as the due date's exit reads it (the date reader).
+    void readBackField(QWidget* field) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -105,12 +105,6 @@ void WFERIADOS::displayStep() {
 }
 
 bool WFERIADOS::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == monthField_ &&
-        reference::calculatorOnRightClick(event, monthField_, 2, reference::kMonthPicture))
-        return true;
-    if (watched == yearField_ &&
-        reference::calculatorOnRightClick(event, yearField_, 4, reference::kYearPicture))
-        return true;
     // The grid getting the focus runs the refresh routine (a changed filter reloads then).
     if (event->type() == QEvent::FocusIn && watched == grid() && isOpen()) Refresh();
     return ListPanelOf::eventFilter(watched, event);

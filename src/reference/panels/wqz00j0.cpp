@@ -34,7 +34,7 @@ ControlTable controls() {
         label("lbl3", {240, 900, 1200, 195}, "Dia").font(labels),
         numberField(kDay, {1500, 840, 420, 315}).maxLength(2).font(courier).tab(2),
         label("lbl4", {240, 1260, 1200, 195}, "Fecha").font(labels),
-        field(kDate, {1500, 1200, 1290, 315}).maxLength(10).font(courier).tab(3),
+        dateField(kDate, {1500, 1200, 1290, 315}).maxLength(10).font(courier).tab(3),
         label("lbl5", {240, 1620, 1200, 195}, "Descripción").font(labels),
         field(kText, {1500, 1560, 2400, 315}).maxLength(20).font(courier).tab(4),
         grid(kGrid, {240, 2040, 5400, 3060}).tab(5),
@@ -154,13 +154,6 @@ void WQZ00J0::Form_KeyDown(int& key, Qt::KeyboardModifiers shift) {
 }
 
 bool WQZ00J0::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == year_ && reference::calculatorOnRightClick(event, year_, 4, reference::kYearPicture))
-        return true;
-    if (watched == month_ && reference::calculatorOnRightClick(event, month_, 2, reference::kMonthPicture))
-        return true;
-    if (watched == day_ && reference::calculatorOnRightClick(event, day_, 2, reference::kMonthPicture))
-        return true;
-    if (watched == date_ && reference::calendarOnRightClick(event, date_)) return true;
     if (watched == date_ && event->type() == QEvent::FocusOut && isOpen()) {
         const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
         if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason && !readDateFilter())

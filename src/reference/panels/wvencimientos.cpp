@@ -190,12 +190,6 @@ void WVENCIMIENTOS::Form_KeyDown(int& key, Qt::KeyboardModifiers shift) {
 }
 
 bool WVENCIMIENTOS::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == monthField_ &&
-        reference::calculatorOnRightClick(event, monthField_, 2, reference::kMonthPicture))
-        return true;
-    if (watched == yearField_ &&
-        reference::calculatorOnRightClick(event, yearField_, 4, reference::kYearPicture))
-        return true;
     // The due-date grid getting the focus runs the refresh routine: a changed filter
     // reloads it then.
     if (event->type() == QEvent::FocusIn && watched == dueDatesGrid() && isOpen()) Refresh();
