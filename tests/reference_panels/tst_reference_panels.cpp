@@ -14,6 +14,7 @@
 #include "reference/panels/wferiados.h"
 #include "reference/panels/wqz00j0.h"
 #include "reference/panels/wvencimientos.h"
+#include "support/entry_popups.h"
 #include "support/panel_bench.h"
 #include "support/reference_rows.h"
 
@@ -344,6 +345,31 @@ private slots:
             });
         QVERIFY(closed);
         QCOMPARE(stored(db(), 2023, month, day), saved);
+        QVERIFY(bench.msgs().texts().isEmpty());
+    }
+
+    // A right click on the due date opens the calendar on it; the day chosen is read by the
+    // date reader at once, and is what Grabar stores.
+    void dueDateFromTheCalendar() {
+        addDueDates();
+        support::whileOpen(
+            "TVENAGENTE",
+            [&](QzPanel& panel) {
+                auto* form = static_cast<TVENAGENTE*>(&panel);
+                QLineEdit* dueDate = enterDueDate(form);
+                QVERIFY(dueDate);
+                const support::popups::Seen seen = support::popups::pickDay(dueDate, QDate(2023, 6, 20));
+                QVERIFY(seen.opened);
+                QCOMPARE(seen.calendarDay, QDate(2023, 6, 13));
+                QCOMPARE(dueDate->text(), QString("20/06/2023"));
+                QCOMPARE(form->entry().screen().dueDate.date(), QDate(2023, 6, 20));
+                click(form, "Grabo");
+            },
+            [&] {
+                qint16 y = 2023, m = 5, d = 9;
+                TVENAGENTE::QZObjDsp(y, m, d);
+            });
+        QCOMPARE(stored(db(), 2023, 5, 9), QString("20/06/2023|MAYO 2023"));
         QVERIFY(bench.msgs().texts().isEmpty());
     }
 
