@@ -18,6 +18,7 @@
 #include "framework/runtime/app_state.h"
 #include "support/entry_popups.h"
 #include "support/panel_bench.h"
+#include "support/panel_driving.h"
 #include "support/reference_rows.h"
 #include "support/test_database.h"
 
@@ -29,6 +30,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
+
+using namespace support::drive;
 
 namespace {
 
@@ -45,32 +48,14 @@ WDECLARACIONMENSUAL* declarationList() {
 }
 
 template <class W = QWidget> W* child(QzPanel* p, const char* name) {
-    return p ? p->findChild<W*>(QString::fromLatin1(name)) : nullptr;
+    return widget<W>(p, name);
 }
 
-void click(QzPanel* p, const char* button) {
-    auto* b = child<QPushButton>(p, button);
-    QVERIFY2(b, button);
-    QTest::mouseClick(b, Qt::LeftButton);
-}
-
-QString text(QzPanel* p, const char* field) {
-    auto* e = child<QLineEdit>(p, field);
-    return e ? e->text() : QStringLiteral("<none>");
-}
-
+// Puts `value` into the field as typed, without leaving it.
 void type(QzPanel* p, const char* field, const QString& value) {
     auto* e = child<QLineEdit>(p, field);
     QVERIFY2(e, field);
     e->setText(value);
-}
-
-// The field loses the focus to the next control, as Tab does.
-void leave(QzPanel* p, const char* field) {
-    QWidget* w = child(p, field);
-    QVERIFY2(w, field);
-    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-    QApplication::sendEvent(w, &out);
 }
 
 // The declarations' grid: rows and one cell's text.
@@ -299,8 +284,7 @@ private slots:
                     QVERIFY(support::popups::calculate(year, "2000+23").opened);
                     QCOMPARE(text(&p, "edtQZVDecano"), QStringLiteral("2023"));
                     QCOMPARE(QApplication::focusWidget(), year);
-                    type(&p, "edtQZVDecmes", "5");
-                    leave(&p, "edtQZVDecmes");
+                    typeAndLeave(&p, "edtQZVDecmes", "5");
                     QCOMPARE(text(&p, "edtQZVVenfecha"), QStringLiteral("12/06/2023"));
                     click(&p, "Grabo");
                 },
@@ -317,10 +301,8 @@ private slots:
                 "WNUEVADECLA",
                 [&](QzPanel& p) {
                     QCOMPARE(text(&p, "edtQZA7"), QStringLiteral("ESCRIBANO DE PRUEBA"));
-                    type(&p, "edtQZVDecano", "2023");
-                    leave(&p, "edtQZVDecano");
-                    type(&p, "edtQZVDecmes", "5");
-                    leave(&p, "edtQZVDecmes");
+                    typeAndLeave(&p, "edtQZVDecano", "2023");
+                    typeAndLeave(&p, "edtQZVDecmes", "5");
                     QCOMPARE(text(&p, "edtQZVDecsec"), QStringLiteral("0"));
                     QCOMPARE(text(&p, "edtQZVVenfecha"), QStringLiteral("12/06/2023"));
                     // Enter never saves.
@@ -339,9 +321,8 @@ private slots:
             support::whileOpen(
                 "WNUEVADECLA",
                 [&](QzPanel& p) {
-                    type(&p, "edtQZVDecano", "2023");
-                    type(&p, "edtQZVDecmes", "5");
-                    leave(&p, "edtQZVDecmes");
+                    typeAndLeave(&p, "edtQZVDecano", "2023");
+                    typeAndLeave(&p, "edtQZVDecmes", "5");
                     QCOMPARE(text(&p, "edtQZVDecsec"), QStringLiteral("1"));
                     // The menu bar's action saves too.
                     static_cast<QzPanel&>(p).runMenuCommand(QStringLiteral("Grabo"));
@@ -502,15 +483,11 @@ private slots:
                             bench.msgs().texts().mid(bench.msgs().texts().size() - 3),
                             (QStringList{"Ingrese Fecha de Pago", "Ingrese Nro Liq!", "Ingrese Año Liq!"}));
                         bench.msgs().clear();
-                        type(&entry, "edtQZVPcabbolfpago", "31/02/2023");
-                        leave(&entry, "edtQZVPcabbolfpago");
+                        typeAndLeave(&entry, "edtQZVPcabbolfpago", "31/02/2023");
                         QCOMPARE(text(&entry, "edtQZVPcabbolfpago"), QString());
-                        type(&entry, "edtQZVPcabbolfpago", "05/06/2023");
-                        leave(&entry, "edtQZVPcabbolfpago");
-                        type(&entry, "edtQZVPcabbolnliq", "4567");
-                        leave(&entry, "edtQZVPcabbolnliq");
-                        type(&entry, "edtQZVPcabbolaliq", "2023");
-                        leave(&entry, "edtQZVPcabbolaliq");
+                        typeAndLeave(&entry, "edtQZVPcabbolfpago", "05/06/2023");
+                        typeAndLeave(&entry, "edtQZVPcabbolnliq", "4567");
+                        typeAndLeave(&entry, "edtQZVPcabbolaliq", "2023");
                         click(&entry, "Grabo");
                         QVERIFY(!panel("WCARGAPAGO"));
                     },

@@ -16,6 +16,7 @@
 #include "perceptions/panels/wbis.h"
 #include "support/entry_popups.h"
 #include "support/panel_bench.h"
+#include "support/panel_driving.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,6 +26,8 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QtTest>
+
+using namespace support::drive;
 
 namespace {
 
@@ -45,28 +48,6 @@ WNUEVAPERCEPCION* ownPanel() {
 }
 WMODFICAPERCEPCION* modPanel() {
     return panel<WMODFICAPERCEPCION>("WMODFICAPERCEPCION");
-}
-
-template <class W = QLineEdit> W* widget(QWidget* p, const char* name) {
-    return p->findChild<W*>(QString::fromLatin1(name));
-}
-void click(QWidget* p, const char* name) {
-    widget<QPushButton>(p, name)->click();
-}
-void typeAndLeave(QWidget* p, const char* name, const QString& text) {
-    auto* edit = widget(p, name);
-    edit->setFocus(Qt::OtherFocusReason);
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
-    QTest::keyClick(edit, Qt::Key_Tab);
-}
-QString fieldText(QWidget* p, const char* name) {
-    return widget(p, name)->text();
-}
-void choose(QWidget* p, const char* combo, int index) {
-    auto* c = widget<QComboBox>(p, combo);
-    c->setCurrentIndex(index);
-    emit c->activated(index);
 }
 
 } // namespace
@@ -191,10 +172,10 @@ private slots:
             QTimer::singleShot(0, [&] {
                 WNUEVAPERCEPCION* p = ownPanel();
                 QVERIFY(p);
-                QCOMPARE(fieldText(p, "edtQZVMesdesc"), QString("MAYO"));
-                QCOMPARE(fieldText(p, "edtQZVMescara"), QString("05"));
-                QCOMPARE(fieldText(p, "edtQZVPcabesnro"), QString("1"));
-                QCOMPARE(fieldText(p, "edtQZVPcabesano"), QString("2023"));
+                QCOMPARE(text(p, "edtQZVMesdesc"), QString("MAYO"));
+                QCOMPARE(text(p, "edtQZVMescara"), QString("05"));
+                QCOMPARE(text(p, "edtQZVPcabesnro"), QString("1"));
+                QCOMPARE(text(p, "edtQZVPcabesano"), QString("2023"));
                 QCOMPARE(widget<QComboBox>(p, "cmbQZVPcabespro")->currentText(), QString("A"));
                 typeAndLeave(p, "edtQZVPcabfecha", "10/05/2023");
                 click(p, "qzBtn70");
@@ -202,8 +183,8 @@ private slots:
                 QCOMPARE(called.mid(0, 2), QStringList({"opera S-0001/A/1/2023/0/0 2023-05-10",
                                                         "opera S-0001/A/1/2023/0/0 2023-05-10"}));
                 QCOMPARE(p->lines().rowCount(), 2);
-                QCOMPARE(fieldText(p, "edtQZVXcant"), QString("2"));
-                QCOMPARE(fieldText(p, "edtQZVXtotal"), QString("100.00"));
+                QCOMPARE(text(p, "edtQZVXcant"), QString("2"));
+                QCOMPARE(text(p, "edtQZVXtotal"), QString("100.00"));
                 QVERIFY(widget<QLabel>(p, "Titu1")->isVisible());
                 // The key and the date are locked from the first add on.
                 QVERIFY(widget(p, "edtQZVPcabfecha")->isReadOnly());
@@ -214,16 +195,16 @@ private slots:
                 p->lines().grid()->setCurrentCell(0, deed_lines::ColCode);
                 click(p, "qzBtn71");
                 QCOMPARE(lineCount(1), 1);
-                QCOMPARE(fieldText(p, "edtQZVXtotal"), QString("0.00"));
+                QCOMPARE(text(p, "edtQZVXtotal"), QString("0.00"));
                 click(p, "qzBtn70");
-                QCOMPARE(fieldText(p, "edtQZVXtotal"), QString("50.00"));
+                QCOMPARE(text(p, "edtQZVXtotal"), QString("50.00"));
                 // A line with a base needs the taxpayer.
                 msgs().clear();
                 click(p, "Grabo");
                 QCOMPARE(msgs().texts(), QStringList({"Debe ingresar Nombre del Percibido!"}));
                 QVERIFY(ownPanel());
-                choose(p, "dynQZVPcabpadnro", 0);
-                QCOMPARE(fieldText(p, "edtQZVPcabpadcuit"), QString("20987654326"));
+                choose(p, "dynQZVPcabpadnro", "CONTRIBUYENTE DE PRUEBA");
+                QCOMPARE(text(p, "edtQZVPcabpadcuit"), QString("20987654326"));
                 click(p, "Grabo");
                 QVERIFY(!ownPanel());
                 newDone = true;
@@ -243,7 +224,7 @@ private slots:
                 WMODFICAPERCEPCION* p = modPanel();
                 QVERIFY(p);
                 QCOMPARE(p->lines().rowCount(), 2);
-                QCOMPARE(fieldText(p, "edtQZVPcabfecha"), QString("10/05/2023"));
+                QCOMPARE(text(p, "edtQZVPcabfecha"), QString("10/05/2023"));
                 click(p, "qzBtn70");
                 QCOMPARE(p->lines().rowCount(), 3);
                 msgs().clear();
@@ -329,7 +310,7 @@ private slots:
         nextLines = {{"S", 100, 0}};
         auto other = bench.data().openSecondConnection();
         withOwnPanel([&](WNUEVAPERCEPCION& p) {
-            QCOMPARE(fieldText(&p, "edtQZVPcabesnro"), QString("1"));
+            QCOMPARE(text(&p, "edtQZVPcabesnro"), QString("1"));
             support::DeedHeader h;
             h.pcabPadNom = QStringLiteral("DEL OTRO USUARIO");
             QVERIFY(support::insertDeedHeader(*other, h));
@@ -339,7 +320,7 @@ private slots:
             QCOMPARE(msgs().texts(), QStringList({"Ya existe Nro de Escritura! Se propone el Nro 2"}));
             QVERIFY(called.isEmpty());
             QVERIFY(!widget(&p, "edtQZVPcabfecha")->isReadOnly());
-            QCOMPARE(fieldText(&p, "edtQZVPcabesnro"), QString("2"));
+            QCOMPARE(text(&p, "edtQZVPcabesnro"), QString("2"));
             QCOMPARE(p.lines().rowCount(), 0);
             click(&p, "qzBtn70");
             QCOMPARE(called, QStringList({"opera S-0001/A/2/2023/0/0 2023-05-10"}));
@@ -388,7 +369,7 @@ private slots:
         support::whileOpen(
             "WNUEVAPERCEPCIONEXTRA",
             [&](QzPanel& p) {
-                QCOMPARE(fieldText(&p, "edtQZVPcabespro"), QString("E"));
+                QCOMPARE(text(&p, "edtQZVPcabespro"), QString("E"));
                 if (!date.isEmpty()) typeAndLeave(&p, "edtQZVPcabfecha", date);
                 typeAndLeave(&p, "edtQZVPcabesnro", number);
                 typeAndLeave(&p, "edtQZVPcabesano", year);
@@ -487,7 +468,7 @@ private slots:
         b.pcabEsNro = 3;
         QVERIFY(support::insertDeedHeader(db(), b));
         withOwnPanel([&](WNUEVAPERCEPCION& p) {
-            QCOMPARE(fieldText(&p, "edtQZVPcabesnro"), QString("8"));
+            QCOMPARE(text(&p, "edtQZVPcabesnro"), QString("8"));
             bool picked = false;
             QTimer::singleShot(0, [&] {
                 auto* picker = panel<WBIS>("WBIS");
@@ -499,12 +480,12 @@ private slots:
             });
             widget<QCheckBox>(&p, "chkQZVXbis")->click();
             QVERIFY(picked);
-            QCOMPARE(fieldText(&p, "edtQZVPcabesnro"), QString("7"));
-            QCOMPARE(fieldText(&p, "edtQZVPcabesbis"), QString("1"));
+            QCOMPARE(text(&p, "edtQZVPcabesnro"), QString("7"));
+            QCOMPARE(text(&p, "edtQZVPcabesbis"), QString("1"));
             // Unticked: no picker (a modal picker would hold this call), the ordinary number.
             widget<QCheckBox>(&p, "chkQZVXbis")->click();
-            QCOMPARE(fieldText(&p, "edtQZVPcabesnro"), QString("8"));
-            QCOMPARE(fieldText(&p, "edtQZVPcabesbis"), QString("0"));
+            QCOMPARE(text(&p, "edtQZVPcabesnro"), QString("8"));
+            QCOMPARE(text(&p, "edtQZVPcabesbis"), QString("0"));
             // Ticked again onto deed 7, then the protocol changed: "B" proposes its number.
             QTimer::singleShot(0, [&] {
                 auto* picker = panel<WBIS>("WBIS");
@@ -512,10 +493,10 @@ private slots:
                 click(picker, "Btn_seleccionar");
             });
             widget<QCheckBox>(&p, "chkQZVXbis")->click();
-            QCOMPARE(fieldText(&p, "edtQZVPcabesbis"), QString("1"));
-            choose(&p, "cmbQZVPcabespro", 1);
-            QCOMPARE(fieldText(&p, "edtQZVPcabesnro"), QString("4"));
-            QCOMPARE(fieldText(&p, "edtQZVPcabesbis"), QString("0"));
+            QCOMPARE(text(&p, "edtQZVPcabesbis"), QString("1"));
+            choose(&p, "cmbQZVPcabespro", "B");
+            QCOMPARE(text(&p, "edtQZVPcabesnro"), QString("4"));
+            QCOMPARE(text(&p, "edtQZVPcabesbis"), QString("0"));
             QVERIFY(!widget<QCheckBox>(&p, "chkQZVXbis")->isChecked());
             QCOMPARE(p.deedKey().protocol, QString("B"));
         });
@@ -558,8 +539,8 @@ private slots:
             auto* m = p.lines().grid()->model();
             QCOMPARE(m->rowCount(), 3);
             QCOMPARE(m->index(2, deed_lines::ColDescription).data().toString(), QString("LINEA 5"));
-            QCOMPARE(fieldText(&p, "edtQZVXcant"), QString("3"));
-            QCOMPARE(fieldText(&p, "edtQZVXtotal"), QString("50.00"));
+            QCOMPARE(text(&p, "edtQZVXcant"), QString("3"));
+            QCOMPARE(text(&p, "edtQZVXtotal"), QString("50.00"));
             QVERIFY(widget<QLabel>(&p, "Titu1")->isVisible());
             QCOMPARE(m->index(1, deed_lines::ColTax).data(Qt::BackgroundRole).value<QColor>(),
                      QColor(0, 0, 128));
@@ -629,7 +610,7 @@ private slots:
         nextLines = {{"S", 40, 0}};
         withModPanel(1, [&](WMODFICAPERCEPCION& p) {
             click(&p, "qzBtn70");
-            QCOMPARE(fieldText(&p, "edtQZVXtotal"), QString("40.00"));
+            QCOMPARE(text(&p, "edtQZVXtotal"), QString("40.00"));
             click(&p, "Grabo");
             QVERIFY(!modPanel());
         });
