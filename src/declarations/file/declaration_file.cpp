@@ -245,11 +245,16 @@ QString joinOnDeed(const char* walk, const char* table, const char* alias) {
 // A stored number in ten-thousandths of its value (whole-number columns hold the value,
 // fixed-point ones their ten-thousandths); NULL reads as 0.
 qint64 tenThousandths(const db::Statement& st, int column, bool fixedPoint) {
-    const QVariant v = st.value(column);
-    if (v.isNull()) return 0;
-    if (db::isIntegral(v)) return fixedPoint ? v.toLongLong() : v.toLongLong() * Money::kScale;
-    if (v.typeId() == QMetaType::Double) return std::llround(v.toDouble() * Money::kScale);
-    return Money::parse(v.toString().trimmed()).value_or(Money()).raw();
+    switch (st.columnType(column)) {
+    case db::Statement::ColumnType::Null:
+        return 0;
+    case db::Statement::ColumnType::Integer:
+        return fixedPoint ? st.int64(column) : st.int64(column) * Money::kScale;
+    case db::Statement::ColumnType::Real:
+        return std::llround(st.real(column) * Money::kScale);
+    default:
+        return Money::parse(st.text(column).trimmed()).value_or(Money()).raw();
+    }
 }
 
 // ---- Rendering -------------------------------------------------------------------------
@@ -637,15 +642,16 @@ bool storeLines(db::Database& d, const Preparation& p, db::Error& error) {
     db::Statement insert(d,
                          QStringLiteral("INSERT INTO ARCHIVO (MaeAgente, DecAno, DecMes, DecSec, ArchivoNro, "
                                         "ArchivoLin, ArchivoChar) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)"));
+    // The declaration's columns are bound once; each line binds its own three.
+    insert.bindAll(declaration);
     qint64 number = 0;
     for (const FileLine& line : p.lines) {
-        insert.bindAll(declaration);
         insert.bind(5, ++number).bind(6, line.type).bind(7, line.text);
         if (!insert.exec()) {
             error = insert.error();
             return false;
         }
-        insert.reset();
+        insert.reset(db::Statement::Bindings::Keep);
     }
     return true;
 }

@@ -5,6 +5,7 @@
 #include <QStringEncoder>
 
 #include <algorithm>
+#include <limits>
 
 namespace declaration_file {
 
@@ -23,16 +24,24 @@ Wide roundHalfUp(Wide a, Wide b) {
     return floorDivide(2 * a + b, 2 * b);
 }
 
-// The decimal digits of v, with a leading "-" when negative, into `out`; the length.
-int decimalChars(Wide v, char* out) {
-    char reversed[48];
+// The decimal digits of the magnitude of v, last digit first, into `reversed`; their count.
+template <typename Int> int reversedDigits(Int v, char* reversed) {
     int n = 0;
-    const bool negative = v < 0;
     do {
         const int digit = int(v % 10);
         reversed[n++] = char('0' + (digit < 0 ? -digit : digit));
         v /= 10;
     } while (v != 0);
+    return n;
+}
+
+// The decimal digits of v, with a leading "-" when negative, into `out`; the length.
+int decimalChars(Wide v, char* out) {
+    char reversed[48];
+    const bool negative = v < 0;
+    // Every value of the file fits in 64 bits, where division is far cheaper.
+    const bool narrow = v >= std::numeric_limits<qint64>::min() && v <= std::numeric_limits<qint64>::max();
+    int n = narrow ? reversedDigits(qint64(v), reversed) : reversedDigits(v, reversed);
     int length = 0;
     if (negative) out[length++] = '-';
     while (n > 0)
@@ -79,7 +88,14 @@ FieldText wholeNumber(qint64 numerator, qint64 denominator, int width) {
 }
 
 QString shortDate(const QzDate& date) {
-    return qzdtfun_mod::FormatDate(QzValue(date), QStringLiteral("dd/mm/yy"));
+    if (date.isEmpty()) return QString();
+    const QDate day = date.date();
+    if (day.year() < 1) return qzdtfun_mod::FormatDate(QzValue(date), QStringLiteral("dd/mm/yy"));
+    const int yy = day.year() % 100;
+    const char text[] = {char('0' + day.day() / 10),   char('0' + day.day() % 10),   '/',
+                         char('0' + day.month() / 10), char('0' + day.month() % 10), '/',
+                         char('0' + yy / 10),          char('0' + yy % 10)};
+    return QString::fromLatin1(text, sizeof text);
 }
 
 QString twoDigitMonth(int month) {
