@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <limits>
+
 using namespace file_fixture;
 using declaration_file::FieldText;
 
@@ -96,6 +98,12 @@ private slots:
         QTest::newRow("-9.3 in two characters") << -93LL << 10LL << 2 << "-1" << false;
         QTest::newRow("-0.4 in one character") << -4LL << 10LL << 1 << "0" << true;
         QTest::newRow("subdivision 1234 in three") << 1234LL << 1LL << 3 << "123" << false;
+        QTest::newRow("largest whole number")
+            << std::numeric_limits<qint64>::max() << 1LL << 19 << "9223372036854775807" << true;
+        QTest::newRow("smallest whole number")
+            << std::numeric_limits<qint64>::min() << 1LL << 20 << "-9223372036854775808" << true;
+        QTest::newRow("smallest in ten")
+            << std::numeric_limits<qint64>::min() << 1LL << 10 << "-922337204" << false;
         // C(10): amounts in whole hundredths (ten-thousandths / 100).
         QTest::newRow("C 2.50") << 25000LL << 100LL << 10 << "       250" << true;
         QTest::newRow("C -1.23") << -12300LL << 100LL << 10 << "      -123" << true;
