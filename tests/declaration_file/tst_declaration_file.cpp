@@ -213,6 +213,35 @@ private slots:
         QCOMPARE(keys.last(), QStringLiteral("S-0001/2023/5/1:%1").arg(prepared.lines.size()));
     }
 
+    // A deed's operation lines follow their number, whatever order they were stored in,
+    // also when another deed's lines were stored between them.
+    void operationLinesFollowTheirNumber() {
+        support::TempDataFolder data;
+        QVERIFY(data.ok());
+        addAgentAndTaxpayer(data.db());
+        support::Declaration declaration;
+        declaration.decSec = 1;
+        QVERIFY(support::insertDeclaration(data.db(), declaration));
+        const DeedKey first = deed("A", 5);
+        const DeedKey second = deed("A", 6);
+        QVERIFY(support::insertDeedHeader(data.db(), header(first)));
+        QVERIFY(support::insertDeedHeader(data.db(), header(second)));
+        QVERIFY(support::insertDeedLine(data.db(), line(first, 3, 300)));
+        QVERIFY(support::insertDeedLine(data.db(), line(second, 2, 600)));
+        QVERIFY(support::insertDeedLine(data.db(), line(first, 1, 100)));
+        QVERIFY(support::insertDeedLine(data.db(), line(second, 1, 500)));
+        QVERIFY(support::insertDeedLine(data.db(), line(first, 2, 200)));
+
+        const auto prepared = PGENERAARCHIVO_MOD::Prepare(kAgent, 2023, 5, 1, Money());
+        QVERIFY2(prepared.ok(), qPrintable(prepared.refusal));
+        QStringList codes; // of the type 8 and 9 lines, after the deed key
+        for (const auto& l : prepared.lines)
+            if (l.type == 8 || l.type == 9)
+                codes << QString::number(l.type) + u':' + l.text.section(u'|', 4, 4).trimmed();
+        QCOMPARE(codes, (QStringList{"8:100", "8:200", "8:300", "9:100", "9:200", "9:300", "8:500", "8:600",
+                                     "9:500", "9:600"}));
+    }
+
     // The record types of a deed: parcel blocks follow the first line of their code.
     void recordOrder_data() {
         QTest::addColumn<QList<int>>("lineCodes");  // the deed's lines 1, 2, ... by code
