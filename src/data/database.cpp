@@ -95,7 +95,9 @@ Database::~Database() {
 bool Database::open(const QString& path, Mode mode) {
     close();
     lastError_.clear();
-    int flags = SQLITE_OPEN_FULLMUTEX;
+    // One thread uses a connection and its statements (see the class): the engine
+    // takes no lock of its own on every call.
+    int flags = SQLITE_OPEN_NOMUTEX;
     switch (mode) {
     case Mode::ReadWrite:
         flags |= SQLITE_OPEN_READWRITE;

@@ -75,6 +75,8 @@ Error makeError(int number, const QString& detail = QString());
 QVariant toStorage(Money m);
 QVariant toStorage(const QzDate& d);
 
+// A connection, with its statements and transactions, belongs to the thread that
+// uses it: two threads never use one connection at the same time (each opens its own).
 class Database {
 public:
     enum class Mode { ReadWrite, ReadOnly, Create };
