@@ -242,6 +242,37 @@ private slots:
                                      "9:500", "9:600"}));
     }
 
+    // Texts are written in Windows-1252: the euro sign, outside Latin-1, as its byte too.
+    void textsAreWrittenInWindows1252() {
+        support::TempDataFolder data;
+        QVERIFY(data.ok());
+        addAgentAndTaxpayer(data.db());
+        support::Declaration declaration;
+        declaration.decSec = 1;
+        QVERIFY(support::insertDeclaration(data.db(), declaration));
+        const DeedKey k = deed("A", 5);
+        QVERIFY(support::insertDeedHeader(data.db(), header(k)));
+        QVERIFY(support::insertDeedLine(data.db(), line(k, 1, 100)));
+        QVERIFY(support::insertDeedLine(data.db(), line(k, 2, 200)));
+        QVERIFY(data.db().exec("UPDATE PERDETA SET PDetObs = ?1 WHERE PDetNro = 1",
+                               {QString::fromUtf8("PAGO € ÑANDÚ")}));
+        QVERIFY(
+            data.db().exec("UPDATE PERDETA SET PDetObs = ?1 WHERE PDetNro = 2", {QString::fromUtf8("CAÑA")}));
+
+        const auto prepared = PGENERAARCHIVO_MOD::Prepare(kAgent, 2023, 5, 1, Money());
+        QVERIFY2(prepared.ok(), qPrintable(prepared.refusal));
+        QTemporaryDir out;
+        const auto written = PGENERAARCHIVO_MOD::Write(prepared, out.path());
+        QVERIFY2(written.ok, qPrintable(written.message));
+        QFile file(written.path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QVERIFY(bytes.contains("|PAGO \x80 \xD1"
+                               "AND\xDA|"));
+        QVERIFY(bytes.contains("|CA\xD1"
+                               "A|"));
+    }
+
     // The record types of a deed: parcel blocks follow the first line of their code.
     void recordOrder_data() {
         QTest::addColumn<QList<int>>("lineCodes");  // the deed's lines 1, 2, ... by code

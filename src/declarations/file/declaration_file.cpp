@@ -769,19 +769,19 @@ Writing Write(const Preparation& prepared, const QString& folder) {
         return w;
     }
 
+    // Windows-1252 gives each character one byte: the lines are encoded one by one.
     qsizetype length = 0;
     for (const FileLine& line : stored)
         length += line.text.size() + 5; // type, "|", the text, CR LF
-    QString content;
-    content.reserve(length);
-    for (const FileLine& line : stored) {
-        content += QString::number(line.type);
-        content += u'|';
-        content += line.text;
-        content += QStringLiteral("\r\n");
-    }
+    QByteArray bytes;
+    bytes.reserve(length);
     QStringEncoder encode("windows-1252");
-    const QByteArray bytes = isLatin1Alike(content) ? content.toLatin1() : encode(content);
+    for (const FileLine& line : stored) {
+        bytes += QByteArray::number(line.type);
+        bytes += '|';
+        bytes += isLatin1Alike(line.text) ? line.text.toLatin1() : QByteArray(encode(line.text));
+        bytes += "\r\n";
+    }
     if (encode.hasError()) {
         w.message =
             QStringLiteral("Las líneas del archivo tienen caracteres que Windows-1252 no admite: no se "
