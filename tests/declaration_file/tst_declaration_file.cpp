@@ -102,6 +102,9 @@ private slots:
             << std::numeric_limits<qint64>::max() << 1LL << 19 << "9223372036854775807" << true;
         QTest::newRow("smallest whole number")
             << std::numeric_limits<qint64>::min() << 1LL << 20 << "-9223372036854775808" << true;
+        QTest::newRow("half up below 2^61") << (1LL << 61) - 1 << 2LL << 19 << "1152921504606846976" << true;
+        QTest::newRow("negative half up at -2^61")
+            << -(1LL << 61) - 1 << 2LL << 20 << "-1152921504606846976" << true;
         QTest::newRow("smallest in ten")
             << std::numeric_limits<qint64>::min() << 1LL << 10 << "-922337204" << false;
         // C(10): amounts in whole hundredths (ten-thousandths / 100).

@@ -13,15 +13,22 @@ namespace {
 
 using Wide = __int128;
 
-Wide floorDivide(Wide a, Wide b) {
-    Wide q = a / b;
+template <typename Int> Int floorDivide(Int a, Int b) {
+    Int q = a / b;
     if (a % b != 0 && ((a < 0) != (b < 0))) --q;
     return q;
 }
 
 // floor(a / b + 1/2), b above 0.
-Wide roundHalfUp(Wide a, Wide b) {
-    return floorDivide(2 * a + b, 2 * b);
+template <typename Int> Int roundHalfUp(Int a, Int b) {
+    return floorDivide<Int>(2 * a + b, 2 * b);
+}
+
+// Whether a / b, b above 0, can be rounded in 64 bits (2a + b and 2b cannot overflow):
+// every value of the file can, and 64-bit division is far cheaper than 128-bit.
+bool narrow(qint64 a, qint64 b) {
+    constexpr qint64 kBound = qint64(1) << 61;
+    return a > -kBound && a < kBound && b < kBound;
 }
 
 // The decimal digits of the magnitude of v, last digit first, into `reversed`; their count.
@@ -39,9 +46,8 @@ template <typename Int> int reversedDigits(Int v, char* reversed) {
 int decimalChars(Wide v, char* out) {
     char reversed[48];
     const bool negative = v < 0;
-    // Every value of the file fits in 64 bits, where division is far cheaper.
-    const bool narrow = v >= std::numeric_limits<qint64>::min() && v <= std::numeric_limits<qint64>::max();
-    int n = narrow ? reversedDigits(qint64(v), reversed) : reversedDigits(v, reversed);
+    const bool fits64 = v >= std::numeric_limits<qint64>::min() && v <= std::numeric_limits<qint64>::max();
+    int n = fits64 ? reversedDigits(qint64(v), reversed) : reversedDigits(v, reversed);
     int length = 0;
     if (negative) out[length++] = '-';
     while (n > 0)
@@ -70,10 +76,13 @@ Wide powerOfTen(int k) {
 FieldText wholeNumber(qint64 numerator, qint64 denominator, int width) {
     const Wide n = numerator;
     const Wide d = denominator;
+    const bool small = narrow(numerator, denominator);
     char plain[48];
-    const int plainLength = decimalChars(roundHalfUp(n, d), plain);
+    const int plainLength =
+        decimalChars(small ? roundHalfUp(numerator, denominator) : roundHalfUp(n, d), plain);
     char text[48];
-    const int surplus = decimalChars(floorDivide(n, d), text) - width;
+    const int surplus =
+        decimalChars(small ? floorDivide(numerator, denominator) : floorDivide(n, d), text) - width;
     if (surplus <= 0 && plainLength <= width) return {rightAligned(plain, plainLength, width), true};
 
     int length = plainLength;
