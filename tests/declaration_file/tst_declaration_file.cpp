@@ -36,6 +36,14 @@ QStringList filesIn(const QString& folder) {
 }
 
 // The rows of ARCHIVO as "agent/year/month/sequence:number".
+// The agent, its taxpayer and the declaration 2023/05 with sequence 1, without deeds.
+bool addAgentAndDeclaration(db::Database& d) {
+    addAgentAndTaxpayer(d);
+    support::Declaration declaration;
+    declaration.decSec = 1;
+    return support::insertDeclaration(d, declaration);
+}
+
 QStringList archivoKeys(db::Database& d) {
     db::Statement st(d, "SELECT MaeAgente, DecAno, DecMes, DecSec, ArchivoNro FROM ARCHIVO ORDER BY rowid");
     QStringList keys;
@@ -221,10 +229,7 @@ private slots:
     void operationLinesFollowTheirNumber() {
         support::TempDataFolder data;
         QVERIFY(data.ok());
-        addAgentAndTaxpayer(data.db());
-        support::Declaration declaration;
-        declaration.decSec = 1;
-        QVERIFY(support::insertDeclaration(data.db(), declaration));
+        QVERIFY(addAgentAndDeclaration(data.db()));
         const DeedKey first = deed("A", 5);
         const DeedKey second = deed("A", 6);
         QVERIFY(support::insertDeedHeader(data.db(), header(first)));
@@ -249,10 +254,7 @@ private slots:
     void textsAreWrittenInWindows1252() {
         support::TempDataFolder data;
         QVERIFY(data.ok());
-        addAgentAndTaxpayer(data.db());
-        support::Declaration declaration;
-        declaration.decSec = 1;
-        QVERIFY(support::insertDeclaration(data.db(), declaration));
+        QVERIFY(addAgentAndDeclaration(data.db()));
         const DeedKey k = deed("A", 5);
         QVERIFY(support::insertDeedHeader(data.db(), header(k)));
         QVERIFY(support::insertDeedLine(data.db(), line(k, 1, 100)));
@@ -299,10 +301,7 @@ private slots:
         QFETCH(QList<int>, types);
         support::TempDataFolder data;
         QVERIFY(data.ok());
-        addAgentAndTaxpayer(data.db());
-        support::Declaration declaration;
-        declaration.decSec = 1;
-        QVERIFY(support::insertDeclaration(data.db(), declaration));
+        QVERIFY(addAgentAndDeclaration(data.db()));
         const DeedKey k = deed("A", 5);
         support::DeedHeader h = header(k);
         h.pcabPadNro = 7;
