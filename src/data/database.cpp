@@ -95,7 +95,9 @@ Database::~Database() {
 bool Database::open(const QString& path, Mode mode) {
     close();
     lastError_.clear();
-    int flags = SQLITE_OPEN_FULLMUTEX;
+    // One thread uses a connection and its statements (see the class): the engine
+    // takes no lock of its own on every call.
+    int flags = SQLITE_OPEN_NOMUTEX;
     switch (mode) {
     case Mode::ReadWrite:
         flags |= SQLITE_OPEN_READWRITE;
@@ -403,6 +405,24 @@ Statement::~Statement() {
         sqlite3_finalize(stmt_);
 }
 
+void Statement::noteBindResult(int rc) {
+    if (rc != SQLITE_OK && !error_) error_ = db_.errorFrom(rc);
+}
+
+Statement& Statement::bindInt64(int index, std::int64_t value) {
+    if (stmt_) noteBindResult(sqlite3_bind_int64(stmt_, index, value));
+    return *this;
+}
+
+Statement& Statement::bind(int index, const QString& value) {
+    if (!stmt_) return *this;
+    // A null QString is an empty text, as through a QVariant.
+    const QByteArray t = value.toUtf8();
+    noteBindResult(sqlite3_bind_text64(stmt_, index, t.constData(), sqlite3_uint64(t.size()),
+                                       SQLITE_TRANSIENT, SQLITE_UTF8));
+    return *this;
+}
+
 Statement& Statement::bind(int index, const QVariant& v) {
     if (!stmt_) return *this;
     int rc = SQLITE_OK;
@@ -411,8 +431,7 @@ Statement& Statement::bind(int index, const QVariant& v) {
     } else {
         switch (isIntegral(v) ? int(QMetaType::LongLong) : v.typeId()) {
         case QMetaType::LongLong:
-            rc = sqlite3_bind_int64(stmt_, index, v.toLongLong());
-            break;
+            return bindInt64(index, v.toLongLong());
         case QMetaType::Double:
         case QMetaType::Float:
             rc = sqlite3_bind_double(stmt_, index, v.toDouble());
@@ -422,14 +441,11 @@ Statement& Statement::bind(int index, const QVariant& v) {
             rc = sqlite3_bind_blob64(stmt_, index, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
             break;
         }
-        default: {
-            const QByteArray t = v.toString().toUtf8();
-            rc = sqlite3_bind_text64(stmt_, index, t.constData(), sqlite3_uint64(t.size()), SQLITE_TRANSIENT,
-                                     SQLITE_UTF8);
-        }
+        default:
+            return bind(index, v.toString());
         }
     }
-    if (rc != SQLITE_OK && !error_) error_ = db_.errorFrom(rc);
+    noteBindResult(rc);
     return *this;
 }
 
@@ -455,10 +471,10 @@ bool Statement::exec() {
     return ok();
 }
 
-void Statement::reset() {
+void Statement::reset(Bindings bindings) {
     if (!stmt_) return;
     sqlite3_reset(stmt_);
-    sqlite3_clear_bindings(stmt_);
+    if (bindings == Bindings::Clear) sqlite3_clear_bindings(stmt_);
     error_.clear();
 }
 
@@ -468,6 +484,21 @@ int Statement::columnCount() const {
 
 QString Statement::columnName(int col) const {
     return stmt_ ? QString::fromUtf8(sqlite3_column_name(stmt_, col)) : QString();
+}
+
+Statement::ColumnType Statement::columnType(int col) const {
+    switch (stmt_ ? sqlite3_column_type(stmt_, col) : SQLITE_NULL) {
+    case SQLITE_INTEGER:
+        return ColumnType::Integer;
+    case SQLITE_FLOAT:
+        return ColumnType::Real;
+    case SQLITE_TEXT:
+        return ColumnType::Text;
+    case SQLITE_BLOB:
+        return ColumnType::Blob;
+    default:
+        return ColumnType::Null;
+    }
 }
 
 bool Statement::isNull(int col) const {

@@ -13,6 +13,7 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <concepts>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -74,6 +75,8 @@ Error makeError(int number, const QString& detail = QString());
 QVariant toStorage(Money m);
 QVariant toStorage(const QzDate& d);
 
+// A connection, with its statements and transactions, belongs to the thread that
+// uses it: two threads never use one connection at the same time (each opens its own).
 class Database {
 public:
     enum class Mode { ReadWrite, ReadOnly, Create };
@@ -186,17 +189,29 @@ public:
     // Binds QString (text), integers, double, bool, QByteArray (blob) or a null QVariant.
     Statement& bind(int index, const QVariant& value);
     Statement& bindAll(const QVariantList& values);
+    // The same for a whole number (bool included) or a text, without a QVariant on the
+    // way: for statements run once a row over many rows.
+    template <std::integral T> Statement& bind(int index, T value) {
+        return bindInt64(index, static_cast<std::int64_t>(value));
+    }
+    Statement& bind(int index, const QString& value);
 
     // Advances to the next row: true when a row is there; false at the end or on
     // failure (see error()).
     bool next();
     // Runs the statement to its end; false on failure.
     bool exec();
-    // Ready to run again with new bindings; frees the statement's read lock.
-    void reset();
+    // Ready to run again; frees the statement's read lock. The parameters are cleared,
+    // or keep their values (Keep) so that a run over many rows binds again only those
+    // that change.
+    enum class Bindings { Clear, Keep };
+    void reset(Bindings bindings = Bindings::Clear);
 
+    enum class ColumnType { Null, Integer, Real, Text, Blob };
     int columnCount() const;
     QString columnName(int col) const;
+    // What the current row holds in `col`, as stored.
+    ColumnType columnType(int col) const;
     bool isNull(int col) const;
     QVariant value(int col) const; // integer, double, text or null
     qint64 int64(int col) const;
@@ -204,6 +219,9 @@ public:
     QString text(int col) const;
 
 private:
+    Statement& bindInt64(int index, std::int64_t value);
+    void noteBindResult(int rc);
+
     Database& db_;
     sqlite3* owner_ = nullptr; // the connection that prepared stmt_
     QString sql_;

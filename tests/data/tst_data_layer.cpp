@@ -521,6 +521,47 @@ private slots:
         QCOMPARE(c.money("PDetExCuil").truncated(), 20123456786LL);
     }
 
+    // Whole numbers and texts bound directly are stored as through a QVariant (a null
+    // QString as an empty text, never NULL); a reset that keeps the bindings runs again
+    // with them, a plain reset clears them.
+    void directBindsAndKeptBindings() {
+        support::TempDataFolder data;
+        const auto stored = [&](const auto& value) {
+            db::Statement st(data.db(), QStringLiteral("SELECT typeof(?1) || ' ' || quote(?1)"));
+            st.bind(1, value);
+            return st.next() ? st.text(0) : st.error().text;
+        };
+        const auto both = [&](const auto& value) {
+            const QString direct = stored(value);
+            return direct == stored(QVariant::fromValue(value)) ? direct
+                                                                : QStringLiteral("differs: ") + direct;
+        };
+        QCOMPARE(both(qint64(-9007199254740993LL)), QStringLiteral("integer -9007199254740993"));
+        QCOMPARE(both(qint16(-7)), QStringLiteral("integer -7"));
+        QCOMPARE(both(quint32(4000000000U)), QStringLiteral("integer 4000000000"));
+        QCOMPARE(both(true), QStringLiteral("integer 1"));
+        QCOMPARE(both(QString()), QStringLiteral("text ''"));
+        QCOMPARE(both(QStringLiteral("PÉREZ 'Ñ'")), QStringLiteral("text 'PÉREZ ''Ñ'''"));
+
+        db::Statement st(data.db(), QStringLiteral("SELECT ?1, ?2, 1.5, x'00'"));
+        st.bind(1, 5).bind(2, QStringLiteral("A"));
+        QVERIFY(st.next());
+        st.reset(db::Statement::Bindings::Keep);
+        st.bind(2, QStringLiteral("B"));
+        QVERIFY(st.next());
+        QCOMPARE(st.int64(0), 5);
+        QCOMPARE(st.text(1), QStringLiteral("B"));
+        using Type = db::Statement::ColumnType;
+        QCOMPARE(st.columnType(0), Type::Integer);
+        QCOMPARE(st.columnType(1), Type::Text);
+        QCOMPARE(st.columnType(2), Type::Real);
+        QCOMPARE(st.columnType(3), Type::Blob);
+        st.reset();
+        QVERIFY(st.next());
+        QCOMPARE(st.columnType(0), Type::Null);
+        QCOMPARE(st.columnType(1), Type::Null);
+    }
+
     void duplicateInsertSetsTheErrorStateAndWritesNothing() {
         support::TempDataFolder data;
         Cursor c(data.db(), "OPERA", "IOPERA");

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <limits>
+
 using namespace file_fixture;
 using declaration_file::FieldText;
 
@@ -34,6 +36,14 @@ QStringList filesIn(const QString& folder) {
 }
 
 // The rows of ARCHIVO as "agent/year/month/sequence:number".
+// The agent, its taxpayer and the declaration 2023/05 with sequence 1, without deeds.
+bool addAgentAndDeclaration(db::Database& d) {
+    addAgentAndTaxpayer(d);
+    support::Declaration declaration;
+    declaration.decSec = 1;
+    return support::insertDeclaration(d, declaration);
+}
+
 QStringList archivoKeys(db::Database& d) {
     db::Statement st(d, "SELECT MaeAgente, DecAno, DecMes, DecSec, ArchivoNro FROM ARCHIVO ORDER BY rowid");
     QStringList keys;
@@ -96,6 +106,15 @@ private slots:
         QTest::newRow("-9.3 in two characters") << -93LL << 10LL << 2 << "-1" << false;
         QTest::newRow("-0.4 in one character") << -4LL << 10LL << 1 << "0" << true;
         QTest::newRow("subdivision 1234 in three") << 1234LL << 1LL << 3 << "123" << false;
+        QTest::newRow("largest whole number")
+            << std::numeric_limits<qint64>::max() << 1LL << 19 << "9223372036854775807" << true;
+        QTest::newRow("smallest whole number")
+            << std::numeric_limits<qint64>::min() << 1LL << 20 << "-9223372036854775808" << true;
+        QTest::newRow("half up below 2^61") << (1LL << 61) - 1 << 2LL << 19 << "1152921504606846976" << true;
+        QTest::newRow("negative half up at -2^61")
+            << -(1LL << 61) - 1 << 2LL << 20 << "-1152921504606846976" << true;
+        QTest::newRow("smallest in ten")
+            << std::numeric_limits<qint64>::min() << 1LL << 10 << "-922337204" << false;
         // C(10): amounts in whole hundredths (ten-thousandths / 100).
         QTest::newRow("C 2.50") << 25000LL << 100LL << 10 << "       250" << true;
         QTest::newRow("C -1.23") << -12300LL << 100LL << 10 << "      -123" << true;
@@ -205,6 +224,60 @@ private slots:
         QCOMPARE(keys.last(), QStringLiteral("S-0001/2023/5/1:%1").arg(prepared.lines.size()));
     }
 
+    // A deed's operation lines follow their number, whatever order they were stored in,
+    // also when another deed's lines were stored between them.
+    void operationLinesFollowTheirNumber() {
+        support::TempDataFolder data;
+        QVERIFY(data.ok());
+        QVERIFY(addAgentAndDeclaration(data.db()));
+        const DeedKey first = deed("A", 5);
+        const DeedKey second = deed("A", 6);
+        QVERIFY(support::insertDeedHeader(data.db(), header(first)));
+        QVERIFY(support::insertDeedHeader(data.db(), header(second)));
+        QVERIFY(support::insertDeedLine(data.db(), line(first, 3, 300)));
+        QVERIFY(support::insertDeedLine(data.db(), line(second, 2, 600)));
+        QVERIFY(support::insertDeedLine(data.db(), line(first, 1, 100)));
+        QVERIFY(support::insertDeedLine(data.db(), line(second, 1, 500)));
+        QVERIFY(support::insertDeedLine(data.db(), line(first, 2, 200)));
+
+        const auto prepared = PGENERAARCHIVO_MOD::Prepare(kAgent, 2023, 5, 1, Money());
+        QVERIFY2(prepared.ok(), qPrintable(prepared.refusal));
+        QStringList codes; // of the type 8 and 9 lines, after the deed key
+        for (const auto& l : prepared.lines)
+            if (l.type == 8 || l.type == 9)
+                codes << QString::number(l.type) + u':' + l.text.section(u'|', 4, 4).trimmed();
+        QCOMPARE(codes, (QStringList{"8:100", "8:200", "8:300", "9:100", "9:200", "9:300", "8:500", "8:600",
+                                     "9:500", "9:600"}));
+    }
+
+    // Texts are written in Windows-1252: the euro sign, outside Latin-1, as its byte too.
+    void textsAreWrittenInWindows1252() {
+        support::TempDataFolder data;
+        QVERIFY(data.ok());
+        QVERIFY(addAgentAndDeclaration(data.db()));
+        const DeedKey k = deed("A", 5);
+        QVERIFY(support::insertDeedHeader(data.db(), header(k)));
+        QVERIFY(support::insertDeedLine(data.db(), line(k, 1, 100)));
+        QVERIFY(support::insertDeedLine(data.db(), line(k, 2, 200)));
+        QVERIFY(data.db().exec("UPDATE PERDETA SET PDetObs = ?1 WHERE PDetNro = 1",
+                               {QString::fromUtf8("PAGO € ÑANDÚ")}));
+        QVERIFY(
+            data.db().exec("UPDATE PERDETA SET PDetObs = ?1 WHERE PDetNro = 2", {QString::fromUtf8("CAÑA")}));
+
+        const auto prepared = PGENERAARCHIVO_MOD::Prepare(kAgent, 2023, 5, 1, Money());
+        QVERIFY2(prepared.ok(), qPrintable(prepared.refusal));
+        QTemporaryDir out;
+        const auto written = PGENERAARCHIVO_MOD::Write(prepared, out.path());
+        QVERIFY2(written.ok, qPrintable(written.message));
+        QFile file(written.path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QVERIFY(bytes.contains("|PAGO \x80 \xD1"
+                               "AND\xDA|"));
+        QVERIFY(bytes.contains("|CA\xD1"
+                               "A|"));
+    }
+
     // The record types of a deed: parcel blocks follow the first line of their code.
     void recordOrder_data() {
         QTest::addColumn<QList<int>>("lineCodes");  // the deed's lines 1, 2, ... by code
@@ -228,10 +301,7 @@ private slots:
         QFETCH(QList<int>, types);
         support::TempDataFolder data;
         QVERIFY(data.ok());
-        addAgentAndTaxpayer(data.db());
-        support::Declaration declaration;
-        declaration.decSec = 1;
-        QVERIFY(support::insertDeclaration(data.db(), declaration));
+        QVERIFY(addAgentAndDeclaration(data.db()));
         const DeedKey k = deed("A", 5);
         support::DeedHeader h = header(k);
         h.pcabPadNro = 7;

@@ -13,8 +13,10 @@
 #include <QStringEncoder>
 #include <cstdio>
 
+#include <algorithm>
 #include <cmath>
 #include <span>
+#include <tuple>
 
 namespace PGENERAARCHIVO_MOD {
 
@@ -245,11 +247,16 @@ QString joinOnDeed(const char* walk, const char* table, const char* alias) {
 // A stored number in ten-thousandths of its value (whole-number columns hold the value,
 // fixed-point ones their ten-thousandths); NULL reads as 0.
 qint64 tenThousandths(const db::Statement& st, int column, bool fixedPoint) {
-    const QVariant v = st.value(column);
-    if (v.isNull()) return 0;
-    if (db::isIntegral(v)) return fixedPoint ? v.toLongLong() : v.toLongLong() * Money::kScale;
-    if (v.typeId() == QMetaType::Double) return std::llround(v.toDouble() * Money::kScale);
-    return Money::parse(v.toString().trimmed()).value_or(Money()).raw();
+    switch (st.columnType(column)) {
+    case db::Statement::ColumnType::Null:
+        return 0;
+    case db::Statement::ColumnType::Integer:
+        return fixedPoint ? st.int64(column) : st.int64(column) * Money::kScale;
+    case db::Statement::ColumnType::Real:
+        return std::llround(st.real(column) * Money::kScale);
+    default:
+        return Money::parse(st.text(column).trimmed()).value_or(Money()).raw();
+    }
 }
 
 // ---- Rendering -------------------------------------------------------------------------
@@ -267,7 +274,7 @@ public:
     LineRenderer(int type, const QString& owner) : owner_(owner) {
         line_.type = type;
         // About the record's length, so the line grows without copies.
-        constexpr int kLength[] = {0, 40, 120, 100, 90, 120, 110, 160, 300, 200, 24, 110};
+        constexpr int kLength[] = {0, 40, 120, 100, 90, 120, 110, 160, 300, 120, 24, 110};
         line_.text.reserve(type > 0 && type <= 11 ? kLength[type] : 0);
     }
 
@@ -377,6 +384,8 @@ QString periodLabel(qint16 year, qint16 month, qint16 sequence) {
 // ---- The lines of one declaration --------------------------------------------------------
 
 struct OperationLine {
+    // Its place in the deed: by PDetNro (NULL first), then as stored.
+    std::tuple<bool, qint64, qint64> place;
     qint64 code = 0;
     RenderedLine withParcels; // type 8
     RenderedLine texts;       // type 9
@@ -529,20 +538,24 @@ private:
         return !error;
     }
 
-    // Each deed's operation lines in PDetNro order: types 8 and 9.
+    // Each deed's operation lines in PDetNro order: types 8 and 9. The rows are read
+    // as the engine finds them and each deed's few lines put in order here, which
+    // spares the engine sorting whole rows.
     bool readOperationLines(db::Database& d, const QVariantList& declaration, db::Error& error) {
-        db::Statement st(d, QStringLiteral("SELECT c.rowid, ") + columnList({kOperation, kOperationTexts}) +
+        db::Statement st(d, QStringLiteral("SELECT c.rowid, d.PDetNro, d.rowid, ") +
+                                columnList({kOperation, kOperationTexts}) +
                                 QStringLiteral(" FROM PERCABE c") +
-                                joinOnDeed(" CROSS JOIN", "PERDETA", "d") + kDeclarationDeeds + kDeedOrder +
-                                QStringLiteral(", d.PDetNro, d.rowid"));
+                                joinOnDeed(" CROSS JOIN", "PERDETA", "d") + kDeclarationDeeds);
         st.bindAll(declaration);
-        const int textsColumn = 1 + int(std::size(kOperation));
+        const int operationColumn = 3;
+        const int textsColumn = operationColumn + int(std::size(kOperation));
         while (st.next()) {
             Deed& deed = deeds_[deedAt_.value(st.int64(0))];
             OperationLine line;
-            line.code = st.int64(1);
+            line.place = {!st.isNull(1), st.int64(1), st.int64(2)};
+            line.code = st.int64(operationColumn);
             line.withParcels =
-                LineRenderer(8, deed.label).rendered(deed.key).fields(st, 1, kOperation).take();
+                LineRenderer(8, deed.label).rendered(deed.key).fields(st, operationColumn, kOperation).take();
             line.texts = LineRenderer(9, deed.label)
                              .rendered(deed.key)
                              .fields(st, textsColumn, kOperationTexts)
@@ -550,6 +563,9 @@ private:
             deed.lines.push_back(std::move(line));
         }
         error = st.error();
+        for (Deed& deed : deeds_)
+            std::sort(deed.lines.begin(), deed.lines.end(),
+                      [](const OperationLine& a, const OperationLine& b) { return a.place < b.place; });
         return !error;
     }
 
@@ -637,16 +653,25 @@ bool storeLines(db::Database& d, const Preparation& p, db::Error& error) {
     db::Statement insert(d,
                          QStringLiteral("INSERT INTO ARCHIVO (MaeAgente, DecAno, DecMes, DecSec, ArchivoNro, "
                                         "ArchivoLin, ArchivoChar) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)"));
+    // The declaration's columns are bound once; each line binds its own three.
+    insert.bindAll(declaration);
     qint64 number = 0;
     for (const FileLine& line : p.lines) {
-        insert.bindAll(declaration);
         insert.bind(5, ++number).bind(6, line.type).bind(7, line.text);
         if (!insert.exec()) {
             error = insert.error();
             return false;
         }
-        insert.reset();
+        insert.reset(db::Statement::Bindings::Keep);
     }
+    return true;
+}
+
+// Whether Windows-1252 writes the text as Latin-1 does: they differ only where
+// Latin-1 has the C1 controls (U+0080 to U+009F) and beyond U+00FF.
+bool isLatin1Alike(QStringView text) {
+    for (const QChar c : text)
+        if (c.unicode() > 0xFF || (c.unicode() >= 0x80 && c.unicode() <= 0x9F)) return false;
     return true;
 }
 
@@ -744,15 +769,19 @@ Writing Write(const Preparation& prepared, const QString& folder) {
         return w;
     }
 
-    QString content;
-    for (const FileLine& line : stored) {
-        content += QString::number(line.type);
-        content += u'|';
-        content += line.text;
-        content += QStringLiteral("\r\n");
-    }
+    // Windows-1252 gives each character one byte: the lines are encoded one by one.
+    qsizetype length = 0;
+    for (const FileLine& line : stored)
+        length += line.text.size() + 5; // type, "|", the text, CR LF
+    QByteArray bytes;
+    bytes.reserve(length);
     QStringEncoder encode("windows-1252");
-    const QByteArray bytes = encode(content);
+    for (const FileLine& line : stored) {
+        bytes += QByteArray::number(line.type);
+        bytes += '|';
+        bytes += isLatin1Alike(line.text) ? line.text.toLatin1() : QByteArray(encode(line.text));
+        bytes += "\r\n";
+    }
     if (encode.hasError()) {
         w.message =
             QStringLiteral("Las líneas del archivo tienen caracteres que Windows-1252 no admite: no se "

@@ -5,6 +5,7 @@
 #include <QStringEncoder>
 
 #include <algorithm>
+#include <limits>
 
 namespace declaration_file {
 
@@ -12,27 +13,41 @@ namespace {
 
 using Wide = __int128;
 
-Wide floorDivide(Wide a, Wide b) {
-    Wide q = a / b;
+template <typename Int> Int floorDivide(Int a, Int b) {
+    Int q = a / b;
     if (a % b != 0 && ((a < 0) != (b < 0))) --q;
     return q;
 }
 
 // floor(a / b + 1/2), b above 0.
-Wide roundHalfUp(Wide a, Wide b) {
-    return floorDivide(2 * a + b, 2 * b);
+template <typename Int> Int roundHalfUp(Int a, Int b) {
+    return floorDivide<Int>(2 * a + b, 2 * b);
 }
 
-// The decimal digits of v, with a leading "-" when negative, into `out`; the length.
-int decimalChars(Wide v, char* out) {
-    char reversed[48];
+// Whether a / b, b above 0, can be rounded in 64 bits (2a + b and 2b cannot overflow):
+// every value of the file can, and 64-bit division is far cheaper than 128-bit.
+bool narrow(qint64 a, qint64 b) {
+    constexpr qint64 kBound = qint64(1) << 61;
+    return a > -kBound && a < kBound && b < kBound;
+}
+
+// The decimal digits of the magnitude of v, last digit first, into `reversed`; their count.
+template <typename Int> int reversedDigits(Int v, char* reversed) {
     int n = 0;
-    const bool negative = v < 0;
     do {
         const int digit = int(v % 10);
         reversed[n++] = char('0' + (digit < 0 ? -digit : digit));
         v /= 10;
     } while (v != 0);
+    return n;
+}
+
+// The decimal digits of v, with a leading "-" when negative, into `out`; the length.
+int decimalChars(Wide v, char* out) {
+    char reversed[48];
+    const bool negative = v < 0;
+    const bool fits64 = v >= std::numeric_limits<qint64>::min() && v <= std::numeric_limits<qint64>::max();
+    int n = fits64 ? reversedDigits(qint64(v), reversed) : reversedDigits(v, reversed);
     int length = 0;
     if (negative) out[length++] = '-';
     while (n > 0)
@@ -61,10 +76,13 @@ Wide powerOfTen(int k) {
 FieldText wholeNumber(qint64 numerator, qint64 denominator, int width) {
     const Wide n = numerator;
     const Wide d = denominator;
+    const bool small = narrow(numerator, denominator);
     char plain[48];
-    const int plainLength = decimalChars(roundHalfUp(n, d), plain);
+    const int plainLength =
+        decimalChars(small ? roundHalfUp(numerator, denominator) : roundHalfUp(n, d), plain);
     char text[48];
-    const int surplus = decimalChars(floorDivide(n, d), text) - width;
+    const int surplus =
+        decimalChars(small ? floorDivide(numerator, denominator) : floorDivide(n, d), text) - width;
     if (surplus <= 0 && plainLength <= width) return {rightAligned(plain, plainLength, width), true};
 
     int length = plainLength;
@@ -79,7 +97,14 @@ FieldText wholeNumber(qint64 numerator, qint64 denominator, int width) {
 }
 
 QString shortDate(const QzDate& date) {
-    return qzdtfun_mod::FormatDate(QzValue(date), QStringLiteral("dd/mm/yy"));
+    if (date.isEmpty()) return QString();
+    const QDate day = date.date();
+    if (day.year() < 1) return qzdtfun_mod::FormatDate(QzValue(date), QStringLiteral("dd/mm/yy"));
+    const int yy = day.year() % 100;
+    const char text[] = {char('0' + day.day() / 10),   char('0' + day.day() % 10),   '/',
+                         char('0' + day.month() / 10), char('0' + day.month() % 10), '/',
+                         char('0' + yy / 10),          char('0' + yy % 10)};
+    return QString::fromLatin1(text, sizeof text);
 }
 
 QString twoDigitMonth(int month) {
