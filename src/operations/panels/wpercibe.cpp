@@ -1,12 +1,12 @@
 #include "operations/panels/wpercibe.h"
 
+#include "framework/runtime/field_exit.h"
 #include "framework/runtime/form_routines.h"
 #include "operations/panels/field_binding.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
-#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -110,7 +110,10 @@ void WPERCIBE::afterLoad() {
     connect(answers_, &QButtonGroup::idClicked, this, [this](int id) { answerClicked(id); });
     connect(reasons_, &QButtonGroup::idClicked, this, [this](int id) { reasonClicked(id); });
     for (const char* name : {"edtQZVPdetliqnro", "edtQZVPdetliqano", "edtQZVPdetimpdeu", "edtQZVPdetobs"})
-        if (QWidget* w = control(QString::fromLatin1(name))) w->installEventFilter(this);
+        if (QWidget* w = control(QString::fromLatin1(name)))
+            field_exit::onFieldExit(w, [this, w] {
+                if (model_ && !busy_ && !closeFlag() && !isInitialising()) fieldLeft(w);
+            });
     onClick(QStringLiteral("Grabo"), [this] { grabar(); });
 }
 
@@ -143,21 +146,8 @@ void WPERCIBE::reasonClicked(int id) {
     showVariables();
 }
 
-bool WPERCIBE::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut && model_ && !busy_ && !closeFlag() && !isInitialising()) {
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
-            reason != Qt::MenuBarFocusReason)
-            if (auto* w = qobject_cast<QWidget*>(watched)) fieldLeft(w);
-    }
-    return QzPanelOf::eventFilter(watched, event);
-}
-
 void WPERCIBE::fieldLeft(QWidget* field) {
     const QString name = field->objectName();
-    if (name != QLatin1String("edtQZVPdetliqnro") && name != QLatin1String("edtQZVPdetliqano") &&
-        name != QLatin1String("edtQZVPdetimpdeu") && name != QLatin1String("edtQZVPdetobs"))
-        return;
     busy_ = true;
     readField(field);
     if (name == QLatin1String("edtQZVPdetimpdeu")) model_->amountLeft();

@@ -33,7 +33,6 @@ protected:
     void ReadChangedControl() override;
     void readBackField(QWidget* field) override; // a calculator's result: read, no exit event
     void displayStep() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void answerClicked(int id);

@@ -2,6 +2,7 @@
 
 #include "catalogue/ptraenomencla.h"
 #include "data/error_mapper.h"
+#include "framework/runtime/field_exit.h"
 #include "operations/operation_lines.h"
 #include "operations/panels/field_binding.h"
 #include "operations/panels/operation_calls.h"
@@ -9,7 +10,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -172,7 +172,12 @@ void WVISUALIZAOPERA::afterLoad() {
     fillCombo(control<QComboBox>(QStringLiteral("cmbQZVOperatipo2")),
               {{1, "Gravada"}, {2, "No Gravada"}, {3, "Exenta"}});
     for (const char* name : {"edtQZVPdetprovin", "edtQZVOperaimpfijo2", "cmbQZVOperatipo2"})
-        if (QWidget* w = control(QString::fromLatin1(name))) w->installEventFilter(this);
+        if (QWidget* w = control(QString::fromLatin1(name)))
+            field_exit::onFieldExit(w, [this, w] {
+                if (isInitialising() || closeFlag()) return;
+                readControl(w);
+                showVariables();
+            });
     onClick(QStringLiteral("qzBtn60"), [this] { showParcels(); });
 }
 
@@ -217,18 +222,6 @@ void WVISUALIZAOPERA::startEvent() {
         }
     }
     askRefresh();
-}
-
-bool WVISUALIZAOPERA::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut && !isInitialising() && !closeFlag()) {
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
-            reason != Qt::MenuBarFocusReason) {
-            readControl(qobject_cast<QWidget*>(watched));
-            showVariables();
-        }
-    }
-    return QzPanelOf::eventFilter(watched, event);
 }
 
 void WVISUALIZAOPERA::ReadChangedControl() {

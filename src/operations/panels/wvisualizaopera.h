@@ -43,7 +43,6 @@ protected:
     void ReadChangedControl() override;
     void readBackField(QWidget* field) override; // a calculator's result: read and shown again
     void displayStep() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void showParcels(); // U11V0P2
