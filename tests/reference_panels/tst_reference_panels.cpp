@@ -16,9 +16,11 @@
 #include "reference/panels/wvencimientos.h"
 #include "support/entry_popups.h"
 #include "support/panel_bench.h"
+#include "support/panel_driving.h"
 #include "support/reference_rows.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -346,6 +348,26 @@ private slots:
         QVERIFY(closed);
         QCOMPARE(stored(db(), 2023, month, day), saved);
         QVERIFY(bench.msgs().texts().isEmpty());
+    }
+
+    // A due date that does not read is told when it is left, and the field keeps the focus.
+    void anUnreadableDueDateKeepsTheFocus() {
+        addDueDates();
+        support::whileOpen(
+            "TVENAGENTE",
+            [&](QzPanel& panel) {
+                auto* form = static_cast<TVENAGENTE*>(&panel);
+                QLineEdit* dueDate = enterDueDate(form);
+                QVERIFY(dueDate);
+                bench.msgs().clear();
+                support::drive::typeAndLeave(form, "edtQZA165", "31/02/2023");
+                QCOMPARE(bench.msgs().texts().size(), 1);
+                QTRY_COMPARE(QApplication::focusWidget(), dueDate);
+            },
+            [&] {
+                qint16 y = 2023, m = 5, d = 9;
+                TVENAGENTE::QZObjDsp(y, m, d);
+            });
     }
 
     // A right click on the due date opens the calendar on it; the day chosen is read by the

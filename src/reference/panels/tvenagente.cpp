@@ -1,13 +1,14 @@
 #include "reference/panels/tvenagente.h"
 
 #include "framework/base/numbers.h"
+#include "framework/runtime/field_exit.h"
 #include "framework/runtime/main_form.h"
 #include "reference/panels/entry_fields.h"
 #include "reference/panels/reference_rows.h"
 #include "reference/panels/wqz00j0.h"
 #include "reference/write_step.h"
 
-#include <QFocusEvent>
+#include <QEvent>
 #include <QLineEdit>
 #include <QTimer>
 
@@ -62,6 +63,11 @@ TVENAGENTE::~TVENAGENTE() = default;
 
 void TVENAGENTE::afterLoad() {
     dueDate_ = control<QLineEdit>(kDueDate);
+    // A due date that does not read keeps the focus.
+    field_exit::onFieldExit(dueDate_, [this] {
+        if (entry_ && isOpen() && !dueDateLeft())
+            QTimer::singleShot(0, dueDate_, [field = dueDate_] { field->setFocus(Qt::OtherFocusReason); });
+    });
     onClick(QStringLiteral("Grabo"), [this] { confirm(); });
 }
 
@@ -95,15 +101,7 @@ void TVENAGENTE::Form_KeyDown(int& key, Qt::KeyboardModifiers shift) {
 
 bool TVENAGENTE::eventFilter(QObject* watched, QEvent* event) {
     if (watched == dueDate_ && entry_ && isOpen()) {
-        if (event->type() == QEvent::FocusIn) {
-            dueDateEntered();
-        } else if (event->type() == QEvent::FocusOut) {
-            // A message box or a pop-up taking the focus is not the field being left.
-            const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
-            if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason && !dueDateLeft())
-                QTimer::singleShot(0, dueDate_,
-                                   [field = dueDate_] { field->setFocus(Qt::OtherFocusReason); });
-        }
+        if (event->type() == QEvent::FocusIn) dueDateEntered();
     }
     return QzPanelOf::eventFilter(watched, event);
 }

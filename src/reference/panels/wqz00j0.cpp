@@ -2,11 +2,12 @@
 
 #include "framework/base/dates.h"
 #include "framework/lists/work_grid.h"
+#include "framework/runtime/field_exit.h"
 #include "reference/panels/entry_fields.h"
 #include "reference/panels/reference_rows.h"
 #include "reference/write_step.h"
 
-#include <QFocusEvent>
+#include <QEvent>
 #include <QLineEdit>
 #include <QTimer>
 
@@ -78,6 +79,11 @@ void WQZ00J0::afterLoad() {
     month_ = control<QLineEdit>(kMonth);
     day_ = control<QLineEdit>(kDay);
     date_ = control<QLineEdit>(kDate);
+    // A date filter that does not read keeps the focus.
+    field_exit::onFieldExit(date_, [this] {
+        if (isOpen() && !readDateFilter())
+            QTimer::singleShot(0, date_, [field = date_] { field->setFocus(Qt::OtherFocusReason); });
+    });
     text_ = control<QLineEdit>(kText);
     for (QLineEdit* f : {year_, month_, day_, text_})
         QObject::connect(f, &QLineEdit::editingFinished, this, [this] {
@@ -154,11 +160,6 @@ void WQZ00J0::Form_KeyDown(int& key, Qt::KeyboardModifiers shift) {
 }
 
 bool WQZ00J0::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == date_ && event->type() == QEvent::FocusOut && isOpen()) {
-        const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
-        if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason && !readDateFilter())
-            QTimer::singleShot(0, date_, [field = date_] { field->setFocus(Qt::OtherFocusReason); });
-    }
     // The grid getting the focus runs the refresh routine: changed filters reload then.
     if (event->type() == QEvent::FocusIn && watched == grid() && isOpen()) Refresh();
     return ListPanelOf::eventFilter(watched, event);
