@@ -107,6 +107,15 @@ class TstReferencePanels : public QObject {
     support::PanelBench bench;
 
     db::Database& db() { return bench.db(); }
+    // Opens the due-date form on 2023/5/9 and runs `body` on it while it is open.
+    void withDueDateForm(const std::function<void(TVENAGENTE*)>& body) {
+        support::whileOpen(
+            "TVENAGENTE", [&](QzPanel& panel) { body(static_cast<TVENAGENTE*>(&panel)); },
+            [] {
+                qint16 y = 2023, m = 5, d = 9;
+                TVENAGENTE::QZObjDsp(y, m, d);
+            });
+    }
     void addDueDate(int year, int month, int day, const QDate& due, const QString& text) {
         QVERIFY(support::insertDueDate(db(), {year, month, day, QzDate::fromQDate(due), text}));
     }
@@ -353,44 +362,30 @@ private slots:
     // A due date that does not read is told when it is left, and the field keeps the focus.
     void anUnreadableDueDateKeepsTheFocus() {
         addDueDates();
-        support::whileOpen(
-            "TVENAGENTE",
-            [&](QzPanel& panel) {
-                auto* form = static_cast<TVENAGENTE*>(&panel);
-                QLineEdit* dueDate = enterDueDate(form);
-                QVERIFY(dueDate);
-                bench.msgs().clear();
-                support::drive::typeAndLeave(form, "edtQZA165", "31/02/2023");
-                QCOMPARE(bench.msgs().texts().size(), 1);
-                QTRY_COMPARE(QApplication::focusWidget(), dueDate);
-            },
-            [&] {
-                qint16 y = 2023, m = 5, d = 9;
-                TVENAGENTE::QZObjDsp(y, m, d);
-            });
+        withDueDateForm([&](TVENAGENTE* form) {
+            QLineEdit* dueDate = enterDueDate(form);
+            QVERIFY(dueDate);
+            bench.msgs().clear();
+            support::drive::typeAndLeave(form, "edtQZA165", "31/02/2023");
+            QCOMPARE(bench.msgs().texts().size(), 1);
+            QTRY_COMPARE(QApplication::focusWidget(), dueDate);
+        });
     }
 
     // A right click on the due date opens the calendar on it; the day chosen is read by the
     // date reader at once, and is what Grabar stores.
     void dueDateFromTheCalendar() {
         addDueDates();
-        support::whileOpen(
-            "TVENAGENTE",
-            [&](QzPanel& panel) {
-                auto* form = static_cast<TVENAGENTE*>(&panel);
-                QLineEdit* dueDate = enterDueDate(form);
-                QVERIFY(dueDate);
-                const support::popups::Seen seen = support::popups::pickDay(dueDate, QDate(2023, 6, 20));
-                QVERIFY(seen.opened);
-                QCOMPARE(seen.calendarDay, QDate(2023, 6, 13));
-                QCOMPARE(dueDate->text(), QString("20/06/2023"));
-                QCOMPARE(form->entry().screen().dueDate.date(), QDate(2023, 6, 20));
-                click(form, "Grabo");
-            },
-            [&] {
-                qint16 y = 2023, m = 5, d = 9;
-                TVENAGENTE::QZObjDsp(y, m, d);
-            });
+        withDueDateForm([&](TVENAGENTE* form) {
+            QLineEdit* dueDate = enterDueDate(form);
+            QVERIFY(dueDate);
+            const support::popups::Seen seen = support::popups::pickDay(dueDate, QDate(2023, 6, 20));
+            QVERIFY(seen.opened);
+            QCOMPARE(seen.calendarDay, QDate(2023, 6, 13));
+            QCOMPARE(dueDate->text(), QString("20/06/2023"));
+            QCOMPARE(form->entry().screen().dueDate.date(), QDate(2023, 6, 20));
+            click(form, "Grabo");
+        });
         QCOMPARE(stored(db(), 2023, 5, 9), QString("20/06/2023|MAYO 2023"));
         QVERIFY(bench.msgs().texts().isEmpty());
     }
@@ -456,32 +451,25 @@ private slots:
     // Commands of the default menu: the moves, 6 deletes the row shown after the question.
     void dueDateFormCommands() {
         addDueDates();
-        support::whileOpen(
-            "TVENAGENTE",
-            [&](QzPanel& panel) {
-                auto* form = static_cast<TVENAGENTE*>(&panel);
-                QVERIFY(enterDueDate(form));
-                QAction* next = menuItem("Siguiente"); // command 1
-                QVERIFY(next);
-                next->trigger();
-                QTRY_COMPARE(form->entry().screen().month, qint16(6)); // next: 2023/6/8
-                QCOMPARE(fieldText(form, "edtQZA164") + "/" + fieldText(form, "edtQZA163") + " " +
-                             fieldText(form, "edtQZA166"),
-                         QString("6/2023 8"));
-                QCOMPARE(fieldText(form, "edtQZA165"), QString("11/07/2023"));
-                form->QZMoveMnu(3); // last: 2024/1/8
-                QCOMPARE(fieldText(form, "edtQZA167"), QString("ENERO 2024"));
-                bench.msgs().answer(Msg::No);
-                form->QZMoveMnu(6);
-                QCOMPARE(QzPanel::loadedPanel("TVENAGENTE"), form);
-                bench.msgs().answer(Msg::Yes);
-                form->QZMoveMnu(6);
-                QVERIFY(!QzPanel::loadedPanel("TVENAGENTE"));
-            },
-            [&] {
-                qint16 y = 2023, m = 5, d = 9;
-                TVENAGENTE::QZObjDsp(y, m, d);
-            });
+        withDueDateForm([&](TVENAGENTE* form) {
+            QVERIFY(enterDueDate(form));
+            QAction* next = menuItem("Siguiente"); // command 1
+            QVERIFY(next);
+            next->trigger();
+            QTRY_COMPARE(form->entry().screen().month, qint16(6)); // next: 2023/6/8
+            QCOMPARE(fieldText(form, "edtQZA164") + "/" + fieldText(form, "edtQZA163") + " " +
+                         fieldText(form, "edtQZA166"),
+                     QString("6/2023 8"));
+            QCOMPARE(fieldText(form, "edtQZA165"), QString("11/07/2023"));
+            form->QZMoveMnu(3); // last: 2024/1/8
+            QCOMPARE(fieldText(form, "edtQZA167"), QString("ENERO 2024"));
+            bench.msgs().answer(Msg::No);
+            form->QZMoveMnu(6);
+            QCOMPARE(QzPanel::loadedPanel("TVENAGENTE"), form);
+            bench.msgs().answer(Msg::Yes);
+            form->QZMoveMnu(6);
+            QVERIFY(!QzPanel::loadedPanel("TVENAGENTE"));
+        });
         QCOMPARE(stored(db(), 2024, 1, 8), QString("-"));
         QCOMPARE(support::rowCount(db(), "VENAGENTE"), 5);
     }
@@ -492,35 +480,28 @@ private slots:
         addDueDates();
         QStringList listed;
         QString picked, afterCancel;
-        support::whileOpen(
-            "TVENAGENTE",
-            [&](QzPanel& panel) {
-                auto* form = static_cast<TVENAGENTE*>(&panel);
-                QTimer::singleShot(0, [&] {
-                    auto* picker = loaded<WQZ00J0>("WQZ00J0");
-                    QVERIFY(picker);
-                    setField(picker, "edtQZVC164", "6"); // month 6 or later
-                    setField(picker, "edtQZVC166", "9"); // due day 9 or higher
-                    QTest::keyClick(picker->grid(), Qt::Key_F5);
-                    listed = rows(picker->grid());
-                    // Enter in the grid moves on; it does not choose.
-                    QTest::keyClick(picker->grid(), Qt::Key_Return);
-                    QCOMPARE(QzPanel::loadedPanel("WQZ00J0"), picker);
-                    click(picker, "Btn_enter");
-                });
-                form->QZMoveMnu(5);
-                picked = fieldText(form, "edtQZA163") + "/" + fieldText(form, "edtQZA164") + "/" +
-                         fieldText(form, "edtQZA166") + " " + fieldText(form, "edtQZA165");
-                QCOMPARE(form->entry().mode(), QString("UPD"));
-                QTimer::singleShot(0, [&] { click(loaded<WQZ00J0>("WQZ00J0"), "Btn_cancel"); });
-                form->QZMoveMnu(5);
-                afterCancel = fieldText(form, "edtQZA163") + "/" + fieldText(form, "edtQZA164") + "/" +
-                              fieldText(form, "edtQZA166");
-            },
-            [&] {
-                qint16 y = 2023, m = 5, d = 9;
-                TVENAGENTE::QZObjDsp(y, m, d);
+        withDueDateForm([&](TVENAGENTE* form) {
+            QTimer::singleShot(0, [&] {
+                auto* picker = loaded<WQZ00J0>("WQZ00J0");
+                QVERIFY(picker);
+                setField(picker, "edtQZVC164", "6"); // month 6 or later
+                setField(picker, "edtQZVC166", "9"); // due day 9 or higher
+                QTest::keyClick(picker->grid(), Qt::Key_F5);
+                listed = rows(picker->grid());
+                // Enter in the grid moves on; it does not choose.
+                QTest::keyClick(picker->grid(), Qt::Key_Return);
+                QCOMPARE(QzPanel::loadedPanel("WQZ00J0"), picker);
+                click(picker, "Btn_enter");
             });
+            form->QZMoveMnu(5);
+            picked = fieldText(form, "edtQZA163") + "/" + fieldText(form, "edtQZA164") + "/" +
+                     fieldText(form, "edtQZA166") + " " + fieldText(form, "edtQZA165");
+            QCOMPARE(form->entry().mode(), QString("UPD"));
+            QTimer::singleShot(0, [&] { click(loaded<WQZ00J0>("WQZ00J0"), "Btn_cancel"); });
+            form->QZMoveMnu(5);
+            afterCancel = fieldText(form, "edtQZA163") + "/" + fieldText(form, "edtQZA164") + "/" +
+                          fieldText(form, "edtQZA166");
+        });
         QCOMPARE(listed, (QStringList{"2023|6|9|12/07/2023|JUNIO 2023"}));
         QCOMPARE(picked, QString("2023/6/9 12/07/2023"));
         QCOMPARE(afterCancel, QString("2023/5/8"));
