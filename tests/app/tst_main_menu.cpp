@@ -16,8 +16,9 @@
 #include "framework/menus/menu_bar.h"
 #include "framework/menus/tool_bar.h"
 #include "framework/runtime/app_state.h"
-#include "framework/runtime/named_entries.h"
 #include "framework/runtime/main_form.h"
+#include "framework/runtime/named_entries.h"
+#include "support/panel_driving.h"
 #include "support/test_database.h"
 
 #include <QAction>
@@ -35,6 +36,9 @@
 #include <QToolBar>
 #include <QUrl>
 #include <QtTest>
+
+using support::drive::chooseAction;
+using support::drive::menuItem;
 
 namespace {
 
@@ -55,16 +59,6 @@ QStringList menuTitles(QMainWindow* main) {
     return titles;
 }
 
-// The item `caption` under the menu title `title` of the main window's menu bar.
-QAction* menuItem(QMainWindow* main, const QString& title, const QString& caption) {
-    for (QAction* t : main->menuBar()->actions()) {
-        if (!t->menu() || t->text() != title) continue;
-        for (QAction* a : t->menu()->actions())
-            if (a->text() == caption) return a;
-    }
-    return nullptr;
-}
-
 // Runs `inside` once the modal panel `name` is open (its call waits meanwhile).
 void whenOpen(const QString& name, std::function<void(QzPanel*)> inside) {
     QTimer::singleShot(0, [name, inside] {
@@ -80,13 +74,6 @@ void screenshot(QWidget* w, const char* name) {
     if (folder.isEmpty() || !w) return;
     QTest::qWait(200);
     QVERIFY(w->grab().save(QDir(folder).filePath(QString::fromLatin1(name) + ".png")));
-}
-
-// Chooses a menu item or toolbar button: its command runs once the click is handled.
-void choose(QAction* a) {
-    QVERIFY(a);
-    a->trigger();
-    QCoreApplication::sendPostedEvents(a, QEvent::MetaCall);
 }
 
 void click(QWidget* w) {
@@ -243,7 +230,7 @@ private slots:
         QTemporaryDir work;
         QVERIFY(QDir::setCurrent(work.path()));
         QAction* manualItem = menuItem(main.get(), "&Ayuda", "Manual del Usuario");
-        choose(manualItem);
+        chooseAction(manualItem);
         QVERIFY(opened.isEmpty());
         QVERIFY(msg.shown.isEmpty());
         QVERIFY(mainMenu()->isOpen());
@@ -251,7 +238,7 @@ private slots:
         QFile manual(work.filePath("MANUAL.pdf"));
         QVERIFY(manual.open(QIODevice::WriteOnly));
         manual.close();
-        choose(manualItem);
+        chooseAction(manualItem);
         QDir::setCurrent(wasCurrent);
         clsQZShell::setOpener(nullptr);
         QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(QFileInfo(manual).absoluteFilePath())});
@@ -264,7 +251,7 @@ private slots:
         openMainMenu();
         for (const char* item : {"Salvar Datos del Sistema", "Restaurar Datos del Sistema"}) {
             QAction* a = menuItem(main.get(), "&Mantenimiento", QString::fromUtf8(item));
-            choose(a);
+            chooseAction(a);
         }
         QCOMPARE(
             msg.texts(),
@@ -291,7 +278,7 @@ private slots:
             click(about->findChild<QPushButton*>("qzBtn18"));
         });
         QAction* acerca = menuItem(main.get(), "&Ayuda", "&Acerca de");
-        choose(acerca);
+        chooseAction(acerca);
         QCOMPARE(version, QStringLiteral("1.1"));
         QCOMPARE(date, QStringLiteral("15/03/2024"));
         QVERIFY(callerWaiting);
@@ -301,7 +288,7 @@ private slots:
         QVERIFY(menuHidden);
         QCOMPARE(menuTitles(main.get()), (QStringList{"&Archivo", "Cons&ultas", "&Mantenimiento", "&Ayuda"}));
 
-        choose(QZToolBar::shared().button("Qz_about"));
+        chooseAction(QZToolBar::shared().button("Qz_about"));
         WQZABOUT* box = WQZABOUT::instance();
         QVERIFY(box && box->isVisible());
         QVERIFY(!QGuiApplication::overrideCursor()); // no hourglass left over the box
@@ -388,14 +375,44 @@ private slots:
     // Every panel, form and procedure that one subsystem opens in another by name is
     // installed at start: none answers "Opcion no disponible" in the running program.
     void everyNamedEntryIsInstalledAtStart() {
-        const QStringList names{
-            "WAGENTES", "WDATOS", "WELIMINAAGENTE", "WPADRON", "WDATOSCONTRIB", "WLOCALIDAD", "TLOCALIDAD",
-            "WFERIADOS", "WVENCIMIENTOS", "TVENAGENTE", "WQZ00J0", "PIMPORTAFERIADOS", "WCONSULTANOMENCLADOR",
-            "WVERTODOS", "RNOMENCLA", "PIMPORTANOMEN", "WDECLARACIONMENSUAL", "WNUEVADECLA", "WGENERAR",
-            "WPAGOSADELANTADOS", "WCARGAPAGO", "WOPERACIONES", "WNUEVAPERCEPCION", "WNUEVAPERCEPCIONEXTRA",
-            "WMODFICAPERCEPCION", "WBIS", "WNUEVAOPERA", "WNUEVAOPERAEXTRA", "WVISUALIZAOPERA", "WPERCIBE",
-            "WPARTIDAINMOBILIARIA", "WPARTIDAINMOBI2", "RCONSTANCIA_MOD", "PACTUALCONSTANCIA_MOD", "RDDJJ_MOD",
-            "RDETALLE_MOD", "RPAGOADELANTADO_MOD", "PACTUALDECLARA_MOD"};
+        const QStringList names{"WAGENTES",
+                                "WDATOS",
+                                "WELIMINAAGENTE",
+                                "WPADRON",
+                                "WDATOSCONTRIB",
+                                "WLOCALIDAD",
+                                "TLOCALIDAD",
+                                "WFERIADOS",
+                                "WVENCIMIENTOS",
+                                "TVENAGENTE",
+                                "WQZ00J0",
+                                "PIMPORTAFERIADOS",
+                                "WCONSULTANOMENCLADOR",
+                                "WVERTODOS",
+                                "RNOMENCLA",
+                                "PIMPORTANOMEN",
+                                "WDECLARACIONMENSUAL",
+                                "WNUEVADECLA",
+                                "WGENERAR",
+                                "WPAGOSADELANTADOS",
+                                "WCARGAPAGO",
+                                "WOPERACIONES",
+                                "WNUEVAPERCEPCION",
+                                "WNUEVAPERCEPCIONEXTRA",
+                                "WMODFICAPERCEPCION",
+                                "WBIS",
+                                "WNUEVAOPERA",
+                                "WNUEVAOPERAEXTRA",
+                                "WVISUALIZAOPERA",
+                                "WPERCIBE",
+                                "WPARTIDAINMOBILIARIA",
+                                "WPARTIDAINMOBI2",
+                                "RCONSTANCIA_MOD",
+                                "PACTUALCONSTANCIA_MOD",
+                                "RDDJJ_MOD",
+                                "RDETALLE_MOD",
+                                "RPAGOADELANTADO_MOD",
+                                "PACTUALDECLARA_MOD"};
         QStringList missing;
         for (const QString& name : names)
             if (!QZ_DISP_MOD::isRegistered(name)) missing << name;

@@ -148,16 +148,9 @@ class TstNotaryMonth : public QObject {
     // Chooses the menu item `caption` under `title` of the main window's menu bar: its
     // command runs once the click is handled.
     void menu(const QString& title, const QString& caption) {
-        QAction* item = nullptr;
-        for (QAction* t : main->menuBar()->actions()) {
-            if (!t->menu() || t->text() != title) continue;
-            for (QAction* a : t->menu()->actions())
-                if (a->text() == caption) item = a;
-        }
+        QAction* item = menuItem(main.get(), title, caption);
         QVERIFY2(item, qPrintable(title + u'/' + caption));
-        item->trigger();
-        QCoreApplication::sendPostedEvents(item, QEvent::MetaCall);
-        settle();
+        chooseAction(item);
     }
 
     // Prints to the PDF file `name` among the notary's files (the output question answered

@@ -3,9 +3,12 @@
 #include "framework/lists/work_grid.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTimer>
 
 #include <memory>
@@ -19,6 +22,22 @@ bool shown(QzPanel* p, const char* name) {
 
 void settle() {
     QTest::qWait(5);
+}
+
+QAction* menuItem(QMainWindow* main, const QString& title, const QString& caption) {
+    for (QAction* t : main->menuBar()->actions()) {
+        if (!t->menu() || t->text() != title) continue;
+        for (QAction* a : t->menu()->actions())
+            if (a->text() == caption) return a;
+    }
+    return nullptr;
+}
+
+void chooseAction(QAction* action) {
+    QVERIFY(action);
+    action->trigger();
+    QCoreApplication::sendPostedEvents(action, QEvent::MetaCall);
+    settle();
 }
 
 void click(QzPanel* p, const char* name) {

@@ -14,6 +14,7 @@
 #include "framework/runtime/panel.h"
 
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QtTest>
 
@@ -38,6 +39,13 @@ bool shown(QzPanel* p, const char* name);
 
 // Lets queued focus moves, posted commands and timers run.
 void settle();
+
+// The item `caption` under the menu title `title` of the main window's menu bar; null when
+// there is none.
+QAction* menuItem(QMainWindow* main, const QString& title, const QString& caption);
+// Chooses a menu item or toolbar button: its command runs once the click is handled (a
+// modal panel it opens is open until this returns).
+void chooseAction(QAction* action);
 
 // Clicks an enabled button with the mouse.
 void click(QzPanel* p, const char* name);

@@ -20,10 +20,7 @@ ControlTable controls() {
     using namespace ctl;
     const FontSpec labels = look::labelFont();
     const FontSpec courier = look::courier(9);
-    const auto button = [](const char* name, int top, const char* picture, const char* caption,
-                           const char* tip) {
-        return pictureButton(name, {9240, top, 645, 645}, picture, caption).tip(tip);
-    };
+    const int buttons = 9240; // the left of the button column
     return {
         image("bmp2", {0, 0, 10005, 4740}, ".\\fondonoval.JPG"),
         box("Rect20", {9180, 120, 765, 4320}).fill(look::kButtonGrey).border(look::kDarkGrey),
@@ -32,12 +29,13 @@ ControlTable controls() {
         grid("ctrS15gs", {240, 555, 8790, 3585}).tab(1),
         label("lbl5", {240, 4290, 700, 195}, "Agentes").font(labels),
         numberField(kCount, {1000, 4230, 900, 285}).readOnly().maxLength(5).font(courier),
-        button("Btn_radir", 180, ".\\Radir1.bmp", "Nuevo", "Radir Agente"),
-        button("Btn_modificar", 870, ".\\Modificar2.jpg", "Modifica", "Modificar Agente"),
-        button("Btn_eliminar", 1560, ".\\Borrar2.bmp", "Elimina", "Eliminar Agente"),
-        button("Btn_trabajar", 2250, ".\\Trabajar con DDJJ1.bmp", "DDJJ", "Trabajar con DDJJ del Agente"),
-        button("Btn_actualizar", 2940, ".\\Refrescar1.jpg", "Actualiza", "Actualizar Datos"),
-        button("Btn_cancelar", 3630, ".\\Cancelar2.jpg", "Cancelar", "Cancelar").cancel(),
+        columnButton("Btn_radir", buttons, 180, ".\\Radir1.bmp", "Nuevo", "Radir Agente"),
+        columnButton("Btn_modificar", buttons, 870, ".\\Modificar2.jpg", "Modifica", "Modificar Agente"),
+        columnButton("Btn_eliminar", buttons, 1560, ".\\Borrar2.bmp", "Elimina", "Eliminar Agente"),
+        columnButton("Btn_trabajar", buttons, 2250, ".\\Trabajar con DDJJ1.bmp", "DDJJ",
+                     "Trabajar con DDJJ del Agente"),
+        columnButton("Btn_actualizar", buttons, 2940, ".\\Refrescar1.jpg", "Actualiza", "Actualizar Datos"),
+        columnButton("Btn_cancelar", buttons, 3630, ".\\Cancelar2.jpg", "Cancelar", "Cancelar").cancel(),
     };
 }
 

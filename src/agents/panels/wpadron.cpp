@@ -20,10 +20,7 @@ ControlTable controls() {
     using namespace ctl;
     const FontSpec labels = look::labelFont();
     const FontSpec courier = look::courier(9);
-    const auto button = [](const char* name, int top, const char* picture, const char* caption,
-                           const char* tip) {
-        return pictureButton(name, {9240, top, 645, 645}, picture, caption).tip(tip);
-    };
+    const int buttons = 9240; // the left of the button column
     return {
         image("bmp2", {0, 0, 10005, 6030}, ".\\fondonoval.JPG"),
         box("Rect20", {9180, 120, 765, 3660}).fill(look::kButtonGrey).border(look::kDarkGrey),
@@ -32,11 +29,12 @@ ControlTable controls() {
         grid("ctrS6gs", {240, 555, 8790, 4905}).tab(1),
         label("lbl5", {240, 5610, 700, 195}, "Cantidad").font(labels),
         numberField(kCount, {1000, 5550, 900, 285}).readOnly().maxLength(5).font(courier),
-        button("Btn_radir", 180, ".\\Radir1.bmp", "Nuevo", "Radir Contribuyente"),
-        button("Btn_modificar", 870, ".\\Modificar2.jpg", "Modifica", "Modificar Contribuyente"),
-        button("Btn_eliminar", 1560, ".\\Borrar2.bmp", "Elimina", "Eliminar Contribuyente"),
-        button("Btn_seleccionar", 2250, ".\\Seleccionar.jpg", "Elige", "Seleccionar"),
-        button("Btn_cancelar", 2940, ".\\Cancelar2.jpg", "Cancelar", "Cancelar").cancel(),
+        columnButton("Btn_radir", buttons, 180, ".\\Radir1.bmp", "Nuevo", "Radir Contribuyente"),
+        columnButton("Btn_modificar", buttons, 870, ".\\Modificar2.jpg", "Modifica",
+                     "Modificar Contribuyente"),
+        columnButton("Btn_eliminar", buttons, 1560, ".\\Borrar2.bmp", "Elimina", "Eliminar Contribuyente"),
+        columnButton("Btn_seleccionar", buttons, 2250, ".\\Seleccionar.jpg", "Elige", "Seleccionar"),
+        columnButton("Btn_cancelar", buttons, 2940, ".\\Cancelar2.jpg", "Cancelar", "Cancelar").cancel(),
     };
 }
 

@@ -135,6 +135,10 @@ ControlSpec pictureButton(const QString& name, Place at, const QString& picture,
     c.picture = picture;
     return c;
 }
+ControlSpec columnButton(const QString& name, int left, int top, const QString& picture,
+                         const QString& caption, const QString& tip) {
+    return pictureButton(name, {left, top, 645, 645}, picture, caption).tip(tip);
+}
 ControlSpec image(const QString& name, Place at, const QString& picture) {
     ControlSpec c = make(ControlKind::Image, name, at);
     c.picture = picture;

@@ -150,6 +150,10 @@ ControlSpec optionButton(const QString& name, Place at, const QString& caption);
 ControlSpec button(const QString& name, Place at, const QString& caption);
 // A button showing a picture; without the picture it shows `caption` (also its tooltip).
 ControlSpec pictureButton(const QString& name, Place at, const QString& picture, const QString& caption);
+// A picture button of the lists' button column: a square of 645 twips at `left`, `top`,
+// with its tooltip.
+ControlSpec columnButton(const QString& name, int left, int top, const QString& picture,
+                         const QString& caption, const QString& tip);
 // A picture stretched over its place.
 ControlSpec image(const QString& name, Place at, const QString& picture);
 ControlSpec frame(const QString& name, Place at, const QString& caption = QString());

@@ -20,10 +20,7 @@ ControlTable controls() {
     using namespace ctl;
     const FontSpec labels = look::sansBold(8.25);
     const FontSpec courier = look::courier(9);
-    const auto button = [](const char* name, int top, const char* picture, const char* caption,
-                           const char* tip) {
-        return pictureButton(name, {7860, top, 645, 645}, picture, caption).tip(tip);
-    };
+    const int buttons = 7860; // the left of the button column
     return {
         image("bmp2", {0, 0, 8685, 5625}, ".\\fondonoval.JPG"),
         label("lbl1", {240, 210, 900, 195}, "Localidad").font(labels),
@@ -31,11 +28,11 @@ ControlTable controls() {
         grid("ctrS14gs", {240, 555, 7410, 4290}).tab(1),
         label("lbl2", {240, 5010, 2200, 195}, "Cantidad de Localidades").font(labels),
         numberField(kCount, {2500, 4950, 600, 285}).readOnly().maxLength(3).font(courier),
-        button("Seleci", 180, ".\\Seleccionar.jpg", "Elige", "Seleccionar"),
-        button("Btn_radir", 870, ".\\Radir1.bmp", "Nueva", "Nueva Localidad"),
-        button("Btn_modificar", 1560, ".\\Modificar2.jpg", "Modifica", "Modificar Localidad"),
-        button("Btn_refresh", 2250, ".\\Refrescar1.jpg", "Actualiza", "Actualizar Datos"),
-        button("Btn_cancel", 2940, ".\\Cancelar2.jpg", "Cancelar", "Cancelar").cancel(),
+        columnButton("Seleci", buttons, 180, ".\\Seleccionar.jpg", "Elige", "Seleccionar"),
+        columnButton("Btn_radir", buttons, 870, ".\\Radir1.bmp", "Nueva", "Nueva Localidad"),
+        columnButton("Btn_modificar", buttons, 1560, ".\\Modificar2.jpg", "Modifica", "Modificar Localidad"),
+        columnButton("Btn_refresh", buttons, 2250, ".\\Refrescar1.jpg", "Actualiza", "Actualizar Datos"),
+        columnButton("Btn_cancel", buttons, 2940, ".\\Cancelar2.jpg", "Cancelar", "Cancelar").cancel(),
     };
 }
 
