@@ -8,7 +8,8 @@
 #   One Qt Test program per tst_*.cpp in the calling folder, registered with CTest
 #   under the offscreen platform, a fixed locale and UTC, with misspelt field names
 #   stopping the program (NOVAL_STRICT_FIELDS, see db::setUnknownFieldHandler);
-#   NOVAL_TEST_SOURCE_DIR names the folder (its golden files are under golden/).
+#   NOVAL_TEST_SOURCE_DIR names the folder relative to the program's own folder (its
+#   golden files are under golden/); support::testSourcePath() gives it whole.
 
 function(noval_library target)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
@@ -35,7 +36,9 @@ function(noval_tests)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} Qt6::Test)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
     # The folder of the test's source: its golden files are kept there (support/golden.h).
-    target_compile_definitions(${name} PRIVATE NOVAL_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
+    # Given relative to the program's own folder, so that two checkouts compile the same text.
+    file(RELATIVE_PATH source_dir ${CMAKE_CURRENT_BINARY_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+    target_compile_definitions(${name} PRIVATE NOVAL_TEST_SOURCE_DIR="${source_dir}")
     add_test(NAME ${name} COMMAND ${name})
     set(environment "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;TZ=UTC;NOVAL_STRICT_FIELDS=1")
     if(NOVAL_SANITIZE)

@@ -55,7 +55,7 @@ namespace {
 const QString kAgent = QStringLiteral("S-0457");
 
 QString fixture(const QString& name) {
-    return QStringLiteral(NOVAL_TEST_SOURCE_DIR "/fixtures/") + name;
+    return NOVAL_TEST_SOURCE_PATH(QStringLiteral("fixtures/") + name);
 }
 
 // With NOVAL_SCREENSHOTS naming a folder, saves a picture of the main window there as

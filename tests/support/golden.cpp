@@ -1,5 +1,6 @@
 #include "support/golden.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -82,6 +83,11 @@ QString pageListing(const Report::PageDocument& doc) {
             lines << QStringLiteral("  ") + operation(op);
     }
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+QString testSourcePath(const QString& sourceDir, const QString& relative) {
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() + QLatin1Char('/') + sourceDir +
+                           QLatin1Char('/') + relative);
 }
 
 QByteArray fileBytes(const QString& path) {

@@ -27,14 +27,20 @@ QString pageListing(const Report::PageDocument& doc);
 // file is missing.
 bool matchesGolden(const QString& path, const QByteArray& actual, QString* why);
 
+// `relative` inside `sourceDir`, a folder given relative to the test program's own folder.
+QString testSourcePath(const QString& sourceDir, const QString& relative);
+
 // The bytes of a written file (empty when it cannot be read).
 QByteArray fileBytes(const QString& path);
 
 } // namespace support
 
-// The golden file `name` of the test's own folder (NOVAL_TEST_SOURCE_DIR, set for every
-// test program).
-#define NOVAL_GOLDEN_PATH(name) (QStringLiteral(NOVAL_TEST_SOURCE_DIR "/golden/") + QString(name))
+// `relative` inside the folder of the test's source (NOVAL_TEST_SOURCE_DIR, set for every
+// test program relative to the program's own folder).
+#define NOVAL_TEST_SOURCE_PATH(relative) support::testSourcePath(QStringLiteral(NOVAL_TEST_SOURCE_DIR), relative)
+
+// The golden file `name` of the test's own folder.
+#define NOVAL_GOLDEN_PATH(name) NOVAL_TEST_SOURCE_PATH(QStringLiteral("golden/") + QString(name))
 
 #define NOVAL_COMPARE_GOLDEN(actualText, name)                                                               \
     do {                                                                                                     \
