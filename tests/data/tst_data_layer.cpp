@@ -1079,13 +1079,14 @@ private slots:
     // A damaged file (a page overwritten, a copy of our own file cut short) is told as
     // damaged, not as foreign, and left as it is. A start reads the pages every start
     // needs (the roots and edges of every table and index); after a write cut short (a
-    // journal beside the file) it checks the whole file.
+    // journal beside the file) it checks the whole file, its indexes against their tables.
     void damagedFilesAreToldAsDamaged_data() {
         QTest::addColumn<QString>("damage");
         QTest::newRow("a table's root page overwritten") << "page";
         QTest::newRow("an index's root page overwritten") << "index";
         QTest::newRow("a copy cut short") << "cut";
         QTest::newRow("an inner page, after a write cut short") << "inner";
+        QTest::newRow("an index out of step with its table, after a write cut short") << "entries";
     }
     void damagedFilesAreToldAsDamaged() {
         QFETCH(QString, damage);
@@ -1107,8 +1108,9 @@ private slots:
         }
         if (damage == "page") QVERIFY(support::damageTablePage(path, "PERCABE"));
         if (damage == "index") QVERIFY(support::damageTablePage(path, "IPERCABE1"));
-        if (damage == "inner") {
-            QVERIFY(support::damageInnerPage(path, "PERCABE"));
+        if (damage == "inner") QVERIFY(support::damageInnerPage(path, "PERCABE"));
+        if (damage == "entries") QVERIFY(support::deleteRowBehindIndex(path, "IPERCABE1"));
+        if (damage == "inner" || damage == "entries") {
             QFile journal(path + "-journal");
             QVERIFY(journal.open(QIODevice::WriteOnly));
             files << "QZ_DATA.MDB-journal";
