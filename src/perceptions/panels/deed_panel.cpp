@@ -527,10 +527,7 @@ template <class Derived, class... Args> bool DeedPanel<Derived, Args...>::prepar
     const DeedWriteState state = PGRABACABECERA_MOD::Execute(key, decYear_, decMonth_, decSequence_);
     if (state.ok()) {
         headerReady_ = true;
-        if (!reopened()) {
-            headerInserted_ = true;
-            r.headerWritten = 1;
-        }
+        if (!reopened()) headerInserted_ = true;
         return true;
     }
     if (state.number != db::ErrDuplicateKey) {
@@ -702,7 +699,7 @@ void DeedPanel<Derived, Args...>::Form_KeyDown(int& key, Qt::KeyboardModifiers s
 
 template <class Derived, class... Args> void DeedPanel<Derived, Args...>::exitEvent() {
     if (!reopened()) {
-        // A close that did not ask (the program ending) leaves no half-entered deed behind.
+        // Every way of leaving but save and annul discards the deed the panel inserted.
         discardDeed();
         return;
     }

@@ -55,7 +55,6 @@ struct DeedRecord {
     qint16 taxpayer = 0;      // PCabPadNro
     Money cuit;               // PCabPadCuit
     QString name;             // PCabPadNom
-    qint16 headerWritten = 0; // 1 once the panel inserted the header: a deed to lose
     bool operator==(const DeedRecord&) const = default;
 };
 
