@@ -1,5 +1,6 @@
 #include "app_objects.h"
 
+#include "framework/report/askdia2.h"
 #include "framework/report/qzrview.h"
 #include "framework/runtime/app_state.h"
 #include "framework/runtime/main_form.h"
@@ -18,6 +19,8 @@ int main(int argc, char* argv[]) {
     // The standard dialogs speak Spanish, as the program does.
     SpanishTexts::install(app);
     installWindowServices();
+    // Reports ask their parameters in the dialog.
+    qz_askm_mod::installDialog();
     // Printed documents find their pictures in the pictures folder, and the program's end
     // waits while a preview window is still open.
     QZRView::instance().setPictureResolver(qz_stdfu_mod::ImagePath);

@@ -2,6 +2,8 @@
 
 #include "declarations/panels/declarations_calls.h"
 #include "deeds/panels/deed_list_calls.h"
+#include "framework/report/report_devices.h"
+#include "framework/runtime/window_host.h"
 #include "reports/advance_payment_voucher.h"
 #include "reports/certificate_printed.h"
 #include "reports/collection_certificate.h"
@@ -11,9 +13,11 @@
 namespace ReportEntries {
 
 void install() {
+    // Printed documents go to the preview window, the printer or a PDF file.
+    Report::installProgramOutputs();
     deed_list::printCertificate.install(
         [](QString& agent, qint32& number, qint16& year, qint16& sequence, bool& output) {
-            output = RCONSTANCIA_MOD::Execute(agent, number, year, sequence);
+            output = RCONSTANCIA_MOD::Execute(agent, number, year, sequence, windowHost());
         });
     deed_list::markCertificatePrinted.install(
         [](QString& agent, qint16& year, qint16& bis, qint32& number, QString& protocol, qint16& sequence) {
@@ -24,15 +28,15 @@ void install() {
     // declaration, the advance-payment voucher of a deed. Each asks for the device itself.
     declaration_calls::operationsDetail.install(
         [](QString& agent, qint16& year, qint16& month, qint16& sequence) {
-            RDETALLE_MOD::Execute(agent, year, month, sequence);
+            RDETALLE_MOD::Execute(agent, year, month, sequence, windowHost());
         });
     declaration_calls::swornDeclaration.install(
         [](QString& agent, qint16& year, qint16& month, qint16& sequence) {
-            RDDJJ_MOD::Execute(agent, year, month, sequence);
+            RDDJJ_MOD::Execute(agent, year, month, sequence, windowHost());
         });
     declaration_calls::advancePaymentVoucher.install(
         [](QString& agent, QString& protocol, qint32& number, qint16& year, qint16& bis, qint16& sequence) {
-            RPAGOADELANTADO_MOD::Execute(agent, protocol, number, year, bis, sequence);
+            RPAGOADELANTADO_MOD::Execute(agent, protocol, number, year, bis, sequence, windowHost());
         });
 }
 

@@ -1,13 +1,10 @@
 #include "catalogue/catalogue_import.h"
 
-#include "catalogue/ui_yield.h"
 #include "data/app_database.h"
 #include "data/error_mapper.h"
 #include "framework/base/delimited_file.h"
 #include "framework/base/messages.h"
-#include "framework/dialogs/qzcmddlg.h"
 #include "framework/lists/sql_names.h"
-#include "framework/runtime/app_state.h"
 
 #include <QHash>
 #include <QSet>
@@ -259,21 +256,21 @@ ImportOutcome importCatalogueFile(const QString& path, const ImportProgress& pro
 
 namespace PIMPORTANOMEN_MOD {
 
-void Execute() {
-    QZ_DISP_MOD::restoreStartupPointer();
-    QString file;
-    if (QZCMDDLG_MOD::SelectFile(file, QStringLiteral("C:\\NOVAL"), QStringLiteral("TXT"),
-                                 QStringLiteral("ACTUALIZACION DE NOMENCLADOR DE OPERACIONES")) != 1) {
+void Execute(ProcedureHost& host) {
+    host.busy(false);
+    const std::optional<QString> file =
+        host.openFile({QStringLiteral("ACTUALIZACION DE NOMENCLADOR DE OPERACIONES"),
+                       QStringLiteral("C:\\NOVAL"), QStringLiteral("TXT")});
+    if (!file) {
         catalogue::ImportOutcome cancelled;
         cancelled.status = catalogue::ImportStatus::Cancelled;
         Msg::box(cancelled.message(), Msg::OkOnly | Msg::Information);
         return;
     }
-    QZ_DISP_MOD::showHourglass();
-    catalogue::UiYield yield;
-    const catalogue::ImportOutcome outcome =
-        catalogue::importCatalogueFile(file.trimmed(), [&yield](int, int) { yield(); });
-    QZ_DISP_MOD::restoreStartupPointer();
+    host.busy(true);
+    const catalogue::ImportOutcome outcome = catalogue::importCatalogueFile(
+        file->trimmed(), [&host](int written, int total) { host.progress(written, total); });
+    host.busy(false);
     if (outcome.userTold) return;
     Msg::box(outcome.message(), Msg::OkOnly | (outcome.ok() ? Msg::Information : Msg::Exclamation));
 }

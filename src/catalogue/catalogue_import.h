@@ -17,6 +17,7 @@
 
 #include "catalogue/catalogue_entry.h"
 #include "data/database.h"
+#include "framework/base/procedure_host.h"
 
 #include <QString>
 #include <QStringList>
@@ -77,9 +78,10 @@ ImportOutcome applyEntries(db::Database& d, const std::vector<CatalogueEntry>& e
 
 namespace PIMPORTANOMEN_MOD {
 
-// Asks for the file (open dialog in "C:\NOVAL", extension "TXT", title "ACTUALIZACION DE
-// NOMENCLADOR DE OPERACIONES"), imports it and tells the outcome in one message box
-// ("Cancela" when the dialog is cancelled; "Actualizado!" only after the commit).
-void Execute();
+// Asks `host` for the file (open dialog in "C:\NOVAL", extension "TXT", title "ACTUALIZACION
+// DE NOMENCLADOR DE OPERACIONES"), imports it, busy, with its progress, and tells the outcome
+// in one message box ("Cancela" when the dialog is cancelled; "Actualizado!" only after the
+// commit).
+void Execute(ProcedureHost& host);
 
 } // namespace PIMPORTANOMEN_MOD

@@ -1,7 +1,6 @@
 #include "catalogue/catalogue_listing.h"
 
 #include "catalogue/catalogue_entry.h"
-#include "catalogue/ui_yield.h"
 #include "data/app_database.h"
 #include "data/cursor.h"
 #include "data/error_mapper.h"
@@ -10,7 +9,6 @@
 #include "framework/base/numbers.h"
 #include "framework/report/qz_askm_mod.h"
 #include "framework/report/qzrview.h"
-#include "framework/runtime/app_state.h"
 
 #include <vector>
 
@@ -53,8 +51,8 @@ enum Align : int { Left = 256, Right = 258 };
 
 class Listing {
 public:
-    Listing(QZRView& view, int pageLines, QString footer)
-        : v_(view), lines_(pageLines), footer_(std::move(footer)),
+    Listing(QZRView& view, ProcedureHost& host, int pageLines, QString footer)
+        : v_(view), host_(host), lines_(pageLines), footer_(std::move(footer)),
           date_(Clock::today().toString(QStringLiteral("dd/MM/yyyy"))) {}
 
     void run(const std::vector<catalogue::CatalogueEntry>& entries) {
@@ -62,12 +60,12 @@ public:
         pageBreak(y, 0, false, kLegendHeight);
         legend(y);
         y += kLegendHeight;
-        catalogue::UiYield yield;
-        for (const catalogue::CatalogueEntry& e : entries) {
+        const int total = int(entries.size());
+        for (int i = 0; i < total; ++i) {
             pageBreak(y, 0, false, kEntryHeight);
-            entry(e, y);
+            entry(entries[size_t(i)], y);
             y += kEntryHeight;
-            yield();
+            host_.progress(i + 1, total);
         }
         int last = 0;
         pageBreak(last, lines_ + 1, true, 0);
@@ -171,6 +169,7 @@ private:
     }
 
     QZRView& v_;
+    ProcedureHost& host_;
     const int lines_;
     const QString footer_;
     const QString date_;
@@ -180,18 +179,19 @@ private:
 
 // The entries with a code above 0 in concept order (IOPER1); nothing, with `error`
 // set, when the table cannot be read.
-std::vector<catalogue::CatalogueEntry> printedEntries(db::Database& d, db::Error& error) {
+std::vector<catalogue::CatalogueEntry> printedEntries(db::Database& d, ProcedureHost& host,
+                                                      db::Error& error) {
     std::vector<catalogue::CatalogueEntry> entries;
     db::Cursor c(d, catalogue::kTable, catalogue::kConceptIndex);
     if (!c.isOpen()) {
         error = c.error();
         return {};
     }
-    catalogue::UiYield yield;
+    int read = 0;
     for (c.moveFirst(); c.hasRow(); c.moveNext()) {
         catalogue::CatalogueEntry e = catalogue::readEntry(c);
         if (e.code > 0) entries.push_back(std::move(e));
-        yield();
+        host.progress(++read, 0);
     }
     if (c.error()) {
         error = c.error();
@@ -208,17 +208,17 @@ int pageLines(int pageHeight) {
     return pageHeight < 70 * kLineHeight ? pageHeight - 3 * kLineHeight : 67 * kLineHeight;
 }
 
-void Execute() {
-    QZ_DISP_MOD::restoreStartupPointer();
+void Execute(ProcedureHost& host) {
+    host.busy(false);
     QString device;
     if (!qz_askm_mod::AskOutputDevice(QStringLiteral("Nomenclador"), device)) return;
-    QZ_DISP_MOD::showHourglass();
+    host.busy(true);
 
     db::Database& d = db::appDb();
     db::Error error;
-    const std::vector<catalogue::CatalogueEntry> entries = printedEntries(d, error);
+    const std::vector<catalogue::CatalogueEntry> entries = printedEntries(d, host, error);
     if (error) {
-        QZ_DISP_MOD::restoreStartupPointer();
+        host.busy(false);
         int out = 0;
         QZ_LOCFU_MOD::HandleError(out, error);
         return;
@@ -233,18 +233,18 @@ void Execute() {
     Report::openA4Document(v, Report::deviceCode(device), px, py);
     if (v.QZSetDocName(QStringLiteral("Nomenclador")) == 0) {
         v.QZEndPrinter();
-        QZ_DISP_MOD::restoreStartupPointer();
+        host.busy(false);
         return;
     }
     const int lines = pageLines(py);
     v.PageLines = lines;
     v.LineHeight = kLineHeight;
     v.Output = device;
-    Listing(v, lines, footer).run(entries);
+    Listing(v, host, lines, footer).run(entries);
     v.QZEndPage();
     v.QZEndDocument();
     v.QZEndPrinter();
-    QZ_DISP_MOD::restoreStartupPointer();
+    host.busy(false);
 }
 
 } // namespace RNOMENCLA_MOD

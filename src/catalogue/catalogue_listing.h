@@ -5,11 +5,14 @@
 // page. Numbers carry the decimal and thousands symbols of the machine's regional settings
 // (the default QLocale), unlike the agency's forms.
 
+#include "framework/base/procedure_host.h"
+
 namespace RNOMENCLA_MOD {
 
 // Asks for the output device ("Nomenclador": screen, printer or file) and prints the
-// listing there through the report bridge; a cancel prints nothing. Changes no table.
-void Execute();
+// listing there through the report bridge, `host` busy and told of the progress; a cancel
+// prints nothing. Changes no table.
+void Execute(ProcedureHost& host = ProcedureHost::silent());
 
 // The lines of a page (the bottom of the last block) for the page height the bridge
 // reports: three line heights less than the height, at most 1005.

@@ -149,9 +149,10 @@ ImportResult importDueDateFile(const QString& path) {
 
 namespace PIMPORTAVENC_MOD {
 
-reference::ImportResult Execute(qint16& flag) {
+reference::ImportResult Execute(ProcedureHost& host, qint16& flag) {
     flag = 1;
-    const auto file = reference::chooseImportFile(QStringLiteral("ACTUALIZACION DE TABLAS DE VENCIMIENTOS"));
+    const auto file =
+        reference::chooseImportFile(host, QStringLiteral("ACTUALIZACION DE TABLAS DE VENCIMIENTOS"));
     if (!file) return {};
     const reference::ImportResult result = reference::importDueDateFile(*file);
     if (result.applied()) flag = 0;

@@ -25,9 +25,9 @@ ImportResult importDueDateFile(const QString& path);
 
 namespace PIMPORTAVENC_MOD {
 
-// Asks for the file ("ACTUALIZACION DE TABLAS DE VENCIMIENTOS") and imports it. `flag`
+// Asks `host` for the file ("ACTUALIZACION DE TABLAS DE VENCIMIENTOS") and imports it. `flag`
 // becomes 0 when the file was applied, 1 otherwise (cancelled, not opened, refused or
 // not written).
-reference::ImportResult Execute(qint16& flag);
+reference::ImportResult Execute(ProcedureHost& host, qint16& flag);
 
 } // namespace PIMPORTAVENC_MOD

@@ -79,9 +79,9 @@ ImportResult importHolidayFile(const QString& path) {
 
 namespace PIMPORTAFERIADOS_MOD {
 
-reference::ImportResult Execute() {
+reference::ImportResult Execute(ProcedureHost& host) {
     const auto file =
-        reference::chooseImportFile(QStringLiteral("ACTUALIZACION DE TABLAS DE DIAS NO LABORABLES"));
+        reference::chooseImportFile(host, QStringLiteral("ACTUALIZACION DE TABLAS DE DIAS NO LABORABLES"));
     if (!file) return {};
     return reference::importHolidayFile(*file);
 }

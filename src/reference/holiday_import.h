@@ -21,7 +21,7 @@ ImportResult importHolidayFile(const QString& path);
 
 namespace PIMPORTAFERIADOS_MOD {
 
-// Asks for the file ("ACTUALIZACION DE TABLAS DE DIAS NO LABORABLES") and imports it.
-reference::ImportResult Execute();
+// Asks `host` for the file ("ACTUALIZACION DE TABLAS DE DIAS NO LABORABLES") and imports it.
+reference::ImportResult Execute(ProcedureHost& host);
 
 } // namespace PIMPORTAFERIADOS_MOD

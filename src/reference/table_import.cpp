@@ -1,7 +1,6 @@
 #include "reference/table_import.h"
 
 #include "framework/base/messages.h"
-#include "framework/dialogs/qzcmddlg.h"
 
 namespace reference {
 
@@ -31,11 +30,10 @@ QString fieldError(const DelimitedReader& reader, int field, const QString& what
     return QStringLiteral("Línea %1, campo %2: %3").arg(reader.lineNumber()).arg(field + 1).arg(what);
 }
 
-std::optional<QString> chooseImportFile(const QString& title) {
-    QString file;
-    if (QZCMDDLG_MOD::SelectFile(file, QStringLiteral("C:\\NOVAL"), QStringLiteral("TXT"), title, QString(),
-                                 1) != 1 ||
-        file.trimmed().isEmpty()) {
+std::optional<QString> chooseImportFile(ProcedureHost& host, const QString& title) {
+    const std::optional<QString> file =
+        host.openFile({title, QStringLiteral("C:\\NOVAL"), QStringLiteral("TXT")});
+    if (!file || file->trimmed().isEmpty()) {
         Msg::box(QStringLiteral("Cancela"), Msg::OkOnly | Msg::Information);
         return std::nullopt;
     }

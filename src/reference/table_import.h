@@ -10,6 +10,7 @@
 // applied in one transaction. Blank lines are passed over.
 
 #include "framework/base/delimited_file.h"
+#include "framework/base/procedure_host.h"
 
 #include <QString>
 #include <QStringList>
@@ -47,9 +48,9 @@ QString refusedMessage(const QString& kind, const QStringList& lineErrors, int r
 // A failure of one field of the current record, in the reader's own form.
 QString fieldError(const DelimitedReader& reader, int field, const QString& what);
 
-// Shows the open-file dialog for an import (the folder C:\NOVAL, files *.TXT or all
-// files, `title`); the chosen file's name, or nothing after "Cancela".
-std::optional<QString> chooseImportFile(const QString& title);
+// Asks `host` for the file of an import (the folder C:\NOVAL, files *.TXT or all files,
+// `title`); the chosen file's name, or nothing after "Cancela".
+std::optional<QString> chooseImportFile(ProcedureHost& host, const QString& title);
 
 // Reads the whole file at `path` with `readRecord`, which reads the current record of
 // the reader and either gives the record or leaves the reason in `error` (a record that

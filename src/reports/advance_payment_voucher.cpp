@@ -156,8 +156,8 @@ void drawBand(ReportFrame& r, const Figures& f) {
 } // namespace
 
 bool Execute(const QString& agent, const QString& protocol, const qint32& number, const qint16& year,
-             const qint16& bis, const qint16& sequence) {
-    ReportFrame frame({QStringLiteral("Pago Adelantado"), 15, 60, 57});
+             const qint16& bis, const qint16& sequence, ProcedureHost& host) {
+    ReportFrame frame({QStringLiteral("Pago Adelantado"), 15, 60, 57}, host);
     if (!frame.askDevice()) return false;
     const Figures figures = ReadFigures(db::appDb(), agent, protocol, number, year, bis, sequence);
     return frame.print([&] {

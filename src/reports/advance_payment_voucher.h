@@ -4,6 +4,7 @@
 
 #include "data/database.h"
 #include "framework/base/money.h"
+#include "framework/base/procedure_host.h"
 #include "framework/base/qzdate.h"
 
 #include <QString>
@@ -35,6 +36,6 @@ Figures ReadFigures(db::Database& db, const QString& agent, const QString& proto
 // when the deed does not exist). True when it went to that device; false when the user gave
 // up or the output failed.
 bool Execute(const QString& agent, const QString& protocol, const qint32& number, const qint16& year,
-             const qint16& bis, const qint16& sequence);
+             const qint16& bis, const qint16& sequence, ProcedureHost& host = ProcedureHost::silent());
 
 } // namespace RPAGOADELANTADO_MOD

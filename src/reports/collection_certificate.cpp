@@ -299,8 +299,9 @@ private:
 
 } // namespace
 
-bool Execute(const QString& agent, const qint32& number, const qint16& year, const qint16& sequence) {
-    ReportFrame frame({QStringLiteral("Constancia"), 15});
+bool Execute(const QString& agent, const qint32& number, const qint16& year, const qint16& sequence,
+             ProcedureHost& host) {
+    ReportFrame frame({QStringLiteral("Constancia"), 15}, host);
     if (!frame.askDevice()) return false;
     const Figures figures = ReadFigures(db::appDb(), agent, number, year, sequence);
     Certificate certificate(frame, figures);

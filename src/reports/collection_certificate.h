@@ -6,6 +6,7 @@
 
 #include "data/database.h"
 #include "framework/base/money.h"
+#include "framework/base/procedure_host.h"
 #include "framework/base/qzdate.h"
 
 #include <QList>
@@ -65,6 +66,7 @@ QString addressText(const QString& street, qint32 door, const QString& floor, co
 // Prints the certificate on the device the user chooses. True when it was output (also to
 // the screen); false when the user gave up (output dialog, printer or file choice) or the
 // output failed: the caller marks the certificate printed only on true.
-bool Execute(const QString& agent, const qint32& number, const qint16& year, const qint16& sequence);
+bool Execute(const QString& agent, const qint32& number, const qint16& year, const qint16& sequence,
+             ProcedureHost& host = ProcedureHost::silent());
 
 } // namespace RCONSTANCIA_MOD

@@ -284,8 +284,9 @@ private:
 
 } // namespace
 
-bool Execute(const QString& agent, const qint16& year, const qint16& month, const qint16& sequence) {
-    ReportFrame frame({QStringLiteral("Detalle de Operaciones"), 19});
+bool Execute(const QString& agent, const qint16& year, const qint16& month, const qint16& sequence,
+             ProcedureHost& host) {
+    ReportFrame frame({QStringLiteral("Detalle de Operaciones"), 19}, host);
     if (!frame.askDevice()) return false;
     db::Database& db = db::appDb();
     const Figures figures = ReadFigures(db, agent, year, month, sequence);

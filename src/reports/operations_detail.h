@@ -5,6 +5,7 @@
 
 #include "data/database.h"
 #include "framework/base/money.h"
+#include "framework/base/procedure_host.h"
 #include "framework/base/qzdate.h"
 
 #include <QList>
@@ -55,6 +56,7 @@ QString GrantorCountText(qint16 count);
 
 // Prints the detail of the declaration on the device the user chooses. True when it went
 // to that device; false when the user gave up or the output failed.
-bool Execute(const QString& agent, const qint16& year, const qint16& month, const qint16& sequence);
+bool Execute(const QString& agent, const qint16& year, const qint16& month, const qint16& sequence,
+             ProcedureHost& host = ProcedureHost::silent());
 
 } // namespace RDETALLE_MOD

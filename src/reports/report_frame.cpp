@@ -3,7 +3,6 @@
 #include "framework/report/qz_askm_mod.h"
 #include "framework/report/qzrview.h"
 #include "framework/report/report_output.h"
-#include "framework/runtime/app_state.h"
 
 namespace reports {
 
@@ -18,17 +17,18 @@ void ReportFrame::setPageHeightForTests(int height) {
     testPageHeight() = height;
 }
 
-ReportFrame::ReportFrame(FrameSpec spec) : spec_(std::move(spec)), view_(QZRView::instance()) {}
+ReportFrame::ReportFrame(FrameSpec spec, ProcedureHost& host)
+    : spec_(std::move(spec)), host_(host), view_(QZRView::instance()) {}
 
 bool ReportFrame::askDevice() {
-    QZ_DISP_MOD::restoreStartupPointer();
+    host_.busy(false);
     if (!qz_askm_mod::AskOutputDevice(spec_.caption, device_)) return false;
-    QZ_DISP_MOD::showHourglass();
+    host_.busy(true);
     return true;
 }
 
 bool ReportFrame::print(const std::function<void()>& bands) {
-    QZ_DISP_MOD::showHourglass();
+    host_.busy(true);
     resetAttributes();
     QString language = QStringLiteral("spa");
     QZ_RPRIN_MOD::SetLanguage(language);
@@ -37,7 +37,7 @@ bool ReportFrame::print(const std::function<void()>& bands) {
     if (view_.QZSetDocName(spec_.caption) == 0) {
         // The printer or file choice was given up: nothing is drawn.
         view_.QZEndPrinter();
-        QZ_DISP_MOD::restoreStartupPointer();
+        host_.busy(false);
         return false;
     }
     if (testPageHeight() > 0) py = testPageHeight();
@@ -61,7 +61,7 @@ bool ReportFrame::print(const std::function<void()>& bands) {
     view_.QZEndPage();
     const bool delivered = view_.QZEndDocument() != 0;
     view_.QZEndPrinter();
-    QZ_DISP_MOD::restoreStartupPointer();
+    host_.busy(false);
     return delivered;
 }
 

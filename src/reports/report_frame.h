@@ -13,6 +13,8 @@
 // offset from it. Before a band the report calls pageBreak(height); after it, advance(height).
 // Numbers are formatted by the callers in point notation, so no machine setting changes a form.
 
+#include "framework/base/procedure_host.h"
+
 #include <QColor>
 #include <QString>
 #include <functional>
@@ -43,7 +45,8 @@ struct FrameSpec {
 
 class ReportFrame {
 public:
-    explicit ReportFrame(FrameSpec spec);
+    // `host` shows the hourglass while the document is drawn.
+    explicit ReportFrame(FrameSpec spec, ProcedureHost& host = ProcedureHost::silent());
     ReportFrame(const ReportFrame&) = delete;
     ReportFrame& operator=(const ReportFrame&) = delete;
 
@@ -95,6 +98,7 @@ private:
     int y(int offset) const { return line_ + offset; }
 
     FrameSpec spec_;
+    ProcedureHost& host_;
     QZRView& view_;
     QString device_ = QStringLiteral("SCR");
     int pageLines_ = 0;

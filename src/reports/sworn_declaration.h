@@ -4,6 +4,7 @@
 
 #include "data/database.h"
 #include "framework/base/money.h"
+#include "framework/base/procedure_host.h"
 #include "framework/base/qzdate.h"
 
 #include <QList>
@@ -77,6 +78,7 @@ std::array<ProtocolFigures, 3> CountProtocols(db::Database& db, const QString& a
 // Prints the form of the declaration on the device the user chooses. True when it went to
 // that device; false when the user gave up (output dialog, printer or file choice) or the
 // output failed.
-bool Execute(const QString& agent, const qint16& year, const qint16& month, const qint16& sequence);
+bool Execute(const QString& agent, const qint16& year, const qint16& month, const qint16& sequence,
+             ProcedureHost& host = ProcedureHost::silent());
 
 } // namespace RDDJJ_MOD

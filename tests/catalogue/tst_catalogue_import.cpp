@@ -6,7 +6,9 @@
 #include "framework/base/messages.h"
 #include "framework/dialogs/chooser.h"
 #include "framework/dialogs/qzcmddlg.h"
+#include "framework/runtime/window_host.h"
 #include "support/catalogue_builders.h"
+#include "support/recording_host.h"
 #include "support/test_database.h"
 
 #include <QProcess>
@@ -295,7 +297,7 @@ private slots:
             Dialogs::Choice<QString>::chosen(QStringLiteral("  ") + path + QStringLiteral(" ")));
         chooser.whileOpen = [&] { QCOMPARE(support::rowCount(data.db(), "OPERA"), 7); };
 
-        PIMPORTANOMEN_MOD::Execute();
+        PIMPORTANOMEN_MOD::Execute(windowHost());
 
         QCOMPARE(chooser.fileRequests.size(), 1);
         const Dialogs::FileRequest& r = chooser.fileRequests.first();
@@ -307,6 +309,26 @@ private slots:
         QCOMPARE(support::rowCount(data.db(), "OPERA"), 5); // 1, 2, 3 and the two above 9000
     }
 
+    // The procedure tells its host: idle while the file is asked, then busy with a step per
+    // row written, and idle before the message.
+    void executeReportsProgressToItsHost() {
+        support::TempDataFolder data;
+        QVERIFY(data.ok());
+        Msg::Scripted msgs;
+        support::RecordingHost host;
+        host.files.push_back(file("host.txt", goodLines(3)));
+        PIMPORTANOMEN_MOD::Execute(host);
+        QCOMPARE(host.questions.size(), 1);
+        QCOMPARE(host.questions[0].title, QStringLiteral("ACTUALIZACION DE NOMENCLADOR DE OPERACIONES"));
+        QCOMPARE(host.questions[0].folder, QStringLiteral("C:\\NOVAL"));
+        QCOMPARE(host.questions[0].extension, QStringLiteral("TXT"));
+        QCOMPARE(host.told, (QStringList{"idle", "file?", "busy", "steps", "idle"}));
+        QCOMPARE(host.steps, 3);
+        QCOMPARE(host.lastDone, 3);
+        QCOMPARE(host.lastTotal, 3);
+        QCOMPARE(msgs.texts(), QStringList{"Actualizado!\n3 registros importados"});
+    }
+
     void cancelledDialogChangesNothing() {
         support::TempDataFolder data;
         QVERIFY(data.ok());
@@ -314,7 +336,7 @@ private slots:
         const QStringList before = support::catalogueDump(data.db());
         Msg::Scripted msgs;
         Dialogs::ScriptedChooser chooser; // nothing scripted: the dialog is cancelled
-        PIMPORTANOMEN_MOD::Execute();
+        PIMPORTANOMEN_MOD::Execute(windowHost());
         QCOMPARE(msgs.texts(), QStringList{"Cancela"});
         QCOMPARE(support::catalogueDump(data.db()), before);
     }
@@ -325,7 +347,7 @@ private slots:
         Msg::Scripted msgs;
         Dialogs::ScriptedChooser chooser;
         chooser.files.push_back(Dialogs::Choice<QString>::chosen(file("kind.txt", {"a;b;c"})));
-        PIMPORTANOMEN_MOD::Execute();
+        PIMPORTANOMEN_MOD::Execute(windowHost());
         QCOMPARE(msgs.shown.size(), 1);
         QVERIFY(msgs.shown.first().text.startsWith(QStringLiteral("Error de Importación\n")));
         QVERIFY(!msgs.shown.first().text.contains(QStringLiteral("Actualizado!")));

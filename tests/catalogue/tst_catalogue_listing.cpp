@@ -7,6 +7,7 @@
 #include "framework/report/qzrview.h"
 #include "framework/report/report_devices.h"
 #include "support/catalogue_builders.h"
+#include "support/recording_host.h"
 #include "support/report_capture.h"
 #include "support/test_database.h"
 
@@ -64,6 +65,23 @@ private slots:
         QFETCH(int, height);
         QFETCH(int, lines);
         QCOMPARE(RNOMENCLA_MOD::pageLines(height), lines);
+    }
+
+    // The listing tells its host: idle while the device is asked, then busy with a step per
+    // entry read and per entry drawn, and idle at the end.
+    void listingReportsProgressToItsHost() {
+        support::TempDataFolder data;
+        QVERIFY(data.ok());
+        for (qint16 code : {1, 2, 3})
+            QVERIFY(support::insertEntry(data.db(), support::sampleEntry(code, "A")));
+        support::ReportCapture capture;
+        support::RecordingHost host;
+        RNOMENCLA_MOD::Execute(host);
+        QCOMPARE(capture.output.documents.size(), 1);
+        QCOMPARE(host.told, (QStringList{"idle", "busy", "steps", "idle"}));
+        QCOMPARE(host.steps, 6);
+        QCOMPARE(host.lastDone, 3);
+        QCOMPARE(host.lastTotal, 3);
     }
 
     // An empty catalogue prints one page: header, legend and footer.

@@ -5,6 +5,7 @@
 #include "data/error_mapper.h"
 #include "framework/base/messages.h"
 #include "framework/dialogs/chooser.h"
+#include "framework/runtime/window_host.h"
 #include "reference/due_date_import.h"
 #include "reference/holiday_import.h"
 #include "support/reference_rows.h"
@@ -259,9 +260,9 @@ private slots:
         Dialogs::ScriptedChooser chooser;
 
         // Cancelled: "Cancela", nothing changed, the due-date flag 1.
-        QCOMPARE(PIMPORTAFERIADOS_MOD::Execute().status, ImportResult::Status::Cancelled);
+        QCOMPARE(PIMPORTAFERIADOS_MOD::Execute(windowHost()).status, ImportResult::Status::Cancelled);
         qint16 flag = 0;
-        QCOMPARE(PIMPORTAVENC_MOD::Execute(flag).status, ImportResult::Status::Cancelled);
+        QCOMPARE(PIMPORTAVENC_MOD::Execute(windowHost(), flag).status, ImportResult::Status::Cancelled);
         QCOMPARE(flag, qint16(1));
         QCOMPARE(messages.texts(), (QStringList{"Cancela", "Cancela"}));
         QCOMPARE(chooser.fileRequests.size(), 2);
@@ -275,7 +276,7 @@ private slots:
         messages.clear();
         chooser.files.push_back(Dialogs::Choice<QString>::chosen(data.path() + "/no_existe.txt"));
         flag = 0;
-        QCOMPARE(PIMPORTAVENC_MOD::Execute(flag).status, ImportResult::Status::NotOpened);
+        QCOMPARE(PIMPORTAVENC_MOD::Execute(windowHost(), flag).status, ImportResult::Status::NotOpened);
         QCOMPARE(flag, qint16(1));
         QCOMPARE(messages.texts(), QStringList{"Error de Apertura"});
 
@@ -283,11 +284,11 @@ private slots:
         messages.clear();
         const QString path = support::writeTextFile(data.path(), "v.txt", {"2023;5;8;12/06/2023;MAYO"});
         chooser.files.push_back(Dialogs::Choice<QString>::chosen(" " + path + " "));
-        QCOMPARE(PIMPORTAVENC_MOD::Execute(flag).added, 1);
+        QCOMPARE(PIMPORTAVENC_MOD::Execute(windowHost(), flag).added, 1);
         QCOMPARE(flag, qint16(0));
         chooser.files.push_back(Dialogs::Choice<QString>::chosen(
             support::writeTextFile(data.path(), "f.txt", {"25/05/2023;Revolución"})));
-        QCOMPARE(PIMPORTAFERIADOS_MOD::Execute().added, 1);
+        QCOMPARE(PIMPORTAFERIADOS_MOD::Execute(windowHost()).added, 1);
         QCOMPARE(messages.texts(), QStringList(2, "Proceso Terminado\nAgregados: 1. Actualizados: 0."));
     }
 };

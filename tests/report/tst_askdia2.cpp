@@ -47,6 +47,19 @@ class TestAskDia2 : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { installDialog(); }
+
+    // With no dialog installed there is nobody to ask: every question is cancelled and
+    // nothing is printed.
+    void withoutTheDialogEveryQuestionIsCancelled() {
+        setRunner(nullptr);
+        QString device = QStringLiteral("N");
+        QVERIFY(!AskOutputDevice(QStringLiteral("Constancia"), device));
+        QCOMPARE(device, QStringLiteral("N"));
+        QCOMPARE(report(QStringLiteral("Constancia")), -1);
+        installDialog();
+    }
+
     void nextChoice_data() {
         QTest::addColumn<QString>("list");
         QTest::addColumn<QString>("first");

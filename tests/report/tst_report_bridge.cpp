@@ -54,6 +54,7 @@ class TestReportBridge : public QObject {
 
 private slots:
     void initTestCase() {
+        installProgramOutputs();
         QVERIFY(dir_.isValid());
         // NOVAL_KEEP_FILES=1 keeps the files written here, to look at them.
         if (!qEnvironmentVariableIsEmpty("NOVAL_KEEP_FILES")) {
@@ -63,6 +64,19 @@ private slots:
         QImage logo(40, 10, QImage::Format_RGB32); // 4:1, drawn into a 200 x 50 box
         logo.fill(QColor(200, 0, 0));
         QVERIFY(logo.save(dir_.filePath("logo.png")));
+    }
+
+    // Until the interface installs the program's own outputs, a device with no output set
+    // refuses every document and there is no preview to raise.
+    void withoutProgramOutputsNothingGoesOut() {
+        setProgramOutputs(nullptr);
+        QZRView v;
+        int px = 0, py = 0;
+        QCOMPARE(openA4Document(v, Screen, px, py), 1);
+        QCOMPARE(v.QZSetDocName(QStringLiteral("nadie")), 0);
+        QVERIFY(!v.document());
+        QCOMPARE(v.QZPrintMax(), 0);
+        installProgramOutputs();
     }
 
     void init() {

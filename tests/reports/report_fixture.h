@@ -31,6 +31,7 @@ struct Fixture {
     std::unique_ptr<support::ReportCapture> capture = std::make_unique<support::ReportCapture>();
 
     Fixture() {
+        Report::installProgramOutputs(); // printToPdf's file output
         Clock::setFixed(QDateTime(QDate(2023, 6, 5), QTime(10, 30)));
         support::Agent a;
         a.extra.push_back([](db::Cursor& c) { c.set("MaeNroReg", 45); });

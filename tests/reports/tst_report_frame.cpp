@@ -8,6 +8,7 @@
 #include "reports/report_frame.h"
 #include "reports/report_texts.h"
 #include "support/golden.h"
+#include "support/recording_host.h"
 #include "support/report_capture.h"
 
 #include <QGuiApplication>
@@ -73,6 +74,22 @@ class TstReportFrame : public QObject {
     Msg::Scripted msgs_;
 
 private slots:
+    void initTestCase() { Report::installProgramOutputs(); } // the printer and file outputs
+
+    // The frame tells its host: idle while the device is asked, busy while the document is
+    // drawn, idle once it is output.
+    void hostIsBusyOnlyWhileDrawing() {
+        support::ReportCapture capture;
+        support::RecordingHost host;
+        Probe probe;
+        ReportFrame frame(probe.spec, host);
+        QVERIFY(frame.askDevice());
+        QCOMPARE(host.told, (QStringList{"idle", "busy"}));
+        QVERIFY(probe.print(frame, {30, 30}));
+        QCOMPARE(host.told, (QStringList{"idle", "busy", "idle"}));
+        QCOMPARE(capture.output.documents.size(), 1);
+    }
+
     void cleanup() {
         ReportFrame::setPageHeightForTests(0);
         msgs_.clear();

@@ -6,12 +6,14 @@
 #include "catalogue/panels/wvertodos.h"
 #include "framework/runtime/app_state.h"
 #include "framework/runtime/named_entries.h"
+#include "framework/runtime/window_host.h"
 
 namespace catalogue {
 
 void registerObjects() {
-    QZ_DISP_MOD::registerObject(QStringLiteral("RNOMENCLA"), [] { RNOMENCLA_MOD::Execute(); });
-    QZ_DISP_MOD::registerObject(QStringLiteral("PIMPORTANOMEN"), [] { PIMPORTANOMEN_MOD::Execute(); });
+    QZ_DISP_MOD::registerObject(QStringLiteral("RNOMENCLA"), [] { RNOMENCLA_MOD::Execute(windowHost()); });
+    QZ_DISP_MOD::registerObject(QStringLiteral("PIMPORTANOMEN"),
+                                [] { PIMPORTANOMEN_MOD::Execute(windowHost()); });
     QZ_DISP_MOD::installEntry<qint16, qint16>(
         QStringLiteral("WCONSULTANOMENCLADOR"),
         [](qint16& option, qint16& code) { WCONSULTANOMENCLADOR::QZObjDsp(option, code); });

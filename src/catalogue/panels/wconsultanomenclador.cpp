@@ -6,6 +6,7 @@
 #include "framework/base/numbers.h"
 #include "framework/lists/work_grid.h"
 #include "framework/runtime/app_state.h"
+#include "framework/runtime/window_host.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -313,12 +314,12 @@ bool WCONSULTANOMENCLADOR::selectEntry(const CatalogueEntry& entry) {
 }
 
 bool WCONSULTANOMENCLADOR::importCatalogue() {
-    PIMPORTANOMEN_MOD::Execute();
+    PIMPORTANOMEN_MOD::Execute(windowHost());
     return true; // the list shows the catalogue as the import left it, from its first row
 }
 
 bool WCONSULTANOMENCLADOR::printListing() {
-    RNOMENCLA_MOD::Execute();
+    RNOMENCLA_MOD::Execute(windowHost());
     return false;
 }
 

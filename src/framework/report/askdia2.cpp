@@ -1,6 +1,6 @@
-#include "askdia2.h"
+#include "framework/report/askdia2.h"
 
-#include "report_fonts.h"
+#include "framework/report/report_fonts.h"
 
 #include <QComboBox>
 #include <QFontMetricsF>
@@ -11,6 +11,28 @@
 #include <QTimer>
 
 using qz_askm_mod::AskRow;
+
+namespace qz_askm_mod {
+
+namespace {
+class DialogRunner : public Runner {
+public:
+    bool run(const QString& caption, const QList<AskRow>& rows, QStringList& answers) override {
+        AskDia2 dialog;
+        dialog.build(caption, rows);
+        if (dialog.exec() != QDialog::Accepted) return false;
+        answers = dialog.answers();
+        return true;
+    }
+};
+} // namespace
+
+void installDialog() {
+    static DialogRunner dialog;
+    setRunner(&dialog);
+}
+
+} // namespace qz_askm_mod
 
 namespace {
 // Design sizes in twips.

@@ -3,7 +3,7 @@
 // row, OK (Enter) and Cancel (Esc). Sizes are laid out in twips, as designed, at 15
 // twips per pixel.
 
-#include "qz_askm_mod.h"
+#include "framework/report/qz_askm_mod.h"
 
 #include <QDialog>
 
@@ -11,6 +11,11 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+
+namespace qz_askm_mod {
+// Makes the dialog below the runner of every question (start-up).
+void installDialog();
+} // namespace qz_askm_mod
 
 class AskDia2 : public QDialog {
     Q_OBJECT

@@ -1,20 +1,13 @@
-#include "qz_askm_mod.h"
-
-#include "askdia2.h"
+#include "framework/report/qz_askm_mod.h"
 
 namespace qz_askm_mod {
 
 namespace {
 
-class DialogRunner : public Runner {
+// With no user to ask, every question is given up.
+class NobodyToAsk : public Runner {
 public:
-    bool run(const QString& caption, const QList<AskRow>& rows, QStringList& answers) override {
-        AskDia2 dialog;
-        dialog.build(caption, rows);
-        if (dialog.exec() != QDialog::Accepted) return false;
-        answers = dialog.answers();
-        return true;
-    }
+    bool run(const QString&, const QList<AskRow>&, QStringList&) override { return false; }
 };
 
 Runner*& installed() {
@@ -25,8 +18,8 @@ Runner*& installed() {
 } // namespace
 
 Runner& runner() {
-    static DialogRunner dialog;
-    return installed() ? *installed() : dialog;
+    static NobodyToAsk nobody;
+    return installed() ? *installed() : nobody;
 }
 
 void setRunner(Runner* r) {

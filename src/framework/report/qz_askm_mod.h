@@ -1,7 +1,8 @@
 #pragma once
 // Asking a report's parameters before it runs: a small modal dialog of rows, each a
 // free entry or a choice of three. Every report asks one choice row, the output device.
-// The dialog itself can be replaced by a scripted one, so callers are tested without a window.
+// The dialog belongs to the user interface, which installs it as the runner; tests install
+// a scripted one, so callers are tested without a window.
 
 #include <QList>
 #include <QString>
@@ -53,7 +54,8 @@ public:
     virtual bool run(const QString& caption, const QList<AskRow>& rows, QStringList& answers) = 0;
 };
 
-// The installed runner; without one, the dialog.
+// The installed runner; without one, every question is cancelled. The program installs the
+// dialog at start-up (installDialog, askdia2.h).
 Runner& runner();
 void setRunner(Runner* r); // not owned; nullptr goes back to the dialog
 

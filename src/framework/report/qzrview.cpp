@@ -1,8 +1,7 @@
-#include "qzrview.h"
+#include "framework/report/qzrview.h"
 
-#include "page_renderer.h"
-#include "preview_tracker.h"
-#include "report_devices.h"
+#include "framework/report/page_renderer.h"
+#include "framework/report/preview_tracker.h"
 
 #include <QDir>
 #include <QPageSize>
@@ -21,6 +20,15 @@ QSize paperTwips(int code) {
     const QSizeF points = QPageSize(paperForCode(code)).size(QPageSize::Point);
     return QSize(qRound(points.width() * 20), qRound(points.height() * 20));
 }
+} // namespace
+
+namespace {
+// Where documents go while the program has no outputs installed: nowhere.
+class NoOutput : public ReportOutput {
+public:
+    bool begin(const PageDocument&) override { return false; }
+    bool finish(std::shared_ptr<const PageDocument>) override { return false; }
+};
 } // namespace
 
 QZRView::QZRView() = default;
@@ -178,11 +186,13 @@ void QZRView::drop() {
 }
 
 int QZRView::QZPrintMax() {
-    return ScreenOutput::raiseLast(ScreenOutput::Maximize) ? 1 : 0;
+    ProgramOutputs* program = programOutputs();
+    return program && program->raiseLastPreview(true) ? 1 : 0;
 }
 
 int QZRView::QZPrintOnTop() {
-    return ScreenOutput::raiseLast(ScreenOutput::OnTop) ? 1 : 0;
+    ProgramOutputs* program = programOutputs();
+    return program && program->raiseLastPreview(false) ? 1 : 0;
 }
 
 int QZRView::open(int dest, int& px, int& py, int widthTwips, int lengthTwips, bool landscape) {
@@ -240,19 +250,11 @@ void QZRView::setOutput(int device, ReportOutput* output) {
 ReportOutput& QZRView::outputFor(int device) {
     if (outputs_[device]) return *outputs_[device];
     if (!ownOutputs_[device]) {
-        switch (device) {
-        case Printer:
-            ownOutputs_[device] = std::make_unique<PrinterOutput>();
-            break;
-        case Screen:
-            ownOutputs_[device] = std::make_unique<ScreenOutput>();
-            break;
-        default:
-            ownOutputs_[device] = std::make_unique<PdfFileOutput>();
-            break;
-        }
+        if (ProgramOutputs* program = programOutputs()) ownOutputs_[device] = program->make(device);
     }
-    return *ownOutputs_[device];
+    if (ownOutputs_[device]) return *ownOutputs_[device];
+    static NoOutput none;
+    return none;
 }
 
 int Report::openA4Document(QZRView& view, int dest, int& px, int& py) {

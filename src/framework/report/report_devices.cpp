@@ -1,9 +1,9 @@
-#include "report_devices.h"
+#include "framework/report/report_devices.h"
 
 #include "framework/base/messages.h"
 #include "framework/dialogs/chooser.h"
-#include "page_renderer.h"
-#include "preview_window.h"
+#include "framework/report/page_renderer.h"
+#include "framework/report/preview_window.h"
 
 #include <QApplication>
 #include <QDir>
@@ -86,6 +86,32 @@ void preparePrinter(QPrinter& printer, const PageDocument& doc) {
     printer.setFullPage(true);
     setPaper(printer, doc);
     applyPrinterCodes(printer, doc.print.copies, doc.print.colour, doc.print.duplex, doc.print.quality);
+}
+
+// --- The program's own outputs ---
+
+namespace {
+class WindowOutputs : public ProgramOutputs {
+public:
+    std::unique_ptr<ReportOutput> make(int device) override {
+        switch (device) {
+        case Printer:
+            return std::make_unique<PrinterOutput>();
+        case Screen:
+            return std::make_unique<ScreenOutput>();
+        default:
+            return std::make_unique<PdfFileOutput>();
+        }
+    }
+    bool raiseLastPreview(bool maximize) override {
+        return ScreenOutput::raiseLast(maximize ? ScreenOutput::Maximize : ScreenOutput::OnTop);
+    }
+};
+} // namespace
+
+void installProgramOutputs() {
+    static WindowOutputs outputs;
+    setProgramOutputs(&outputs);
 }
 
 // --- Screen ---

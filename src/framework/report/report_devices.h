@@ -1,7 +1,7 @@
 #pragma once
 // The program's own outputs: the preview window on the screen, the printer, a PDF file.
 
-#include "report_output.h"
+#include "framework/report/report_output.h"
 
 #include <QString>
 #include <functional>
@@ -9,6 +9,10 @@
 class QPrinter;
 
 namespace Report {
+
+// Makes the preview window, the printer and the PDF file the program's own outputs
+// (programOutputs()), and the print button of the preview print through the print dialog.
+void installProgramOutputs();
 
 // Sets the copies, colour mode (1 monochrome, 2 colour), sides (1 one, 2 long edge, 3 short
 // edge) and, when above 0, the resolution of a printer; other codes leave it as it is.

@@ -1,4 +1,4 @@
-#include "report_output.h"
+#include "framework/report/report_output.h"
 
 namespace Report {
 
@@ -6,6 +6,21 @@ int deviceCode(const QString& word) {
     if (word == QLatin1String("SCR")) return Screen;
     if (word == QLatin1String("PRN")) return Printer;
     return File;
+}
+
+namespace {
+ProgramOutputs*& installedOutputs() {
+    static ProgramOutputs* outputs = nullptr;
+    return outputs;
+}
+} // namespace
+
+ProgramOutputs* programOutputs() {
+    return installedOutputs();
+}
+
+void setProgramOutputs(ProgramOutputs* outputs) {
+    installedOutputs() = outputs;
 }
 
 bool RecordingOutput::begin(const PageDocument& doc) {

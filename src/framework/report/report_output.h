@@ -3,7 +3,7 @@
 // tests) a recorder. The report bridge asks the output of the chosen device to get
 // ready when the document is named, and hands it the document when it ends.
 
-#include "page_document.h"
+#include "framework/report/page_document.h"
 
 #include <QList>
 #include <memory>
@@ -25,6 +25,21 @@ public:
     // Takes the finished document; false when it could not be delivered.
     virtual bool finish(std::shared_ptr<const PageDocument> doc) = 0;
 };
+
+// The program's own outputs of the devices (the preview window, the printer, a PDF file),
+// which belong to the user interface: it installs them at start-up
+// (Report::installProgramOutputs). Without them a device with no output set refuses every
+// document.
+class ProgramOutputs {
+public:
+    virtual ~ProgramOutputs() = default;
+    virtual std::unique_ptr<ReportOutput> make(int device) = 0;
+    // Raises the preview opened last, maximized or kept on top; false when none is open.
+    virtual bool raiseLastPreview(bool maximize) = 0;
+};
+
+ProgramOutputs* programOutputs();
+void setProgramOutputs(ProgramOutputs* outputs); // not owned; nullptr takes them away
 
 // Keeps every finished document in memory, for tests and for checks of a run.
 class RecordingOutput : public ReportOutput {

@@ -1,6 +1,7 @@
 #include "reference/panels/reference_objects.h"
 
 #include "framework/runtime/named_entries.h"
+#include "framework/runtime/window_host.h"
 #include "reference/holiday_import.h"
 #include "reference/panels/tvenagente.h"
 #include "reference/panels/wferiados.h"
@@ -18,7 +19,8 @@ void registerObjects() {
     QZ_DISP_MOD::installEntry<qint16, qint16, qint16>(
         QStringLiteral("WQZ00J0"),
         [](qint16& year, qint16& month, qint16& day) { WQZ00J0::QZObjDsp(year, month, day); });
-    QZ_DISP_MOD::installEntry<>(QStringLiteral("PIMPORTAFERIADOS"), [] { PIMPORTAFERIADOS_MOD::Execute(); });
+    QZ_DISP_MOD::installEntry<>(QStringLiteral("PIMPORTAFERIADOS"),
+                                [] { PIMPORTAFERIADOS_MOD::Execute(windowHost()); });
 }
 
 } // namespace reference

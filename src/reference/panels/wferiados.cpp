@@ -1,6 +1,7 @@
 #include "reference/panels/wferiados.h"
 
 #include "framework/lists/work_grid.h"
+#include "framework/runtime/window_host.h"
 #include "reference/holiday_import.h"
 #include "reference/panels/entry_fields.h"
 #include "reference/panels/reference_rows.h"
@@ -111,7 +112,7 @@ bool WFERIADOS::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool WFERIADOS::importHolidays() {
-    PIMPORTAFERIADOS_MOD::Execute();
+    PIMPORTAFERIADOS_MOD::Execute(windowHost());
     reference::takeFocusBack(*this);
     return true; // the list is reloaded with the current filters
 }
