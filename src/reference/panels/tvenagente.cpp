@@ -77,6 +77,9 @@ void TVENAGENTE::startEvent() {
     for (const QString& name : {kYear, kMonth, kDay})
         if (QWidget* w = control(name)) w->setEnabled(false);
     showMode();
+    // The form opens with the focus in the due date, its first field the user can type in:
+    // the focus has entered it, so the due-day check runs.
+    if (focusWidget() == dueDate_) dueDateEntered();
 }
 
 void TVENAGENTE::displayStep() {
