@@ -164,7 +164,7 @@ ControlSpec swatch(const QString& name, int left, int top, const QColor& colour)
 ControlSpec grid(const QString& name, Place at);
 } // namespace ctl
 
-// The font family that stands in for `family` on this machine: FontFaces::family over
+// The font family that stands in for `family` on this machine: FontLookup::family over
 // the installed families (Calibri → Carlito, Tahoma → Liberation Sans..., DejaVu Sans
 // when the stand-in is not installed).
 QString mapFontFamily(const QString& family);
