@@ -258,8 +258,9 @@ private slots:
         QTest::addColumn<bool>("network");
         QTest::addColumn<QStringList>("said");
         const QStringList free{"Carlito", "Liberation Sans", "Liberation Mono", "DejaVu Sans"};
-        const QString carlito = "Falta la fuente Carlito: se usa DejaVu Sans";
-        const QString share = "está en una unidad de red (NFS)";
+        const QString carlito = "Falta la fuente Carlito (se usa DejaVu Sans).";
+        const QString share =
+            "Carpeta de datos en una unidad de red (NFS): la base puede dañarse; use un disco local.";
         QTest::newRow("nothing to say") << free << false << QStringList();
         QTest::newRow("Carlito missing") << QStringList{"Liberation Sans", "Liberation Mono", "DejaVu Sans"}
                                          << false << QStringList{carlito};
@@ -268,7 +269,7 @@ private slots:
                               << QStringList{carlito, share};
         QTest::newRow("only DejaVu Sans") << QStringList{"DejaVu Sans"} << false
                                           << QStringList{"Faltan las fuentes Carlito, Liberation Sans, "
-                                                         "Liberation Mono: se usa DejaVu Sans"};
+                                                         "Liberation Mono (se usa DejaVu Sans)."};
     }
     void theStartNotesMissingFacesAndANetworkShare() {
         QFETCH(QStringList, installed);

@@ -1,6 +1,5 @@
 #include "framework/base/file_systems.h"
 
-#include <QDir>
 #include <QFile>
 #include <QStorageInfo>
 
@@ -56,9 +55,9 @@ QString networkShareNote(const QString& dataFolder) {
     const FileSystemType type = installedProbe() ? installedProbe()(dataFolder) : typeOf(dataFolder);
     const QString network = networkName(type);
     if (network.isEmpty()) return {};
-    return QStringLiteral("La carpeta de datos %1 está en una unidad de red (%2), donde dos equipos que "
-                          "graban a la vez pueden dañar la base de datos: llévela a un disco local.")
-        .arg(QDir::toNativeSeparators(dataFolder), network);
+    return QStringLiteral(
+               "Carpeta de datos en una unidad de red (%1): la base puede dañarse; use un disco local.")
+        .arg(network);
 }
 
 } // namespace file_systems

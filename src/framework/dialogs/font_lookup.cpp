@@ -51,7 +51,7 @@ QString missingFacesNote() {
     const QString fallback = FontFaces::isInstalled(FontFaces::kFallback, installedFamilies())
                                  ? FontFaces::kFallback
                                  : QStringLiteral("la fuente del sistema");
-    return QStringLiteral("%1 %2: se usa %3 y los textos se achican para caber en su lugar.")
+    return QStringLiteral("%1 %2 (se usa %3).")
         .arg(missing.size() == 1 ? QStringLiteral("Falta la fuente") : QStringLiteral("Faltan las fuentes"),
              missing.join(QStringLiteral(", ")), fallback);
 }

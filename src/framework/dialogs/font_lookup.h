@@ -24,7 +24,8 @@ QStringList namedFaces();
 // The stand-ins of `faces` that are not installed, each once, in the order of `faces`
 // ("Carlito" when Calibri's stand-in is missing).
 QStringList missingStandIns(const QStringList& faces = namedFaces());
-// The start's note on missing faces ("Falta la fuente Carlito: ..."); empty when none is missing.
+// The start's note on missing faces ("Falta la fuente Carlito (se usa DejaVu Sans)."); empty
+// when none is missing.
 QString missingFacesNote();
 
 // While it lives, the lookup takes `families` as the installed ones (a machine without

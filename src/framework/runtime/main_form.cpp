@@ -84,7 +84,7 @@ MainForm::MainForm() {
     note_->setObjectName(QStringLiteral("QzStatusNote"));
     note_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     note_->hide();
-    status->addPermanentWidget(note_, 3);
+    status->addPermanentWidget(note_, 10);
     menuBar()->setObjectName(QStringLiteral("QzMenuBar"));
     // Every menu of the bar, however it closes, leaves the focus where the user works.
     menuBar()->installEventFilter(this);

@@ -64,10 +64,11 @@ std::unique_ptr<MainForm> Main() {
     }
 
     auto main = std::make_unique<MainForm>();
-    // What the user should know of this machine, said once, where it stays in sight.
+    // What the user should know of this machine, said once, where it stays in sight: the
+    // data at risk first.
     QStringList notes;
     for (const QString& note :
-         {FontLookup::missingFacesNote(), file_systems::networkShareNote(QDir::cleanPath(dataPath()))})
+         {file_systems::networkShareNote(QDir::cleanPath(dataPath())), FontLookup::missingFacesNote()})
         if (!note.isEmpty()) notes << note;
     main->setStartNote(notes.join(QLatin1Char(' ')));
     // Maximised; the screen's working area also where no window manager maximises.
