@@ -334,17 +334,45 @@ private slots:
         });
     }
 
-    void cancelStoresNothing() {
+    // Cancel, Esc and the close box close the form storing nothing, without a question.
+    void leavingStoresNothingAndAsksNothing_data() {
+        closingWays();
+    }
+    void leavingStoresNothingAndAsksNothing() {
+        QFETCH(QString, how);
         QVERIFY(support::insertAgent(db(), completeAgent()));
-        withForm("S-0001", 2, [&](QzPanel& p) {
-            typeAndLeave(&p, "edtQZVMaenombre", "cambiado");
-            msgs().clear();
-            msgs().answer(Msg::Yes); // leave without saving
-            click(&p, "Btn_cancel");
-            QCOMPARE(msgs().texts(), QStringList{"Esta seguro de Salir sin Grabar?"});
-            QVERIFY(!loaded("WDATOS"));
-        });
+        through(
+            "WDATOS",
+            [] {
+                QString agent = QStringLiteral("S-0001");
+                qint16 mode = 2;
+                WDATOS::QZObjDsp(agent, mode);
+            },
+            [&](QzPanel& p) {
+                typeAndLeave(&p, "edtQZVMaenombre", "cambiado");
+                closesWithoutAWord(&p, how, msgs());
+            });
         QCOMPARE(stored("S-0001", "MaeNombre"), QString("ESCRIBANO DE PRUEBA"));
+    }
+
+    // A start date that does not read is told in an OK box titled "Datos".
+    void anUnreadableStartDateIsToldInTheFormsBox() {
+        through(
+            "WDATOS",
+            [] {
+                QString agent;
+                qint16 mode = 1;
+                WDATOS::QZObjDsp(agent, mode);
+            },
+            [&](QzPanel& p) {
+                widget<QPushButton>(&p, "Btn_refresh")->setFocus();
+                msgs().clear();
+                typeAndLeave(&p, "edtQZVMaefecini", "32/01/2023");
+                QCOMPARE(msgs().texts(), QStringList{"Fecha inválida"});
+                QCOMPARE(msgs().shown[0].title, QString("Datos"));
+                QCOMPARE(msgs().shown[0].style, int(Msg::OkOnly));
+                closeBy(&p, "cancel button");
+            });
     }
 
     // ---- WELIMINAAGENTE ----------------------------------------------------------------

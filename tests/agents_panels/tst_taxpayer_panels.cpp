@@ -229,13 +229,22 @@ private slots:
         });
     }
 
-    void cancelStoresNothing() {
-        msgs().answer(Msg::Yes);
-        withForm(7, 2, [this](QzPanel& p) {
-            typeAndLeave(&p, "edtQZVPadronnomcont", "otro");
-            click(&p, "Btn_cancel");
-            QVERIFY(!loaded("WDATOSCONTRIB"));
-        });
+    // Cancel, Esc and the close box close the form without saving, asking nothing.
+    void leavingStoresNothingAndAsksNothing_data() {
+        closingWays();
+    }
+    void leavingStoresNothingAndAsksNothing() {
+        QFETCH(QString, how);
+        through(
+            "WDATOSCONTRIB",
+            [] {
+                qint16 number = 7, mode = 2;
+                WDATOSCONTRIB::QZObjDsp(number, mode);
+            },
+            [&](QzPanel& p) {
+                typeAndLeave(&p, "edtQZVPadronnomcont", "otro");
+                closesWithoutAWord(&p, how, msgs());
+            });
         QCOMPARE(storedName(7), QString("ABC SA"));
     }
 };

@@ -19,6 +19,7 @@
 #include "support/damaged_files.h"
 #include "support/panel_bench.h"
 #include "support/panel_driving.h"
+#include "support/report_capture.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -449,6 +450,32 @@ private slots:
             QCOMPARE(p->grid()->currentRowIndex(), 0);
             QCOMPARE(p->currentEntry().code, qint16(9500));
         });
+    }
+
+    // "Imprimir" prints the listing, whose numbers carry the machine's decimal symbol (the
+    // panel's own fields keep ".").
+    void theListingWritesTheRegionalDecimalSymbol() {
+        QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
+        support::ReportCapture capture;
+        support::drive::through(
+            kPanel.toLatin1().constData(),
+            [] {
+                qint16 option = 0, code = 0;
+                WCONSULTANOMENCLADOR::QZObjDsp(option, code);
+            },
+            [](QzPanel& p) {
+                QCOMPARE(text(&p, "edtQZVOperaalic2023"), QStringLiteral("0.0123"));
+                click(&p, "Btn_imprimir");
+                p.unloadWithoutQuestion(CloseReason::User);
+            });
+        QLocale::setDefault(QLocale::c());
+        QCOMPARE(capture.output.documents.size(), 1);
+        QStringList texts;
+        for (const Report::DrawOp& op : capture.output.last().pages[0].ops)
+            if (const auto* t = std::get_if<Report::TextOp>(&op)) texts << t->text;
+        QVERIFY2(texts.contains("0,0123"), qPrintable(texts.join(u'|'))); // code 33's aliquot of 2023
+        QVERIFY(texts.contains("10,00"));                                 // its base minimum
+        QVERIFY(!texts.contains("0.0123"));
     }
 };
 

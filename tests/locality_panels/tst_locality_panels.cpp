@@ -1,11 +1,13 @@
 // The locality panels offscreen: the list WLOCALIDAD (filter and count, the picker called
 // by a panel: the chosen row handed back, nothing on cancel; a new and a changed locality
-// through the form) and the form TLOCALIDAD (insert, update, the postal-code refusal, a
-// code that is gone, cancel).
+// through the form; its actions in the menu) and the form TLOCALIDAD (insert, update, the
+// postal-code refusal, the code check as the focus enters a field, a code that is gone, the
+// mode in the status bar, cancel).
 
 #include "data/cursor.h"
 #include "framework/lists/work_grid.h"
 #include "framework/runtime/app_state.h"
+#include "framework/runtime/main_form.h"
 #include "framework/runtime/named_entries.h"
 #include "reference/panels/locality_objects.h"
 #include "reference/panels/tlocalidad.h"
@@ -16,8 +18,10 @@
 #include "support/reference_rows.h"
 #include "support/test_database.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QtTest>
@@ -163,6 +167,7 @@ private slots:
             QTimer::singleShot(0, [] {
                 auto* form = loaded("TLOCALIDAD");
                 QVERIFY(form);
+                widget(form, "edtQZA37")->setFocus(Qt::TabFocusReason); // the stored row shows
                 QCOMPARE(text(form, "edtQZA37"), QString("VILLA NUEVA"));
                 typeAndLeave(form, "edtQZA37", "villa vieja");
                 click(form, "Btn_enter");
@@ -191,6 +196,7 @@ private slots:
 
     void aChangedRowKeepsItsUnchangedPostalCode() {
         withForm("UPD", 2, [](QzPanel& p) {
+            widget(&p, "edtQZA37")->setFocus(Qt::TabFocusReason); // the stored row shows
             QCOMPARE(text(&p, "edtQZA38"), QString("4600"));
             QCOMPARE(widget<QComboBox>(&p, "cmbQZA36")->currentIndex(), 2);
             typeAndLeave(&p, "edtQZA37", "arroyo hondo");
@@ -201,12 +207,92 @@ private slots:
         QVERIFY(msgs().texts().isEmpty());
     }
 
-    void aCodeThatIsGoneClosesTheForm() {
-        bool seenOpen = false;
-        withForm("UPD", 77, [&](QzPanel&) { seenOpen = true; });
-        QVERIFY(!seenOpen);
+    // The code is never typed: its check runs as the focus enters a field, and the form opens
+    // with the focus in its first field the user can type in (the locked code takes none).
+    // So as the form opens, "UPD" fills it with the stored row, "INS" on a stored code tells
+    // "Ya existe el registro", and "UPD" on a code that is gone tells "No se encontro el
+    // registro" and closes the form.
+    void theCodeIsCheckedAsTheFocusEntersAField_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("UPD: the stored row") << "UPD" << 2 << "ARROYO SECO"
+                                             << "";
+        QTest::newRow("INS on a stored code") << "INS" << 2 << "ARROYO SECO"
+                                              << "Ya existe el registro";
+        QTest::newRow("UPD on a code that is gone") << "UPD" << 77 << ""
+                                                    << "No se encontro el registro";
+    }
+    void theCodeIsCheckedAsTheFocusEntersAField() {
+        QFETCH(QString, mode);
+        QFETCH(int, code);
+        QFETCH(QString, name);
+        QFETCH(QString, message);
+        const auto opened = whenOpen("TLOCALIDAD", [&](QzPanel& p) {
+            QCOMPARE(QApplication::focusWidget(), widget<QWidget>(&p, "cmbQZA36"));
+            QCOMPARE(text(&p, "edtQZA37"), name);
+            p.unloadWithoutQuestion(CloseReason::User);
+        });
+        QString m = mode;
+        qint16 c = qint16(code);
+        TLOCALIDAD::QZObjDsp(m, c);
+        // The code that is gone closes the form as it opens.
+        QTRY_COMPARE(*opened, !name.isEmpty());
+        QCOMPARE(msgs().texts(), message.isEmpty() ? QStringList() : QStringList{message});
         QVERIFY(!loaded("TLOCALIDAD"));
-        QCOMPARE(msgs().texts(), QStringList{"No se encontro el registro"});
+        QCOMPARE(stored(2), QString("3|ARROYO SECO|4600"));
+    }
+
+    // Panel 1 of the status bar shows the caption of the form's mode as the form starts, and
+    // the mode word itself whenever the form becomes the active window again.
+    void theModeWordShowsWhenTheFormIsActivated_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("new") << "INS"
+                             << "Inserta";
+        QTest::newRow("change") << "UPD"
+                                << "Actualiza";
+    }
+    void theModeWordShowsWhenTheFormIsActivated() {
+        QFETCH(QString, mode);
+        QFETCH(QString, caption);
+        through(
+            "TLOCALIDAD",
+            [&] {
+                QString m = mode;
+                qint16 code = mode == "INS" ? 5 : 2; // a new code; a stored one
+                TLOCALIDAD::QZObjDsp(m, code);
+            },
+            [&](QzPanel& p) {
+                MainForm* main = MainForm::instance();
+                QCOMPARE(main->statusText(1), caption);
+                main->mdiArea()->setActiveSubWindow(nullptr);
+                QCOMPARE(main->statusText(1), QString());
+                main->mdiArea()->setActiveSubWindow(p.subWindow());
+                QCOMPARE(main->statusText(1), mode);
+                p.unloadWithoutQuestion(CloseReason::User);
+            });
+    }
+
+    // The list's actions stand under "A&cciones" with the access keys of their captions and
+    // run from there.
+    void theActionsStandInTheMenuWithTheirAccessKeys() {
+        withList(0, [this](QzPanel& p) {
+            const QStringList captions = {"&Seleccionar", "&Radir", "&Modificar"};
+            for (const QString& caption : captions)
+                QVERIFY2(menuItem(&bench.main(), "A&cciones", caption), qPrintable(caption));
+            p.findChild<WorkGrid*>()->setCurrentCell(0, 2); // ARROYO SECO
+            bool opened = false;
+            through(
+                "TLOCALIDAD", [&] { chooseAction(menuItem(&bench.main(), "A&cciones", "&Modificar")); },
+                [&](QzPanel& form) {
+                    opened = true;
+                    form.unloadWithoutQuestion(CloseReason::User);
+                });
+            QVERIFY(opened);
+            QVERIFY(list());
+        });
     }
 
     void cancelWritesNothing() {

@@ -433,6 +433,34 @@ private slots:
         QCOMPARE(blocksOf(db(), k), QList<int>());
     }
 
+    // A certificate date that does not read is told in an OK box titled "CargaPadronModif";
+    // the line form's "Cerrar", Esc and close box close it storing nothing and asking
+    // nothing, a typed line included.
+    void lineFormClosesWithoutAsking_data() {
+        closingWays();
+    }
+    void lineFormClosesWithoutAsking() {
+        QFETCH(QString, how);
+        const DeedKey k = deed_fixture::key(12);
+        Money total;
+        withList(k, total, [&] {
+            through(
+                "WCARGAPADRONMODIF", [] { click(list(), "qzBtn39"); },
+                [&](QzPanel& form) {
+                    typeIn("edtQZVPpadpadpad", "4711");
+                    typeIn("edtQZVPpadfecreg", "31/02/2023");
+                    QCOMPARE(bench.msgs().texts(), QStringList{"Fecha inválida"});
+                    QCOMPARE(bench.msgs().shown[0].title, QString("CargaPadronModif"));
+                    QCOMPARE(bench.msgs().shown[0].style, int(Msg::OkOnly));
+                    typeIn("edtQZVPpadfecreg", "28/02/2023");
+                    widget<QPushButton>(&form, "qzBtn28")->setFocus(Qt::TabFocusReason); // off the share
+                    settle();
+                    closesWithoutAWord(&form, how, bench.msgs());
+                });
+        });
+        QCOMPARE(blocksOf(db(), k), QList<int>());
+    }
+
     // The VIR and the amount are stored as the values on screen give them, whatever
     // order the fields were filled in: the share changed after the valuation was left,
     // the price left last. Saved from the panel's menu.

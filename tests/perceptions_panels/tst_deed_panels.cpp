@@ -1,8 +1,9 @@
 // The deed entry panels offscreen, with a stand-in for the operation entry that stores a
 // line the way it does: a deed created from a declaration's deed list, its lines added and
-// deleted, saved, reopened, annulled; the leave-without-saving question on every way of
-// closing; a key another user took meanwhile; what the first add needs; the bis picker; the
-// reopened deed's rules; the foreign deed by direct call.
+// deleted, saved, reopened, annulled; leaving a new deed (the cancel button's question, Esc
+// and the close box at once); a date that does not read; a key another user took meanwhile;
+// what the first add needs; the bis picker; the reopened deed's rules; the foreign deed by
+// direct call.
 
 #include "data/cursor.h"
 #include "deeds/panels/woperaciones.h"
@@ -123,6 +124,24 @@ class TstDeedPanels : public QObject {
         l.pdetBImp = Money::fromInt(base);
         l.pdetOperaDesc = QStringLiteral("LINEA %1").arg(line);
         QVERIFY(support::insertDeedLine(db(), l));
+    }
+    // Opens a deed panel on declaration 2023/05-0 (the reopened one on deed A 1/2023);
+    // returns when it has closed.
+    static void openOwnPanel() {
+        QString agent = kAgent;
+        qint16 year = 2023, month = 5, sequence = 0;
+        WNUEVAPERCEPCION::QZObjDsp(agent, year, month, sequence);
+    }
+    static void open(const QString& panel) {
+        QString agent = kAgent, protocol = QStringLiteral("A");
+        qint16 year = 2023, month = 5, sequence = 0, bis = 0;
+        qint32 number = 1;
+        if (panel == QLatin1String("WNUEVAPERCEPCION")) return openOwnPanel();
+        if (panel == QLatin1String("WNUEVAPERCEPCIONEXTRA"))
+            return WNUEVAPERCEPCIONEXTRA::QZObjDsp(agent, year, month, sequence);
+        qint16 decYear = year, decMonth = month, decSequence = sequence;
+        WMODFICAPERCEPCION::QZObjDsp(agent, year, bis, number, protocol, sequence, decYear, decMonth,
+                                     decSequence);
     }
     // Opens the new-deed panel of declaration 2023/05-0 and runs `body` while it is open.
     void withOwnPanel(const std::function<void(WNUEVAPERCEPCION&)>& body) {
@@ -259,49 +278,84 @@ private slots:
         QVERIFY(newDone && modDone && annulDone);
     }
 
-    // A new deed holding a stored line asks before every way of closing; No keeps the panel
-    // and the deed, Yes deletes the deed.
+    // Leaving a new deed: its cancel button asks every time, an untouched deed too, and No
+    // keeps the panel and the deed; Esc, the close box and the main window closing leave at
+    // once. Every way but No discards the deed the panel stored.
     void leavingANewDeed_data() {
         QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("withLine");
         QTest::addColumn<int>("answer");
-        for (const char* how : {"cancel button", "Esc", "close box", "main window"}) {
-            QTest::addRow("%s, No: stays", how) << how << int(Msg::No);
-            QTest::addRow("%s, Yes: deleted", how) << how << int(Msg::Yes);
+        QTest::addColumn<bool>("asked");
+        for (const bool line : {false, true}) {
+            const char* deed = line ? "a line added" : "untouched";
+            QTest::addRow("cancel button, %s, No: stays", deed)
+                << "cancel button" << line << int(Msg::No) << true;
+            QTest::addRow("cancel button, %s, Yes: leaves", deed)
+                << "cancel button" << line << int(Msg::Yes) << true;
         }
+        for (const char* how : {"Esc", "close box", "main window"})
+            QTest::addRow("%s, a line added: leaves at once", how) << how << true << 0 << false;
     }
     void leavingANewDeed() {
         QFETCH(QString, how);
+        QFETCH(bool, withLine);
         QFETCH(int, answer);
+        QFETCH(bool, asked);
         nextLines = {{"S", 100, 0}};
-        bool stillOpen = false;
-        withOwnPanel([&](WNUEVAPERCEPCION& p) {
-            typeAndLeave(&p, "edtQZVPcabfecha", "10/05/2023");
-            click(&p, "qzBtn70");
-            QCOMPARE(lineCount(1), 1);
-            msgs().clear();
-            msgs().answer(answer);
-            if (how == "cancel button") {
-                click(&p, "Btn_cancel");
-            } else if (how == "Esc") {
-                QTest::keyClick(widget(&p, "edtQZVPcabfecha"), Qt::Key_Escape);
-            } else if (how == "close box") {
-                p.subWindow()->close();
-            } else {
-                bench.main().close();
+        bool stayed = false;
+        through("WNUEVAPERCEPCION", openOwnPanel, [&](QzPanel& p) {
+            if (withLine) {
+                typeAndLeave(&p, "edtQZVPcabfecha", "10/05/2023");
+                click(&p, "qzBtn70");
+                QCOMPARE(lineCount(1), 1);
             }
-            QCOMPARE(msgs().texts(), QStringList({"Esta seguro de Salir sin Grabar?"}));
-            stillOpen = ownPanel() != nullptr;
-            // No keeps the deed as it was; Yes has deleted it.
-            QCOMPARE(headerStored(1), stillOpen);
-            QCOMPARE(lineCount(1), stillOpen ? 1 : 0);
+            msgs().clear();
+            if (answer) msgs().answer(answer);
+            if (how == "main window")
+                bench.main().close();
+            else
+                closeBy(&p, how);
+            QCOMPARE(msgs().texts(),
+                     asked ? QStringList({"Esta seguro de Salir sin Grabar?"}) : QStringList());
+            stayed = ownPanel() != nullptr;
+            // No keeps the deed as it was; leaving has deleted it.
+            QCOMPARE(headerStored(1), withLine && stayed);
+            QCOMPARE(lineCount(1), withLine && stayed ? 1 : 0);
+            if (stayed) ownPanel()->unloadWithoutQuestion(CloseReason::User);
         });
         bench.main().show();
-        QCOMPARE(stillOpen, answer == Msg::No);
-        // The bench closes a panel left open without a question: the deed then goes too.
-        if (answer == Msg::Yes) {
-            QVERIFY(!headerStored(1));
-            QCOMPARE(lineCount(1), 0);
-        }
+        QCOMPARE(stayed, answer == Msg::No);
+        // Closed after all, the deed goes too.
+        QVERIFY(!headerStored(1));
+        QCOMPARE(lineCount(1), 0);
+    }
+
+    // A deed date that does not read is told in an OK box titled by the panel.
+    void anUnreadableDeedDateIsToldInThePanelsBox_data() {
+        QTest::addColumn<QString>("panel");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("new deed") << "WNUEVAPERCEPCION"
+                                  << "NuevaPercepcion";
+        QTest::newRow("foreign deed") << "WNUEVAPERCEPCIONEXTRA"
+                                      << "NuevaPercepcionExtra";
+        QTest::newRow("reopened deed") << "WMODFICAPERCEPCION"
+                                       << "ModficaPercepcion";
+    }
+    void anUnreadableDeedDateIsToldInThePanelsBox() {
+        QFETCH(QString, panel);
+        QFETCH(QString, title);
+        QVERIFY(support::insertDeedHeader(db(), {}));
+        const QByteArray name = panel.toLatin1();
+        through(
+            name.constData(), [&] { open(panel); },
+            [&](QzPanel& p) {
+                msgs().clear();
+                typeAndLeave(&p, "edtQZVPcabfecha", "32/05/2023");
+                QCOMPARE(msgs().texts(), QStringList({"Fecha inválida"}));
+                QCOMPARE(msgs().shown[0].title, title);
+                QCOMPARE(msgs().shown[0].style, int(Msg::OkOnly));
+                p.unloadWithoutQuestion(CloseReason::User);
+            });
     }
 
     // Another user stores a deed under the proposed number: the first add refuses that key

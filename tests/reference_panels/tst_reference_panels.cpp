@@ -22,6 +22,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -310,6 +311,27 @@ private slots:
         QCOMPARE(p->agentsGrid()->currentRowIndex(), 1);
         QCOMPARE(p->dueDatesGrid()->currentRowIndex(), 0);
         QCOMPARE(rows(p->dueDatesGrid()).value(1), QString("20/07/2023|JUNIO 2023|2023|6|9"));
+    }
+
+    // Panel 1 of the status bar shows the caption of the form's mode as the form starts, and
+    // the mode word itself whenever the form becomes the active window again.
+    void theModeWordShowsWhenTheFormIsActivated() {
+        addDueDates();
+        support::drive::through(
+            "TVENAGENTE",
+            [] {
+                qint16 y = 2023, m = 5, d = 9;
+                TVENAGENTE::QZObjDsp(y, m, d);
+            },
+            [](QzPanel& p) {
+                MainForm* main = MainForm::instance();
+                QCOMPARE(main->statusText(1), QString("Actualiza"));
+                main->mdiArea()->setActiveSubWindow(nullptr);
+                QCOMPARE(main->statusText(1), QString());
+                main->mdiArea()->setActiveSubWindow(p.subWindow());
+                QCOMPARE(main->statusText(1), QString("UPD"));
+                p.unloadWithoutQuestion(CloseReason::User);
+            });
     }
 
     // The form saves the due date of the key it was given: a stored key is changed, its

@@ -14,6 +14,7 @@
 #include "framework/runtime/main_form.h"
 #include "framework/runtime/record_section.h"
 #include "support/panel_bench.h"
+#include "support/panel_driving.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -50,6 +51,7 @@ ControlTable taxpayerControls() {
 class WTESTFORM : public RecordFormOf<WTESTFORM, TaxpayerRecord, qint16> {
 public:
     static inline QStringList discarded;
+    static inline Leaving leavingMode = Leaving::AskWhileUnsaved;
     using R = TaxpayerRecord;
 
     WTESTFORM()
@@ -78,7 +80,8 @@ public:
                              entry(&R::since, "edtSince")},
                   .saveButton = "Btn_graba",
                   .save = [this](R& r) { return store(r); },
-                  .discard = [](R& r) { discarded << r.name; }}) {}
+                  .discard = [](R& r) { discarded << r.name; },
+                  .leaving = leavingMode}) {}
 
     using RecordFormOf::form;
 
@@ -116,6 +119,19 @@ void typeAndLeave(const char* name, const QString& text) {
     edit->clear();
     QTest::keyClicks(edit, text);
     QTest::keyClick(edit, Qt::Key_Tab);
+}
+
+// Closes the open form the way `how` names.
+void closeForm(const QString& how, QWidget& mainWindow) {
+    if (how == "cancel button") {
+        widget<QPushButton>("Btn_cancel")->click();
+    } else if (how == "Esc") {
+        QTest::keyClick(widget("edtName"), Qt::Key_Escape);
+    } else if (how == "close box") {
+        form()->subWindow()->close();
+    } else {
+        mainWindow.close();
+    }
 }
 
 // Opens the form on `number` and runs `body` while it is open.
@@ -201,6 +217,7 @@ private slots:
         QVERIFY(bench.begin());
         msgs = &bench.msgs();
         WTESTFORM::discarded.clear();
+        WTESTFORM::leavingMode = Leaving::AskWhileUnsaved;
         Beep::resetCount();
         QVERIFY(support::insertTaxpayer(db(), {}));
     }
@@ -327,16 +344,8 @@ private slots:
         bool stillOpen = false;
         QTimer::singleShot(0, [&] {
             if (changed) typeAndLeave("edtName", "otro nombre");
-            if (how == "cancel button") {
-                widget<QPushButton>("Btn_cancel")->click();
-            } else if (how == "Esc") {
-                QTest::keyClick(widget("edtName"), Qt::Key_Escape);
-            } else if (how == "close box") {
-                form()->subWindow()->close();
-            } else {
-                bench.main().close();
-                QCOMPARE(bench.main().isVisible(), !closed);
-            }
+            closeForm(how, bench.main());
+            if (how == "main window") QCOMPARE(bench.main().isVisible(), !closed);
             stillOpen = form() != nullptr;
             if (changed) {
                 QCOMPARE(msgs->texts(), QStringList({"Esta seguro de Salir sin Grabar?"}));
@@ -356,6 +365,51 @@ private slots:
         QCOMPARE(WTESTFORM::discarded, changed && closed ? QStringList{"OTRO NOMBRE"} : QStringList());
         QCOMPARE(storedName(1), QString("CONTRIBUYENTE DE PRUEBA"));
         bench.main().show();
+    }
+
+    // A form's setup may say otherwise: no way of closing asks (the form closes storing
+    // nothing), or the cancel button asks every time, changed or not, while the close box
+    // and the main window closing close at once. Asked, No keeps the form as it is.
+    void leavingAsTheSetupSays_data() {
+        QTest::addColumn<int>("leaving");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("changed");
+        QTest::addColumn<bool>("asked");
+        const int atOnce = int(Leaving::CloseAtOnce), cancelAsks = int(Leaving::CancelAsks);
+        for (const char* how : {"cancel button", "Esc", "close box", "main window"})
+            QTest::addRow("at once: %s, changed", how) << atOnce << how << true << false;
+        QTest::newRow("cancel asks: untouched") << cancelAsks << "cancel button" << false << true;
+        QTest::newRow("cancel asks: changed") << cancelAsks << "cancel button" << true << true;
+        QTest::newRow("cancel asks: Esc pressing the cancel button") << cancelAsks << "Esc" << true << true;
+        QTest::newRow("cancel asks: close box") << cancelAsks << "close box" << true << false;
+        QTest::newRow("cancel asks: main window") << cancelAsks << "main window" << true << false;
+    }
+    void leavingAsTheSetupSays() {
+        QFETCH(int, leaving);
+        QFETCH(QString, how);
+        QFETCH(bool, changed);
+        QFETCH(bool, asked);
+        WTESTFORM::leavingMode = Leaving(leaving);
+        msgs->answer(Msg::No);
+        bool stayed = false;
+        support::drive::through(
+            "WTESTFORM",
+            [] {
+                qint16 number = 1;
+                WTESTFORM::QZObjDsp(number);
+            },
+            [&](QzPanel&) {
+                if (changed) typeAndLeave("edtName", "otro nombre");
+                closeForm(how, bench.main());
+                stayed = form() != nullptr;
+                QCOMPARE(msgs->texts(),
+                         asked ? QStringList{"Esta seguro de Salir sin Grabar?"} : QStringList());
+                if (form()) form()->unloadWithoutQuestion(CloseReason::User);
+            });
+        bench.main().show();
+        QCOMPARE(stayed, asked);
+        QVERIFY(WTESTFORM::discarded.isEmpty());
+        QCOMPARE(storedName(1), QString("CONTRIBUYENTE DE PRUEBA"));
     }
 
     // Another user holds the database for writing: the save waits a bounded time with the

@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
@@ -101,6 +102,35 @@ void tab() {
     QVERIFY(w);
     QTest::keyClick(w, Qt::Key_Tab);
     settle();
+}
+
+void closeBy(QzPanel* p, const QString& how) {
+    QVERIFY(p);
+    if (how == QLatin1String("cancel button")) return click(p, "Btn_cancel");
+    if (how == QLatin1String("close box")) {
+        QVERIFY(p->subWindow());
+        p->subWindow()->close();
+    } else {
+        QVERIFY2(how == QLatin1String("Esc"), qPrintable(how));
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus && p->isAncestorOf(focus) ? focus : p, Qt::Key_Escape);
+    }
+    settle();
+}
+
+void closingWays() {
+    QTest::addColumn<QString>("how");
+    for (const char* how : {"cancel button", "Esc", "close box"})
+        QTest::newRow(how) << QString::fromLatin1(how);
+}
+
+void closesWithoutAWord(QzPanel* p, const QString& how, Msg::Scripted& messages) {
+    QVERIFY(p);
+    const QString name = p->panelName();
+    messages.clear();
+    closeBy(p, how);
+    QCOMPARE(messages.texts(), QStringList());
+    QVERIFY(!QzPanel::loadedPanel(name));
 }
 
 namespace {

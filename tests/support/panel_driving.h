@@ -11,6 +11,7 @@
 //           click(&form, "Grabo");
 //       });
 
+#include "framework/base/messages.h"
 #include "framework/runtime/panel.h"
 
 #include <QLineEdit>
@@ -63,6 +64,15 @@ void choose(QzPanel* p, const char* name, const QString& entry);
 
 // Leaves the focused control with Tab.
 void tab();
+
+// Closes the panel as the user does: "cancel button" clicks its Btn_cancel, "Esc" presses
+// Escape in the control that has the focus (the panel when none of its own has it), "close
+// box" closes its window.
+void closeBy(QzPanel* p, const QString& how);
+// The rows of a data table with the column "how": the three ways closeBy knows.
+void closingWays();
+// Closes the panel with closeBy and checks that it closed without a message or question.
+void closesWithoutAWord(QzPanel* p, const QString& how, Msg::Scripted& messages);
 
 // The panel's grid: its row count (-1 without a grid), the first row with a cell that
 // reads `wanted` (trimmed; -1 when none), and a click on that row.
