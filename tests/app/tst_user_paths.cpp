@@ -2,11 +2,11 @@
 // the main menu of a program started as it starts (its INI file naming the data folder): the
 // menus chosen with the mouse, the buttons clicked, the keys typed where the focus is.
 //
-// - A menu item that does nothing leaves the keyboard focus in the active panel: Escape
-//   still closes it. "Manual del Usuario" without its file says so.
+// - A menu item that does nothing, or "Activa" on a live deed, leaves the keyboard focus in
+//   the active panel: Escape still closes it. "Manual del Usuario" without its file says so.
 // - A row action on an empty list does nothing: no panel opens on a blank row.
+// - Without the faces the panels were laid out with, every text still shows whole.
 // - A panel that opens with a locked field first puts the focus where the user can type.
-// - A catalogue that cannot be read is told as a database failure.
 
 #include "app/app_objects.h"
 #include "data/app_database.h"
@@ -135,13 +135,12 @@ private slots:
         QFETCH(QString, title);
         QFETCH(QString, caption);
         fromMenu("WFERIADOS", QStringLiteral("&Mantenimiento"), QStringLiteral("Tabla de Días No Laborables"),
-                 [&](QzPanel& p) {
+                 [&](QzPanel&) {
                      const QString before = focusName();
                      clickMenu(main.get(), title, caption);
                      QTRY_COMPARE(focusName(), before);
                      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
                      QTRY_VERIFY(!loaded("WFERIADOS"));
-                     Q_UNUSED(p);
                  });
         QCOMPARE(messages->texts(), QStringList());
     }
