@@ -91,7 +91,8 @@ class TstAgentPanels : public QObject {
     // Opens WDATOS on (agent, mode) and runs `body` while it is open.
     void withForm(const QString& agent, qint16 mode, const std::function<void(QzPanel&)>& body) {
         QString a = agent;
-        support::whileOpen("WDATOS", body, [&] { WDATOS::QZObjDsp(a, mode); });
+        through(
+            "WDATOS", [&] { WDATOS::QZObjDsp(a, mode); }, body, After::Close);
     }
 
 private slots:
@@ -391,15 +392,14 @@ private slots:
         QVERIFY(support::insertDeclaration(db(), declaration));
         QString agent = "S-1", name = "ESCRIBANO DE PRUEBA";
         Money cuit = Money::fromInt(20123456832LL);
-        support::whileOpen(
-            "WELIMINAAGENTE",
+        through(
+            "WELIMINAAGENTE", [&] { WELIMINAAGENTE::QZObjDsp(agent, cuit, name); },
             [&](QzPanel& p) {
                 QCOMPARE(text(&p, "edtQZVMaecuit"), QString("20-12345683-2"));
                 QCOMPARE(text(&p, "edtQZVMaeagente"), QString("S-1"));
                 click(&p, confirm ? "Btn_borrar" : "Btn_cancel");
                 QVERIFY(!loaded("WELIMINAAGENTE"));
-            },
-            [&] { WELIMINAAGENTE::QZObjDsp(agent, cuit, name); });
+            });
         QCOMPARE(msgs().texts(), confirm ? QStringList{"Eliminado!"} : QStringList{});
         QCOMPARE(stored("S-1", "MaeAgente"), QString(confirm ? "<none>" : "S-1"));
         QCOMPARE(stored("S-10", "MaeAgente"), QString("S-10"));
@@ -457,12 +457,12 @@ private slots:
         auto* list = static_cast<WAGENTES*>(loaded("WAGENTES"));
         QVERIFY(list);
         QCOMPARE(list->list().grid()->model()->rowCount(), 0);
-        QTimer::singleShot(0, [&] {
-            QVERIFY(datos());
-            typeNewAgent(datos(), "S-0005");
-            click(datos(), "Grabo");
-        });
-        click(list, "Btn_radir");
+        through(
+            "WDATOS", [&] { click(list, "Btn_radir"); },
+            [](QzPanel& form) {
+                typeNewAgent(&form, "S-0005");
+                click(&form, "Grabo");
+            });
         QVERIFY(!datos());
         QCOMPARE(list->list().grid()->model()->rowCount(), 1);
         list->unload(CloseReason::User);

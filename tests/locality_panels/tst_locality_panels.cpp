@@ -58,12 +58,14 @@ class TstLocalityPanels : public QObject {
     void withList(qint16 selection, const std::function<void(QzPanel&)>& body) {
         QString postal, name;
         qint16 code = 0, province = 0;
-        support::whileOpen("WLOCALIDAD", body,
-                           [&] { WLOCALIDAD::QZObjDsp(postal, selection, code, name, province); });
+        through(
+            "WLOCALIDAD", [&] { WLOCALIDAD::QZObjDsp(postal, selection, code, name, province); }, body,
+            After::Close);
     }
     void withForm(const QString& mode, qint16 code, const std::function<void(QzPanel&)>& body) {
         QString m = mode;
-        support::whileOpen("TLOCALIDAD", body, [&] { TLOCALIDAD::QZObjDsp(m, code); });
+        through(
+            "TLOCALIDAD", [&] { TLOCALIDAD::QZObjDsp(m, code); }, body, After::Close);
     }
 
 private slots:
@@ -130,8 +132,7 @@ private slots:
             QZ_DISP_MOD::callEntry<QString, qint16, qint16, QString, qint16>("WLOCALIDAD", postal, selection,
                                                                              code, name, province);
         };
-        QTimer::singleShot(0, [&] {
-            QVERIFY(list());
+        const auto picked = whenOpen("WLOCALIDAD", [&](QzPanel&) {
             QVERIFY(widget<QPushButton>(list(), "Seleci")->isVisible());
             QCOMPARE(rows(), 3); // the postal code is no filter
             list()->list().grid()->setCurrentCell(2, 2);
@@ -143,6 +144,7 @@ private slots:
                 click(list(), how.toLatin1().constData());
         });
         support::WCALLER::press();
+        QVERIFY(*picked);
         QVERIFY(!list());
         QCOMPARE(
             QStringLiteral("%1 %2 %3 %4 %5").arg(postal).arg(selection).arg(code).arg(name).arg(province),
@@ -150,29 +152,27 @@ private slots:
     }
 
     void newAndChangedLocalitiesGoThroughTheForm() {
-        withList(0, [this](QzPanel& p) {
-            QTimer::singleShot(0, [this] {
-                auto* form = loaded("TLOCALIDAD");
-                QVERIFY(form);
-                QCOMPARE(text(form, "edtQZA35"), QString("151")); // the next code, whole
-                choose(form, "cmbQZA36", "ZAVEL");
-                typeAndLeave(form, "edtQZA37", "san martin");
-                typeAndLeave(form, "edtQZA38", "4700");
-                click(form, "Btn_enter");
-            });
-            click(&p, "Btn_radir");
+        withList(0, [](QzPanel& p) {
+            through(
+                "TLOCALIDAD", [&] { click(&p, "Btn_radir"); },
+                [](QzPanel& form) {
+                    QCOMPARE(text(&form, "edtQZA35"), QString("151")); // the next code, whole
+                    choose(&form, "cmbQZA36", "ZAVEL");
+                    typeAndLeave(&form, "edtQZA37", "san martin");
+                    typeAndLeave(&form, "edtQZA38", "4700");
+                    click(&form, "Btn_enter");
+                });
             QVERIFY(!loaded("TLOCALIDAD"));
             QCOMPARE(rows(), 4);
             list()->list().grid()->setCurrentCell(3, 2); // VILLA NUEVA
-            QTimer::singleShot(0, [] {
-                auto* form = loaded("TLOCALIDAD");
-                QVERIFY(form);
-                widget(form, "edtQZA37")->setFocus(Qt::TabFocusReason); // the stored row shows
-                QCOMPARE(text(form, "edtQZA37"), QString("VILLA NUEVA"));
-                typeAndLeave(form, "edtQZA37", "villa vieja");
-                click(form, "Btn_enter");
-            });
-            click(&p, "Btn_modificar");
+            through(
+                "TLOCALIDAD", [&] { click(&p, "Btn_modificar"); },
+                [](QzPanel& form) {
+                    widget(&form, "edtQZA37")->setFocus(Qt::TabFocusReason); // the stored row shows
+                    QCOMPARE(text(&form, "edtQZA37"), QString("VILLA NUEVA"));
+                    typeAndLeave(&form, "edtQZA37", "villa vieja");
+                    click(&form, "Btn_enter");
+                });
             QVERIFY(!loaded("TLOCALIDAD"));
             QCOMPARE(cell(3, 2), QString("VILLA VIEJA"));
         });

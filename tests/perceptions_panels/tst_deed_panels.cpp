@@ -145,25 +145,27 @@ class TstDeedPanels : public QObject {
     }
     // Opens the new-deed panel of declaration 2023/05-0 and runs `body` while it is open.
     void withOwnPanel(const std::function<void(WNUEVAPERCEPCION&)>& body) {
-        support::whileOpen(
-            "WNUEVAPERCEPCION", [&](QzPanel& p) { body(static_cast<WNUEVAPERCEPCION&>(p)); },
+        through(
+            "WNUEVAPERCEPCION",
             [] {
                 QString agent = kAgent;
                 qint16 year = 2023, month = 5, sequence = 0;
                 WNUEVAPERCEPCION::QZObjDsp(agent, year, month, sequence);
-            });
+            },
+            [&](QzPanel& p) { body(static_cast<WNUEVAPERCEPCION&>(p)); }, After::Close);
     }
     void withModPanel(int number, const std::function<void(WMODFICAPERCEPCION&)>& body,
                       const QString& protocol = QStringLiteral("A")) {
-        support::whileOpen(
-            "WMODFICAPERCEPCION", [&](QzPanel& p) { body(static_cast<WMODFICAPERCEPCION&>(p)); },
+        through(
+            "WMODFICAPERCEPCION",
             [&] {
                 QString agent = kAgent, p = protocol;
                 qint16 year = 2023, bis = 0, sequence = 0, decYear = 2023, decMonth = 5, decSequence = 0;
                 qint32 n = number;
                 WMODFICAPERCEPCION::QZObjDsp(agent, year, bis, n, p, sequence, decYear, decMonth,
                                              decSequence);
-            });
+            },
+            [&](QzPanel& p) { body(static_cast<WMODFICAPERCEPCION&>(p)); }, After::Close);
     }
 
 private slots:
@@ -185,96 +187,100 @@ private slots:
     void aDeedFromTheDeedList() {
         nextLines = {{"S", 100, 0}, {"N", 30, 1000}, {"S", 50, 0}};
         bool newDone = false, modDone = false, annulDone = false;
-        QTimer::singleShot(0, [&] {
-            WOPERACIONES* list = panel<WOPERACIONES>("WOPERACIONES");
-            QVERIFY(list);
-            QTimer::singleShot(0, [&] {
-                WNUEVAPERCEPCION* p = ownPanel();
-                QVERIFY(p);
-                QCOMPARE(text(p, "edtQZVMesdesc"), QString("MAYO"));
-                QCOMPARE(text(p, "edtQZVMescara"), QString("05"));
-                QCOMPARE(text(p, "edtQZVPcabesnro"), QString("1"));
-                QCOMPARE(text(p, "edtQZVPcabesano"), QString("2023"));
-                QCOMPARE(widget<QComboBox>(p, "cmbQZVPcabespro")->currentText(), QString("A"));
-                typeAndLeave(p, "edtQZVPcabfecha", "10/05/2023");
-                click(p, "qzBtn70");
-                click(p, "qzBtn70");
-                QCOMPARE(called.mid(0, 2), QStringList({"opera S-0001/A/1/2023/0/0 2023-05-10",
-                                                        "opera S-0001/A/1/2023/0/0 2023-05-10"}));
-                QCOMPARE(p->lines().rowCount(), 2);
-                QCOMPARE(text(p, "edtQZVXcant"), QString("2"));
-                QCOMPARE(text(p, "edtQZVXtotal"), QString("100.00"));
-                QVERIFY(widget<QLabel>(p, "Titu1")->isVisible());
-                // The key and the date are locked from the first add on.
-                QVERIFY(widget(p, "edtQZVPcabfecha")->isReadOnly());
-                QVERIFY(!widget<QComboBox>(p, "cmbQZVPcabespro")->isEnabled());
-                QVERIFY(!widget<QCheckBox>(p, "chkQZVXbis")->isEnabled());
-                // Delete the first line.
-                msgs().answer(Msg::Yes);
-                p->lines().grid()->setCurrentCell(0, deed_lines::ColCode);
-                click(p, "qzBtn71");
-                QCOMPARE(lineCount(1), 1);
-                QCOMPARE(text(p, "edtQZVXtotal"), QString("0.00"));
-                click(p, "qzBtn70");
-                QCOMPARE(text(p, "edtQZVXtotal"), QString("50.00"));
-                // A line with a base needs the taxpayer.
-                msgs().clear();
-                click(p, "Grabo");
-                QCOMPARE(msgs().texts(), QStringList({"Debe ingresar Nombre del Percibido!"}));
-                QVERIFY(ownPanel());
-                choose(p, "dynQZVPcabpadnro", "CONTRIBUYENTE DE PRUEBA");
-                QCOMPARE(text(p, "edtQZVPcabpadcuit"), QString("20987654326"));
-                click(p, "Grabo");
-                QVERIFY(!ownPanel());
-                newDone = true;
-            });
-            click(list, "Btn_nuevaop");
-            QVERIFY(newDone);
-            // The collected total numbered the deed's certificate.
-            QCOMPARE(headerInt(1, "PCabNroCons"), 1);
-            QCOMPARE(headerInt(1, "PCabAnoCons"), 2023);
-            QCOMPARE(headerInt(1, "PCabCantOper"), 2);
-            QCOMPARE(headerMoney(1, "PCabTotalSel"), Money::fromInt(50));
-            QCOMPARE(headerText(1, "PCabPadNom"), QString("CONTRIBUYENTE DE PRUEBA"));
-            QCOMPARE(list->grid()->model()->rowCount(), 1);
-
-            nextLines = {{"S", 25, 0}};
-            QTimer::singleShot(0, [&] {
-                WMODFICAPERCEPCION* p = modPanel();
-                QVERIFY(p);
-                QCOMPARE(p->lines().rowCount(), 2);
-                QCOMPARE(text(p, "edtQZVPcabfecha"), QString("10/05/2023"));
-                click(p, "qzBtn70");
-                QCOMPARE(p->lines().rowCount(), 3);
-                msgs().clear();
-                QTest::keyClick(widget(p, "edtQZVPcabfecha"), Qt::Key_Escape);
-                QVERIFY(!modPanel());
-                QVERIFY(msgs().shown.isEmpty()); // no question
-                modDone = true;
-            });
-            list->grid()->setCurrentCell(0, 2);
-            click(list, "Btn_modifica");
-            QVERIFY(modDone);
-            QCOMPARE(headerInt(1, "PCabCantOper"), 3);
-            QCOMPARE(headerMoney(1, "PCabTotalSel"), Money::fromInt(75));
-
-            QTimer::singleShot(0, [&] {
-                WMODFICAPERCEPCION* p = modPanel();
-                QVERIFY(p);
-                msgs().answer(Msg::Yes);
-                click(p, "qzBtn77");
-                QVERIFY(!modPanel());
-                annulDone = true;
-            });
-            click(list, "Btn_modifica");
-            QVERIFY(annulDone);
-            QCOMPARE(headerText(1, "PCabAnula"), QString("S"));
-            QCOMPARE(headerInt(1, "PCabCantOper"), 3); // "Sin Efecto" keeps the header's values
-            list->unload(CloseReason::User);
-        });
         QString agent = kAgent;
         qint16 form = 0, year = 2023, month = 5, sequence = 0;
-        WOPERACIONES::QZObjDsp(form, agent, year, month, sequence);
+        through(
+            "WOPERACIONES", [&] { WOPERACIONES::QZObjDsp(form, agent, year, month, sequence); },
+            [&](QzPanel&) {
+                WOPERACIONES* list = panel<WOPERACIONES>("WOPERACIONES");
+                QVERIFY(list);
+                through(
+                    "WNUEVAPERCEPCION", [&] { click(list, "Btn_nuevaop"); },
+                    [&](QzPanel&) {
+                        WNUEVAPERCEPCION* p = ownPanel();
+                        QVERIFY(p);
+                        QCOMPARE(text(p, "edtQZVMesdesc"), QString("MAYO"));
+                        QCOMPARE(text(p, "edtQZVMescara"), QString("05"));
+                        QCOMPARE(text(p, "edtQZVPcabesnro"), QString("1"));
+                        QCOMPARE(text(p, "edtQZVPcabesano"), QString("2023"));
+                        QCOMPARE(widget<QComboBox>(p, "cmbQZVPcabespro")->currentText(), QString("A"));
+                        typeAndLeave(p, "edtQZVPcabfecha", "10/05/2023");
+                        click(p, "qzBtn70");
+                        click(p, "qzBtn70");
+                        QCOMPARE(called.mid(0, 2), QStringList({"opera S-0001/A/1/2023/0/0 2023-05-10",
+                                                                "opera S-0001/A/1/2023/0/0 2023-05-10"}));
+                        QCOMPARE(p->lines().rowCount(), 2);
+                        QCOMPARE(text(p, "edtQZVXcant"), QString("2"));
+                        QCOMPARE(text(p, "edtQZVXtotal"), QString("100.00"));
+                        QVERIFY(widget<QLabel>(p, "Titu1")->isVisible());
+                        // The key and the date are locked from the first add on.
+                        QVERIFY(widget(p, "edtQZVPcabfecha")->isReadOnly());
+                        QVERIFY(!widget<QComboBox>(p, "cmbQZVPcabespro")->isEnabled());
+                        QVERIFY(!widget<QCheckBox>(p, "chkQZVXbis")->isEnabled());
+                        // Delete the first line.
+                        msgs().answer(Msg::Yes);
+                        p->lines().grid()->setCurrentCell(0, deed_lines::ColCode);
+                        click(p, "qzBtn71");
+                        QCOMPARE(lineCount(1), 1);
+                        QCOMPARE(text(p, "edtQZVXtotal"), QString("0.00"));
+                        click(p, "qzBtn70");
+                        QCOMPARE(text(p, "edtQZVXtotal"), QString("50.00"));
+                        // A line with a base needs the taxpayer.
+                        msgs().clear();
+                        click(p, "Grabo");
+                        QCOMPARE(msgs().texts(), QStringList({"Debe ingresar Nombre del Percibido!"}));
+                        QVERIFY(ownPanel());
+                        choose(p, "dynQZVPcabpadnro", "CONTRIBUYENTE DE PRUEBA");
+                        QCOMPARE(text(p, "edtQZVPcabpadcuit"), QString("20987654326"));
+                        click(p, "Grabo");
+                        QVERIFY(!ownPanel());
+                        newDone = true;
+                    });
+                QVERIFY(newDone);
+                // The collected total numbered the deed's certificate.
+                QCOMPARE(headerInt(1, "PCabNroCons"), 1);
+                QCOMPARE(headerInt(1, "PCabAnoCons"), 2023);
+                QCOMPARE(headerInt(1, "PCabCantOper"), 2);
+                QCOMPARE(headerMoney(1, "PCabTotalSel"), Money::fromInt(50));
+                QCOMPARE(headerText(1, "PCabPadNom"), QString("CONTRIBUYENTE DE PRUEBA"));
+                QCOMPARE(list->grid()->model()->rowCount(), 1);
+
+                nextLines = {{"S", 25, 0}};
+                list->grid()->setCurrentCell(0, 2);
+                through(
+                    "WMODFICAPERCEPCION", [&] { click(list, "Btn_modifica"); },
+                    [&](QzPanel&) {
+                        WMODFICAPERCEPCION* p = modPanel();
+                        QVERIFY(p);
+                        QCOMPARE(p->lines().rowCount(), 2);
+                        QCOMPARE(text(p, "edtQZVPcabfecha"), QString("10/05/2023"));
+                        click(p, "qzBtn70");
+                        QCOMPARE(p->lines().rowCount(), 3);
+                        msgs().clear();
+                        QTest::keyClick(widget(p, "edtQZVPcabfecha"), Qt::Key_Escape);
+                        QVERIFY(!modPanel());
+                        QVERIFY(msgs().shown.isEmpty()); // no question
+                        modDone = true;
+                    });
+                QVERIFY(modDone);
+                QCOMPARE(headerInt(1, "PCabCantOper"), 3);
+                QCOMPARE(headerMoney(1, "PCabTotalSel"), Money::fromInt(75));
+
+                through(
+                    "WMODFICAPERCEPCION", [&] { click(list, "Btn_modifica"); },
+                    [&](QzPanel&) {
+                        WMODFICAPERCEPCION* p = modPanel();
+                        QVERIFY(p);
+                        msgs().answer(Msg::Yes);
+                        click(p, "qzBtn77");
+                        QVERIFY(!modPanel());
+                        annulDone = true;
+                    });
+                QVERIFY(annulDone);
+                QCOMPARE(headerText(1, "PCabAnula"), QString("S"));
+                QCOMPARE(headerInt(1, "PCabCantOper"), 3); // "Sin Efecto" keeps the header's values
+                list->unload(CloseReason::User);
+            });
         QVERIFY(newDone && modDone && annulDone);
     }
 
@@ -455,8 +461,13 @@ private slots:
         QFETCH(QString, number);
         QFETCH(QString, year);
         QFETCH(QString, message);
-        support::whileOpen(
+        through(
             "WNUEVAPERCEPCIONEXTRA",
+            [] {
+                QString agent = kAgent;
+                qint16 year = 2023, month = 5, sequence = 0;
+                WNUEVAPERCEPCIONEXTRA::QZObjDsp(agent, year, month, sequence);
+            },
             [&](QzPanel& p) {
                 QCOMPARE(text(&p, "edtQZVPcabespro"), QString("E"));
                 if (!date.isEmpty()) typeAndLeave(&p, "edtQZVPcabfecha", date);
@@ -472,11 +483,7 @@ private slots:
                 msgs().answer(Msg::Yes);
                 click(&p, "Btn_cancel");
             },
-            [] {
-                QString agent = kAgent;
-                qint16 year = 2023, month = 5, sequence = 0;
-                WNUEVAPERCEPCIONEXTRA::QZObjDsp(agent, year, month, sequence);
-            });
+            After::Close);
         if (!message.isEmpty()) QVERIFY(called.isEmpty());
         QCOMPARE(support::rowCount(db(), "PERCABE"), 0);
     }
@@ -487,18 +494,19 @@ private slots:
         h.pcabEsPro = QStringLiteral("E");
         h.pcabEsNro = 55;
         QVERIFY(support::insertDeedHeader(db(), h));
-        support::whileOpen(
+        through(
             "WNUEVAPERCEPCIONEXTRA",
+            [] {
+                QString agent = kAgent;
+                qint16 year = 2023, month = 5, sequence = 0;
+                WNUEVAPERCEPCIONEXTRA::QZObjDsp(agent, year, month, sequence);
+            },
             [&](QzPanel& p) {
                 typeAndLeave(&p, "edtQZVPcabesano", "2023");
                 typeAndLeave(&p, "edtQZVPcabesnro", "55");
                 QCOMPARE(msgs().texts(), QStringList({"Ya existe Nro de Escritura!"}));
             },
-            [] {
-                QString agent = kAgent;
-                qint16 year = 2023, month = 5, sequence = 0;
-                WNUEVAPERCEPCIONEXTRA::QZObjDsp(agent, year, month, sequence);
-            });
+            After::Close);
         QVERIFY(headerStored(55, "E"));
     }
 
@@ -559,15 +567,16 @@ private slots:
         withOwnPanel([&](WNUEVAPERCEPCION& p) {
             QCOMPARE(text(&p, "edtQZVPcabesnro"), QString("8"));
             bool picked = false;
-            QTimer::singleShot(0, [&] {
-                auto* picker = panel<WBIS>("WBIS");
-                QVERIFY(picker);
-                QCOMPARE(picker->grid()->model()->rowCount(), 2);
-                picker->grid()->setCurrentCell(0, 5);
-                click(picker, "Btn_seleccionar");
-                picked = !panel<WBIS>("WBIS");
-            });
-            widget<QCheckBox>(&p, "chkQZVXbis")->click();
+            through(
+                "WBIS", [&] { widget<QCheckBox>(&p, "chkQZVXbis")->click(); },
+                [&](QzPanel&) {
+                    auto* picker = panel<WBIS>("WBIS");
+                    QVERIFY(picker);
+                    QCOMPARE(picker->grid()->model()->rowCount(), 2);
+                    picker->grid()->setCurrentCell(0, 5);
+                    click(picker, "Btn_seleccionar");
+                    picked = !panel<WBIS>("WBIS");
+                });
             QVERIFY(picked);
             QCOMPARE(text(&p, "edtQZVPcabesnro"), QString("7"));
             QCOMPARE(text(&p, "edtQZVPcabesbis"), QString("1"));
@@ -576,12 +585,13 @@ private slots:
             QCOMPARE(text(&p, "edtQZVPcabesnro"), QString("8"));
             QCOMPARE(text(&p, "edtQZVPcabesbis"), QString("0"));
             // Ticked again onto deed 7, then the protocol changed: "B" proposes its number.
-            QTimer::singleShot(0, [&] {
-                auto* picker = panel<WBIS>("WBIS");
-                picker->grid()->setCurrentCell(0, 5);
-                click(picker, "Btn_seleccionar");
-            });
-            widget<QCheckBox>(&p, "chkQZVXbis")->click();
+            through(
+                "WBIS", [&] { widget<QCheckBox>(&p, "chkQZVXbis")->click(); },
+                [&](QzPanel&) {
+                    auto* picker = panel<WBIS>("WBIS");
+                    picker->grid()->setCurrentCell(0, 5);
+                    click(picker, "Btn_seleccionar");
+                });
             QCOMPARE(text(&p, "edtQZVPcabesbis"), QString("1"));
             choose(&p, "cmbQZVPcabespro", "B");
             QCOMPARE(text(&p, "edtQZVPcabesnro"), QString("4"));
@@ -593,13 +603,8 @@ private slots:
 
     // "Selecciona" on an empty list does nothing; closing hands the key back as passed.
     void anEmptyBisListSelectsNothing() {
-        support::whileOpen(
+        through(
             "WBIS",
-            [&](QzPanel& p) {
-                click(&p, "Btn_seleccionar");
-                QVERIFY(panel<WBIS>("WBIS"));
-                click(&p, "Btn_cancel");
-            },
             [] {
                 QString agent = kAgent, protocol = QStringLiteral("A");
                 qint16 year = 2023, month = 5, deedYear = 2023, bis = 0, sequence = 0;
@@ -607,7 +612,13 @@ private slots:
                 WBIS::QZObjDsp(agent, year, month, protocol, number, deedYear, bis, sequence);
                 QCOMPARE(number, 9);
                 QCOMPARE(bis, qint16(0));
-            });
+            },
+            [&](QzPanel& p) {
+                click(&p, "Btn_seleccionar");
+                QVERIFY(panel<WBIS>("WBIS"));
+                click(&p, "Btn_cancel");
+            },
+            After::Close);
     }
 
     // A reopened deed: its grid and figures, the not-collected colours and the header sort;

@@ -136,8 +136,9 @@ void closeForm(const QString& how, QWidget& mainWindow) {
 
 // Opens the form on `number` and runs `body` while it is open.
 void withForm(qint16 number, const std::function<void()>& body) {
-    support::whileOpen(
-        "WTESTFORM", [&](QzPanel&) { body(); }, [&] { WTESTFORM::QZObjDsp(number); });
+    support::drive::through(
+        "WTESTFORM", [&] { WTESTFORM::QZObjDsp(number); }, [&](QzPanel&) { body(); },
+        support::drive::After::Close);
 }
 
 // A deed header with its lines: a record form that holds a grid of the deed's lines.
@@ -305,16 +306,17 @@ private slots:
 
     void aSoundSaveStoresThroughTheProcedureAndCloses() {
         qint16 number = 7; // a new taxpayer
-        QTimer::singleShot(0, [this] {
-            typeAndLeave("edtName", "nuevo contribuyente");
-            widget<QComboBox>("cmbKind")->setCurrentIndex(1);
-            auto* cuit = widget("edtCuit");
-            cuit->setFocus(Qt::OtherFocusReason);
-            QTest::keyClicks(cuit, "20111111112");
-            // Saving reads the field being left first.
-            widget<QPushButton>("Btn_graba")->click();
-        });
-        WTESTFORM::QZObjDsp(number);
+        support::drive::through(
+            "WTESTFORM", [&] { WTESTFORM::QZObjDsp(number); },
+            [](QzPanel&) {
+                typeAndLeave("edtName", "nuevo contribuyente");
+                widget<QComboBox>("cmbKind")->setCurrentIndex(1);
+                auto* cuit = widget("edtCuit");
+                cuit->setFocus(Qt::OtherFocusReason);
+                QTest::keyClicks(cuit, "20111111112");
+                // Saving reads the field being left first.
+                widget<QPushButton>("Btn_graba")->click();
+            });
         QVERIFY(!form());
         QVERIFY(msgs->shown.isEmpty()); // no question: the record was saved
         db::Cursor c(db(), "PADRON", "IPADRON");
@@ -342,25 +344,26 @@ private slots:
         QFETCH(bool, closed);
         if (answer) msgs->answer(answer);
         bool stillOpen = false;
-        QTimer::singleShot(0, [&] {
-            if (changed) typeAndLeave("edtName", "otro nombre");
-            closeForm(how, bench.main());
-            if (how == "main window") QCOMPARE(bench.main().isVisible(), !closed);
-            stillOpen = form() != nullptr;
-            if (changed) {
-                QCOMPARE(msgs->texts(), QStringList({"Esta seguro de Salir sin Grabar?"}));
-                QCOMPARE(msgs->shown[0].style, int(Msg::YesNo | Msg::Question | Msg::DefaultButton2));
-            } else {
-                QVERIFY(msgs->shown.isEmpty());
-            }
-            if (form()) {
-                QCOMPARE(widget("edtName")->text(), QString("OTRO NOMBRE")); // the values stay
-                form()->form().markSaved();
-                form()->unload(CloseReason::User);
-            }
-        });
         qint16 number = 1;
-        WTESTFORM::QZObjDsp(number);
+        support::drive::through(
+            "WTESTFORM", [&] { WTESTFORM::QZObjDsp(number); },
+            [&](QzPanel&) {
+                if (changed) typeAndLeave("edtName", "otro nombre");
+                closeForm(how, bench.main());
+                if (how == "main window") QCOMPARE(bench.main().isVisible(), !closed);
+                stillOpen = form() != nullptr;
+                if (changed) {
+                    QCOMPARE(msgs->texts(), QStringList({"Esta seguro de Salir sin Grabar?"}));
+                    QCOMPARE(msgs->shown[0].style, int(Msg::YesNo | Msg::Question | Msg::DefaultButton2));
+                } else {
+                    QVERIFY(msgs->shown.isEmpty());
+                }
+                if (form()) {
+                    QCOMPARE(widget("edtName")->text(), QString("OTRO NOMBRE")); // the values stay
+                    form()->form().markSaved();
+                    form()->unload(CloseReason::User);
+                }
+            });
         QCOMPARE(!stillOpen, closed);
         QCOMPARE(WTESTFORM::discarded, changed && closed ? QStringList{"OTRO NOMBRE"} : QStringList());
         QCOMPARE(storedName(1), QString("CONTRIBUYENTE DE PRUEBA"));
@@ -420,18 +423,19 @@ private slots:
         auto other = bench.data().openSecondConnection();
         auto hold = std::make_unique<db::Transaction>(*other);
         QVERIFY(hold->ok());
-        QTimer::singleShot(0, [&] {
-            typeAndLeave("edtName", "cambiado");
-            widget<QPushButton>("Btn_graba")->click();
-            QCOMPARE(msgs->texts(), QStringList({qz_stdfu_mod::recordHeldMessage()}));
-            QVERIFY(form() && form()->isOpen());
-            QVERIFY(form()->form().isDirty());
-            QCOMPARE(storedName(1), QString("CONTRIBUYENTE DE PRUEBA"));
-            hold->rollback();
-            widget<QPushButton>("Btn_graba")->click();
-        });
         qint16 number = 1;
-        WTESTFORM::QZObjDsp(number);
+        support::drive::through(
+            "WTESTFORM", [&] { WTESTFORM::QZObjDsp(number); },
+            [&](QzPanel&) {
+                typeAndLeave("edtName", "cambiado");
+                widget<QPushButton>("Btn_graba")->click();
+                QCOMPARE(msgs->texts(), QStringList({qz_stdfu_mod::recordHeldMessage()}));
+                QVERIFY(form() && form()->isOpen());
+                QVERIFY(form()->form().isDirty());
+                QCOMPARE(storedName(1), QString("CONTRIBUYENTE DE PRUEBA"));
+                hold->rollback();
+                widget<QPushButton>("Btn_graba")->click();
+            });
         QVERIFY(!form());
         QCOMPARE(storedName(1), QString("CAMBIADO"));
     }
@@ -449,20 +453,21 @@ private slots:
         WTESTDEED::removed.clear();
         msgs->answer(Msg::Yes);
         msgs->answer(Msg::Yes);
-        QTimer::singleShot(0, [this] {
-            auto* p = static_cast<WTESTDEED*>(QzPanel::loadedPanel("WTESTDEED"));
-            QCOMPARE(p->lines().rowCount(), 3);
-            auto* grid = p->lines().grid();
-            QCOMPARE(grid->model()->index(1, 3).data().toString(), QString("OPERACION 2"));
-            grid->setCurrentCell(1, 0);
-            p->findChild<QPushButton*>("Btn_borra")->click();
-            QCOMPARE(WTESTDEED::removed, QStringList{"2"});
-            QCOMPARE(grid->currentRowIndex(), 1); // the place kept across the reload
-            auto* name = p->findChild<QLineEdit*>("edtName");
-            name->setText("OTRO");
-            p->unload(CloseReason::User);
-        });
-        WTESTDEED::QZObjDsp();
+        support::drive::through(
+            "WTESTDEED", [] { WTESTDEED::QZObjDsp(); },
+            [](QzPanel& panel) {
+                auto* p = static_cast<WTESTDEED*>(&panel);
+                QCOMPARE(p->lines().rowCount(), 3);
+                auto* grid = p->lines().grid();
+                QCOMPARE(grid->model()->index(1, 3).data().toString(), QString("OPERACION 2"));
+                grid->setCurrentCell(1, 0);
+                p->findChild<QPushButton*>("Btn_borra")->click();
+                QCOMPARE(WTESTDEED::removed, QStringList{"2"});
+                QCOMPARE(grid->currentRowIndex(), 1); // the place kept across the reload
+                auto* name = p->findChild<QLineEdit*>("edtName");
+                name->setText("OTRO");
+                p->unload(CloseReason::User);
+            });
         QCOMPARE(msgs->texts(), QStringList({"Borra la Línea?", "Esta seguro de Salir sin Grabar?"}));
     }
 
