@@ -94,8 +94,9 @@ int main(int argc, char* argv[]) {
     std::vector<catalogue::CatalogueEntry> entries;
     QByteArray bytes;
     QStringEncoder encode("windows-1252");
+    // Codes have four digits: the records take -4999 to 5000.
     for (int c = 1; c <= kRecords; ++c) {
-        entries.push_back(entry(c));
+        entries.push_back(entry(c - kRecords / 2));
         bytes += QByteArray(encode(catalogue::recordLine(entries.back()))) + "\r\n";
     }
     const QString path = dir.filePath("NOMENCLADOR.TXT");

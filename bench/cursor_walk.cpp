@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
     Money total;
     db::Cursor c(*d, "PERDETA", "IPERDETA1");
     for (c.moveFirst(); !c.eof(); c.moveNext()) {
-        total += c.money("PDetImpSel");
+        if (!addInto(total, c.money("PDetImpSel"))) return 1;
         ++n;
     }
     std::printf("walk %d lines by IPERDETA1: %lld ms (total %s)\n", n, qint64(t.restart()),
