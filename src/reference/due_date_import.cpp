@@ -70,7 +70,7 @@ std::optional<DueDateRecord> readDueDate(DelimitedReader& reader, QString& error
 
 } // namespace
 
-ImportResult importDueDateFile(const QString& path) {
+ImportResult importDueDateFile(const QString& path, const RecordShown& shown) {
     std::vector<DueDateRecord> records;
     ImportResult result = readWholeFile<DueDateRecord>(path, kKind, readDueDate, records);
     if (!result.applied()) return result;
@@ -108,6 +108,7 @@ ImportResult importDueDateFile(const QString& path) {
             d, QStringLiteral("INSERT INTO VENAGENTE (VenAno, VenMes, VenDia, VenFecha, VenDesc) "
                               "VALUES (?1, ?2, ?3, ?4, ?5)"));
         for (const DueDateRecord& r : merged) {
+            if (shown) shown(QStringLiteral("Texto ") + r.text);
             const QString date = r.dueDate.toStorage();
             const auto before = stored.constFind(r.key());
             const bool found = before != stored.constEnd();
@@ -139,11 +140,11 @@ ImportResult importDueDateFile(const QString& path) {
 
 namespace PIMPORTAVENC_MOD {
 
-reference::ImportResult Execute(qint16& flag) {
+reference::ImportResult Execute(qint16& flag, const reference::RecordShown& shown) {
     flag = 1;
     const auto file = reference::chooseImportFile(QStringLiteral("ACTUALIZACION DE TABLAS DE VENCIMIENTOS"));
     if (!file) return {};
-    const reference::ImportResult result = reference::importDueDateFile(*file);
+    const reference::ImportResult result = reference::importDueDateFile(*file, shown);
     if (result.applied()) flag = 0;
     return result;
 }

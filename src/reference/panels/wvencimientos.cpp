@@ -1,6 +1,7 @@
 #include "reference/panels/wvencimientos.h"
 
 #include "framework/lists/work_grid.h"
+#include "framework/runtime/main_form.h"
 #include "reference/due_date_import.h"
 #include "reference/panels/entry_fields.h"
 #include "reference/panels/tvenagente.h"
@@ -205,7 +206,9 @@ bool WVENCIMIENTOS::modifyDueDate(DueDateRow& row) {
 
 bool WVENCIMIENTOS::importDueDates() {
     qint16 flag = 0; // not looked at: the import has told the user how it ended
-    PIMPORTAVENC_MOD::Execute(flag);
+    PIMPORTAVENC_MOD::Execute(flag, [](const QString& text) {
+        if (MainForm* main = MainForm::instance()) main->setStatusText(3, text);
+    });
     reference::takeFocusBack(*this);
     return true;
 }
