@@ -19,14 +19,18 @@ namespace {
 
 class CursorWalkSource : public WorkListSource {
 public:
-    CursorWalkSource(QString table, QString index, std::function<QVariantList()> from,
+    CursorWalkSource(QString table, QString index, std::function<QVariantList()> from, QStringList fields,
                      std::function<bool(const db::Cursor&, WorkList&)> take)
-        : table_(std::move(table)), index_(std::move(index)), from_(std::move(from)), take_(std::move(take)) {
-    }
+        : table_(std::move(table)), index_(std::move(index)), from_(std::move(from)),
+          fields_(std::move(fields)), take_(std::move(take)) {}
 
     bool rewind() override {
-        // Opened at the first load and kept: a cursor holds no read lock between calls.
-        if (!cursor_ && db::hasAppDb()) cursor_ = std::make_unique<db::Cursor>(db::appDb(), table_, index_);
+        // Opened at the first load and kept; it holds no read lock between loads, and reads
+        // only the fields of the list.
+        if (!cursor_ && db::hasAppDb()) {
+            cursor_ = std::make_unique<db::Cursor>(db::appDb(), table_, index_);
+            cursor_->readOnly(fields_);
+        }
         if (!cursor_ || !cursor_->isOpen()) return false;
         const QVariantList key = from_ ? from_() : QVariantList();
         return key.isEmpty() ? cursor_->moveFirst() : cursor_->seek(QStringLiteral(">="), key);
@@ -38,9 +42,15 @@ public:
         return cursor_->hasRow();
     }
 
+    // Between pages the list holds no read lock: the next page goes on from the place.
+    void loadEnded() override {
+        if (cursor_) cursor_->releaseRead();
+    }
+
 private:
     QString table_, index_;
     std::function<QVariantList()> from_;
+    QStringList fields_;
     std::function<bool(const db::Cursor&, WorkList&)> take_;
     std::unique_ptr<db::Cursor> cursor_;
 };
@@ -83,9 +93,10 @@ private:
 namespace list_sources {
 
 std::unique_ptr<WorkListSource> cursorWalk(QString table, QString index, std::function<QVariantList()> from,
+                                           QStringList fields,
                                            std::function<bool(const db::Cursor&, WorkList&)> take) {
     return std::make_unique<CursorWalkSource>(std::move(table), std::move(index), std::move(from),
-                                              std::move(take));
+                                              std::move(fields), std::move(take));
 }
 
 std::unique_ptr<WorkListSource> queryRows(QString sql, std::function<QVariantList()> parameters,
