@@ -16,6 +16,8 @@
 #include <QApplication>
 #include <sqlite3.h>
 
+#include <vector>
+
 namespace {
 
 constexpr int kRows = 10000;
@@ -81,8 +83,12 @@ struct List {
 
 void measure(const List& l) {
     bench::DataFolder data;
-    data.exec("BEGIN");
     data.exec(kAgentRow);
+    // What the panel costs of itself (its controls, combos and grid), with no row to list.
+    std::vector<double> empty;
+    for (int i = 0; i < bench::pairCount(); ++i)
+        empty.push_back(bench::firstPageMs(l.panel, l.open));
+    data.exec("BEGIN");
     data.exec(l.rows);
     data.exec("COMMIT");
     bench::Plain p(data.plain());
@@ -97,6 +103,8 @@ void measure(const List& l) {
                 copied = work.load(st);
             });
         });
+    bench::note(
+        QStringLiteral("  the panel without rows: %1 ms (median)").arg(bench::median(empty), 0, 'f', 1));
     if (shown != copied)
         bench::note(QStringLiteral("  rows differ: the panel shows %1, plain %2").arg(shown).arg(copied));
 }

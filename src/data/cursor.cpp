@@ -306,11 +306,29 @@ void Cursor::standOn(qint64 rowid, std::vector<QVariant> row) {
     rowToRead_ = false;
     rowid_ = rowid;
     row_ = std::move(row);
-    std::vector<QVariant> place;
-    if (indexFacts_)
-        for (const IndexFacts::Key& k : indexFacts_->keys)
-            place.push_back(k.col >= 0 ? (*row_)[size_t(k.col)] : QVariant());
-    placeKey_ = std::move(place);
+    placeOnRow();
+}
+
+// The same for the row a statement stands on, kept in the storage of the last row: a
+// walk reads row after row into it.
+void Cursor::standOnRowOf(const Statement& st) {
+    rowToRead_ = false;
+    rowid_ = st.int64(0);
+    if (!row_) row_.emplace();
+    row_->resize(size_t(facts_->columns.size()));
+    for (size_t i = 0; i < row_->size(); ++i)
+        (*row_)[i] = st.value(int(i) + 1);
+    placeOnRow();
+}
+
+// The current row becomes the place of the walk (its index key and rowid).
+void Cursor::placeOnRow() {
+    if (!placeKey_) placeKey_.emplace();
+    placeKey_->resize(indexFacts_ ? indexFacts_->keys.size() : 0);
+    for (size_t i = 0; i < placeKey_->size(); ++i) {
+        const int col = indexFacts_->keys[i].col;
+        (*placeKey_)[i] = col >= 0 ? (*row_)[size_t(col)] : QVariant();
+    }
     placeRowid_ = rowid_;
     eof_ = bof_ = false;
 }
@@ -320,9 +338,7 @@ template <class Sql> bool Cursor::fetch(const QByteArray& shape, const Sql& sql,
     st.bindAll(params);
     const bool found = st.next();
     if (found) {
-        qint64 rowid = 0;
-        std::vector<QVariant> row = readRow(st, rowid);
-        standOn(rowid, std::move(row));
+        standOnRowOf(st);
     } else if (!st.ok()) {
         error_ = st.error();
     }
@@ -396,9 +412,7 @@ bool Cursor::stepWalk() {
     Walk& w = *walk_;
     Statement& st = *w.statement;
     if (st.next()) {
-        qint64 rowid = 0;
-        std::vector<QVariant> row = readRow(st, rowid);
-        standOn(rowid, std::move(row));
+        standOnRowOf(st);
         return true;
     }
     w.statement = nullptr; // at its end the statement was reset: no lock is held

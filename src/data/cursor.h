@@ -174,6 +174,8 @@ private:
     template <class Sql> Statement& statement(const QByteArray& shape, const Sql& sql);
     std::vector<QVariant> readRow(Statement& st, qint64& rowid) const;
     void standOn(qint64 rowid, std::vector<QVariant> row);
+    void standOnRowOf(const Statement& st);
+    void placeOnRow();
     // The first (or last) row of the index; none in an empty table.
     bool moveToEnd(bool last);
     // Positions on the first row (in walking direction) at or after `key` (a leading part
