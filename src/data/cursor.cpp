@@ -398,6 +398,10 @@ bool Cursor::runStages() {
         Statement& st = statement(QByteArray(shape, sizeof shape), [&] {
             return conditionSql(equalities, range, greater, n, w.withRowid, !w.forward);
         });
+        if (!st.isPrepared()) { // the connection is closed
+            error_ = st.error();
+            break;
+        }
         for (int i = 0; i < std::max(equalities, range + 1); ++i)
             st.bind(i + 1, w.key[i]);
         w.statement = &st;
@@ -423,7 +427,7 @@ bool Cursor::stepWalk() {
 }
 
 bool Cursor::walkGoesOn(bool forward) const {
-    return walk_ && walk_->statement && walk_->forward == forward && row_ &&
+    return walk_ && walk_->statement && walk_->forward == forward && row_ && db_.isOpen() &&
            walk_->changes == sqlite3_total_changes64(db_.handle()) &&
            monotonicNs() - walk_->sinceNs < kWalkHoldNs;
 }

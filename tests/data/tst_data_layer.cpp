@@ -450,7 +450,7 @@ private slots:
     void objectsOutlivingTheirConnectionLetItGo_data() {
         QTest::addColumn<QString>("object");
         QTest::addColumn<bool>("destroyed"); // the connection object destroyed, not only closed
-        for (const char* object : {"statement", "transaction", "cursor"}) {
+        for (const char* object : {"statement", "transaction", "cursor", "walk"}) {
             QTest::addRow("%s, connection closed", object) << object << false;
             QTest::addRow("%s, connection destroyed", object) << object << true;
         }
@@ -477,6 +477,9 @@ private slots:
             transaction = std::make_unique<db::Transaction>(*conn);
             QVERIFY(transaction->ok());
             QVERIFY(conn->exec("DELETE FROM MAESTRO WHERE MaeAgente = 'S-1'"));
+        } else if (object == "walk") {
+            cursor = std::make_unique<Cursor>(*conn, "MAESTRO", "IMAESTRO");
+            QVERIFY(cursor->moveFirst()); // a walk under way: its statement holds the read lock
         } else {
             cursor = std::make_unique<Cursor>(*conn, "MAESTRO", "IMAESTRO");
             QVERIFY(cursor->find({"S-1"}));
@@ -502,7 +505,13 @@ private slots:
             QCOMPARE(statement->error().number, int(db::ErrCannotOpen));
         }
         if (transaction) QVERIFY(!transaction->commit());
-        if (cursor && !destroyed) {
+        if (object == "walk" && !destroyed) {
+            QVERIFY(!cursor->moveNext());
+            QVERIFY(conn->open(data.dbPath())); // opened again, the walk starts again
+            QVERIFY(cursor->moveFirst());
+            QVERIFY(cursor->moveNext());
+            QCOMPARE(cursor->text("MaeAgente"), QStringLiteral("S-2"));
+        } else if (cursor && !destroyed) {
             QVERIFY(!cursor->update());
             QVERIFY(!cursor->moveFirst());
             QVERIFY(conn->open(data.dbPath())); // opened again, the cursor reads again
