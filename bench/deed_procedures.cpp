@@ -33,6 +33,7 @@ void fill(bench::DataFolder& data) {
     data.exec("BEGIN");
     data.exec("INSERT INTO MAESTRO (MaeAgente, MaeNombre, MaeEscAno, MaeEscNro) VALUES ('S-0001', "
               "'ESCRIBANO', 2023, 10)");
+    data.exec("INSERT INTO PADRON (PadronNro, PadronNomCont) VALUES (1, 'PEREZ')"); // the deeds' taxpayer
     data.exec(
         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
         "INSERT INTO PERCABE (MaeAgente, PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis, PCABESSEC, DecAno, "
@@ -121,6 +122,7 @@ public:
     void save(int number) {
         exec("BEGIN IMMEDIATE");
         const qint64 lines = run("SELECT COUNT(*) FROM PERDETA WHERE " KEY_COND " AND PDetNro > 0", number);
+        run("SELECT 1 FROM PADRON WHERE PadronNro = ?1 LIMIT 1", -1, {1}); // the taxpayer is still there
         const qint64 row = run("SELECT rowid FROM PERCABE WHERE " KEY_COND, number);
         run("UPDATE PERCABE SET PCabMes = ?1, PCabAno = ?2, PCabCantOper = ?3, PCabPadCuit = ?4, PCabPadNro "
             "= ?5, "

@@ -70,7 +70,6 @@ WBIS::WBIS()
                           }},
               .actions = {{.button = "Btn_seleccionar",
                            .menu = "Selecciona",
-                           .needsRow = true, // an empty list selects nothing
                            .reload = Reload::None,
                            .run = [this](BisRow& r) { return select(r); }}}}) {}
 
