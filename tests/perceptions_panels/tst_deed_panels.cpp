@@ -624,8 +624,14 @@ private slots:
         stored("A", 5, 0, 0, 6);       // another month
         stored("A", 6, 0, 0, 5, 2022); // another year
         stored("A", 7, 0, 0, 5, 2023, "S-0002");
-        support::whileOpen(
+        through(
             "WBIS",
+            [] {
+                QString agent = kAgent, protocol = QStringLiteral("A");
+                qint16 year = 2023, month = 5, deedYear = 2023, bis = 0, sequence = 0;
+                qint32 number = 9;
+                WBIS::QZObjDsp(agent, year, month, protocol, number, deedYear, bis, sequence);
+            },
             [&](QzPanel& p) {
                 auto* m = static_cast<WBIS&>(p).grid()->model();
                 QStringList keys;
@@ -637,12 +643,7 @@ private slots:
                 }
                 QCOMPARE(keys.join(' '), QStringLiteral("A-4-0-0 A-4-1-0 A-9-0-1 B-1-0-0"));
             },
-            [] {
-                QString agent = kAgent, protocol = QStringLiteral("A");
-                qint16 year = 2023, month = 5, deedYear = 2023, bis = 0, sequence = 0;
-                qint32 number = 9;
-                WBIS::QZObjDsp(agent, year, month, protocol, number, deedYear, bis, sequence);
-            });
+            After::Close);
     }
 
     // "Selecciona" on an empty list does nothing; closing hands the key back as passed.
