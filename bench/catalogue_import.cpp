@@ -21,7 +21,7 @@
 namespace {
 
 catalogue::CatalogueEntry entry(int record) {
-    const int code = 1 + record % 30000; // 16-bit codes: a file of 100,000 records repeats them
+    const int code = 1 + record % 9999; // codes of four digits: a file of 100,000 records repeats them
     catalogue::CatalogueEntry e;
     e.code = qint16(code);
     e.conceptText = QStringLiteral("COMPRAVENTA DE INMUEBLES %1").arg(record);
@@ -147,7 +147,7 @@ int main(int argc, char** argv) {
                 imported = outcome.ok() ? outcome.records : -1;
             },
             [&] { written = plain.run(path); }, [&] { data.exec("DELETE FROM OPERA"); });
-        if (imported != records || written != std::min(records, 30000))
+        if (imported != records || written != std::min(records, 9999))
             bench::note(
                 QStringLiteral("  records: the program read %1, plain wrote %2").arg(imported).arg(written));
     }

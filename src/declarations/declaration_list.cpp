@@ -81,7 +81,7 @@ void Counters::count(const DeclarationRow& row) {
     if (isPresented(row.presented))
         ++presented;
     else
-        toPay += row.toDeposit;
+        toPayOutOfRange |= !addInto(toPay, row.toDeposit);
 }
 
 const QString& listSql() {

@@ -5,7 +5,6 @@
 
 #include <QHash>
 
-#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -37,21 +36,12 @@ qint64 DueDateRecord::key() const {
 
 // A key field: a whole number of 16 bits.
 std::optional<qint16> readKeyField(DelimitedReader& reader, int field, QString& error) {
-    const QString raw = reader.text(field).trimmed();
-    if (!reader.recordOk()) return std::nullopt;
-    if (raw.isEmpty()) {
+    if (field < reader.fieldCount() && reader.rawField(field).trimmed().isEmpty()) {
         error = fieldError(reader, field, QStringLiteral("falta el número"));
         return std::nullopt;
     }
-    // Plain digits, the usual case, read at once; anything else as the reader reads numbers.
-    bool plain = false;
-    const int whole = raw.toInt(&plain, 10);
-    const double value = plain ? double(whole) : reader.number(field);
+    const qint64 value = reader.integer(field);
     if (!reader.recordOk()) return std::nullopt;
-    if (value != std::trunc(value)) {
-        error = fieldError(reader, field, QStringLiteral("no es un número entero"));
-        return std::nullopt;
-    }
     if (value < std::numeric_limits<qint16>::min() || value > std::numeric_limits<qint16>::max()) {
         error = fieldError(reader, field, QStringLiteral("número fuera de rango"));
         return std::nullopt;

@@ -399,7 +399,8 @@ private slots:
         QCOMPARE(support::rowCount(data.db(), "ARCHIVO"), 5);
     }
 
-    // A text that would break a record stops the generation: no file, ARCHIVO untouched.
+    // A text that would break a record, or a number beyond the range, stops the generation:
+    // no file, ARCHIVO untouched.
     void brokenTextIsRefused_data() {
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("field");
@@ -426,6 +427,19 @@ private slots:
                                                   << "PPadPadLet"
                                                   << "|"
                                                   << "Escritura A-12-2023-0, Letra Partida (PPadPadLet)";
+        // A stored number beyond the amounts the system holds is no figure to write (it once
+        // wrapped or read as the least 64-bit number).
+        const QString beyond = QStringLiteral(": ") + Money::outOfRangeMessage();
+        QTest::newRow("deed total beyond the range")
+            << "PERCABE"
+            << "PCabTotalSel"
+            << "1e300"
+            << "Escritura A-12-2023-0, Total Sellos (PCabTotalSel)" + beyond;
+        QTest::newRow("whole number beyond the range")
+            << "PERCABE"
+            << "PCabCantOper"
+            << "9223372036854775807"
+            << "Escritura A-12-2023-0, Cantidad Operaciones (PCabCantOper)" + beyond;
     }
     void brokenTextIsRefused() {
         QFETCH(QString, table);

@@ -259,6 +259,29 @@ private slots:
         checkOtherMarks(h);
     }
 
+    // The collected total of the lines is summed by the engine: a sum beyond 64 bits is
+    // refused with its message, and the header keeps its count and total.
+    void totalBeyondTheRangeIsRefused() {
+        support::TempDataFolder data;
+        QVERIFY(data.ok());
+        const DeedKey k = key(3);
+        addHeader(data.db(), k);
+        QVERIFY(data.db().exec("UPDATE PERCABE SET PCabCantOper = 7, PCabTotalSel = 50000"));
+        for (int line : {1, 2}) {
+            support::DeedLine l = withKey<support::DeedLine>(k);
+            l.pdetNro = line;
+            l.pdetImpSel = *Money::parse("600000000000000");
+            QVERIFY(support::insertDeedLine(data.db(), l));
+        }
+        const DeedWriteState s = deed_header::storeLineCountAndTotal(k);
+        QVERIFY(!s.ok());
+        QCOMPARE(s.number, int(db::ErrAmountOutOfRange));
+        QCOMPARE(s.text, Money::outOfRangeMessage());
+        HeaderRow h(data.db(), k);
+        QCOMPARE(h->int16("PCabCantOper"), 7);
+        QCOMPARE(h->money("PCabTotalSel"), Money::fromInt(5));
+    }
+
     void storeDateFollowsTheDay() {
         support::TempDataFolder data;
         QVERIFY(data.ok());

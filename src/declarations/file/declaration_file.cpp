@@ -245,17 +245,33 @@ QString joinOnDeed(const char* walk, const char* table, const char* alias) {
 }
 
 // A stored number in ten-thousandths of its value (whole-number columns hold the value,
-// fixed-point ones their ten-thousandths); NULL reads as 0.
-qint64 tenThousandths(const db::Statement& st, int column, bool fixedPoint) {
+// fixed-point ones their ten-thousandths); NULL reads as 0. Nothing for a stored number
+// beyond the amounts the system holds: the file names it and is not generated.
+std::optional<qint64> tenThousandths(const db::Statement& st, int column, bool fixedPoint) {
     switch (st.columnType(column)) {
     case db::Statement::ColumnType::Null:
         return 0;
-    case db::Statement::ColumnType::Integer:
-        return fixedPoint ? st.int64(column) : st.int64(column) * Money::kScale;
-    case db::Statement::ColumnType::Real:
-        return std::llround(st.real(column) * Money::kScale);
-    default:
-        return Money::parse(st.text(column).trimmed()).value_or(Money()).raw();
+    case db::Statement::ColumnType::Integer: {
+        if (fixedPoint) return st.int64(column);
+        const std::optional<Money> value = Money::fromRaw(st.int64(column)).times(Money::kScale);
+        if (!value) return std::nullopt;
+        return value->raw();
+    }
+    case db::Statement::ColumnType::Real: {
+        const double scaled = st.real(column) * Money::kScale;
+        // Strictly inside the 64-bit range (2^63 itself is no 64-bit number).
+        if (!(std::fabs(scaled) < 9223372036854775807.0)) return std::nullopt;
+        return std::llround(scaled);
+    }
+    default: {
+        // A text that is no number reads as 0; one that is a number beyond the range does not.
+        const QString text = st.text(column).trimmed();
+        if (const std::optional<Money> value = Money::parse(text)) return value->raw();
+        bool isNumber = false;
+        text.toDouble(&isNumber);
+        if (isNumber) return std::nullopt;
+        return 0;
+    }
     }
 }
 
@@ -351,7 +367,14 @@ public:
             case R::Units:
             case R::Hundredths:
             case R::Thousandths:
-                number(Money::fromRaw(null ? 0 : tenThousandths(st, c, f.render != R::Whole)), f);
+                if (const std::optional<qint64> value =
+                        null ? 0 : tenThousandths(st, c, f.render != R::Whole)) {
+                    number(Money::fromRaw(*value), f);
+                } else {
+                    line_.faults << owner_ + QStringLiteral(", ") + nameOf(f) + QStringLiteral(": ") +
+                                        Money::outOfRangeMessage();
+                    number(Money(), f);
+                }
                 break;
             }
         }
@@ -444,8 +467,8 @@ public:
             addDeed(deed);
         if (!faults_.isEmpty()) {
             out_.refusal =
-                QStringLiteral("No se genera el archivo: estos datos contienen \"|\", un salto de línea o un "
-                               "carácter que el archivo no admite:\n") +
+                QStringLiteral("No se genera el archivo: estos datos contienen \"|\", un salto de línea, un "
+                               "carácter que el archivo no admite o un importe fuera de rango:\n") +
                 faults_.join(u'\n') + QStringLiteral("\nCorrija los datos y genere el archivo nuevamente.");
             return false;
         }
@@ -464,7 +487,7 @@ private:
         db::Statement version(d, QStringLiteral("SELECT SistemaVs FROM SISTEMA WHERE SistemaNro > 0 "
                                                 "ORDER BY SistemaNro DESC, rowid DESC LIMIT 1"));
         Money vs;
-        if (version.next()) vs = Money::fromRaw(tenThousandths(version, 0, true));
+        if (version.next()) vs = Money::fromRaw(tenThousandths(version, 0, true).value_or(0));
         if (!version.ok()) {
             error = version.error();
             return false;

@@ -211,7 +211,8 @@ void WDECLARACIONMENSUAL::showCounters() {
     };
     put("edtQZVTotgenera", qz_stdfu_mod::FormatNumber(QzValue(qint64(counters_.generated)), kCount));
     put("edtQZVXpres", qz_stdfu_mod::FormatNumber(QzValue(qint64(counters_.presented)), kCount));
-    put("edtQZVDecmontodepositar", qz_stdfu_mod::FormatNumber(counters_.toPay, kAmount));
+    put("edtQZVDecmontodepositar",
+        qz_stdfu_mod::FormatTotal(counters_.toPay, counters_.toPayOutOfRange, kAmount));
 }
 
 void WDECLARACIONMENSUAL::displayStep() {

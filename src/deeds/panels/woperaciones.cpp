@@ -186,11 +186,11 @@ void WOPERACIONES::refreshEvent() {
 void WOPERACIONES::countDeed(const DeedRow& deed) {
     ++totals_.deeds; // annulled deeds are counted
     if (!withoutTrailingBlanks(deed.annulled).isEmpty()) return;
-    totals_.liveAmount += deed.total;
+    totals_.liveOutOfRange |= !addInto(totals_.liveAmount, deed.total);
     const DeedState state = stateOf(deed);
     if (state.voucher && state.paymentDate) {
         ++totals_.paidVouchers;
-        totals_.paidAmount += deed.total;
+        totals_.paidOutOfRange |= !addInto(totals_.paidAmount, deed.total);
     }
 }
 
@@ -200,11 +200,11 @@ void WOPERACIONES::showTotals() {
         if (auto* e = control<QLineEdit>(QString::fromLatin1(name))) e->setText(text);
     };
     put("edtQZVXperce", qz_stdfu_mod::FormatNumber(QzValue(qint64(totals_.deeds)), count));
-    put("edtQZVPcabtotalsel",
-        qz_stdfu_mod::FormatNumber(totals_.liveAmount, QStringLiteral("###########0.00;-##########0.00")));
+    put("edtQZVPcabtotalsel", qz_stdfu_mod::FormatTotal(totals_.liveAmount, totals_.liveOutOfRange,
+                                                        QStringLiteral("###########0.00;-##########0.00")));
     put("edtQZVXpagos", qz_stdfu_mod::FormatNumber(QzValue(qint64(totals_.paidVouchers)), count));
-    put("edtQZVXtotalpago",
-        qz_stdfu_mod::FormatNumber(totals_.paidAmount, QStringLiteral("######0.00;-#####0.00")));
+    put("edtQZVXtotalpago", qz_stdfu_mod::FormatTotal(totals_.paidAmount, totals_.paidOutOfRange,
+                                                      QStringLiteral("######0.00;-#####0.00")));
 }
 
 void WOPERACIONES::displayStep() {

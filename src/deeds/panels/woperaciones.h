@@ -33,6 +33,7 @@ public:
         Money liveAmount;        // PCabTotalSel of the live deeds
         qint32 paidVouchers = 0; // live deeds whose advance-payment voucher is paid
         Money paidAmount;        // PCabTotalSel of those
+        bool liveOutOfRange = false, paidOutOfRange = false; // a sum beyond the range
     };
     const Totals& totals() const { return totals_; }
     // The declaration's due date (the empty date when the declaration is not stored).

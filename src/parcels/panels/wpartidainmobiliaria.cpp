@@ -78,12 +78,13 @@ void WPARTIDAINMOBILIARIA::startEvent() {
 void WPARTIDAINMOBILIARIA::refreshEvent() {
     count_ = 0;
     total_ = Money();
+    totalOutOfRange_ = false;
     displayStep();
 }
 
 void WPARTIDAINMOBILIARIA::countLine(const LineRow& r) {
     ++count_;
-    total_ += r.amount;
+    totalOutOfRange_ |= !addInto(total_, r.amount);
 }
 
 void WPARTIDAINMOBILIARIA::displayStep() {
@@ -94,7 +95,8 @@ void WPARTIDAINMOBILIARIA::displayStep() {
                                 .code = arg<2>(),
                                 .description = arg<1>(),
                                 .count = count_,
-                                .total = total_});
+                                .total = total_,
+                                .totalOutOfRange = totalOutOfRange_});
 }
 
 // ---- Actions --------------------------------------------------------------------------
