@@ -562,9 +562,14 @@ double Statement::real(int col) const {
 }
 
 QString Statement::text(int col) const {
-    if (!stmt_) return QString();
+    const QByteArrayView v = utf8(col);
+    return v.data() ? QString::fromUtf8(v) : QString();
+}
+
+QByteArrayView Statement::utf8(int col) const {
+    if (!stmt_) return {};
     const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, col));
-    return p ? QString::fromUtf8(p, sqlite3_column_bytes(stmt_, col)) : QString();
+    return p ? QByteArrayView(p, sqlite3_column_bytes(stmt_, col)) : QByteArrayView();
 }
 
 // ---------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 // failed write reaches the user with the usual messages: 3022 for a duplicate key,
 // 3260 when another user holds the database for writing, and so on.
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -256,6 +257,9 @@ public:
     qint64 int64(int col) const;
     double real(int col) const;
     QString text(int col) const;
+    // The text of `col` as the engine keeps it (UTF-8), valid until the statement moves
+    // on: for rows rendered without a QString of each value.
+    QByteArrayView utf8(int col) const;
 
 private:
     Statement& bindInt64(int index, std::int64_t value);

@@ -601,6 +601,51 @@ private slots:
         });
     }
 
+    // The picker lists the agent's deeds of the declaration's year and month, of every
+    // sequence, in IPERCABE order (protocol, number, year, bis, sequence), trailing blanks
+    // of the agent not counting; other months, years and agents are left out.
+    void theBisPickerListsThePeriodsDeedsInKeyOrder() {
+        const auto stored = [this](const char* protocol, int number, int bis, int decSec, int decMonth = 5,
+                                   int decYear = 2023, const char* agent = "S-0001") {
+            support::DeedHeader h;
+            h.maeAgente = QString::fromLatin1(agent);
+            h.pcabEsPro = QString::fromLatin1(protocol);
+            h.pcabEsNro = number;
+            h.pcabEsBis = bis;
+            h.decSec = decSec;
+            h.decMes = decMonth;
+            h.decAno = decYear;
+            QVERIFY(support::insertDeedHeader(db(), h));
+        };
+        stored("B", 1, 0, 0);
+        stored("A", 9, 0, 1);
+        stored("A", 4, 1, 0);
+        stored("A", 4, 0, 0, 5, 2023, "S-0001 ");
+        stored("A", 5, 0, 0, 6);       // another month
+        stored("A", 6, 0, 0, 5, 2022); // another year
+        stored("A", 7, 0, 0, 5, 2023, "S-0002");
+        through(
+            "WBIS",
+            [] {
+                QString agent = kAgent, protocol = QStringLiteral("A");
+                qint16 year = 2023, month = 5, deedYear = 2023, bis = 0, sequence = 0;
+                qint32 number = 9;
+                WBIS::QZObjDsp(agent, year, month, protocol, number, deedYear, bis, sequence);
+            },
+            [&](QzPanel& p) {
+                auto* m = static_cast<WBIS&>(p).grid()->model();
+                QStringList keys;
+                for (int r = 0; r < m->rowCount(); ++r) {
+                    QStringList key;
+                    for (int c : {4, 5, 7, 3}) // protocol, number, bis, declaration sequence
+                        key << m->data(m->index(r, c)).toString();
+                    keys << key.join('-');
+                }
+                QCOMPARE(keys.join(' '), QStringLiteral("A-4-0-0 A-4-1-0 A-9-0-1 B-1-0-0"));
+            },
+            After::Close);
+    }
+
     // "Selecciona" on an empty list does nothing; closing hands the key back as passed.
     void anEmptyBisListSelectsNothing() {
         through(

@@ -77,11 +77,8 @@ WAGENTES::WAGENTES()
                                                        [this](const AgentRow& r) {
                                                            return reference::containsFilter(r.name, filter_);
                                                        }},
-                      .loadEvent =
-                          [this](AgentRow&) {
-                              ++count_;
-                              displayStep();
-                          },
+                      // Counted as loaded; shown once the load has ended (the display step).
+                      .loadEvent = [this](AgentRow&) { ++count_; },
                       .actions = {
                           {.button = "Btn_radir",
                            .onEmptyList = true,

@@ -175,9 +175,9 @@ void WCONSULTANOMENCLADOR::refreshEvent() {
     showCount();
 }
 
+// Shown once the load has ended (the display step).
 void WCONSULTANOMENCLADOR::countEntry() {
     ++found_;
-    showCount();
 }
 
 // After every reload the first row of the list is the current row.

@@ -199,10 +199,10 @@ void WDECLARACIONMENSUAL::refreshEvent() {
     showCounters();
 }
 
+// The counters are shown once the load has ended (the display step).
 void WDECLARACIONMENSUAL::countRow(DeclarationRow& row) {
     declaration_list::completeRow(row, nextLine_++);
     counters_.count(row);
-    showCounters();
 }
 
 void WDECLARACIONMENSUAL::showCounters() {

@@ -72,6 +72,7 @@ private:
     void readDueDate();                             // U23V0G2
     void showTotals();
     bool isListed(const deed_list::DeedRow& deed) const;
+    QVariantList declarationKey() const; // agent, year, month, sequence
 
     QString agent_;
     qint16 year_ = 0;

@@ -28,14 +28,18 @@ void tellReadFailure(const db::Error& error) {
 
 class CursorWalkSource : public WorkListSource {
 public:
-    CursorWalkSource(QString table, QString index, std::function<QVariantList()> from,
+    CursorWalkSource(QString table, QString index, std::function<QVariantList()> from, QStringList fields,
                      std::function<bool(const db::Cursor&, WorkList&)> take)
-        : table_(std::move(table)), index_(std::move(index)), from_(std::move(from)), take_(std::move(take)) {
-    }
+        : table_(std::move(table)), index_(std::move(index)), from_(std::move(from)),
+          fields_(std::move(fields)), take_(std::move(take)) {}
 
     bool rewind() override {
-        // Opened at the first load and kept: a cursor holds no read lock between calls.
-        if (!cursor_ && db::hasAppDb()) cursor_ = std::make_unique<db::Cursor>(db::appDb(), table_, index_);
+        // Opened at the first load and kept; it holds no read lock between loads, and reads
+        // only the fields of the list.
+        if (!cursor_ && db::hasAppDb()) {
+            cursor_ = std::make_unique<db::Cursor>(db::appDb(), table_, index_);
+            if (cursor_->isOpen()) cursor_->readOnly(fields_);
+        }
         if (!cursor_) return false;
         if (!cursor_->isOpen()) {
             tellReadFailure(cursor_->error());
@@ -54,9 +58,15 @@ public:
         return cursor_->hasRow();
     }
 
+    // Between pages the list holds no read lock: the next page goes on from the place.
+    void loadEnded() override {
+        if (cursor_) cursor_->releaseRead();
+    }
+
 private:
     QString table_, index_;
     std::function<QVariantList()> from_;
+    QStringList fields_;
     std::function<bool(const db::Cursor&, WorkList&)> take_;
     std::unique_ptr<db::Cursor> cursor_;
 };
@@ -100,9 +110,10 @@ private:
 namespace list_sources {
 
 std::unique_ptr<WorkListSource> cursorWalk(QString table, QString index, std::function<QVariantList()> from,
+                                           QStringList fields,
                                            std::function<bool(const db::Cursor&, WorkList&)> take) {
     return std::make_unique<CursorWalkSource>(std::move(table), std::move(index), std::move(from),
-                                              std::move(take));
+                                              std::move(fields), std::move(take));
 }
 
 std::unique_ptr<WorkListSource> queryRows(QString sql, std::function<QVariantList()> parameters,

@@ -188,8 +188,10 @@ private:
 namespace list_sources {
 // The sources of a list, untyped: the typed part reads each base row into the panel's row,
 // applies the range and the filters and runs the Load event. Made by ListSection.
-// `take` reads the cursor's current row; false when it lies past the walk's key range.
+// `take` reads the cursor's current row; false when it lies past the walk's key range. The
+// walk reads only `fields` of the table (db::Cursor::readOnly).
 std::unique_ptr<WorkListSource> cursorWalk(QString table, QString index, std::function<QVariantList()> from,
+                                           QStringList fields,
                                            std::function<bool(const db::Cursor&, WorkList&)> take);
 std::unique_ptr<WorkListSource> queryRows(QString sql, std::function<QVariantList()> parameters,
                                           std::function<void(const db::Statement&, WorkList&)> step);
@@ -202,10 +204,10 @@ public:
           columns_(std::move(setup.columns)), loadEvent_(std::move(setup.loadEvent)) {
         if (setup.walk) {
             CursorWalk<Row> w = *setup.walk;
-            setSource(list_sources::cursorWalk(w.table, w.index, w.from,
+            setSource(list_sources::cursorWalk(w.table, w.index, w.from, columns_.baseFields(),
                                                [this, w](const db::Cursor& c, WorkList& list) {
                                                    Row r{};
-                                                   columns_.readFrom(c, r);
+                                                   columns_.readFrom(c, placesIn(c), r);
                                                    if (w.inRange && !w.inRange(r)) return false;
                                                    keep(r, w.passes, list);
                                                    return true;
@@ -215,7 +217,7 @@ public:
             setSource(list_sources::queryRows(q.sql, q.parameters,
                                               [this, q](const db::Statement& s, WorkList& list) {
                                                   Row r{};
-                                                  columns_.readFrom(s, r);
+                                                  columns_.readFrom(s, placesIn(s), r);
                                                   keep(r, q.passes, list);
                                               }));
         }
@@ -248,8 +250,15 @@ protected:
 
 private:
     void keep(Row& r, const std::function<bool(const Row&)>& passes, WorkList& list);
+    // The places of the columns in the source's rows, found at its first row: the source
+    // reads one table, or one query, for the section's life.
+    template <class Source> const std::vector<int>& placesIn(const Source& source) {
+        if (places_.empty()) places_ = columns_.placesIn(source);
+        return places_;
+    }
 
     RowColumns<Row> columns_;
+    std::vector<int> places_;
     std::function<void(Row&)> loadEvent_;
     Row row_{};
 };

@@ -80,11 +80,8 @@ WLOCALIDAD::WLOCALIDAD()
                                                                   {r.code, r.province, r.name, r.postalCode},
                                                                   filter_);
                                                           }},
-                      .loadEvent =
-                          [this](LocalityRow&) {
-                              ++count_;
-                              displayStep();
-                          },
+                      // Counted as loaded; shown once the load has ended (the display step).
+                      .loadEvent = [this](LocalityRow&) { ++count_; },
                       .actions = {
                           {.button = "Seleci",
                            .menu = "&Seleccionar",

@@ -103,18 +103,22 @@ WVENCIMIENTOS::WVENCIMIENTOS()
         *this, ListSetup<DueDateRow>{
                    .grid = kDueDatesGrid,
                    .columns = reference::dueDateColumns(),
-                   .walk = CursorWalk<DueDateRow>{.table = "VENAGENTE",
-                                                  .index = "IVENAGENTE",
-                                                  .passes =
-                                                      [this](const DueDateRow& r) {
-                                                          return reference::dueDateListed(r, dueDay_, year_,
-                                                                                          month_);
-                                                      }},
-                   .loadEvent =
-                       [this](DueDateRow&) {
-                           ++count_;
-                           displayStep();
-                       },
+                   // With a year filter, that year's rows only (with a month, that month's
+                   // rows of the due day), read by their range of IVENAGENTE.
+                   .walk = CursorWalk<DueDateRow>{
+                       .table = "VENAGENTE",
+                       .index = "IVENAGENTE",
+                       .from = [this] { return reference::dueDateSeek(dueDay_, year_, month_); },
+                       .inRange =
+                           [this](const DueDateRow& r) {
+                               return reference::dueDateInRange(r, dueDay_, year_, month_);
+                           },
+                       .passes =
+                           [this](const DueDateRow& r) {
+                               return reference::dueDateListed(r, dueDay_, year_, month_);
+                           }},
+                   // Counted as loaded; shown once the load has ended (the display step).
+                   .loadEvent = [this](DueDateRow&) { ++count_; },
                    // Under "A&cciones" in this order.
                    .actions = {{.button = "Btnactualizar",
                                 .menu = "Actualizar",
