@@ -1,0 +1,43 @@
+#!/bin/bash
+# Measures the three figures of the build loop in a fresh build folder, configured and built
+# the way scripts/build.sh does it:
+#   1. a clean build: CPU seconds (user + sys of every process), with ccache off;
+#   2. a build with nothing changed: wall seconds;
+#   3. a build after one changed source (touched): wall seconds.
+# Usage: scripts/build-figures.sh [build folder] [changed source] [repeats]
+# Defaults: build-figures, src/data/cursor.cpp, 3. The folder is removed first.
+# NOVAL_JOBS sets the parallel jobs (default: every core), as for scripts/build.sh.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+dir=${1:-build-figures}
+changed=${2:-src/data/cursor.cpp}
+repeats=${3:-3}
+[[ -f $changed ]] || { echo "No such source: $changed" >&2; exit 1; }
+export CCACHE_DISABLE=1
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+
+# Runs "$@" with its output in the log; prints "wall user sys" in seconds.
+measure() {
+    local TIMEFORMAT='%R %U %S' t
+    t=$( { time "$@" >>"$log" 2>&1; } 2>&1 ) || { tail -40 "$log" >&2; exit 1; }
+    echo "$t"
+}
+median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
+rm -rf "$dir"
+read -r wall user sys < <(measure bash scripts/build.sh "$dir")
+clean_cpu=$(awk -v u="$user" -v s="$sys" 'BEGIN { printf "%.0f", u + s }')
+
+nothing=() one=()
+for ((i = 0; i < repeats; i++)); do
+    read -r w _ < <(measure cmake --build "$dir" -j "${NOVAL_JOBS:-$(nproc)}")
+    nothing+=("$w")
+    touch "$changed"
+    read -r w _ < <(measure cmake --build "$dir" -j "${NOVAL_JOBS:-$(nproc)}")
+    one+=("$w")
+done
+
+echo "Clean build (ccache off):  ${clean_cpu} CPU s (user ${user} s + sys ${sys} s), ${wall} s wall"
+echo "Nothing changed:           $(median "${nothing[@]}") s wall (runs: ${nothing[*]})"
+echo "One changed source:        $(median "${one[@]}") s wall (runs: ${one[*]}; touched $changed)"
