@@ -181,13 +181,25 @@ double openAndCheck(const QString& folder) {
     return d ? double(t.nsecsElapsed()) / 1e6 : -1;
 }
 
-// The whole quick check of the file, as a backup, a restore and the start after a write
-// cut short run it.
+// The whole integrity check of the file, as a backup, a restore and the start after a
+// write cut short run it.
 double wholeCheck(const QString& folder) {
     QElapsedTimer t;
     t.start();
     QString message;
     return db::checkIntegrity(db::dataFilePath(folder), message) ? double(t.nsecsElapsed()) / 1e6 : -1;
+}
+
+// Beside it, SQLite's quick check of the same file (pages and records, no index against its
+// table): what the full check adds.
+double quickCheck(const QString& folder) {
+    QElapsedTimer t;
+    t.start();
+    db::Database d;
+    if (!d.open(db::dataFilePath(folder), db::Database::Mode::ReadOnly)) return -1;
+    return d.scalar(QStringLiteral("PRAGMA quick_check")).toString() == QLatin1String("ok")
+               ? double(t.nsecsElapsed()) / 1e6
+               : -1;
 }
 
 } // namespace
@@ -238,8 +250,10 @@ int main(int argc, char* argv[]) {
                 median(emptyCpu), median(largeCpu));
     std::printf("  of which open + schema check             empty: %8.1f ms   large: %8.1f ms\n",
                 median(emptyOpen), median(largeOpen));
-    std::printf("whole quick check (backup, restore, start after a write cut short)\n"
+    std::printf("whole integrity check (backup, restore, start after a write cut short)\n"
                 "                                           empty: %8.1f ms   large: %8.1f ms\n",
                 wholeCheck(emptyData), wholeCheck(largeData));
+    std::printf("  the quick check, for comparison          empty: %8.1f ms   large: %8.1f ms\n",
+                quickCheck(emptyData), quickCheck(largeData));
     return 0;
 }

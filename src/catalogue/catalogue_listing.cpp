@@ -83,11 +83,9 @@ private:
     void text(const QString& t, int left, int top, int right, int bottom, Align align = Left) {
         v_.QZDrawText(t, left, top, right, bottom, align);
     }
-    void number(double value, const QString& picture, int left, int top, int right, int bottom) {
-        text(qz_stdfu_mod::FormatNumber(value, picture), left, top, right, bottom, Right);
-    }
-    void number(Money value, const QString& picture, int left, int top, int right, int bottom) {
-        text(qz_stdfu_mod::FormatNumber(value, picture), left, top, right, bottom, Right);
+    // The listing writes its numbers with the machine's regional symbols (no forced ".").
+    void number(const QzValue& value, const QString& picture, int left, int top, int right, int bottom) {
+        text(qz_stdfu_mod::FormatNumberLocal(value, picture), left, top, right, bottom, Right);
     }
 
     // Makes room for a block of `height` at y + advance: when it does not fit (or on the

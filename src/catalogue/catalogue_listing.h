@@ -2,7 +2,8 @@
 // The printed catalogue listing ("Nomenclador de Operaciones"): every entry with a code
 // above 0 in concept order, one framed block of its rates per entry, three blocks a page,
 // the legend under the header of page 1 and the version description as footer of every
-// page. Numbers always carry "." as decimal point, whatever the machine's setting.
+// page. Numbers carry the decimal and thousands symbols of the machine's regional settings
+// (the default QLocale), unlike the agency's forms.
 
 namespace RNOMENCLA_MOD {
 

@@ -129,7 +129,10 @@ QString damagedMessage(const QString& path) {
 }
 
 bool checkIntegrity(Database& db, QString& message) {
-    Statement st(db, QStringLiteral("PRAGMA quick_check"));
+    // The full check: besides every page and record, every index entry against its row
+    // (an index out of step with its table would hand the numbering a wrong highest
+    // number, and a deletion through it would leave rows behind).
+    Statement st(db, QStringLiteral("PRAGMA integrity_check"));
     QStringList problems;
     while (st.next())
         if (st.text(0) != QLatin1String("ok")) problems << st.text(0);
@@ -276,7 +279,7 @@ std::unique_ptr<Database> openDataFolder(const QString& dataFolder, QString& mes
         return nullptr;
     }
     // A journal beside the file: a write was cut short (the program or the machine
-    // stopped) or another user is writing. The file then gets the whole quick check.
+    // stopped) or another user is writing. The file then gets the whole integrity check.
     const bool cutShort = QFile::exists(path + QStringLiteral("-journal"));
     if (!info.exists()) {
         if (!createDatabaseFile(path, message)) return nullptr;
@@ -290,7 +293,7 @@ std::unique_ptr<Database> openDataFolder(const QString& dataFolder, QString& mes
                       .arg(QDir::toNativeSeparators(path), db->lastError().text);
         return nullptr;
     }
-    // A damaged file is told as such and left as it is. The quick check reads the whole
+    // A damaged file is told as such and left as it is. The integrity check reads the whole
     // file, so a start whose file was closed cleanly checks what every start reads (the
     // header, the schema, the root and the edge pages of every table and index); the
     // whole file is checked after a write cut short, on the copy a backup writes, and on

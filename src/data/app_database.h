@@ -43,11 +43,12 @@ bool createDatabaseFile(const QString& path, QString& message);
 // not: not a database of this application, damaged (a file cut short), locked.
 bool isAppDatabaseFile(const QString& path, QString& message);
 
-// SQLite's quick check of the open database `db`, or of the file at `path` (opened
-// read-only for it): true when sound; otherwise false and `message` says the file is
-// damaged (or, when another user holds it, locked). Changes nothing. It reads the whole
-// file: run on the file a restore would put in place, on the copy a backup wrote, and
-// at start after a write cut short.
+// SQLite's full integrity check of the open database `db`, or of the file at `path`
+// (opened read-only for it): every page and record, and every index against its table.
+// True when sound; otherwise false and `message` says the file is damaged (or, when
+// another user holds it, locked). Changes nothing. It reads the whole file: run on the
+// copy a restore would put in place, on the copy a backup wrote, and at start after a
+// write cut short.
 bool checkIntegrity(Database& db, QString& message);
 bool checkIntegrity(const QString& path, QString& message);
 // The check of every other start, whose time does not grow with the file: the header's

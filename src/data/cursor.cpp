@@ -236,7 +236,9 @@ void Cursor::begin() {
 
 template <class Sql> Statement& Cursor::statement(const QByteArray& shape, const Sql& sql) {
     auto it = statements_.find(shape);
-    if (it == statements_.end()) it = statements_.insert(shape, std::make_shared<Statement>(db_, sql()));
+    // Prepared again when its connection was closed and opened again meanwhile.
+    if (it == statements_.end() || !(*it)->isPrepared())
+        it = statements_.insert(shape, std::make_shared<Statement>(db_, sql()));
     Statement& st = **it;
     st.reset();
     return st;
@@ -678,7 +680,7 @@ bool Cursor::update() {
     const qint64 id = rowid_;
     // The statement is kept by the set of fields written (the last one at hand, as a
     // loop of inserts writes the same fields each time).
-    if (!lastWrite_ || lastWriteMode_ != mode || lastShape_ != isPending_) {
+    if (!lastWrite_ || !lastWrite_->isPrepared() || lastWriteMode_ != mode || lastShape_ != isPending_) {
         QByteArray shape(mode == EditMode::Add ? "i" : "u");
         shape.append(isPending_.data(), qsizetype(isPending_.size()));
         lastWrite_ = &statement(shape, [&] {

@@ -77,6 +77,25 @@ qint64 monotonicNs() {
 }
 } // namespace
 
+void Attachment::attach(Database& db) {
+    unlink();
+    db_ = &db;
+    next_ = db.attached_;
+    if (next_) next_->prev_ = this;
+    db.attached_ = this;
+}
+
+void Attachment::unlink() {
+    if (!db_) return;
+    if (prev_)
+        prev_->next_ = next_;
+    else
+        db_->attached_ = next_;
+    if (next_) next_->prev_ = prev_;
+    prev_ = next_ = nullptr;
+    db_ = nullptr;
+}
+
 struct Database::Cache {
     QHash<QString, QStringList> columns; // by lower-case table name
     QHash<QString, std::shared_ptr<const void>> facts;
@@ -130,6 +149,10 @@ bool Database::open(const QString& path, Mode mode) {
 
 void Database::close() {
     if (!handle_) return;
+    while (Attachment* a = attached_) {
+        a->onClose();
+        a->unlink();
+    }
     dropStatements();
     sqlite3_close_v2(handle_);
     handle_ = nullptr;
@@ -367,12 +390,12 @@ bool changesSchema(const QString& sql) {
 }
 } // namespace
 
-Statement::Statement(Database& db, const QString& sql) : db_(db) {
+Statement::Statement(Database& db, const QString& sql) {
     if (!db.handle_) {
         error_ = {ErrCannotOpen, errorText(ErrCannotOpen)};
         return;
     }
-    owner_ = db.handle_;
+    attach(db);
     sql_ = sql;
     stmt_ = db.takeStatement(sql, error_);
     changesSchema_ = stmt_ && changesSchema(sql);
@@ -396,17 +419,19 @@ bool isIntegral(const QVariant& v) {
 }
 
 Statement::~Statement() {
-    if (!stmt_) return;
-    // Kept for the next statement of the same SQL, unless its connection was closed
-    // (or opened on another file) meanwhile.
-    if (db_.handle_ == owner_)
-        db_.giveBack(sql_, stmt_);
-    else
-        sqlite3_finalize(stmt_);
+    // Kept for the next statement of the same SQL (a statement whose connection has
+    // closed holds nothing).
+    if (stmt_) db_->giveBack(sql_, stmt_);
+}
+
+void Statement::onClose() {
+    sqlite3_finalize(stmt_);
+    stmt_ = nullptr;
+    error_ = {ErrCannotOpen, errorText(ErrCannotOpen)};
 }
 
 void Statement::noteBindResult(int rc) {
-    if (rc != SQLITE_OK && !error_) error_ = db_.errorFrom(rc);
+    if (rc != SQLITE_OK && !error_) error_ = db_->errorFrom(rc);
 }
 
 Statement& Statement::bindInt64(int index, std::int64_t value) {
@@ -459,9 +484,9 @@ bool Statement::next() {
     if (!stmt_ || error_) return false;
     const int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW) return true;
-    if (rc != SQLITE_DONE) error_ = db_.errorFrom(sqlite3_extended_errcode(db_.handle_));
+    if (rc != SQLITE_DONE) error_ = db_->errorFrom(sqlite3_extended_errcode(db_->handle_));
     sqlite3_reset(stmt_);
-    if (changesSchema_) db_.schemaChanged();
+    if (changesSchema_) db_->schemaChanged();
     return false;
 }
 
@@ -539,11 +564,12 @@ QString Statement::text(int col) const {
 
 // ---------------------------------------------------------------------------------
 
-Transaction::Transaction(Database& db, int busyTimeoutMs) : db_(db) {
+Transaction::Transaction(Database& db, int busyTimeoutMs) {
     if (!db.isOpen()) {
         error_ = {ErrCannotOpen, errorText(ErrCannotOpen)};
         return;
     }
+    attach(db);
     Database::Level level{++db.nextLevelId_, QString(), false};
     // The engine ends a transaction by itself after some failures (disk full, I/O
     // error): the levels still counted are gone, and their commit() reports it.
@@ -579,23 +605,29 @@ Transaction::~Transaction() {
     if (active_) rollback();
 }
 
+void Transaction::onClose() {
+    // The engine rolls back what is still open when the connection closes.
+    if (active_) error_ = {ErrCannotOpen, errorText(ErrCannotOpen)};
+    active_ = false;
+}
+
 bool Transaction::commit() {
     if (!active_) return false;
     active_ = false;
-    const int at = db_.levelOf(id_);
+    const int at = db_->levelOf(id_);
     if (at < 0) {
         // An earlier step was rolled back and took this one with it.
         error_ = makeError(ErrEngine, QStringLiteral("(deshecho con el paso que lo contenía)"));
         return false;
     }
-    if (at + 1 < int(db_.levels_.size())) {
+    if (at + 1 < int(db_->levels_.size())) {
         // Later steps are still open: this one ends with them.
-        db_.levels_[size_t(at)].committed = true;
+        db_->levels_[size_t(at)].committed = true;
         return true;
     }
-    if (!db_.endInnermost(true) || !db_.endCommittedLevels()) {
-        error_ = db_.lastError();
-        db_.schemaChanged();
+    if (!db_->endInnermost(true) || !db_->endCommittedLevels()) {
+        error_ = db_->lastError();
+        db_->schemaChanged();
         return false;
     }
     return true;
@@ -604,13 +636,13 @@ bool Transaction::commit() {
 void Transaction::rollback() {
     if (!active_) return;
     active_ = false;
-    const int at = db_.levelOf(id_);
+    const int at = db_->levelOf(id_);
     if (at < 0) return; // already undone with an earlier step
     // Undoing this level undoes every later one too.
-    db_.levels_.resize(size_t(at) + 1);
-    db_.endInnermost(false);
-    db_.endCommittedLevels();
-    db_.schemaChanged();
+    db_->levels_.resize(size_t(at) + 1);
+    db_->endInnermost(false);
+    db_->endCommittedLevels();
+    db_->schemaChanged();
 }
 
 } // namespace db

@@ -75,6 +75,35 @@ Error makeError(int number, const QString& detail = QString());
 QVariant toStorage(Money m);
 QVariant toStorage(const QzDate& d);
 
+class Database;
+
+// What lives on one connection and points to it: a statement, a transaction. The
+// connection knows each of them while it is open; when it closes (or is destroyed) first,
+// it lets each go: a statement is finalized and fails from then on with error 3024, a
+// transaction ends (the engine rolls back what it had not committed). So an object that
+// outlives its connection never touches it again.
+class Attachment {
+public:
+    Attachment(const Attachment&) = delete;
+    Attachment& operator=(const Attachment&) = delete;
+
+protected:
+    Attachment() = default;
+    ~Attachment() { unlink(); }
+    // Joins the open connection `db`.
+    void attach(Database& db);
+    // The connection is closing: give up what is held on it (db_ is still set).
+    virtual void onClose() = 0;
+    // The connection, or null when there is none (never attached, or let go).
+    Database* db_ = nullptr;
+
+private:
+    friend class Database;
+    void unlink();
+    Attachment* prev_ = nullptr;
+    Attachment* next_ = nullptr;
+};
+
 // A connection, with its statements and transactions, belongs to the thread that
 // uses it: two threads never use one connection at the same time (each opens its own).
 class Database {
@@ -86,12 +115,15 @@ public:
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
-    // Opens the file at `path`. ReadWrite and ReadOnly never create a file; Create makes
+    // Opens the file at `path` (closing the file open before, if any). ReadWrite and
+    // ReadOnly never create a file; Create makes
     // a new empty database (failing when the file exists). The connection uses a
     // rollback journal and waits up to `busyTimeout()` ms for another process's lock,
     // trying again every millisecond or so: a waiter gets the lock in the short gap
     // between two transactions of a user who writes all the time.
     bool open(const QString& path, Mode mode = Mode::ReadWrite);
+    // Closes the file. Statements and transactions still alive on it are let go first
+    // (see Attachment), so the file is closed at once and its locks are released.
     void close();
     bool isOpen() const { return handle_ != nullptr; }
     QString path() const { return path_; }
@@ -134,6 +166,7 @@ public:
     Error errorFrom(int rc) const;
 
 private:
+    friend class Attachment;
     friend class Transaction;
     friend class Statement;
     void setError(const Error& e) { lastError_ = e; }
@@ -173,10 +206,12 @@ private:
     Error lastError_;
     struct Cache;
     std::unique_ptr<Cache> cache_;
+    Attachment* attached_ = nullptr; // the statements and transactions alive on it
 };
 
 // One prepared statement. Parameters are numbered from 1, as "?" or "?N" in the SQL.
-class Statement {
+// Once its connection has closed it holds nothing and fails with error 3024.
+class Statement final : public Attachment {
 public:
     Statement(Database& db, const QString& sql);
     ~Statement();
@@ -185,6 +220,9 @@ public:
 
     bool ok() const { return !error_; }
     const Error& error() const { return error_; }
+    // Whether it holds its prepared form (false after a failed prepare, or once its
+    // connection has closed).
+    bool isPrepared() const { return stmt_ != nullptr; }
 
     // Binds QString (text), integers, double, bool, QByteArray (blob) or a null QVariant.
     Statement& bind(int index, const QVariant& value);
@@ -221,9 +259,8 @@ public:
 private:
     Statement& bindInt64(int index, std::int64_t value);
     void noteBindResult(int rc);
+    void onClose() override;
 
-    Database& db_;
-    sqlite3* owner_ = nullptr; // the connection that prepared stmt_
     QString sql_;
     sqlite3_stmt* stmt_ = nullptr;
     bool changesSchema_ = false; // CREATE, ALTER or DROP
@@ -233,13 +270,14 @@ private:
 // A write transaction: BEGIN IMMEDIATE on the outermost one (so the whole step holds
 // the write lock from its start), a savepoint when nested. Rolled back when destroyed
 // without commit(). A failed start (another process holds the write lock beyond the
-// busy timeout) leaves ok() false with error 3260, and nothing is written.
+// busy timeout) leaves ok() false with error 3260, and nothing is written. Closing the
+// connection ends it, rolled back; its commit() then fails.
 // Transactions nest and may end in any order: one committed while a later one is still
 // open (a cursor's edit lock released inside a step, or an edit begun in a step and
 // ended after a later one began) commits when the later ones have ended; what was
 // written inside a later one stays with it (kept or rolled back with it). Rolling one
 // back also drops every later one still open: their commit() then fails.
-class Transaction {
+class Transaction final : public Attachment {
 public:
     // `busyTimeoutMs` >= 0 replaces the connection's busy timeout for the start only.
     explicit Transaction(Database& db, int busyTimeoutMs = -1);
@@ -253,7 +291,8 @@ public:
     void rollback();
 
 private:
-    Database& db_;
+    void onClose() override;
+
     bool active_ = false;
     int id_ = 0; // the level of the connection this transaction is
     Error error_;

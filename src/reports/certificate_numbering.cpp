@@ -83,6 +83,10 @@ Result Execute(const QString& agent, const qint16& deedYear, const qint16& bis, 
 
     const qint16 y = deedYear;
     const qint32 n = nextNumber(d, agent, y);
+    // The number taken comes back also when the deed cannot be stamped with it (no header,
+    // a failed write): then nothing was written and the next call takes it again.
+    number = n;
+    year = y;
 
     db::Cursor header(d, QStringLiteral("PERCABE"), QStringLiteral("IPERCABE"));
     if (!header.find(key.values())) return failed(db::makeError(db::ErrNoCurrentRecord));
@@ -105,8 +109,6 @@ Result Execute(const QString& agent, const qint16& deedYear, const qint16& bis, 
     if (!certificate.update()) return failed(certificate.error());
 
     if (!tx->commit()) return failed(tx->error());
-    number = n;
-    year = y;
     return {Outcome::Issued, {}};
 }
 

@@ -31,7 +31,9 @@ struct Result {
 // is MaeConsAno and the floor is higher; the CONSTANCIA row is inserted and the header of
 // this sequence stamped with it (PCabAnoCons, PCabNroCons, unprinted), all in one write
 // transaction, so two users never take one number and no certificate exists for an
-// unstamped deed. `number` and `year` are 0 after a failure.
+// unstamped deed. `number` and `year` carry the number taken also when the deed could not
+// be stamped with it (no header of this sequence, a failed write: nothing is written); they
+// are 0 only when no number could be read (the data held by another user).
 Result Execute(const QString& agent, const qint16& deedYear, const qint16& bis, const qint32& deedNumber,
                const QString& protocol, const qint16& sequence, qint32& number, qint16& year);
 

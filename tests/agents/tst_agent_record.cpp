@@ -251,7 +251,8 @@ private slots:
         QVERIFY(other);
         auto holding = std::make_unique<db::Transaction>(*other);
         QVERIFY(holding->ok());
-        QTimer::singleShot(300, [&] { QVERIFY(holding->commit()); });
+        QObject scope; // the call below goes with this frame, run or not
+        QTimer::singleShot(300, &scope, [&] { QVERIFY(holding->commit()); });
 
         r.maeNombre = "DESPUES DE ESPERAR";
         QVERIFY(PGRABAMAE_MOD::Execute(PGRABAMAE_MOD::Update, r).ok());

@@ -100,7 +100,8 @@ private slots:
         auto holding = std::make_unique<db::Transaction>(*other);
         QVERIFY(holding->ok());
         store(*other, taxpayer(5, "DEL OTRO USUARIO"));
-        QTimer::singleShot(300, [&] { QVERIFY(holding->commit()); });
+        QObject scope; // the call below goes with this frame, run or not
+        QTimer::singleShot(300, &scope, [&] { QVERIFY(holding->commit()); });
 
         TaxpayerRecord mine = taxpayer(proposed, "MIO");
         QVERIFY(PGRABAPADRON_MOD::ExecuteNumbered(mine).ok());

@@ -91,7 +91,8 @@ class TstAgentPanels : public QObject {
     // Opens WDATOS on (agent, mode) and runs `body` while it is open.
     void withForm(const QString& agent, qint16 mode, const std::function<void(QzPanel&)>& body) {
         QString a = agent;
-        support::whileOpen("WDATOS", body, [&] { WDATOS::QZObjDsp(a, mode); });
+        through(
+            "WDATOS", [&] { WDATOS::QZObjDsp(a, mode); }, body, After::Close);
     }
 
 private slots:
@@ -334,17 +335,45 @@ private slots:
         });
     }
 
-    void cancelStoresNothing() {
+    // Cancel, Esc and the close box close the form storing nothing, without a question.
+    void leavingStoresNothingAndAsksNothing_data() {
+        closingWays();
+    }
+    void leavingStoresNothingAndAsksNothing() {
+        QFETCH(QString, how);
         QVERIFY(support::insertAgent(db(), completeAgent()));
-        withForm("S-0001", 2, [&](QzPanel& p) {
-            typeAndLeave(&p, "edtQZVMaenombre", "cambiado");
-            msgs().clear();
-            msgs().answer(Msg::Yes); // leave without saving
-            click(&p, "Btn_cancel");
-            QCOMPARE(msgs().texts(), QStringList{"Esta seguro de Salir sin Grabar?"});
-            QVERIFY(!loaded("WDATOS"));
-        });
+        through(
+            "WDATOS",
+            [] {
+                QString agent = QStringLiteral("S-0001");
+                qint16 mode = 2;
+                WDATOS::QZObjDsp(agent, mode);
+            },
+            [&](QzPanel& p) {
+                typeAndLeave(&p, "edtQZVMaenombre", "cambiado");
+                closesWithoutAWord(&p, how, msgs());
+            });
         QCOMPARE(stored("S-0001", "MaeNombre"), QString("ESCRIBANO DE PRUEBA"));
+    }
+
+    // A start date that does not read is told in an OK box titled "Datos".
+    void anUnreadableStartDateIsToldInTheFormsBox() {
+        through(
+            "WDATOS",
+            [] {
+                QString agent;
+                qint16 mode = 1;
+                WDATOS::QZObjDsp(agent, mode);
+            },
+            [&](QzPanel& p) {
+                widget<QPushButton>(&p, "Btn_refresh")->setFocus();
+                msgs().clear();
+                typeAndLeave(&p, "edtQZVMaefecini", "32/01/2023");
+                QCOMPARE(msgs().texts(), QStringList{"Fecha inválida"});
+                QCOMPARE(msgs().shown[0].title, QString("Datos"));
+                QCOMPARE(msgs().shown[0].style, int(Msg::OkOnly));
+                closeBy(&p, "cancel button");
+            });
     }
 
     // ---- WELIMINAAGENTE ----------------------------------------------------------------
@@ -363,15 +392,14 @@ private slots:
         QVERIFY(support::insertDeclaration(db(), declaration));
         QString agent = "S-1", name = "ESCRIBANO DE PRUEBA";
         Money cuit = Money::fromInt(20123456832LL);
-        support::whileOpen(
-            "WELIMINAAGENTE",
+        through(
+            "WELIMINAAGENTE", [&] { WELIMINAAGENTE::QZObjDsp(agent, cuit, name); },
             [&](QzPanel& p) {
                 QCOMPARE(text(&p, "edtQZVMaecuit"), QString("20-12345683-2"));
                 QCOMPARE(text(&p, "edtQZVMaeagente"), QString("S-1"));
                 click(&p, confirm ? "Btn_borrar" : "Btn_cancel");
                 QVERIFY(!loaded("WELIMINAAGENTE"));
-            },
-            [&] { WELIMINAAGENTE::QZObjDsp(agent, cuit, name); });
+            });
         QCOMPARE(msgs().texts(), confirm ? QStringList{"Eliminado!"} : QStringList{});
         QCOMPARE(stored("S-1", "MaeAgente"), QString(confirm ? "<none>" : "S-1"));
         QCOMPARE(stored("S-10", "MaeAgente"), QString("S-10"));
@@ -429,12 +457,12 @@ private slots:
         auto* list = static_cast<WAGENTES*>(loaded("WAGENTES"));
         QVERIFY(list);
         QCOMPARE(list->list().grid()->model()->rowCount(), 0);
-        QTimer::singleShot(0, [&] {
-            QVERIFY(datos());
-            typeNewAgent(datos(), "S-0005");
-            click(datos(), "Grabo");
-        });
-        click(list, "Btn_radir");
+        through(
+            "WDATOS", [&] { click(list, "Btn_radir"); },
+            [](QzPanel& form) {
+                typeNewAgent(&form, "S-0005");
+                click(&form, "Grabo");
+            });
         QVERIFY(!datos());
         QCOMPARE(list->list().grid()->model()->rowCount(), 1);
         list->unload(CloseReason::User);

@@ -60,7 +60,8 @@ class TstTaxpayerPanels : public QObject {
         return c.find({number}) ? c.text("PadronNomCont") : QStringLiteral("<none>");
     }
     void withForm(qint16 number, qint16 mode, const std::function<void(QzPanel&)>& body) {
-        support::whileOpen("WDATOSCONTRIB", body, [&] { WDATOSCONTRIB::QZObjDsp(number, mode); });
+        through(
+            "WDATOSCONTRIB", [&] { WDATOSCONTRIB::QZObjDsp(number, mode); }, body, After::Close);
     }
 
 private slots:
@@ -82,8 +83,8 @@ private slots:
 
     void theRegisterListsByNameWithItsFilter() {
         qint16 number = 0, option = 0;
-        support::whileOpen(
-            "WPADRON",
+        through(
+            "WPADRON", [&] { WPADRON::QZObjDsp(number, option); },
             [&](QzPanel& p) {
                 QCOMPARE(padron()->list().grid()->model()->rowCount(), 4);
                 QCOMPARE(cell(0, 1), QString("AB CD")); // by name
@@ -97,7 +98,7 @@ private slots:
                 QCOMPARE(cell(1, 1), QString("XABCY SRL"));
                 QCOMPARE(text(&p, "edtQZVCantidad"), QString("2"));
             },
-            [&] { WPADRON::QZObjDsp(number, option); });
+            After::Close);
     }
 
     // Called by a panel as a picker: "Seleccionar" hands the current row's number back;
@@ -118,8 +119,7 @@ private slots:
         support::WCALLER::QZObjDsp();
         qint16 number = 5, opt = qint16(option);
         support::WCALLER::call = [&] { QZ_DISP_MOD::callEntry<qint16, qint16>("WPADRON", number, opt); };
-        QTimer::singleShot(0, [&] {
-            QVERIFY(padron());
+        const auto picked = whenOpen("WPADRON", [&](QzPanel&) {
             QVERIFY(!support::WCALLER::instance()->subWindow()->isEnabled());
             padron()->list().grid()->setCurrentCell(3, 1); // ZETA SA, number 3
             if (how == "close")
@@ -130,6 +130,7 @@ private slots:
                 click(padron(), how.toLatin1().constData());
         });
         support::WCALLER::press();
+        QVERIFY(*picked);
         QVERIFY(!padron());
         QCOMPARE(number, qint16(expected));
         QCOMPARE(opt, qint16(option));
@@ -138,25 +139,24 @@ private slots:
 
     void newTaxpayerFromTheListTakesItsNumberAtSave() {
         qint16 number = 0, option = 0;
-        support::whileOpen(
-            "WPADRON",
+        through(
+            "WPADRON", [&] { WPADRON::QZObjDsp(number, option); },
             [&](QzPanel& p) {
-                QTimer::singleShot(0, [&] {
-                    auto* form = loaded("WDATOSCONTRIB");
-                    QVERIFY(form);
-                    QCOMPARE(text(form, "edtQZVTitulo"), QString("NUEVOS DATOS"));
-                    // Another user takes the proposed number meanwhile.
-                    QVERIFY(support::insertTaxpayer(db(), taxpayer(12, "OTRO USUARIO")));
-                    typeAndLeave(form, "edtQZVPadronnomcont", "nuevo sa");
-                    choose(form, "cmbQZVPadrontipo", 0);
-                    typeAndLeave(form, "edtQZVPadroncuitcont", "20123456786");
-                    click(form, "Grabo");
-                });
-                click(&p, "Btn_radir");
+                through(
+                    "WDATOSCONTRIB", [&] { click(&p, "Btn_radir"); },
+                    [&](QzPanel& form) {
+                        QCOMPARE(text(&form, "edtQZVTitulo"), QString("NUEVOS DATOS"));
+                        // Another user takes the proposed number meanwhile.
+                        QVERIFY(support::insertTaxpayer(db(), taxpayer(12, "OTRO USUARIO")));
+                        typeAndLeave(&form, "edtQZVPadronnomcont", "nuevo sa");
+                        choose(&form, "cmbQZVPadrontipo", 0);
+                        typeAndLeave(&form, "edtQZVPadroncuitcont", "20123456786");
+                        click(&form, "Grabo");
+                    });
                 QVERIFY(!loaded("WDATOSCONTRIB"));
                 QCOMPARE(padron()->list().grid()->model()->rowCount(), 6);
             },
-            [&] { WPADRON::QZObjDsp(number, option); });
+            After::Close);
         QCOMPARE(storedName(13), QString("NUEVO SA"));
         QCOMPARE(storedName(12), QString("OTRO USUARIO"));
     }
@@ -229,13 +229,22 @@ private slots:
         });
     }
 
-    void cancelStoresNothing() {
-        msgs().answer(Msg::Yes);
-        withForm(7, 2, [this](QzPanel& p) {
-            typeAndLeave(&p, "edtQZVPadronnomcont", "otro");
-            click(&p, "Btn_cancel");
-            QVERIFY(!loaded("WDATOSCONTRIB"));
-        });
+    // Cancel, Esc and the close box close the form without saving, asking nothing.
+    void leavingStoresNothingAndAsksNothing_data() {
+        closingWays();
+    }
+    void leavingStoresNothingAndAsksNothing() {
+        QFETCH(QString, how);
+        through(
+            "WDATOSCONTRIB",
+            [] {
+                qint16 number = 7, mode = 2;
+                WDATOSCONTRIB::QZObjDsp(number, mode);
+            },
+            [&](QzPanel& p) {
+                typeAndLeave(&p, "edtQZVPadronnomcont", "otro");
+                closesWithoutAWord(&p, how, msgs());
+            });
         QCOMPARE(storedName(7), QString("ABC SA"));
     }
 };

@@ -59,20 +59,18 @@ QStringList menuTitles(QMainWindow* main) {
     return titles;
 }
 
-// Runs `inside` once the modal panel `name` is open (its call waits meanwhile).
-void whenOpen(const QString& name, std::function<void(QzPanel*)> inside) {
-    QTimer::singleShot(0, [name, inside] {
-        QzPanel* p = QzPanel::loadedPanel(name);
-        QVERIFY2(p, qPrintable(name + " is not open"));
-        inside(p);
-    });
+// Opens the panel `name` with `open` and runs `inside` on it (a modal panel's call waits
+// meanwhile).
+void through(const char* name, const std::function<void()>& open,
+             const std::function<void(QzPanel*)>& inside) {
+    support::drive::through(name, open, [&inside](QzPanel& p) { inside(&p); });
 }
 
 // With NOVAL_SCREENSHOTS naming a folder, saves a picture of `w` there as <name>.png.
 void screenshot(QWidget* w, const char* name) {
     const QString folder = qEnvironmentVariable("NOVAL_SCREENSHOTS");
     if (folder.isEmpty() || !w) return;
-    QTest::qWait(200);
+    support::drive::settle();
     QVERIFY(w->grab().save(QDir(folder).filePath(QString::fromLatin1(name) + ".png")));
 }
 
@@ -269,16 +267,17 @@ private slots:
         QString version, date;
         bool callerWaiting = false;
         bool menuHidden = false;
-        whenOpen("WACERCA", [&](QzPanel* about) {
-            menuHidden = main->menuBar()->isHidden();
-            version = text(about, "edtQZVVs");
-            date = text(about, "edtQZVSistemafecact");
-            callerWaiting = mainMenu()->isWaiting() && !mainMenu()->subWindow()->isEnabled();
-            screenshot(main.get(), "about_panel");
-            click(about->findChild<QPushButton*>("qzBtn18"));
-        });
         QAction* acerca = menuItem(main.get(), "&Ayuda", "&Acerca de");
-        chooseAction(acerca);
+        through(
+            "WACERCA", [&] { chooseAction(acerca); },
+            [&](QzPanel* about) {
+                menuHidden = main->menuBar()->isHidden();
+                version = text(about, "edtQZVVs");
+                date = text(about, "edtQZVSistemafecact");
+                callerWaiting = mainMenu()->isWaiting() && !mainMenu()->subWindow()->isEnabled();
+                screenshot(main.get(), "about_panel");
+                click(about->findChild<QPushButton*>("qzBtn18"));
+            });
         QCOMPARE(version, QStringLiteral("1.1"));
         QCOMPARE(date, QStringLiteral("15/03/2024"));
         QVERIFY(callerWaiting);
@@ -324,16 +323,17 @@ private slots:
         if (!onlyRowZero) addVersionRow(data->db(), 5, 10500, "2015-01-01");
         QString shown[2];
         QString afterRefresh;
-        whenOpen("WACERCA", [&](QzPanel* about) {
-            shown[0] = text(about, "edtQZVVs");
-            shown[1] = text(about, "edtQZVSistemafecact");
-            // The refresh command shows the same values without reading the table again.
-            data->db().exec("DELETE FROM SISTEMA");
-            about->QZMoveMnu(4);
-            afterRefresh = text(about, "edtQZVVs");
-            QTest::keyClick(about, Qt::Key_Escape);
-        });
-        WACERCA::QZObjDsp();
+        through(
+            "WACERCA", [&] { WACERCA::QZObjDsp(); },
+            [&](QzPanel* about) {
+                shown[0] = text(about, "edtQZVVs");
+                shown[1] = text(about, "edtQZVSistemafecact");
+                // The refresh command shows the same values without reading the table again.
+                data->db().exec("DELETE FROM SISTEMA");
+                about->QZMoveMnu(4);
+                afterRefresh = text(about, "edtQZVVs");
+                QTest::keyClick(about, Qt::Key_Escape);
+            });
         QCOMPARE(shown[0], version);
         QCOMPARE(shown[1], date);
         QCOMPARE(afterRefresh, version);
@@ -353,14 +353,15 @@ private slots:
             return true;
         });
         QString names[2];
-        whenOpen("WACERCA", [&](QzPanel* about) {
-            names[0] = about->findChild<QLabel*>("Veo")->text();
-            names[1] = about->findChild<QLabel*>("Veo1")->text();
-            click(about->findChild<QLabel*>("Veo"));
-            click(about->findChild<QLabel*>("Veo1"));
-            QTest::keyClick(about, Qt::Key_Escape);
-        });
-        WACERCA::QZObjDsp();
+        through(
+            "WACERCA", [&] { WACERCA::QZObjDsp(); },
+            [&](QzPanel* about) {
+                names[0] = about->findChild<QLabel*>("Veo")->text();
+                names[1] = about->findChild<QLabel*>("Veo1")->text();
+                click(about->findChild<QLabel*>("Veo"));
+                click(about->findChild<QLabel*>("Veo1"));
+                QTest::keyClick(about, Qt::Key_Escape);
+            });
         clsQZShell::setOpener(nullptr);
         QCOMPARE(names[0], QStringLiteral("Mesa de Ayuda"));
         QCOMPARE(names[1], QStringLiteral("Otro"));
@@ -424,12 +425,13 @@ private slots:
         openMainMenu();
         QVERIFY(QZ_DISP_MOD::isRegistered("WOPERACIONES"));
         bool opened = false;
-        whenOpen("WOPERACIONES", [&](QzPanel* list) {
-            opened = true;
-            QVERIFY(!mainMenu()->subWindow()->isEnabled());
-            list->unload(CloseReason::Code);
-        });
-        QZ_DISP_MOD::CallObject("WOPERACIONES");
+        through(
+            "WOPERACIONES", [&] { QZ_DISP_MOD::CallObject("WOPERACIONES"); },
+            [&](QzPanel* list) {
+                opened = true;
+                QVERIFY(!mainMenu()->subWindow()->isEnabled());
+                list->unload(CloseReason::Code);
+            });
         QVERIFY(opened);
         QVERIFY(!QzPanel::loadedPanel("WOPERACIONES"));
         QVERIFY(mainMenu()->subWindow()->isEnabled());

@@ -10,12 +10,12 @@
 #include "framework/base/messages.h"
 #include "framework/report/report_devices.h"
 #include "framework/runtime/app_state.h"
-#include "framework/runtime/main_form.h"
+#include "support/panel_bench.h"
+#include "support/panel_driving.h"
 #include "support/report_capture.h"
 #include "support/test_database.h"
 
 #include <QAbstractButton>
-#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -30,26 +30,21 @@ int printedMark(db::Database& db) {
 
 class TstReportConnections : public QObject {
     Q_OBJECT
-    std::unique_ptr<MainForm> main;
+    // Every panel is gone before the data folder it read from.
+    support::PanelBench bench;
 
 private slots:
-    void initTestCase() {
-        Clock::setFixed(QDateTime(QDate(2023, 6, 5), QTime(10, 0)));
-        main = std::make_unique<MainForm>();
-        main->show();
+    void initTestCase() { Clock::setFixed(QDateTime(QDate(2023, 6, 5), QTime(10, 0))); }
+    void cleanupTestCase() { Clock::reset(); }
+    void init() {
+        QVERIFY(bench.begin());
+        AppObjects::registerAll();
     }
-    void cleanupTestCase() {
-        main.reset();
-        Clock::reset();
-    }
+    void cleanup() { bench.end(); }
 
     void deedListPrintsTheCertificate() {
-        QZ_DISP_MOD::resetForTests();
-        QZ_DISP_MOD::setEndAction([] {});
-        AppObjects::registerAll();
-        support::TempDataFolder data;
-        QVERIFY(data.ok());
-        Msg::Scripted msgs;
+        support::TempDataFolder& data = bench.data();
+        Msg::Scripted& msgs = bench.msgs();
         QVERIFY(support::insertAgent(data.db(), {}));
         QVERIFY(support::insertDeclaration(data.db(), {}));
         support::DeedHeader deed;
@@ -70,20 +65,19 @@ private slots:
         capture.ask.choose(2); // then: to a file
         capture.ask.choose(0); // then: to the screen
         QStringList marks;
-        QTimer::singleShot(0, [&] {
-            auto* list = QzPanel::loadedPanel("WOPERACIONES");
-            QVERIFY(list);
-            auto* print = list->findChild<QAbstractButton*>("Btn_emision");
-            QVERIFY(print);
-            for (int i = 0; i < 3; ++i) {
-                print->click();
-                marks << QString::number(printedMark(data.db()));
-            }
-            list->unload(CloseReason::User);
-        });
         qint16 form = 0, year = 2023, month = 5, sequence = 0;
         QString agent = kAgent;
-        WOPERACIONES::QZObjDsp(form, agent, year, month, sequence);
+        support::drive::through(
+            "WOPERACIONES", [&] { WOPERACIONES::QZObjDsp(form, agent, year, month, sequence); },
+            [&](QzPanel& list) {
+                auto* print = list.findChild<QAbstractButton*>("Btn_emision");
+                QVERIFY(print);
+                for (int i = 0; i < 3; ++i) {
+                    print->click();
+                    marks << QString::number(printedMark(data.db()));
+                }
+                list.unload(CloseReason::User);
+            });
 
         QCOMPARE(marks, (QStringList{"0", "1", "1"}));
         QCOMPARE(capture.devices, (QList<int>{Report::File, Report::Screen}));

@@ -1,5 +1,5 @@
 // The printed catalogue listing: pages, blocks and their places as recorded from the
-// report bridge, its numbers whatever the machine's decimal setting, and its PDF text.
+// report bridge, its numbers in the machine's decimal setting, and its PDF text.
 
 #include "catalogue/catalogue_listing.h"
 #include "data/version.h"
@@ -143,8 +143,7 @@ private slots:
         QCOMPARE(second.size(), 5); // header, three blocks, footer
     }
 
-    // One block's values, in their places and pictures, with "." as decimal point under a
-    // machine setting of decimal comma.
+    // One block's values, in their places and pictures, with the machine's decimal comma.
     void entryBlock() {
         QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
         support::TempDataFolder data;
@@ -170,21 +169,21 @@ private slots:
         };
         QCOMPARE(at(4, 5), QStringLiteral("7"));
         QCOMPARE(at(34, 5), QStringLiteral("COMPRAVENTA DE INMUEBLES"));
-        QCOMPARE(at(340, 5), QStringLiteral("0.0120"));
-        QCOMPARE(at(441, 5), QStringLiteral("10.00"));
-        QCOMPARE(at(560, 5), QStringLiteral("50.00"));
+        QCOMPARE(at(340, 5), QStringLiteral("0,0120"));
+        QCOMPARE(at(441, 5), QStringLiteral("10,00"));
+        QCOMPARE(at(560, 5), QStringLiteral("50,00"));
         QCOMPARE(at(677, 5), QStringLiteral("1"));
         // Each year: aliquot, minimum, fixed amount from left to right.
-        QCOMPARE(at(340, 23), QStringLiteral("0.002")); // 0.0017
-        QCOMPARE(at(441, 23), QStringLiteral("107.00"));
-        QCOMPARE(at(560, 23), QStringLiteral("1007.00"));
-        QCOMPARE(at(341, 81), QStringLiteral("0.005")); // 2018: 0.0047
-        QCOMPARE(at(442, 81), QStringLiteral("407.00"));
-        QCOMPARE(at(561, 81), QStringLiteral("4007.00"));
-        QCOMPARE(at(442, 99), QStringLiteral("-1234.57"));
-        QCOMPARE(at(343, 165), QStringLiteral("0.0097")); // 2023 with four decimals
-        QCOMPARE(at(444, 165), QStringLiteral("907.00"));
-        QCOMPARE(at(563, 165), QStringLiteral("9007.00"));
+        QCOMPARE(at(340, 23), QStringLiteral("0,002")); // 0.0017
+        QCOMPARE(at(441, 23), QStringLiteral("107,00"));
+        QCOMPARE(at(560, 23), QStringLiteral("1007,00"));
+        QCOMPARE(at(341, 81), QStringLiteral("0,005")); // 2018: 0.0047
+        QCOMPARE(at(442, 81), QStringLiteral("407,00"));
+        QCOMPARE(at(561, 81), QStringLiteral("4007,00"));
+        QCOMPARE(at(442, 99), QStringLiteral("-1234,57"));
+        QCOMPARE(at(343, 165), QStringLiteral("0,0097")); // 2023 with four decimals
+        QCOMPARE(at(444, 165), QStringLiteral("907,00"));
+        QCOMPARE(at(563, 165), QStringLiteral("9007,00"));
         QCOMPARE(at(4, 183), QStringLiteral("LEY 1234"));
         QCOMPARE(at(320, 183), QStringLiteral("DECRETO Ñ"));
         QCOMPARE(at(4, 202), QStringLiteral("DESCRIPCIÓN EN MINÚSCULAS"));

@@ -16,6 +16,8 @@
 #include "framework/runtime/named_entries.h"
 #include "support/catalogue_builders.h"
 #include "support/panel_bench.h"
+#include "support/panel_driving.h"
+#include "support/report_capture.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -97,13 +99,12 @@ void focus(QWidget* w) {
     QTRY_VERIFY(w->hasFocus());
 }
 
-// Runs `inside` once the modal panel `name` has opened (its call waits meanwhile), then
-// closes the panel if `inside` left it open (or failed half way).
-void whenOpen(const QString& name, std::function<void(QzPanel*)> inside) {
-    QTimer::singleShot(0, [name, inside] {
-        if (QzPanel* p = QzPanel::loadedPanel(name)) inside(p);
-        if (QzPanel* p = QzPanel::loadedPanel(name)) p->unloadWithoutQuestion(CloseReason::User);
-    });
+// Opens the panel `name` with `open` and runs `inside` on it (a modal panel's call waits
+// meanwhile), then closes the panel if `inside` left it open (or failed half way).
+void through(const char* name, const std::function<void()>& open,
+             const std::function<void(QzPanel*)>& inside) {
+    support::drive::through(
+        name, open, [&inside](QzPanel& p) { inside(&p); }, support::drive::After::Close);
 }
 
 // With NOVAL_SCREENSHOTS naming a folder, saves a picture of `w` there as <name>.png.
@@ -128,8 +129,9 @@ class TstCataloguePanel : public QObject {
     // Opens the panel with (option, code) and runs `body` while it is open; the code that
     // comes back.
     qint16 withPanel(qint16 option, qint16 code, const std::function<void(WCONSULTANOMENCLADOR*)>& body) {
-        support::whileOpen(
-            kPanel, [&](QzPanel&) { body(panel()); }, [&] { WCONSULTANOMENCLADOR::QZObjDsp(option, code); });
+        through(
+            "WCONSULTANOMENCLADOR", [&] { WCONSULTANOMENCLADOR::QZObjDsp(option, code); },
+            [&](QzPanel*) { body(panel()); });
         return code;
     }
 
@@ -157,24 +159,26 @@ private slots:
         QzPanel* menu = QzPanel::loadedPanel(QStringLiteral("UNOVAL"));
         QVERIFY(menu);
         bool seen = false;
-        whenOpen(kPanel, [&](QzPanel* p) {
-            QVERIFY(!control(p, "Btn_seleccionar")->isEnabled());
-            QCOMPARE(listed(), (QList<int>{33, 9500, 7, 12, 20, 5}));
-            QCOMPARE(text(p, "edtQZVXson"), QStringLiteral("6"));
-            QCOMPARE(panel()->grid()->currentRowIndex(), 0);
-            QCOMPARE(panel()->currentEntry().code, qint16(33));
-            QCOMPARE(text(p, "edtQZVOperadescrip2"), QStringLiteral("DESCRIPCION DE LA OPERACION 33"));
-            QCOMPARE(text(p, "edtQZVOperaalic2023"), QStringLiteral("0.0123")); // 33 + 90 ten-thousandths
-            QVERIFY(bench.main().menuBar()->isHidden());
-            QVERIFY(bench.main().toolBar()->isHidden());
-            // The disabled button chooses nothing, Enter neither.
-            control<QPushButton>(p, "Btn_seleccionar")->click();
-            QTest::keyClick(panel()->grid(), Qt::Key_Return);
-            QVERIFY(panel());
-            seen = true;
-            click(p, "Btn_cancel");
-        });
-        bench.main().routeCommand(QStringLiteral("Id_nomenclador_de_actividades"));
+        through(
+            "WCONSULTANOMENCLADOR",
+            [&] { bench.main().routeCommand(QStringLiteral("Id_nomenclador_de_actividades")); },
+            [&](QzPanel* p) {
+                QVERIFY(!control(p, "Btn_seleccionar")->isEnabled());
+                QCOMPARE(listed(), (QList<int>{33, 9500, 7, 12, 20, 5}));
+                QCOMPARE(text(p, "edtQZVXson"), QStringLiteral("6"));
+                QCOMPARE(panel()->grid()->currentRowIndex(), 0);
+                QCOMPARE(panel()->currentEntry().code, qint16(33));
+                QCOMPARE(text(p, "edtQZVOperadescrip2"), QStringLiteral("DESCRIPCION DE LA OPERACION 33"));
+                QCOMPARE(text(p, "edtQZVOperaalic2023"), QStringLiteral("0.0123")); // 33 + 90 ten-thousandths
+                QVERIFY(bench.main().menuBar()->isHidden());
+                QVERIFY(bench.main().toolBar()->isHidden());
+                // The disabled button chooses nothing, Enter neither.
+                control<QPushButton>(p, "Btn_seleccionar")->click();
+                QTest::keyClick(panel()->grid(), Qt::Key_Return);
+                QVERIFY(panel());
+                seen = true;
+                click(p, "Btn_cancel");
+            });
         QVERIFY(seen);
         QVERIFY(!panel());
         QVERIFY(!menu->isWaiting());
@@ -197,48 +201,48 @@ private slots:
         QFETCH(QString, how);
         QFETCH(int, expected);
         bool chosen = false;
-        support::whileOpen(
-            "CALLER",
-            [&](QzPanel& caller) {
-                whenOpen(kPanel, [&](QzPanel* p) {
-                    QVERIFY(control(p, "Btn_seleccionar")->isEnabled());
-                    WorkGrid* grid = panel()->grid();
-                    if (how == "third") {
-                        grid->setCurrentCell(2, 1);
-                        click(p, "Btn_seleccionar");
-                    } else if (how == "first") {
-                        click(p, "Btn_seleccionar");
-                    } else if (how == "empty") {
-                        auto* conceptField = control<QLineEdit>(p, "edtQZVOperaconcepto");
-                        focus(conceptField);
-                        QTest::keyClicks(conceptField, "ZZZ");
-                        QTest::keyClick(conceptField, Qt::Key_Return);
-                        QCOMPARE(text(p, "edtQZVXson"), QStringLiteral("0"));
-                        click(p, "Btn_seleccionar");
-                    } else if (how == "cancel") {
-                        grid->setCurrentCell(2, 1);
-                        click(p, "Btn_cancel");
-                    } else if (how == "esc") {
-                        focus(grid);
-                        grid->setCurrentCell(2, 1);
-                        QTest::keyClick(grid, Qt::Key_Escape);
-                    } else {
-                        focus(grid);
-                        grid->setCurrentCell(2, 1);
-                        QTest::keyClick(grid, Qt::Key_Return);
-                        const QRect cellRect = grid->visualRect(grid->model()->index(2, 1));
-                        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cellRect.center());
-                        QVERIFY(panel());
-                        click(p, "Btn_cancel");
-                    }
-                });
-                click(&caller, "btnPick");
+        through(
+            "CALLER", [] { CALLER::QZObjDsp(); },
+            [&](QzPanel* caller) {
+                through(
+                    "WCONSULTANOMENCLADOR", [&] { click(caller, "btnPick"); },
+                    [&](QzPanel* p) {
+                        QVERIFY(control(p, "Btn_seleccionar")->isEnabled());
+                        WorkGrid* grid = panel()->grid();
+                        if (how == "third") {
+                            grid->setCurrentCell(2, 1);
+                            click(p, "Btn_seleccionar");
+                        } else if (how == "first") {
+                            click(p, "Btn_seleccionar");
+                        } else if (how == "empty") {
+                            auto* conceptField = control<QLineEdit>(p, "edtQZVOperaconcepto");
+                            focus(conceptField);
+                            QTest::keyClicks(conceptField, "ZZZ");
+                            QTest::keyClick(conceptField, Qt::Key_Return);
+                            QCOMPARE(text(p, "edtQZVXson"), QStringLiteral("0"));
+                            click(p, "Btn_seleccionar");
+                        } else if (how == "cancel") {
+                            grid->setCurrentCell(2, 1);
+                            click(p, "Btn_cancel");
+                        } else if (how == "esc") {
+                            focus(grid);
+                            grid->setCurrentCell(2, 1);
+                            QTest::keyClick(grid, Qt::Key_Escape);
+                        } else {
+                            focus(grid);
+                            grid->setCurrentCell(2, 1);
+                            QTest::keyClick(grid, Qt::Key_Return);
+                            const QRect cellRect = grid->visualRect(grid->model()->index(2, 1));
+                            QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cellRect.center());
+                            QVERIFY(panel());
+                            click(p, "Btn_cancel");
+                        }
+                    });
                 QVERIFY(!panel());
-                QCOMPARE(static_cast<CALLER&>(caller).code, qint16(expected));
-                QVERIFY(caller.isEnabled());
+                QCOMPARE(static_cast<CALLER*>(caller)->code, qint16(expected));
+                QVERIFY(caller->isEnabled());
                 chosen = true;
-            },
-            [] { CALLER::QZObjDsp(); });
+            });
         QVERIFY(chosen);
     }
 
@@ -338,7 +342,8 @@ private slots:
         withPanel(0, 0, [&](WCONSULTANOMENCLADOR* p) {
             auto* code = control<QLineEdit>(p, "edtQZVOperanro");
             bool calculated = false;
-            QTimer::singleShot(0, [&] {
+            QObject scope; // the call below goes with this frame, run or not
+            QTimer::singleShot(0, &scope, [&] {
                 auto* calc = qobject_cast<Calc*>(QApplication::activeModalWidget());
                 QVERIFY(calc);
                 QVERIFY(!code->isEnabled());
@@ -368,35 +373,36 @@ private slots:
         withPanel(0, 0, [&](WCONSULTANOMENCLADOR* p) {
             p->grid()->setCurrentCell(2, 1); // code 7
             bool seen = false;
-            whenOpen(QStringLiteral("WVERTODOS"), [&](QzPanel* v) {
-                QVERIFY(p->isWaiting());
-                QVERIFY(!p->unload(CloseReason::User)); // busy while the view is open
-                QCOMPARE(text(v, "edtQZA82"), QStringLiteral("7"));
-                QCOMPARE(text(v, "edtQZA83"), QStringLiteral("COMPRAVENTA"));
-                QCOMPARE(text(v, "edtQZA90"), QStringLiteral("0.0120"));   // base aliquot
-                QCOMPARE(text(v, "edtQZA192"), QStringLiteral("0.002"));   // 2015 aliquot, 17
-                QCOMPARE(text(v, "edtQZA194"), QStringLiteral("1007.00")); // 2015 fixed amount
-                QCOMPARE(text(v, "edtQZA237"), QStringLiteral("907.00"));  // 2023 minimum
-                screenshot(v, "wvertodos");
-                seen = true;
-                QTest::keyClick(v, Qt::Key_Escape);
-            });
-            click(p, "qzBtn98");
+            through(
+                "WVERTODOS", [&] { click(p, "qzBtn98"); },
+                [&](QzPanel* v) {
+                    QVERIFY(p->isWaiting());
+                    QVERIFY(!p->unload(CloseReason::User)); // busy while the view is open
+                    QCOMPARE(text(v, "edtQZA82"), QStringLiteral("7"));
+                    QCOMPARE(text(v, "edtQZA83"), QStringLiteral("COMPRAVENTA"));
+                    QCOMPARE(text(v, "edtQZA90"), QStringLiteral("0.0120"));   // base aliquot
+                    QCOMPARE(text(v, "edtQZA192"), QStringLiteral("0.002"));   // 2015 aliquot, 17
+                    QCOMPARE(text(v, "edtQZA194"), QStringLiteral("1007.00")); // 2015 fixed amount
+                    QCOMPARE(text(v, "edtQZA237"), QStringLiteral("907.00"));  // 2023 minimum
+                    screenshot(v, "wvertodos");
+                    seen = true;
+                    QTest::keyClick(v, Qt::Key_Escape);
+                });
             QVERIFY(seen);
             QVERIFY(!QzPanel::loadedPanel(QStringLiteral("WVERTODOS")));
             QCOMPARE(p->grid()->currentRowIndex(), 2);
         });
-        support::whileOpen(
-            QStringLiteral("WVERTODOS"),
-            [](QzPanel& v) {
-                QCOMPARE(text(&v, "edtQZA82"), QStringLiteral("0"));
-                QCOMPARE(text(&v, "edtQZA83"), QString());
-                QCOMPARE(text(&v, "edtQZA236"), QStringLiteral("0.0000"));
-                QCOMPARE(text(&v, "edtQZA238"), QStringLiteral("0.00"));
-            },
+        through(
+            "WVERTODOS",
             [] {
                 qint16 missing = 77;
                 WVERTODOS::QZObjDsp(missing);
+            },
+            [](QzPanel* v) {
+                QCOMPARE(text(v, "edtQZA82"), QStringLiteral("0"));
+                QCOMPARE(text(v, "edtQZA83"), QString());
+                QCOMPARE(text(v, "edtQZA236"), QStringLiteral("0.0000"));
+                QCOMPARE(text(v, "edtQZA238"), QStringLiteral("0.00"));
             });
     }
 
@@ -419,6 +425,32 @@ private slots:
             QCOMPARE(p->grid()->currentRowIndex(), 0);
             QCOMPARE(p->currentEntry().code, qint16(9500));
         });
+    }
+
+    // "Imprimir" prints the listing, whose numbers carry the machine's decimal symbol (the
+    // panel's own fields keep ".").
+    void theListingWritesTheRegionalDecimalSymbol() {
+        QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
+        support::ReportCapture capture;
+        support::drive::through(
+            kPanel.toLatin1().constData(),
+            [] {
+                qint16 option = 0, code = 0;
+                WCONSULTANOMENCLADOR::QZObjDsp(option, code);
+            },
+            [](QzPanel& p) {
+                QCOMPARE(text(&p, "edtQZVOperaalic2023"), QStringLiteral("0.0123"));
+                click(&p, "Btn_imprimir");
+                p.unloadWithoutQuestion(CloseReason::User);
+            });
+        QLocale::setDefault(QLocale::c());
+        QCOMPARE(capture.output.documents.size(), 1);
+        QStringList texts;
+        for (const Report::DrawOp& op : capture.output.last().pages[0].ops)
+            if (const auto* t = std::get_if<Report::TextOp>(&op)) texts << t->text;
+        QVERIFY2(texts.contains("0,0123"), qPrintable(texts.join(u'|'))); // code 33's aliquot of 2023
+        QVERIFY(texts.contains("10,00"));                                 // its base minimum
+        QVERIFY(!texts.contains("0.0123"));
     }
 };
 

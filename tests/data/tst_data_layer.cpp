@@ -442,6 +442,81 @@ private slots:
         QCOMPARE(d.scalar("SELECT count(*) FROM MAESTRO").toInt(), 1);
     }
 
+    // A statement stopped halfway through its rows, a transaction, or a cursor holding its
+    // edit lock and its kept statements, outliving its connection: the close lets go of
+    // each (the file is free for another user at once, and what was not committed is
+    // rolled back), the object fails from then on, and destroying it afterwards touches
+    // nothing of the connection, also when the connection object is gone.
+    void objectsOutlivingTheirConnectionLetItGo_data() {
+        QTest::addColumn<QString>("object");
+        QTest::addColumn<bool>("destroyed"); // the connection object destroyed, not only closed
+        for (const char* object : {"statement", "transaction", "cursor"}) {
+            QTest::addRow("%s, connection closed", object) << object << false;
+            QTest::addRow("%s, connection destroyed", object) << object << true;
+        }
+    }
+    void objectsOutlivingTheirConnectionLetItGo() {
+        QFETCH(QString, object);
+        QFETCH(bool, destroyed);
+        support::TempDataFolder data(false);
+        for (const char* agent : {"S-1", "S-2"}) {
+            support::Agent a;
+            a.maeAgente = agent;
+            QVERIFY(support::insertAgent(data.db(), a));
+        }
+        data.db().close();
+        auto conn = std::make_unique<db::Database>();
+        QVERIFY(conn->open(data.dbPath()));
+        std::unique_ptr<db::Statement> statement;
+        std::unique_ptr<db::Transaction> transaction;
+        std::unique_ptr<Cursor> cursor;
+        if (object == "statement") {
+            statement = std::make_unique<db::Statement>(*conn, "SELECT MaeAgente FROM MAESTRO ORDER BY 1");
+            QVERIFY(statement->next()); // reading: the file's read lock is held
+        } else if (object == "transaction") {
+            transaction = std::make_unique<db::Transaction>(*conn);
+            QVERIFY(transaction->ok());
+            QVERIFY(conn->exec("DELETE FROM MAESTRO WHERE MaeAgente = 'S-1'"));
+        } else {
+            cursor = std::make_unique<Cursor>(*conn, "MAESTRO", "IMAESTRO");
+            QVERIFY(cursor->find({"S-1"}));
+            QVERIFY(cursor->edit()); // the write lock is held
+            cursor->set("MaeNombre", "A MEDIO ESCRIBIR");
+        }
+        if (destroyed)
+            conn.reset();
+        else
+            conn->close();
+
+        // The file is free: another user writes at once, and finds nothing half written.
+        auto other = data.openSecondConnection();
+        QVERIFY(other);
+        other->setBusyTimeout(100);
+        QVERIFY2(other->exec("UPDATE MAESTRO SET MaeDia = 9"), qPrintable(other->lastError().text));
+        QCOMPARE(
+            other->scalar("SELECT group_concat(MaeAgente || ' ' || MaeNombre, ', ') FROM MAESTRO").toString(),
+            QStringLiteral("S-1 ESCRIBANO DE PRUEBA, S-2 ESCRIBANO DE PRUEBA"));
+
+        if (statement) {
+            QVERIFY(!statement->next());
+            QCOMPARE(statement->error().number, int(db::ErrCannotOpen));
+        }
+        if (transaction) QVERIFY(!transaction->commit());
+        if (cursor && !destroyed) {
+            QVERIFY(!cursor->update());
+            QVERIFY(!cursor->moveFirst());
+            QVERIFY(conn->open(data.dbPath())); // opened again, the cursor reads again
+            QVERIFY(cursor->find({"S-2"}));
+            QCOMPARE(cursor->int32("MaeDia"), 9);
+        }
+        // Gone after their connection (the sanitizer build sees any use of it).
+        statement.reset();
+        transaction.reset();
+        cursor.reset();
+        conn.reset();
+        QCOMPARE(other->scalar("SELECT count(*) FROM MAESTRO WHERE MaeDia = 9").toInt(), 2);
+    }
+
     // Key texts compare without trailing blanks, both ways; case counts.
     void trailingBlanksAreIgnoredInKeys() {
         support::TempDataFolder data;
@@ -1004,13 +1079,14 @@ private slots:
     // A damaged file (a page overwritten, a copy of our own file cut short) is told as
     // damaged, not as foreign, and left as it is. A start reads the pages every start
     // needs (the roots and edges of every table and index); after a write cut short (a
-    // journal beside the file) it checks the whole file.
+    // journal beside the file) it checks the whole file, its indexes against their tables.
     void damagedFilesAreToldAsDamaged_data() {
         QTest::addColumn<QString>("damage");
         QTest::newRow("a table's root page overwritten") << "page";
         QTest::newRow("an index's root page overwritten") << "index";
         QTest::newRow("a copy cut short") << "cut";
         QTest::newRow("an inner page, after a write cut short") << "inner";
+        QTest::newRow("an index out of step with its table, after a write cut short") << "entries";
     }
     void damagedFilesAreToldAsDamaged() {
         QFETCH(QString, damage);
@@ -1032,8 +1108,9 @@ private slots:
         }
         if (damage == "page") QVERIFY(support::damageTablePage(path, "PERCABE"));
         if (damage == "index") QVERIFY(support::damageTablePage(path, "IPERCABE1"));
-        if (damage == "inner") {
-            QVERIFY(support::damageInnerPage(path, "PERCABE"));
+        if (damage == "inner") QVERIFY(support::damageInnerPage(path, "PERCABE"));
+        if (damage == "entries") QVERIFY(support::deleteRowBehindIndex(path, "IPERCABE1"));
+        if (damage == "inner" || damage == "entries") {
             QFile journal(path + "-journal");
             QVERIFY(journal.open(QIODevice::WriteOnly));
             files << "QZ_DATA.MDB-journal";

@@ -133,7 +133,8 @@ private slots:
         QVERIFY(holder.find({"S-0001"}));
         QVERIFY(holder.edit());
         holder.set("MaeNombre", "CAMBIADO POR OTRO");
-        QTimer::singleShot(300, [&] { QVERIFY(holder.update()); });
+        QObject scope; // the call below goes with this frame, run or not
+        QTimer::singleShot(300, &scope, [&] { QVERIFY(holder.update()); });
 
         Msg::Scripted boxes;
         db::Cursor c(data.db(), "MAESTRO", "IMAESTRO");

@@ -140,7 +140,8 @@ private slots:
         QVERIFY(held->ok());
         addDeed(*other, {.number = 5});
         // The other user commits its deed while the deletion waits for the data.
-        QTimer::singleShot(200, [&] { QVERIFY(held->commit()); });
+        QObject scope; // the call below goes with this frame, run or not
+        QTimer::singleShot(200, &scope, [&] { QVERIFY(held->commit()); });
         Msg::Scripted messages;
         const auto result = PELIMINADDJJ_MOD::Execute(kAgent, 2023, 5, 0);
         QCOMPARE(result.deletion, Deletion::HasDeeds);

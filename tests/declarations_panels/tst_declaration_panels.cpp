@@ -142,11 +142,12 @@ class TstDeclarationPanels : public QObject {
     }
     // Opens the declarations of the agent (form 0) and runs `body` while it is open.
     void withDeclarations(const std::function<void()>& body, qint16 form = 0, QString agent = kAgent) {
-        support::whileOpen(
-            "WDECLARACIONMENSUAL", [&](QzPanel&) { body(); },
+        through(
+            "WDECLARACIONMENSUAL",
             [&] {
                 QZ_DISP_MOD::callEntry<qint16, QString>(QStringLiteral("WDECLARACIONMENSUAL"), form, agent);
-            });
+            },
+            [&](QzPanel&) { body(); }, After::Close);
     }
 
 private slots:
@@ -176,8 +177,8 @@ private slots:
         addDeclaration(5, 1);
         addDeclaration(5, 0);
         addDeclaration(5, 0, 0, 2023, QStringLiteral("S-0002"));
-        support::whileOpen(
-            "WDECLARACIONMENSUAL",
+        through(
+            "WDECLARACIONMENSUAL", [] { QZ_DISP_MOD::CallObject(QStringLiteral("WDECLARACIONMENSUAL")); },
             [&](QzPanel& p) {
                 auto* agents = child<QComboBox>(&p, "dynQZVMaeagente");
                 QVERIFY(agents && agents->isEnabled());
@@ -194,7 +195,7 @@ private slots:
                 QCOMPARE(text(&p, "edtQZVXpres"), QStringLiteral("1"));
                 QVERIFY(ticked(2) && !ticked(0));
             },
-            [] { QZ_DISP_MOD::CallObject(QStringLiteral("WDECLARACIONMENSUAL")); });
+            After::Close);
         QVERIFY(bench.msgs().texts().isEmpty());
     }
 
@@ -272,8 +273,8 @@ private slots:
     // exit reads it (beyond four digits clamped with a beep) and is the declaration's year.
     void theNewDeclarationsYearFromTheCalculator() {
         withDeclarations([&] {
-            support::whileOpen(
-                "WNUEVADECLA",
+            through(
+                "WNUEVADECLA", [&] { click(declarationList(), "Btn_radir"); },
                 [&](QzPanel& p) {
                     auto* year = child<QLineEdit>(&p, "edtQZVDecano");
                     year->setFocus(Qt::OtherFocusReason);
@@ -288,7 +289,7 @@ private slots:
                     QCOMPARE(text(&p, "edtQZVVenfecha"), QStringLiteral("12/06/2023"));
                     click(&p, "Grabo");
                 },
-                [&] { click(declarationList(), "Btn_radir"); });
+                After::Close);
             QCOMPARE(periods(), QStringList{"2023/05-0"});
         });
     }
@@ -297,8 +298,8 @@ private slots:
     // the deed list of the rectifying one, closes it, and sees its totals recomputed.
     void firstAndRectifyingDeclarationThenItsDeeds() {
         withDeclarations([&] {
-            support::whileOpen(
-                "WNUEVADECLA",
+            through(
+                "WNUEVADECLA", [&] { click(declarationList(), "Btn_radir"); },
                 [&](QzPanel& p) {
                     QCOMPARE(text(&p, "edtQZA7"), QStringLiteral("ESCRIBANO DE PRUEBA"));
                     typeAndLeave(&p, "edtQZVDecano", "2023");
@@ -311,15 +312,15 @@ private slots:
                     QCOMPARE(support::rowCount(db(), "DECLARA"), 0);
                     click(&p, "Grabo");
                 },
-                [&] { click(declarationList(), "Btn_radir"); });
+                After::Close);
             QVERIFY(!panel("WNUEVADECLA"));
             QCOMPARE(periods(), QStringList{"2023/05-0"});
 
             addDeed("A", 12, cents(10000));
             addDeed("B", 7, cents(5000));
             bench.msgs().answer(Msg::Yes);
-            support::whileOpen(
-                "WNUEVADECLA",
+            through(
+                "WNUEVADECLA", [&] { click(declarationList(), "Btn_radir"); },
                 [&](QzPanel& p) {
                     typeAndLeave(&p, "edtQZVDecano", "2023");
                     typeAndLeave(&p, "edtQZVDecmes", "5");
@@ -327,20 +328,20 @@ private slots:
                     // The menu bar's action saves too.
                     static_cast<QzPanel&>(p).runMenuCommand(QStringLiteral("Grabo"));
                 },
-                [&] { click(declarationList(), "Btn_radir"); });
+                After::Close);
             QCOMPARE(periods(), (QStringList{"2023/05-0", "2023/05-1"}));
             QCOMPARE(cell(1, 10), QStringLiteral("0")); // copied deeds, totals not computed yet
 
             selectRow(1);
             QStringList listed;
-            support::whileOpen(
-                "WOPERACIONES",
+            through(
+                "WOPERACIONES", [&] { click(declarationList(), "Btn_modificar"); },
                 [&](QzPanel& p) {
                     auto* g = p.findChild<WorkGrid*>();
                     QVERIFY(g);
                     listed << QString::number(g->model()->rowCount());
                 },
-                [&] { click(declarationList(), "Btn_modificar"); });
+                After::Close);
             QCOMPARE(listed, QStringList{"2"});
             QCOMPARE(declarationList()->grid()->currentRowIndex(), 1);
             QCOMPARE(cell(1, 10), QStringLiteral("2"));
@@ -363,15 +364,15 @@ private slots:
         chooser.folders.push_back(Dialogs::Choice<QString>::chosen(folder.path()));
         bench.msgs().answer(Msg::Yes);
         withDeclarations([&] {
-            support::whileOpen(
-                "WGENERAR",
+            through(
+                "WGENERAR", [&] { click(declarationList(), "Btn_genera"); },
                 [&](QzPanel& p) {
                     click(&p, "Btn_refresh3");
                     QVERIFY(panel("WGENERAR"));
                     click(&p, "Btn_refresh4");
                     QVERIFY(!panel("WGENERAR"));
                 },
-                [&] { click(declarationList(), "Btn_genera"); });
+                After::Close);
             QCOMPARE(cell(0, 10), QStringLiteral("1")); // recomputed before
         });
         QCOMPARE(printed, QStringList{"RDDJJ_MOD S-0001 2023/5-0"});
@@ -398,12 +399,13 @@ private slots:
         Money amount = cents(2500);
         QString agent = kAgent;
         qint16 year = 2023, month = 5, sequence = 0;
-        support::whileOpen(
-            "WGENERAR", [&](QzPanel& p) { p.runMenuCommand(QStringLiteral("Archivo")); },
+        through(
+            "WGENERAR",
             [&] {
                 QZ_DISP_MOD::callEntry<QString, qint16, qint16, qint16, Money>(
                     QStringLiteral("WGENERAR"), agent, year, month, sequence, amount);
-            });
+            },
+            [&](QzPanel& p) { p.runMenuCommand(QStringLiteral("Archivo")); }, After::Close);
         QVERIFY(!panel("WGENERAR"));
         QCOMPARE(bench.msgs().texts(), QStringList{"Cancelado"});
         QCOMPARE(amount, cents(2500));
@@ -416,9 +418,9 @@ private slots:
         addDeed("A", 1234567, cents(10000));
         Dialogs::ScriptedChooser chooser;
         withDeclarations([&] {
-            support::whileOpen(
-                "WGENERAR", [&](QzPanel& p) { click(&p, "Btn_refresh4"); },
-                [&] { click(declarationList(), "Btn_genera"); });
+            through(
+                "WGENERAR", [&] { click(declarationList(), "Btn_genera"); },
+                [&](QzPanel& p) { click(&p, "Btn_refresh4"); }, After::Close);
         });
         const QStringList texts = bench.msgs().texts();
         QCOMPARE(texts.size(), 2);
@@ -435,11 +437,17 @@ private slots:
         addDeed("A", 12, cents(10000));
         installPrinters();
         bench.msgs().answer(Msg::Yes);
-        support::whileOpen(
+        through(
             "WOPERACIONES",
+            [&] {
+                qint16 form = 0, year = 2023, month = 5, sequence = 0;
+                QString agent = kAgent;
+                QZ_DISP_MOD::callEntry<qint16, QString, qint16, qint16, qint16>(
+                    QStringLiteral("WOPERACIONES"), form, agent, year, month, sequence);
+            },
             [&](QzPanel& list) {
-                support::whileOpen(
-                    "WPAGOSADELANTADOS",
+                through(
+                    "WPAGOSADELANTADOS", [&] { click(&list, "Btn_pago"); },
                     [&](QzPanel& p) {
                         QVERIFY(!child(&p, "Btn_refresh3")->isEnabled());
                         QVERIFY(!child(&p, "Btn_pago")->isEnabled());
@@ -448,14 +456,9 @@ private slots:
                         click(&p, "Btn_refresh4");
                         QVERIFY(panel("WPAGOSADELANTADOS"));
                     },
-                    [&] { click(&list, "Btn_pago"); });
+                    After::Close);
             },
-            [&] {
-                qint16 form = 0, year = 2023, month = 5, sequence = 0;
-                QString agent = kAgent;
-                QZ_DISP_MOD::callEntry<qint16, QString, qint16, qint16, qint16>(
-                    QStringLiteral("WOPERACIONES"), form, agent, year, month, sequence);
-            });
+            After::Close);
         const QVariantList deed{kAgent, "A", 12, 2023, 0, 0};
         QCOMPARE(storedInt("PERCABE", "IPERCABE", deed, "PCabBoleta"), 1);
         QCOMPARE(printed, QStringList{"RPAGOADELANTADO_MOD S-0001 A-12-2023-0-0"});
@@ -468,13 +471,17 @@ private slots:
         qint32 number = 12, voucher = 1;
         QzDate due = QzDate::fromYmd(2023, 6, 12), paid;
         Money total = cents(10000);
-        support::whileOpen(
+        through(
             "WPAGOSADELANTADOS",
+            [&] {
+                deed_list::advancePayment.call(agent, year, bis, number, protocol, sequence, due, voucher,
+                                               total, paid);
+            },
             [&](QzPanel& p) {
                 QVERIFY(child(&p, "Btn_pago")->isEnabled());
                 QCOMPARE(bench.msgs().texts(), QStringList());
-                support::whileOpen(
-                    "WCARGAPAGO",
+                through(
+                    "WCARGAPAGO", [&] { click(&p, "Btn_pago"); },
                     [&](QzPanel& entry) {
                         QCOMPARE(text(&entry, "edtQZVPcabboleta"), QStringLiteral("1"));
                         click(&entry, "Grabo"); // nothing entered: told, stays open
@@ -491,13 +498,10 @@ private slots:
                         click(&entry, "Grabo");
                         QVERIFY(!panel("WCARGAPAGO"));
                     },
-                    [&] { click(&p, "Btn_pago"); });
+                    After::Close);
                 QVERIFY(!panel("WPAGOSADELANTADOS"));
             },
-            [&] {
-                deed_list::advancePayment.call(agent, year, bis, number, protocol, sequence, due, voucher,
-                                               total, paid);
-            });
+            After::Close);
         // The date that does not read was told; the complete entry was stored without a word.
         QCOMPARE(bench.msgs().texts(), QStringList{"Fecha inválida"});
         QCOMPARE(storedInt("PERCABE", "IPERCABE", deed, "PCabBolNLiq"), 4567);

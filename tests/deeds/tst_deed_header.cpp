@@ -139,7 +139,8 @@ private slots:
         auto holding = std::make_unique<db::Transaction>(*other);
         QVERIFY(holding->ok());
         QVERIFY(support::insertDeedHeader(*other, header(key(1))));
-        QTimer::singleShot(300, [&] { QVERIFY(holding->commit()); });
+        QObject scope; // the call below goes with this frame, run or not
+        QTimer::singleShot(300, &scope, [&] { QVERIFY(holding->commit()); });
 
         DeedKey k = key(1);
         QVERIFY(PGRABACABECERA_MOD::ExecuteNumbered(k, 2023, 5, 0).ok());

@@ -12,6 +12,7 @@
 #include "framework/lists/work_grid.h"
 #include "framework/runtime/app_state.h"
 #include "framework/runtime/main_form.h"
+#include "support/panel_driving.h"
 #include "support/test_database.h"
 
 #include <QComboBox>
@@ -67,12 +68,12 @@ QColor background(int row, int column) {
 // Opens the list on a declaration, runs `body` while it is open, then closes it.
 void withList(const std::function<void()>& body, qint16 form = 0, QString agent = kAgent, qint16 year = 2023,
               qint16 month = 5, qint16 sequence = 0) {
-    QTimer::singleShot(0, [&] {
-        QVERIFY(list());
-        body();
-        if (list()) list()->unload(CloseReason::User);
-    });
-    WOPERACIONES::QZObjDsp(form, agent, year, month, sequence);
+    support::drive::through(
+        "WOPERACIONES", [&] { WOPERACIONES::QZObjDsp(form, agent, year, month, sequence); },
+        [&](QzPanel& p) {
+            body();
+            if (list()) p.unload(CloseReason::User);
+        });
 }
 
 } // namespace
@@ -120,14 +121,16 @@ class TstDeedList : public QObject {
         modifyDeed.install([this](QString& a, qint16& y, qint16& b, qint32& n, QString& p, qint16& s,
                                   qint16& dy, qint16& dm,
                                   qint16& ds) { record("modify", a, y, b, n, p, s, dy, dm, ds); });
-        deed_list::printCertificate.install([this](QString& a, qint32& n, qint16& y, qint16& s, bool& output) {
-            record("print", a, n, y, s);
-            output = certificateOutput;
-        });
-        markCertificatePrinted.install([this](QString& a, qint16& y, qint16& b, qint32& n, QString& p, qint16& s) {
-            record("mark", a, y, b, n, p, s);
-            data->db().exec("UPDATE PERCABE SET PCabImpreso = 1 WHERE PCabEsNro = ?1", {n});
-        });
+        deed_list::printCertificate.install(
+            [this](QString& a, qint32& n, qint16& y, qint16& s, bool& output) {
+                record("print", a, n, y, s);
+                output = certificateOutput;
+            });
+        markCertificatePrinted.install(
+            [this](QString& a, qint16& y, qint16& b, qint32& n, QString& p, qint16& s) {
+                record("mark", a, y, b, n, p, s);
+                data->db().exec("UPDATE PERCABE SET PCabImpreso = 1 WHERE PCabEsNro = ?1", {n});
+            });
         advancePayment.install([this](QString& a, qint16& y, qint16& b, qint32& n, QString& p, qint16& s,
                                       QzDate& due, qint32& v, Money& amount, QzDate& paid) {
             record("pay", a, y, b, n, p, s, due.date().toString(Qt::ISODate), v, amount.toString(2),
@@ -496,17 +499,18 @@ private slots:
     }
     void everyWayOfClosingRecomputesTheDeclaration() {
         QFETCH(QString, how);
-        QTimer::singleShot(0, [&] {
-            if (how == "button")
-                button("Btn_cancel")->click();
-            else if (how == "esc")
-                QTest::keyClick(list()->grid(), Qt::Key_Escape);
-            else
-                list()->subWindow()->close();
-        });
         qint16 form = 0, year = 2023, month = 5, sequence = 0;
         QString agent = kAgent;
-        WOPERACIONES::QZObjDsp(form, agent, year, month, sequence);
+        support::drive::through(
+            "WOPERACIONES", [&] { WOPERACIONES::QZObjDsp(form, agent, year, month, sequence); },
+            [&](QzPanel&) {
+                if (how == "button")
+                    button("Btn_cancel")->click();
+                else if (how == "esc")
+                    QTest::keyClick(list()->grid(), Qt::Key_Escape);
+                else
+                    list()->subWindow()->close();
+            });
         QVERIFY(!list());
         QCOMPARE(called, QStringList({"recompute S-0001 2023 5 0"}));
         QCOMPARE(agent, kAgent); // handed back unchanged
@@ -564,13 +568,14 @@ private slots:
 
     void openedByNameInFreeMode() {
         deeds::registerObjects();
-        QTimer::singleShot(0, [] {
-            QVERIFY(list());
-            QVERIFY(!list()->findChild<QComboBox*>("dynQZVXperiodo")->isHidden());
-            QVERIFY(list()->workingAgent().isEmpty());
-            list()->unload(CloseReason::User);
-        });
-        QZ_DISP_MOD::CallObject("WOPERACIONES");
+        support::drive::through(
+            "WOPERACIONES", [&] { QZ_DISP_MOD::CallObject("WOPERACIONES"); },
+            [](QzPanel&) {
+                QVERIFY(list());
+                QVERIFY(!list()->findChild<QComboBox*>("dynQZVXperiodo")->isHidden());
+                QVERIFY(list()->workingAgent().isEmpty());
+                list()->unload(CloseReason::User);
+            });
         QVERIFY(!list());
     }
 

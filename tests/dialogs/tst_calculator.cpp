@@ -297,7 +297,8 @@ private slots:
             {"Plus", B::Plus},     {"Equals", B::Equals}, {"2", B::Digit2},
             {"3", B::Digit3},      {"8", B::Digit8}};
         QString shownAtStart;
-        QTimer::singleShot(0, this, [&] {
+        QObject scope; // the call below goes with this frame, run or not
+        QTimer::singleShot(0, &scope, [&] {
             auto* calc = qobject_cast<Calc*>(QApplication::activeModalWidget());
             QVERIFY(calc);
             shownAtStart = calc->displayText();
@@ -310,7 +311,8 @@ private slots:
     }
 
     void windowClosedByItsBox() {
-        QTimer::singleShot(0, this, [] {
+        QObject scope; // the call below goes with this frame, run or not
+        QTimer::singleShot(0, &scope, [] {
             auto* calc = qobject_cast<Calc*>(QApplication::activeModalWidget());
             QVERIFY(calc);
             QTest::keyClicks(calc, "7*3");

@@ -117,7 +117,8 @@ private slots:
         QFETCH(QString, result);
         QDate shown;
         int page = 0;
-        QTimer::singleShot(0, this, [&] {
+        QObject scope; // the call below goes with this frame, run or not
+        QTimer::singleShot(0, &scope, [&] {
             FQZCalendar* p = openPopup();
             QVERIFY(p);
             shown = p->monthView()->selectedDate();
@@ -142,7 +143,8 @@ private slots:
     // The month is named in Spanish, whatever the machine's language.
     void monthNamedInSpanish() {
         QString month;
-        QTimer::singleShot(0, this, [&] {
+        QObject scope; // the call below goes with this frame, run or not
+        QTimer::singleShot(0, &scope, [&] {
             FQZCalendar* p = openPopup();
             QVERIFY(p);
             if (auto* button = p->findChild<QToolButton*>("qt_calendar_monthbutton")) month = button->text();
@@ -167,7 +169,8 @@ private slots:
             const QRect field(edit->mapToGlobal(QPoint(0, 0)), edit->size());
             QPoint at;
             QSize size;
-            QTimer::singleShot(0, this, [&] {
+            QObject scope; // the call below goes with this frame, run or not
+            QTimer::singleShot(0, &scope, [&] {
                 FQZCalendar* p = openPopup();
                 QVERIFY(p);
                 at = p->pos();

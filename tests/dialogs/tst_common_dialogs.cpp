@@ -287,7 +287,8 @@ private slots:
         writeFile(file, "x");
         QString title, dir;
         QStringList filters;
-        QTimer::singleShot(0, this, [&] {
+        QObject scope; // the call below goes with this frame, run or not
+        QTimer::singleShot(0, &scope, [&] {
             auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
             if (!d) return;
             title = d->windowTitle();
@@ -311,7 +312,8 @@ private slots:
 
     void qtFolderDialog() {
         QString title;
-        QTimer::singleShot(0, this, [&] {
+        QObject scope; // the call below goes with this frame, run or not
+        QTimer::singleShot(0, &scope, [&] {
             auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
             if (!d) return;
             title = d->windowTitle();

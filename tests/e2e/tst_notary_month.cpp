@@ -64,7 +64,7 @@ void screenshot(const char* name) {
     const QString folder = qEnvironmentVariable("NOVAL_SCREENSHOTS");
     QWidget* main = MainForm::instance();
     if (folder.isEmpty() || !main) return;
-    QTest::qWait(50);
+    settle();
     QVERIFY(main->grab().save(QDir(folder).filePath(QString::fromLatin1(name) + QStringLiteral(".png"))));
 }
 

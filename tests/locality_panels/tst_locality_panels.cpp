@@ -1,11 +1,13 @@
 // The locality panels offscreen: the list WLOCALIDAD (filter and count, the picker called
 // by a panel: the chosen row handed back, nothing on cancel; a new and a changed locality
-// through the form) and the form TLOCALIDAD (insert, update, the postal-code refusal, a
-// code that is gone, cancel).
+// through the form; its actions in the menu) and the form TLOCALIDAD (insert, update, the
+// postal-code refusal, the code check as the focus enters a field, a code that is gone, the
+// mode in the status bar, cancel).
 
 #include "data/cursor.h"
 #include "framework/lists/work_grid.h"
 #include "framework/runtime/app_state.h"
+#include "framework/runtime/main_form.h"
 #include "framework/runtime/named_entries.h"
 #include "reference/panels/locality_objects.h"
 #include "reference/panels/tlocalidad.h"
@@ -18,6 +20,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QtTest>
@@ -54,12 +57,14 @@ class TstLocalityPanels : public QObject {
     void withList(qint16 selection, const std::function<void(QzPanel&)>& body) {
         QString postal, name;
         qint16 code = 0, province = 0;
-        support::whileOpen("WLOCALIDAD", body,
-                           [&] { WLOCALIDAD::QZObjDsp(postal, selection, code, name, province); });
+        through(
+            "WLOCALIDAD", [&] { WLOCALIDAD::QZObjDsp(postal, selection, code, name, province); }, body,
+            After::Close);
     }
     void withForm(const QString& mode, qint16 code, const std::function<void(QzPanel&)>& body) {
         QString m = mode;
-        support::whileOpen("TLOCALIDAD", body, [&] { TLOCALIDAD::QZObjDsp(m, code); });
+        through(
+            "TLOCALIDAD", [&] { TLOCALIDAD::QZObjDsp(m, code); }, body, After::Close);
     }
 
 private slots:
@@ -126,8 +131,7 @@ private slots:
             QZ_DISP_MOD::callEntry<QString, qint16, qint16, QString, qint16>("WLOCALIDAD", postal, selection,
                                                                              code, name, province);
         };
-        QTimer::singleShot(0, [&] {
-            QVERIFY(list());
+        const auto picked = whenOpen("WLOCALIDAD", [&](QzPanel&) {
             QVERIFY(widget<QPushButton>(list(), "Seleci")->isVisible());
             QCOMPARE(rows(), 3); // the postal code is no filter
             list()->list().grid()->setCurrentCell(2, 2);
@@ -139,6 +143,7 @@ private slots:
                 click(list(), how.toLatin1().constData());
         });
         support::WCALLER::press();
+        QVERIFY(*picked);
         QVERIFY(!list());
         QCOMPARE(
             QStringLiteral("%1 %2 %3 %4 %5").arg(postal).arg(selection).arg(code).arg(name).arg(province),
@@ -146,28 +151,27 @@ private slots:
     }
 
     void newAndChangedLocalitiesGoThroughTheForm() {
-        withList(0, [this](QzPanel& p) {
-            QTimer::singleShot(0, [this] {
-                auto* form = loaded("TLOCALIDAD");
-                QVERIFY(form);
-                QCOMPARE(text(form, "edtQZA35"), QString("151")); // the next code, whole
-                choose(form, "cmbQZA36", "ZAVEL");
-                typeAndLeave(form, "edtQZA37", "san martin");
-                typeAndLeave(form, "edtQZA38", "4700");
-                click(form, "Btn_enter");
-            });
-            click(&p, "Btn_radir");
+        withList(0, [](QzPanel& p) {
+            through(
+                "TLOCALIDAD", [&] { click(&p, "Btn_radir"); },
+                [](QzPanel& form) {
+                    QCOMPARE(text(&form, "edtQZA35"), QString("151")); // the next code, whole
+                    choose(&form, "cmbQZA36", "ZAVEL");
+                    typeAndLeave(&form, "edtQZA37", "san martin");
+                    typeAndLeave(&form, "edtQZA38", "4700");
+                    click(&form, "Btn_enter");
+                });
             QVERIFY(!loaded("TLOCALIDAD"));
             QCOMPARE(rows(), 4);
             list()->list().grid()->setCurrentCell(3, 2); // VILLA NUEVA
-            QTimer::singleShot(0, [] {
-                auto* form = loaded("TLOCALIDAD");
-                QVERIFY(form);
-                QCOMPARE(text(form, "edtQZA37"), QString("VILLA NUEVA"));
-                typeAndLeave(form, "edtQZA37", "villa vieja");
-                click(form, "Btn_enter");
-            });
-            click(&p, "Btn_modificar");
+            through(
+                "TLOCALIDAD", [&] { click(&p, "Btn_modificar"); },
+                [](QzPanel& form) {
+                    widget(&form, "edtQZA37")->setFocus(Qt::TabFocusReason); // the stored row shows
+                    QCOMPARE(text(&form, "edtQZA37"), QString("VILLA NUEVA"));
+                    typeAndLeave(&form, "edtQZA37", "villa vieja");
+                    click(&form, "Btn_enter");
+                });
             QVERIFY(!loaded("TLOCALIDAD"));
             QCOMPARE(cell(3, 2), QString("VILLA VIEJA"));
         });
@@ -191,6 +195,7 @@ private slots:
 
     void aChangedRowKeepsItsUnchangedPostalCode() {
         withForm("UPD", 2, [](QzPanel& p) {
+            widget(&p, "edtQZA37")->setFocus(Qt::TabFocusReason); // the stored row shows
             QCOMPARE(text(&p, "edtQZA38"), QString("4600"));
             QCOMPARE(widget<QComboBox>(&p, "cmbQZA36")->currentIndex(), 2);
             typeAndLeave(&p, "edtQZA37", "arroyo hondo");
@@ -201,12 +206,96 @@ private slots:
         QVERIFY(msgs().texts().isEmpty());
     }
 
-    void aCodeThatIsGoneClosesTheForm() {
-        bool seenOpen = false;
-        withForm("UPD", 77, [&](QzPanel&) { seenOpen = true; });
-        QVERIFY(!seenOpen);
+    // The code check waits for the focus to enter a field: in "UPD" it then fills the form
+    // with the stored row, in "INS" on a stored code it tells "Ya existe el registro", in
+    // "UPD" on a code that is gone it tells "No se encontro el registro" and the form closes.
+    void theCodeIsCheckedAsTheFocusEntersAField_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("UPD: the stored row") << "UPD" << 2 << "ARROYO SECO"
+                                             << "";
+        QTest::newRow("INS on a stored code") << "INS" << 2 << "ARROYO SECO"
+                                              << "Ya existe el registro";
+        QTest::newRow("UPD on a code that is gone") << "UPD" << 77 << ""
+                                                    << "No se encontro el registro";
+    }
+    void theCodeIsCheckedAsTheFocusEntersAField() {
+        QFETCH(QString, mode);
+        QFETCH(int, code);
+        QFETCH(QString, name);
+        QFETCH(QString, message);
+        through(
+            "TLOCALIDAD",
+            [&] {
+                QString m = mode;
+                qint16 c = qint16(code);
+                TLOCALIDAD::QZObjDsp(m, c);
+            },
+            [&](QzPanel& p) {
+                // Open, and nothing checked yet.
+                QCOMPARE(msgs().texts(), QStringList());
+                QCOMPARE(text(&p, "edtQZA37"), QString());
+                widget(&p, "edtQZA37")->setFocus(Qt::TabFocusReason);
+                QCOMPARE(msgs().texts(), message.isEmpty() ? QStringList() : QStringList{message});
+                if (!loaded("TLOCALIDAD")) return;
+                QCOMPARE(text(&p, "edtQZA37"), name);
+                p.unloadWithoutQuestion(CloseReason::User);
+            });
         QVERIFY(!loaded("TLOCALIDAD"));
-        QCOMPARE(msgs().texts(), QStringList{"No se encontro el registro"});
+        QCOMPARE(stored(2), QString("3|ARROYO SECO|4600"));
+    }
+
+    // Panel 1 of the status bar shows the caption of the form's mode as the form starts, and
+    // the mode word itself whenever the form becomes the active window again.
+    void theModeWordShowsWhenTheFormIsActivated_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("new") << "INS"
+                             << "Inserta";
+        QTest::newRow("change") << "UPD"
+                                << "Actualiza";
+    }
+    void theModeWordShowsWhenTheFormIsActivated() {
+        QFETCH(QString, mode);
+        QFETCH(QString, caption);
+        through(
+            "TLOCALIDAD",
+            [&] {
+                QString m = mode;
+                qint16 code = 2;
+                TLOCALIDAD::QZObjDsp(m, code);
+            },
+            [&](QzPanel& p) {
+                MainForm* main = MainForm::instance();
+                QCOMPARE(main->statusText(1), caption);
+                main->mdiArea()->setActiveSubWindow(nullptr);
+                QCOMPARE(main->statusText(1), QString());
+                main->mdiArea()->setActiveSubWindow(p.subWindow());
+                QCOMPARE(main->statusText(1), mode);
+                p.unloadWithoutQuestion(CloseReason::User);
+            });
+    }
+
+    // The list's actions stand under "A&cciones" with the access keys of their captions and
+    // run from there.
+    void theActionsStandInTheMenuWithTheirAccessKeys() {
+        withList(0, [this](QzPanel& p) {
+            const QStringList captions = {"&Seleccionar", "&Radir", "&Modificar"};
+            for (const QString& caption : captions)
+                QVERIFY2(menuItem(&bench.main(), "A&cciones", caption), qPrintable(caption));
+            p.findChild<WorkGrid*>()->setCurrentCell(0, 2); // ARROYO SECO
+            bool opened = false;
+            through(
+                "TLOCALIDAD", [&] { chooseAction(menuItem(&bench.main(), "A&cciones", "&Modificar")); },
+                [&](QzPanel& form) {
+                    opened = true;
+                    form.unloadWithoutQuestion(CloseReason::User);
+                });
+            QVERIFY(opened);
+            QVERIFY(list());
+        });
     }
 
     void cancelWritesNothing() {

@@ -93,13 +93,13 @@ void TestMenuBar::defaultMenuBuildsTheTable() {
 void TestMenuBar::actionsComeAfterTheFixedPart() {
     QZMenuBar bar;
     BQZM_MOD::BuildMenu(bar, window, 2);
-    BQZM_MOD::AddActions(bar, {"Nueva Operación", "Imprimir"});
+    BQZM_MOD::AddActions(bar, {"Nueva Operación", "&Imprimir"});
     QCOMPARE(bar.ItemCount(), 34);
     QCOMPARE(texts(menuOf(bar, "Qz_actions")->actions()),
              QStringList({"Confir&mar", "Seleccionar", "Renovar", "Eliminar Registro", "Nueva Operación",
-                          "Imprimir"}));
+                          "&Imprimir"}));
     QCOMPARE(bar.entry(33).id, QStringLiteral("Nueva Operación"));
-    QCOMPARE(bar.entry(34).id, QStringLiteral("Imprimir"));
+    QCOMPARE(bar.entry(34).id, QStringLiteral("Imprimir")); // the caption without its access key
 
     // Choosing a leaf gives back its control index, and the index its id, once the menu
     // has handled the click: the command may clear the menu that holds the item.

@@ -259,7 +259,8 @@ private slots:
         QVERIFY(holding->ok());
         support::DeedLine theirs = withKey<support::DeedLine>(key(5));
         QVERIFY(support::insertDeedLine(*other, theirs));
-        QTimer::singleShot(300, [&] { QVERIFY(holding->commit()); });
+        QObject scope; // the call below goes with this frame, run or not
+        QTimer::singleShot(300, &scope, [&] { QVERIFY(holding->commit()); });
 
         OperationLine line = fullLine(key(5));
         qint32 number = 0;

@@ -38,13 +38,14 @@ class TstCollectionPanel : public QObject {
 
     Outcome run(const std::function<void(QzPanel*)>& body, Money lineTax = Money::fromInt(100)) {
         Outcome o = kPassed;
-        support::whileOpen(
+        support::drive::through(
             "WPERCIBE",
+            [&] { WPERCIBE::QZObjDsp(o.accepted, o.answer, o.reason, o.number, o.year, o.amount, lineTax); },
             [&](QzPanel& p) {
                 settle();
                 body(&p);
             },
-            [&] { WPERCIBE::QZObjDsp(o.accepted, o.answer, o.reason, o.number, o.year, o.amount, lineTax); });
+            support::drive::After::Close);
         return o;
     }
 

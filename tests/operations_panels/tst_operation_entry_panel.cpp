@@ -59,19 +59,20 @@ class TstOperationEntryPanel : public QObject {
         qint32 number = key.number;
         QzDate date = deedDate();
         const char* name = foreign ? "WNUEVAOPERAEXTRA" : "WNUEVAOPERA";
-        support::whileOpen(
-            QString::fromLatin1(name),
-            [&](QzPanel& p) {
-                settle();
-                body(&p);
-            },
+        support::drive::through(
+            name,
             [&] {
                 if (foreign)
                     WNUEVAOPERAEXTRA::QZObjDsp(agent, year, bis, number, protocol, sequence, date,
                                                realEstate);
                 else
                     WNUEVAOPERA::QZObjDsp(agent, year, bis, number, protocol, sequence, date, realEstate);
-            });
+            },
+            [&](QzPanel& p) {
+                settle();
+                body(&p);
+            },
+            support::drive::After::Close);
         // The arguments come back unchanged.
         QCOMPARE(number, key.number);
         QCOMPARE(date, deedDate());

@@ -28,15 +28,16 @@ class TstOperationView : public QObject {
         qint16 year = kDeed.year, bis = kDeed.bis, sequence = kDeed.sequence;
         qint32 number = kDeed.number;
         QzDate date = deedDate();
-        support::whileOpen(
+        support::drive::through(
             "WVISUALIZAOPERA",
+            [&] {
+                WVISUALIZAOPERA::QZObjDsp(agent, year, bis, number, protocol, sequence, lineNumber, date);
+            },
             [&](QzPanel& p) {
                 settle();
                 body(&p);
             },
-            [&] {
-                WVISUALIZAOPERA::QZObjDsp(agent, year, bis, number, protocol, sequence, lineNumber, date);
-            });
+            support::drive::After::Close);
         QCOMPARE(lineNumber, lineNumber);
     }
 

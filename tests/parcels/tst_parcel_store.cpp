@@ -180,7 +180,8 @@ private slots:
         auto holding = std::make_unique<db::Transaction>(*other);
         QVERIFY(holding->ok());
         addBlock(*other, k, 1, 13);
-        QTimer::singleShot(300, [&] { QVERIFY(holding->commit()); });
+        QObject scope; // the call below goes with this frame, run or not
+        QTimer::singleShot(300, &scope, [&] { QVERIFY(holding->commit()); });
 
         qint16 block = 0;
         qint16 line = 0;

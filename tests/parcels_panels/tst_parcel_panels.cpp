@@ -107,15 +107,8 @@ void typeParcel(const Typed& t) {
 // Presses `button` of the list and, in the line form it opens, runs `inForm`; returns once
 // the form has closed (it is closed without storing when `inForm` left it open).
 void throughLineForm(const char* button, const std::function<void()>& inForm) {
-    bool opened = false;
-    QTimer::singleShot(0, [&] {
-        QzPanel* form = loaded("WCARGAPADRONMODIF");
-        opened = form != nullptr;
-        if (form) inForm();
-        if ((form = loaded("WCARGAPADRONMODIF"))) form->unloadWithoutQuestion(CloseReason::User);
-    });
-    click(list(), button);
-    QVERIFY(opened);
+    through(
+        "WCARGAPADRONMODIF", [&] { click(list(), button); }, [&](QzPanel&) { inForm(); }, After::Close);
 }
 
 // Adds a parcel through "Agregar" and the line form's "Grabar".
@@ -176,17 +169,19 @@ class TstParcelPanels : public QObject {
     // Opens the parcel list as the operation entry does and runs `body` while it is open;
     // the total comes back in `total`.
     void withList(const DeedKey& k, Money& total, const std::function<void()>& body, qint16 code = kCode) {
-        QTimer::singleShot(0, [&] {
-            QVERIFY(list());
-            body();
-            if (list()) list()->unloadWithoutQuestion(CloseReason::User);
-        });
         QString agent = k.agent, description = QStringLiteral("compraventa"), protocol = k.protocol;
         qint16 year = k.year, bis = k.bis, sequence = k.sequence;
         qint32 number = k.number;
         Money base = Money::fromInt(50);
-        QVERIFY(
-            parcelEntry.call(agent, description, code, year, bis, number, protocol, sequence, total, base));
+        bool called = false;
+        through(
+            "WPARTIDAINMOBILIARIA",
+            [&] {
+                called = parcelEntry.call(agent, description, code, year, bis, number, protocol, sequence,
+                                          total, base);
+            },
+            [&](QzPanel&) { body(); }, After::Close);
+        QVERIFY(called);
         QVERIFY(!list());
     }
 
@@ -210,12 +205,10 @@ private slots:
         const DeedKey k = deed_fixture::key(12);
         addBlockWithLines(db(), k, 4, 90, 1); // another operation's parcels on the deed
         WTESTOPERA::script = [this, k](OperationModel& m) {
-            QTimer::singleShot(0, [this, k] {
-                QzPanel* l = list();
-                QVERIFY(l);
+            const auto entered = whenOpen("WPARTIDAINMOBILIARIA", [this, k](QzPanel& l) {
                 QVERIFY(!loaded("WTESTOPERA")->isEnabled()); // the caller waits
-                QCOMPARE(text(l, "edtQZVOperadescrip2"), QString("COMPRAVENTA INMUEBLE"));
-                QCOMPARE(text(l, "edtQZVXson"), QString("0"));
+                QCOMPARE(text(&l, "edtQZVOperadescrip2"), QString("COMPRAVENTA INMUEBLE"));
+                QCOMPARE(text(&l, "edtQZVXson"), QString("0"));
                 addParcel({.share = "50", .type = "R", .valuation = "1000", .price = "2000"}); // VIR 1500
                 addParcel({.share = "100", .type = "U", .valuation = "500"});                  // VIR 1000
                 QCOMPARE(list()->block(), qint16(5)); // one new block, after the deed's block 4
@@ -241,6 +234,7 @@ private slots:
             });
             m.values().OperaNro = kCode;
             m.fieldLeft(Field::OperaNro);
+            QVERIFY(*entered);
             QCOMPARE(m.values().ParcelTotal, Money::fromInt(3500));
             QCOMPARE(m.values().PDetValFis, Money::fromInt(3500));
             m.values().PDetProvin = QStringLiteral("S");
@@ -253,8 +247,8 @@ private slots:
             QCOMPARE(m.save(), SaveOutcome::Stored);
             loaded("WTESTOPERA")->unloadWithoutQuestion(CloseReason::User);
         };
-        QTimer::singleShot(0, [] { click(loaded("WTESTOPERA"), "Btn_code"); });
-        WTESTOPERA::QZObjDsp();
+        through(
+            "WTESTOPERA", [] { WTESTOPERA::QZObjDsp(); }, [](QzPanel& p) { click(&p, "Btn_code"); });
         QVERIFY(!loaded("WTESTOPERA"));
         OperationLine line;
         QVERIFY(PTRAEPERCEDETA_MOD::Execute(k, 1, line));
@@ -330,8 +324,11 @@ private slots:
         QString agent = k.agent, description = QStringLiteral("compraventa"), protocol = k.protocol;
         qint16 code = kCode, year = k.year, bis = k.bis, sequence = k.sequence;
         qint32 number = k.number;
-        support::whileOpen(
+        through(
             "WPARTIDAINMOBI2",
+            [&] {
+                QVERIFY(parcelView.call(agent, description, code, year, bis, number, protocol, sequence));
+            },
             [](QzPanel& view) {
                 QCOMPARE(text(&view, "edtQZVXson"), QString("150"));
                 QCOMPARE(text(&view, "edtQZVXtotal"), QString("150000.00"));
@@ -344,9 +341,7 @@ private slots:
                 QTest::keyClick(grid, Qt::Key_Escape); // the "Cerrar" button
                 QVERIFY(!QzPanel::loadedPanel(QStringLiteral("WPARTIDAINMOBI2")));
             },
-            [&] {
-                QVERIFY(parcelView.call(agent, description, code, year, bis, number, protocol, sequence));
-            });
+            After::Close);
         QCOMPARE(description, QString("compraventa"));
         QCOMPARE(code, kCode);
         Money total;
@@ -368,17 +363,11 @@ private slots:
         withList(k, total, [] {
             QCOMPARE(list()->findChild<QComboBox*>(QStringLiteral("cmbQZVPcabespro"))->currentIndex(), -1);
             QCOMPARE(text(list(), "edtQZVXtotal"), QString("0.00"));
-            bool opened = false;
-            QTimer::singleShot(0, [&] {
-                if (QzPanel* form = loaded("WCARGAPADRONMODIF")) {
-                    opened = true;
-                    form->unloadWithoutQuestion(CloseReason::User);
-                }
-            });
+            const auto opened = whenOpen(
+                "WCARGAPADRONMODIF", [](QzPanel& form) { form.unloadWithoutQuestion(CloseReason::User); });
             click(list(), "qzBtn40");
             click(list(), "qzBtn41");
-            QCoreApplication::processEvents();
-            QVERIFY(!opened);
+            QVERIFY(!*opened);
             click(list(), "qzBtn44");
         });
         QCOMPARE(total, Money());
@@ -430,6 +419,34 @@ private slots:
             },
             code);
         QCOMPARE(bench.msgs().texts(), messages);
+        QCOMPARE(blocksOf(db(), k), QList<int>());
+    }
+
+    // A certificate date that does not read is told in an OK box titled "CargaPadronModif";
+    // the line form's "Cerrar", Esc and close box close it storing nothing and asking
+    // nothing, a typed line included.
+    void lineFormClosesWithoutAsking_data() {
+        closingWays();
+    }
+    void lineFormClosesWithoutAsking() {
+        QFETCH(QString, how);
+        const DeedKey k = deed_fixture::key(12);
+        Money total;
+        withList(k, total, [&] {
+            through(
+                "WCARGAPADRONMODIF", [] { click(list(), "qzBtn39"); },
+                [&](QzPanel& form) {
+                    typeIn("edtQZVPpadpadpad", "4711");
+                    typeIn("edtQZVPpadfecreg", "31/02/2023");
+                    QCOMPARE(bench.msgs().texts(), QStringList{"Fecha inválida"});
+                    QCOMPARE(bench.msgs().shown[0].title, QString("CargaPadronModif"));
+                    QCOMPARE(bench.msgs().shown[0].style, int(Msg::OkOnly));
+                    typeIn("edtQZVPpadfecreg", "28/02/2023");
+                    widget<QPushButton>(&form, "qzBtn28")->setFocus(Qt::TabFocusReason); // off the share
+                    settle();
+                    closesWithoutAWord(&form, how, bench.msgs());
+                });
+        });
         QCOMPARE(blocksOf(db(), k), QList<int>());
     }
 

@@ -1,8 +1,9 @@
 // The deed entry panels offscreen, with a stand-in for the operation entry that stores a
 // line the way it does: a deed created from a declaration's deed list, its lines added and
-// deleted, saved, reopened, annulled; the leave-without-saving question on every way of
-// closing; a key another user took meanwhile; what the first add needs; the bis picker; the
-// reopened deed's rules; the foreign deed by direct call.
+// deleted, saved, reopened, annulled; leaving a new deed (the cancel button's question, Esc
+// and the close box at once); a date that does not read; a key another user took meanwhile;
+// what the first add needs; the bis picker; the reopened deed's rules; the foreign deed by
+// direct call.
 
 #include "data/cursor.h"
 #include "deeds/panels/woperaciones.h"
@@ -124,27 +125,47 @@ class TstDeedPanels : public QObject {
         l.pdetOperaDesc = QStringLiteral("LINEA %1").arg(line);
         QVERIFY(support::insertDeedLine(db(), l));
     }
+    // Opens a deed panel on declaration 2023/05-0 (the reopened one on deed A 1/2023);
+    // returns when it has closed.
+    static void openOwnPanel() {
+        QString agent = kAgent;
+        qint16 year = 2023, month = 5, sequence = 0;
+        WNUEVAPERCEPCION::QZObjDsp(agent, year, month, sequence);
+    }
+    static void open(const QString& panel) {
+        QString agent = kAgent, protocol = QStringLiteral("A");
+        qint16 year = 2023, month = 5, sequence = 0, bis = 0;
+        qint32 number = 1;
+        if (panel == QLatin1String("WNUEVAPERCEPCION")) return openOwnPanel();
+        if (panel == QLatin1String("WNUEVAPERCEPCIONEXTRA"))
+            return WNUEVAPERCEPCIONEXTRA::QZObjDsp(agent, year, month, sequence);
+        qint16 decYear = year, decMonth = month, decSequence = sequence;
+        WMODFICAPERCEPCION::QZObjDsp(agent, year, bis, number, protocol, sequence, decYear, decMonth,
+                                     decSequence);
+    }
     // Opens the new-deed panel of declaration 2023/05-0 and runs `body` while it is open.
     void withOwnPanel(const std::function<void(WNUEVAPERCEPCION&)>& body) {
-        support::whileOpen(
-            "WNUEVAPERCEPCION", [&](QzPanel& p) { body(static_cast<WNUEVAPERCEPCION&>(p)); },
+        through(
+            "WNUEVAPERCEPCION",
             [] {
                 QString agent = kAgent;
                 qint16 year = 2023, month = 5, sequence = 0;
                 WNUEVAPERCEPCION::QZObjDsp(agent, year, month, sequence);
-            });
+            },
+            [&](QzPanel& p) { body(static_cast<WNUEVAPERCEPCION&>(p)); }, After::Close);
     }
     void withModPanel(int number, const std::function<void(WMODFICAPERCEPCION&)>& body,
                       const QString& protocol = QStringLiteral("A")) {
-        support::whileOpen(
-            "WMODFICAPERCEPCION", [&](QzPanel& p) { body(static_cast<WMODFICAPERCEPCION&>(p)); },
+        through(
+            "WMODFICAPERCEPCION",
             [&] {
                 QString agent = kAgent, p = protocol;
                 qint16 year = 2023, bis = 0, sequence = 0, decYear = 2023, decMonth = 5, decSequence = 0;
                 qint32 n = number;
                 WMODFICAPERCEPCION::QZObjDsp(agent, year, bis, n, p, sequence, decYear, decMonth,
                                              decSequence);
-            });
+            },
+            [&](QzPanel& p) { body(static_cast<WMODFICAPERCEPCION&>(p)); }, After::Close);
     }
 
 private slots:
@@ -166,142 +187,181 @@ private slots:
     void aDeedFromTheDeedList() {
         nextLines = {{"S", 100, 0}, {"N", 30, 1000}, {"S", 50, 0}};
         bool newDone = false, modDone = false, annulDone = false;
-        QTimer::singleShot(0, [&] {
-            WOPERACIONES* list = panel<WOPERACIONES>("WOPERACIONES");
-            QVERIFY(list);
-            QTimer::singleShot(0, [&] {
-                WNUEVAPERCEPCION* p = ownPanel();
-                QVERIFY(p);
-                QCOMPARE(text(p, "edtQZVMesdesc"), QString("MAYO"));
-                QCOMPARE(text(p, "edtQZVMescara"), QString("05"));
-                QCOMPARE(text(p, "edtQZVPcabesnro"), QString("1"));
-                QCOMPARE(text(p, "edtQZVPcabesano"), QString("2023"));
-                QCOMPARE(widget<QComboBox>(p, "cmbQZVPcabespro")->currentText(), QString("A"));
-                typeAndLeave(p, "edtQZVPcabfecha", "10/05/2023");
-                click(p, "qzBtn70");
-                click(p, "qzBtn70");
-                QCOMPARE(called.mid(0, 2), QStringList({"opera S-0001/A/1/2023/0/0 2023-05-10",
-                                                        "opera S-0001/A/1/2023/0/0 2023-05-10"}));
-                QCOMPARE(p->lines().rowCount(), 2);
-                QCOMPARE(text(p, "edtQZVXcant"), QString("2"));
-                QCOMPARE(text(p, "edtQZVXtotal"), QString("100.00"));
-                QVERIFY(widget<QLabel>(p, "Titu1")->isVisible());
-                // The key and the date are locked from the first add on.
-                QVERIFY(widget(p, "edtQZVPcabfecha")->isReadOnly());
-                QVERIFY(!widget<QComboBox>(p, "cmbQZVPcabespro")->isEnabled());
-                QVERIFY(!widget<QCheckBox>(p, "chkQZVXbis")->isEnabled());
-                // Delete the first line.
-                msgs().answer(Msg::Yes);
-                p->lines().grid()->setCurrentCell(0, deed_lines::ColCode);
-                click(p, "qzBtn71");
-                QCOMPARE(lineCount(1), 1);
-                QCOMPARE(text(p, "edtQZVXtotal"), QString("0.00"));
-                click(p, "qzBtn70");
-                QCOMPARE(text(p, "edtQZVXtotal"), QString("50.00"));
-                // A line with a base needs the taxpayer.
-                msgs().clear();
-                click(p, "Grabo");
-                QCOMPARE(msgs().texts(), QStringList({"Debe ingresar Nombre del Percibido!"}));
-                QVERIFY(ownPanel());
-                choose(p, "dynQZVPcabpadnro", "CONTRIBUYENTE DE PRUEBA");
-                QCOMPARE(text(p, "edtQZVPcabpadcuit"), QString("20987654326"));
-                click(p, "Grabo");
-                QVERIFY(!ownPanel());
-                newDone = true;
-            });
-            click(list, "Btn_nuevaop");
-            QVERIFY(newDone);
-            // The collected total numbered the deed's certificate.
-            QCOMPARE(headerInt(1, "PCabNroCons"), 1);
-            QCOMPARE(headerInt(1, "PCabAnoCons"), 2023);
-            QCOMPARE(headerInt(1, "PCabCantOper"), 2);
-            QCOMPARE(headerMoney(1, "PCabTotalSel"), Money::fromInt(50));
-            QCOMPARE(headerText(1, "PCabPadNom"), QString("CONTRIBUYENTE DE PRUEBA"));
-            QCOMPARE(list->grid()->model()->rowCount(), 1);
-
-            nextLines = {{"S", 25, 0}};
-            QTimer::singleShot(0, [&] {
-                WMODFICAPERCEPCION* p = modPanel();
-                QVERIFY(p);
-                QCOMPARE(p->lines().rowCount(), 2);
-                QCOMPARE(text(p, "edtQZVPcabfecha"), QString("10/05/2023"));
-                click(p, "qzBtn70");
-                QCOMPARE(p->lines().rowCount(), 3);
-                msgs().clear();
-                QTest::keyClick(widget(p, "edtQZVPcabfecha"), Qt::Key_Escape);
-                QVERIFY(!modPanel());
-                QVERIFY(msgs().shown.isEmpty()); // no question
-                modDone = true;
-            });
-            list->grid()->setCurrentCell(0, 2);
-            click(list, "Btn_modifica");
-            QVERIFY(modDone);
-            QCOMPARE(headerInt(1, "PCabCantOper"), 3);
-            QCOMPARE(headerMoney(1, "PCabTotalSel"), Money::fromInt(75));
-
-            QTimer::singleShot(0, [&] {
-                WMODFICAPERCEPCION* p = modPanel();
-                QVERIFY(p);
-                msgs().answer(Msg::Yes);
-                click(p, "qzBtn77");
-                QVERIFY(!modPanel());
-                annulDone = true;
-            });
-            click(list, "Btn_modifica");
-            QVERIFY(annulDone);
-            QCOMPARE(headerText(1, "PCabAnula"), QString("S"));
-            QCOMPARE(headerInt(1, "PCabCantOper"), 3); // "Sin Efecto" keeps the header's values
-            list->unload(CloseReason::User);
-        });
         QString agent = kAgent;
         qint16 form = 0, year = 2023, month = 5, sequence = 0;
-        WOPERACIONES::QZObjDsp(form, agent, year, month, sequence);
+        through(
+            "WOPERACIONES", [&] { WOPERACIONES::QZObjDsp(form, agent, year, month, sequence); },
+            [&](QzPanel&) {
+                WOPERACIONES* list = panel<WOPERACIONES>("WOPERACIONES");
+                QVERIFY(list);
+                through(
+                    "WNUEVAPERCEPCION", [&] { click(list, "Btn_nuevaop"); },
+                    [&](QzPanel&) {
+                        WNUEVAPERCEPCION* p = ownPanel();
+                        QVERIFY(p);
+                        QCOMPARE(text(p, "edtQZVMesdesc"), QString("MAYO"));
+                        QCOMPARE(text(p, "edtQZVMescara"), QString("05"));
+                        QCOMPARE(text(p, "edtQZVPcabesnro"), QString("1"));
+                        QCOMPARE(text(p, "edtQZVPcabesano"), QString("2023"));
+                        QCOMPARE(widget<QComboBox>(p, "cmbQZVPcabespro")->currentText(), QString("A"));
+                        typeAndLeave(p, "edtQZVPcabfecha", "10/05/2023");
+                        click(p, "qzBtn70");
+                        click(p, "qzBtn70");
+                        QCOMPARE(called.mid(0, 2), QStringList({"opera S-0001/A/1/2023/0/0 2023-05-10",
+                                                                "opera S-0001/A/1/2023/0/0 2023-05-10"}));
+                        QCOMPARE(p->lines().rowCount(), 2);
+                        QCOMPARE(text(p, "edtQZVXcant"), QString("2"));
+                        QCOMPARE(text(p, "edtQZVXtotal"), QString("100.00"));
+                        QVERIFY(widget<QLabel>(p, "Titu1")->isVisible());
+                        // The key and the date are locked from the first add on.
+                        QVERIFY(widget(p, "edtQZVPcabfecha")->isReadOnly());
+                        QVERIFY(!widget<QComboBox>(p, "cmbQZVPcabespro")->isEnabled());
+                        QVERIFY(!widget<QCheckBox>(p, "chkQZVXbis")->isEnabled());
+                        // Delete the first line.
+                        msgs().answer(Msg::Yes);
+                        p->lines().grid()->setCurrentCell(0, deed_lines::ColCode);
+                        click(p, "qzBtn71");
+                        QCOMPARE(lineCount(1), 1);
+                        QCOMPARE(text(p, "edtQZVXtotal"), QString("0.00"));
+                        click(p, "qzBtn70");
+                        QCOMPARE(text(p, "edtQZVXtotal"), QString("50.00"));
+                        // A line with a base needs the taxpayer.
+                        msgs().clear();
+                        click(p, "Grabo");
+                        QCOMPARE(msgs().texts(), QStringList({"Debe ingresar Nombre del Percibido!"}));
+                        QVERIFY(ownPanel());
+                        choose(p, "dynQZVPcabpadnro", "CONTRIBUYENTE DE PRUEBA");
+                        QCOMPARE(text(p, "edtQZVPcabpadcuit"), QString("20987654326"));
+                        click(p, "Grabo");
+                        QVERIFY(!ownPanel());
+                        newDone = true;
+                    });
+                QVERIFY(newDone);
+                // The collected total numbered the deed's certificate.
+                QCOMPARE(headerInt(1, "PCabNroCons"), 1);
+                QCOMPARE(headerInt(1, "PCabAnoCons"), 2023);
+                QCOMPARE(headerInt(1, "PCabCantOper"), 2);
+                QCOMPARE(headerMoney(1, "PCabTotalSel"), Money::fromInt(50));
+                QCOMPARE(headerText(1, "PCabPadNom"), QString("CONTRIBUYENTE DE PRUEBA"));
+                QCOMPARE(list->grid()->model()->rowCount(), 1);
+
+                nextLines = {{"S", 25, 0}};
+                list->grid()->setCurrentCell(0, 2);
+                through(
+                    "WMODFICAPERCEPCION", [&] { click(list, "Btn_modifica"); },
+                    [&](QzPanel&) {
+                        WMODFICAPERCEPCION* p = modPanel();
+                        QVERIFY(p);
+                        QCOMPARE(p->lines().rowCount(), 2);
+                        QCOMPARE(text(p, "edtQZVPcabfecha"), QString("10/05/2023"));
+                        click(p, "qzBtn70");
+                        QCOMPARE(p->lines().rowCount(), 3);
+                        msgs().clear();
+                        QTest::keyClick(widget(p, "edtQZVPcabfecha"), Qt::Key_Escape);
+                        QVERIFY(!modPanel());
+                        QVERIFY(msgs().shown.isEmpty()); // no question
+                        modDone = true;
+                    });
+                QVERIFY(modDone);
+                QCOMPARE(headerInt(1, "PCabCantOper"), 3);
+                QCOMPARE(headerMoney(1, "PCabTotalSel"), Money::fromInt(75));
+
+                through(
+                    "WMODFICAPERCEPCION", [&] { click(list, "Btn_modifica"); },
+                    [&](QzPanel&) {
+                        WMODFICAPERCEPCION* p = modPanel();
+                        QVERIFY(p);
+                        msgs().answer(Msg::Yes);
+                        click(p, "qzBtn77");
+                        QVERIFY(!modPanel());
+                        annulDone = true;
+                    });
+                QVERIFY(annulDone);
+                QCOMPARE(headerText(1, "PCabAnula"), QString("S"));
+                QCOMPARE(headerInt(1, "PCabCantOper"), 3); // "Sin Efecto" keeps the header's values
+                list->unload(CloseReason::User);
+            });
         QVERIFY(newDone && modDone && annulDone);
     }
 
-    // A new deed holding a stored line asks before every way of closing; No keeps the panel
-    // and the deed, Yes deletes the deed.
+    // Leaving a new deed: its cancel button asks every time, an untouched deed too, and No
+    // keeps the panel and the deed; Esc, the close box and the main window closing leave at
+    // once. Every way but No discards the deed the panel stored.
     void leavingANewDeed_data() {
         QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("withLine");
         QTest::addColumn<int>("answer");
-        for (const char* how : {"cancel button", "Esc", "close box", "main window"}) {
-            QTest::addRow("%s, No: stays", how) << how << int(Msg::No);
-            QTest::addRow("%s, Yes: deleted", how) << how << int(Msg::Yes);
+        QTest::addColumn<bool>("asked");
+        for (const bool line : {false, true}) {
+            const char* deed = line ? "a line added" : "untouched";
+            QTest::addRow("cancel button, %s, No: stays", deed)
+                << "cancel button" << line << int(Msg::No) << true;
+            QTest::addRow("cancel button, %s, Yes: leaves", deed)
+                << "cancel button" << line << int(Msg::Yes) << true;
         }
+        for (const char* how : {"Esc", "close box", "main window"})
+            QTest::addRow("%s, a line added: leaves at once", how) << how << true << 0 << false;
     }
     void leavingANewDeed() {
         QFETCH(QString, how);
+        QFETCH(bool, withLine);
         QFETCH(int, answer);
+        QFETCH(bool, asked);
         nextLines = {{"S", 100, 0}};
-        bool stillOpen = false;
-        withOwnPanel([&](WNUEVAPERCEPCION& p) {
-            typeAndLeave(&p, "edtQZVPcabfecha", "10/05/2023");
-            click(&p, "qzBtn70");
-            QCOMPARE(lineCount(1), 1);
-            msgs().clear();
-            msgs().answer(answer);
-            if (how == "cancel button") {
-                click(&p, "Btn_cancel");
-            } else if (how == "Esc") {
-                QTest::keyClick(widget(&p, "edtQZVPcabfecha"), Qt::Key_Escape);
-            } else if (how == "close box") {
-                p.subWindow()->close();
-            } else {
-                bench.main().close();
+        bool stayed = false;
+        through("WNUEVAPERCEPCION", openOwnPanel, [&](QzPanel& p) {
+            if (withLine) {
+                typeAndLeave(&p, "edtQZVPcabfecha", "10/05/2023");
+                click(&p, "qzBtn70");
+                QCOMPARE(lineCount(1), 1);
             }
-            QCOMPARE(msgs().texts(), QStringList({"Esta seguro de Salir sin Grabar?"}));
-            stillOpen = ownPanel() != nullptr;
-            // No keeps the deed as it was; Yes has deleted it.
-            QCOMPARE(headerStored(1), stillOpen);
-            QCOMPARE(lineCount(1), stillOpen ? 1 : 0);
+            msgs().clear();
+            if (answer) msgs().answer(answer);
+            if (how == "main window")
+                bench.main().close();
+            else
+                closeBy(&p, how);
+            QCOMPARE(msgs().texts(),
+                     asked ? QStringList({"Esta seguro de Salir sin Grabar?"}) : QStringList());
+            stayed = ownPanel() != nullptr;
+            // No keeps the deed as it was; leaving has deleted it.
+            QCOMPARE(headerStored(1), withLine && stayed);
+            QCOMPARE(lineCount(1), withLine && stayed ? 1 : 0);
+            if (stayed) ownPanel()->unloadWithoutQuestion(CloseReason::User);
         });
         bench.main().show();
-        QCOMPARE(stillOpen, answer == Msg::No);
-        // The bench closes a panel left open without a question: the deed then goes too.
-        if (answer == Msg::Yes) {
-            QVERIFY(!headerStored(1));
-            QCOMPARE(lineCount(1), 0);
-        }
+        QCOMPARE(stayed, answer == Msg::No);
+        // Closed after all, the deed goes too.
+        QVERIFY(!headerStored(1));
+        QCOMPARE(lineCount(1), 0);
+    }
+
+    // A deed date that does not read is told in an OK box titled by the panel.
+    void anUnreadableDeedDateIsToldInThePanelsBox_data() {
+        QTest::addColumn<QString>("panel");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("new deed") << "WNUEVAPERCEPCION"
+                                  << "NuevaPercepcion";
+        QTest::newRow("foreign deed") << "WNUEVAPERCEPCIONEXTRA"
+                                      << "NuevaPercepcionExtra";
+        QTest::newRow("reopened deed") << "WMODFICAPERCEPCION"
+                                       << "ModficaPercepcion";
+    }
+    void anUnreadableDeedDateIsToldInThePanelsBox() {
+        QFETCH(QString, panel);
+        QFETCH(QString, title);
+        QVERIFY(support::insertDeedHeader(db(), {}));
+        const QByteArray name = panel.toLatin1();
+        through(
+            name.constData(), [&] { open(panel); },
+            [&](QzPanel& p) {
+                msgs().clear();
+                typeAndLeave(&p, "edtQZVPcabfecha", "32/05/2023");
+                QCOMPARE(msgs().texts(), QStringList({"Fecha inválida"}));
+                QCOMPARE(msgs().shown[0].title, title);
+                QCOMPARE(msgs().shown[0].style, int(Msg::OkOnly));
+                p.unloadWithoutQuestion(CloseReason::User);
+            });
     }
 
     // Another user stores a deed under the proposed number: the first add refuses that key
@@ -366,8 +426,13 @@ private slots:
         QFETCH(QString, number);
         QFETCH(QString, year);
         QFETCH(QString, message);
-        support::whileOpen(
+        through(
             "WNUEVAPERCEPCIONEXTRA",
+            [] {
+                QString agent = kAgent;
+                qint16 year = 2023, month = 5, sequence = 0;
+                WNUEVAPERCEPCIONEXTRA::QZObjDsp(agent, year, month, sequence);
+            },
             [&](QzPanel& p) {
                 QCOMPARE(text(&p, "edtQZVPcabespro"), QString("E"));
                 if (!date.isEmpty()) typeAndLeave(&p, "edtQZVPcabfecha", date);
@@ -383,11 +448,7 @@ private slots:
                 msgs().answer(Msg::Yes);
                 click(&p, "Btn_cancel");
             },
-            [] {
-                QString agent = kAgent;
-                qint16 year = 2023, month = 5, sequence = 0;
-                WNUEVAPERCEPCIONEXTRA::QZObjDsp(agent, year, month, sequence);
-            });
+            After::Close);
         if (!message.isEmpty()) QVERIFY(called.isEmpty());
         QCOMPARE(support::rowCount(db(), "PERCABE"), 0);
     }
@@ -398,18 +459,19 @@ private slots:
         h.pcabEsPro = QStringLiteral("E");
         h.pcabEsNro = 55;
         QVERIFY(support::insertDeedHeader(db(), h));
-        support::whileOpen(
+        through(
             "WNUEVAPERCEPCIONEXTRA",
+            [] {
+                QString agent = kAgent;
+                qint16 year = 2023, month = 5, sequence = 0;
+                WNUEVAPERCEPCIONEXTRA::QZObjDsp(agent, year, month, sequence);
+            },
             [&](QzPanel& p) {
                 typeAndLeave(&p, "edtQZVPcabesano", "2023");
                 typeAndLeave(&p, "edtQZVPcabesnro", "55");
                 QCOMPARE(msgs().texts(), QStringList({"Ya existe Nro de Escritura!"}));
             },
-            [] {
-                QString agent = kAgent;
-                qint16 year = 2023, month = 5, sequence = 0;
-                WNUEVAPERCEPCIONEXTRA::QZObjDsp(agent, year, month, sequence);
-            });
+            After::Close);
         QVERIFY(headerStored(55, "E"));
     }
 
@@ -470,15 +532,16 @@ private slots:
         withOwnPanel([&](WNUEVAPERCEPCION& p) {
             QCOMPARE(text(&p, "edtQZVPcabesnro"), QString("8"));
             bool picked = false;
-            QTimer::singleShot(0, [&] {
-                auto* picker = panel<WBIS>("WBIS");
-                QVERIFY(picker);
-                QCOMPARE(picker->grid()->model()->rowCount(), 2);
-                picker->grid()->setCurrentCell(0, 5);
-                click(picker, "Btn_seleccionar");
-                picked = !panel<WBIS>("WBIS");
-            });
-            widget<QCheckBox>(&p, "chkQZVXbis")->click();
+            through(
+                "WBIS", [&] { widget<QCheckBox>(&p, "chkQZVXbis")->click(); },
+                [&](QzPanel&) {
+                    auto* picker = panel<WBIS>("WBIS");
+                    QVERIFY(picker);
+                    QCOMPARE(picker->grid()->model()->rowCount(), 2);
+                    picker->grid()->setCurrentCell(0, 5);
+                    click(picker, "Btn_seleccionar");
+                    picked = !panel<WBIS>("WBIS");
+                });
             QVERIFY(picked);
             QCOMPARE(text(&p, "edtQZVPcabesnro"), QString("7"));
             QCOMPARE(text(&p, "edtQZVPcabesbis"), QString("1"));
@@ -487,12 +550,13 @@ private slots:
             QCOMPARE(text(&p, "edtQZVPcabesnro"), QString("8"));
             QCOMPARE(text(&p, "edtQZVPcabesbis"), QString("0"));
             // Ticked again onto deed 7, then the protocol changed: "B" proposes its number.
-            QTimer::singleShot(0, [&] {
-                auto* picker = panel<WBIS>("WBIS");
-                picker->grid()->setCurrentCell(0, 5);
-                click(picker, "Btn_seleccionar");
-            });
-            widget<QCheckBox>(&p, "chkQZVXbis")->click();
+            through(
+                "WBIS", [&] { widget<QCheckBox>(&p, "chkQZVXbis")->click(); },
+                [&](QzPanel&) {
+                    auto* picker = panel<WBIS>("WBIS");
+                    picker->grid()->setCurrentCell(0, 5);
+                    click(picker, "Btn_seleccionar");
+                });
             QCOMPARE(text(&p, "edtQZVPcabesbis"), QString("1"));
             choose(&p, "cmbQZVPcabespro", "B");
             QCOMPARE(text(&p, "edtQZVPcabesnro"), QString("4"));
@@ -504,13 +568,8 @@ private slots:
 
     // "Selecciona" on an empty list does nothing; closing hands the key back as passed.
     void anEmptyBisListSelectsNothing() {
-        support::whileOpen(
+        through(
             "WBIS",
-            [&](QzPanel& p) {
-                click(&p, "Btn_seleccionar");
-                QVERIFY(panel<WBIS>("WBIS"));
-                click(&p, "Btn_cancel");
-            },
             [] {
                 QString agent = kAgent, protocol = QStringLiteral("A");
                 qint16 year = 2023, month = 5, deedYear = 2023, bis = 0, sequence = 0;
@@ -518,7 +577,13 @@ private slots:
                 WBIS::QZObjDsp(agent, year, month, protocol, number, deedYear, bis, sequence);
                 QCOMPARE(number, 9);
                 QCOMPARE(bis, qint16(0));
-            });
+            },
+            [&](QzPanel& p) {
+                click(&p, "Btn_seleccionar");
+                QVERIFY(panel<WBIS>("WBIS"));
+                click(&p, "Btn_cancel");
+            },
+            After::Close);
     }
 
     // A reopened deed: its grid and figures, the not-collected colours and the header sort;

@@ -22,6 +22,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -109,12 +110,13 @@ class TstReferencePanels : public QObject {
     db::Database& db() { return bench.db(); }
     // Opens the due-date form on 2023/5/9 and runs `body` on it while it is open.
     void withDueDateForm(const std::function<void(TVENAGENTE*)>& body) {
-        support::whileOpen(
-            "TVENAGENTE", [&](QzPanel& panel) { body(static_cast<TVENAGENTE*>(&panel)); },
+        support::drive::through(
+            "TVENAGENTE",
             [] {
                 qint16 y = 2023, m = 5, d = 9;
                 TVENAGENTE::QZObjDsp(y, m, d);
-            });
+            },
+            [&](QzPanel& panel) { body(static_cast<TVENAGENTE*>(&panel)); }, support::drive::After::Close);
     }
     void addDueDate(int year, int month, int day, const QDate& due, const QString& text) {
         QVERIFY(support::insertDueDate(db(), {year, month, day, QzDate::fromQDate(due), text}));
@@ -291,18 +293,19 @@ private slots:
         p->dueDatesGrid()->setCurrentCell(1, 0);
         QString key;
         bool closeRefused = false;
-        QTimer::singleShot(0, [&] {
-            auto* form = loaded<TVENAGENTE>("TVENAGENTE");
-            QVERIFY(form);
-            const reference::DueDateRow& s = form->entry().screen();
-            key = QStringLiteral("%1/%2/%3").arg(s.year).arg(s.month).arg(s.day);
-            closeRefused = !p->unload(CloseReason::User);
-            QLineEdit* dueDate = enterDueDate(form);
-            QVERIFY(dueDate);
-            dueDate->setText("20/07/2023");
-            click(form, "Grabo");
-        });
-        click(p, "Btn_modificar");
+        support::drive::through(
+            "TVENAGENTE", [&] { click(p, "Btn_modificar"); },
+            [&](QzPanel&) {
+                auto* form = loaded<TVENAGENTE>("TVENAGENTE");
+                QVERIFY(form);
+                const reference::DueDateRow& s = form->entry().screen();
+                key = QStringLiteral("%1/%2/%3").arg(s.year).arg(s.month).arg(s.day);
+                closeRefused = !p->unload(CloseReason::User);
+                QLineEdit* dueDate = enterDueDate(form);
+                QVERIFY(dueDate);
+                dueDate->setText("20/07/2023");
+                click(form, "Grabo");
+            });
         QCOMPARE(key, QString("2023/6/9"));
         QVERIFY(closeRefused);
         QVERIFY(!QzPanel::loadedPanel("TVENAGENTE"));
@@ -310,6 +313,27 @@ private slots:
         QCOMPARE(p->agentsGrid()->currentRowIndex(), 1);
         QCOMPARE(p->dueDatesGrid()->currentRowIndex(), 0);
         QCOMPARE(rows(p->dueDatesGrid()).value(1), QString("20/07/2023|JUNIO 2023|2023|6|9"));
+    }
+
+    // Panel 1 of the status bar shows the caption of the form's mode as the form starts, and
+    // the mode word itself whenever the form becomes the active window again.
+    void theModeWordShowsWhenTheFormIsActivated() {
+        addDueDates();
+        support::drive::through(
+            "TVENAGENTE",
+            [] {
+                qint16 y = 2023, m = 5, d = 9;
+                TVENAGENTE::QZObjDsp(y, m, d);
+            },
+            [](QzPanel& p) {
+                MainForm* main = MainForm::instance();
+                QCOMPARE(main->statusText(1), QString("Actualiza"));
+                main->mdiArea()->setActiveSubWindow(nullptr);
+                QCOMPARE(main->statusText(1), QString());
+                main->mdiArea()->setActiveSubWindow(p.subWindow());
+                QCOMPARE(main->statusText(1), QString("UPD"));
+                p.unloadWithoutQuestion(CloseReason::User);
+            });
     }
 
     // The form saves the due date of the key it was given: a stored key is changed, its
@@ -335,8 +359,14 @@ private slots:
         QFETCH(QString, saved);
         addDueDates();
         bool closed = false;
-        support::whileOpen(
+        support::drive::through(
             "TVENAGENTE",
+            [&] {
+                qint16 y = 2023, m = qint16(month), d = qint16(day);
+                TVENAGENTE::QZObjDsp(y, m, d);
+                QCOMPARE(QStringLiteral("%1/%2/%3").arg(y).arg(m).arg(d),
+                         QStringLiteral("2023/%1/%2").arg(month).arg(day));
+            },
             [&](QzPanel& panel) {
                 auto* form = static_cast<TVENAGENTE*>(&panel);
                 QVERIFY(!form->findChild<QLineEdit*>("edtQZA166")->isEnabled()); // the key is never typed
@@ -348,12 +378,7 @@ private slots:
                 click(form, "Grabo");
                 closed = !QzPanel::loadedPanel("TVENAGENTE");
             },
-            [&] {
-                qint16 y = 2023, m = qint16(month), d = qint16(day);
-                TVENAGENTE::QZObjDsp(y, m, d);
-                QCOMPARE(QStringLiteral("%1/%2/%3").arg(y).arg(m).arg(d),
-                         QStringLiteral("2023/%1/%2").arg(month).arg(day));
-            });
+            support::drive::After::Close);
         QVERIFY(closed);
         QCOMPARE(stored(db(), 2023, month, day), saved);
         QVERIFY(bench.msgs().texts().isEmpty());
@@ -425,8 +450,12 @@ private slots:
                                       .arg(when)));
         const QString before = stored(db(), year, month, day);
         bool stayedOpen = false;
-        support::whileOpen(
+        support::drive::through(
             "TVENAGENTE",
+            [&] {
+                qint16 y = qint16(year), m = qint16(month), d = qint16(day);
+                TVENAGENTE::QZObjDsp(y, m, d);
+            },
             [&](QzPanel& panel) {
                 auto* form = static_cast<TVENAGENTE*>(&panel);
                 QLineEdit* dueDate = enterDueDate(form);
@@ -435,10 +464,7 @@ private slots:
                 click(form, "Grabo");
                 stayedOpen = QzPanel::loadedPanel("TVENAGENTE") == form;
             },
-            [&] {
-                qint16 y = qint16(year), m = qint16(month), d = qint16(day);
-                TVENAGENTE::QZObjDsp(y, m, d);
-            });
+            support::drive::After::Close);
         QVERIFY(stayedOpen);
         QCOMPARE(bench.msgs().shown.size(), 1);
         QVERIFY2(bench.msgs().shown[0].text.startsWith(message), qPrintable(bench.msgs().shown[0].text));
@@ -481,24 +507,26 @@ private slots:
         QStringList listed;
         QString picked, afterCancel;
         withDueDateForm([&](TVENAGENTE* form) {
-            QTimer::singleShot(0, [&] {
-                auto* picker = loaded<WQZ00J0>("WQZ00J0");
-                QVERIFY(picker);
-                setField(picker, "edtQZVC164", "6"); // month 6 or later
-                setField(picker, "edtQZVC166", "9"); // due day 9 or higher
-                QTest::keyClick(picker->grid(), Qt::Key_F5);
-                listed = rows(picker->grid());
-                // Enter in the grid moves on; it does not choose.
-                QTest::keyClick(picker->grid(), Qt::Key_Return);
-                QCOMPARE(QzPanel::loadedPanel("WQZ00J0"), picker);
-                click(picker, "Btn_enter");
-            });
-            form->QZMoveMnu(5);
+            support::drive::through(
+                "WQZ00J0", [&] { form->QZMoveMnu(5); },
+                [&](QzPanel&) {
+                    auto* picker = loaded<WQZ00J0>("WQZ00J0");
+                    QVERIFY(picker);
+                    setField(picker, "edtQZVC164", "6"); // month 6 or later
+                    setField(picker, "edtQZVC166", "9"); // due day 9 or higher
+                    QTest::keyClick(picker->grid(), Qt::Key_F5);
+                    listed = rows(picker->grid());
+                    // Enter in the grid moves on; it does not choose.
+                    QTest::keyClick(picker->grid(), Qt::Key_Return);
+                    QCOMPARE(QzPanel::loadedPanel("WQZ00J0"), picker);
+                    click(picker, "Btn_enter");
+                });
             picked = fieldText(form, "edtQZA163") + "/" + fieldText(form, "edtQZA164") + "/" +
                      fieldText(form, "edtQZA166") + " " + fieldText(form, "edtQZA165");
             QCOMPARE(form->entry().mode(), QString("UPD"));
-            QTimer::singleShot(0, [&] { click(loaded<WQZ00J0>("WQZ00J0"), "Btn_cancel"); });
-            form->QZMoveMnu(5);
+            support::drive::through(
+                "WQZ00J0", [&] { form->QZMoveMnu(5); },
+                [](QzPanel& picker) { click(&picker, "Btn_cancel"); });
             afterCancel = fieldText(form, "edtQZA163") + "/" + fieldText(form, "edtQZA164") + "/" +
                           fieldText(form, "edtQZA166");
         });
@@ -512,18 +540,19 @@ private slots:
     void pickerCancelAndEmptyChoice() {
         qint16 y = 2023, m = 5, d = 8;
         addDueDates();
-        support::whileOpen(
-            "WQZ00J0", [&](QzPanel& p) { click(&p, "Btn_cancel"); }, [&] { WQZ00J0::QZObjDsp(y, m, d); });
+        support::drive::through(
+            "WQZ00J0", [&] { WQZ00J0::QZObjDsp(y, m, d); }, [&](QzPanel& p) { click(&p, "Btn_cancel"); },
+            support::drive::After::Close);
         QCOMPARE(QStringLiteral("%1/%2/%3").arg(y).arg(m).arg(d), QString("0/0/0"));
 
         y = 2023, m = 5, d = 8;
-        support::whileOpen(
-            "WQZ00J0",
+        support::drive::through(
+            "WQZ00J0", [&] { WQZ00J0::QZObjDsp(y, m, d); },
             [&](QzPanel& p) {
                 setField(&p, "edtQZVC163", "2030"); // nothing from 2030 on
                 click(&p, "Btn_enter");
             },
-            [&] { WQZ00J0::QZObjDsp(y, m, d); });
+            support::drive::After::Close);
         QCOMPARE(QStringLiteral("%1/%2/%3").arg(y).arg(m).arg(d), QString("0/0/0"));
     }
 };

@@ -24,9 +24,10 @@ AskRow deviceRow(const QString& value = QStringLiteral("N")) {
     return AskRow{Character, 1, kDevicePrompt, value, QStringLiteral("!"), kChoiceRow};
 }
 
-// Runs `act` on the dialog once it is shown modally.
-void whenShown(std::function<void(AskDia2&)> act) {
-    QTimer::singleShot(0, [act] {
+// Runs `act` on the dialog once it is shown modally, unless `scope` (an object of the
+// caller's frame) is gone by then.
+void whenShown(QObject& scope, std::function<void(AskDia2&)> act) {
+    QTimer::singleShot(0, &scope, [act] {
         auto* d = qobject_cast<AskDia2*>(QApplication::activeModalWidget());
         QVERIFY(d);
         act(*d);
@@ -132,7 +133,8 @@ private slots:
         QFETCH(int, item);
         QFETCH(QString, word);
         QFETCH(int, code);
-        whenShown([item](AskDia2& d) {
+        QObject scope; // what whenShown queues goes with this frame
+        whenShown(scope, [item](AskDia2& d) {
             d.AskCombo(0)->setCurrentIndex(item);
             d.AskBtn(0)->click();
         });
@@ -148,14 +150,15 @@ private slots:
     }
 
     void keysOnTheChoiceList() {
-        whenShown([](AskDia2& d) {
+        QObject scope; // what whenShown queues goes with this frame
+        whenShown(scope, [](AskDia2& d) {
             QTest::keyClick(d.AskCombo(0), Qt::Key_Down);
             QTest::keyClick(d.AskCombo(0), Qt::Key_Return);
         });
         QString device;
         QVERIFY(AskOutputDevice(QStringLiteral("Constancia"), device));
         QCOMPARE(device, QStringLiteral("PRN"));
-        whenShown([](AskDia2& d) { QTest::keyClick(d.AskCombo(0), Qt::Key_Escape); });
+        whenShown(scope, [](AskDia2& d) { QTest::keyClick(d.AskCombo(0), Qt::Key_Escape); });
         QVERIFY(!AskOutputDevice(QStringLiteral("Constancia"), device));
         QCOMPARE(device, QStringLiteral("PRN"));
     }
@@ -165,7 +168,8 @@ private slots:
         QString caption = QStringLiteral("Parámetros");
         QList<short> types{Numeric, Character}, lengths{5, 10}, kinds{0, 0};
         QStringList prompts{"Número", "Nombre"}, values{"12", "ana"}, pictures{"", "@!"};
-        whenShown([](AskDia2& d) {
+        QObject scope; // what whenShown queues goes with this frame
+        whenShown(scope, [](AskDia2& d) {
             d.AskTBox(1)->setFocus();
             d.AskTBox(1)->clear();
             QTest::keyClicks(d.AskTBox(1), "pe");
@@ -175,7 +179,7 @@ private slots:
         QCOMPARE(cancelled, short(0));
         QCOMPARE(values, (QStringList{"12", "PE"}));
 
-        whenShown([](AskDia2& d) {
+        whenShown(scope, [](AskDia2& d) {
             d.AskTBox(0)->setText("99");
             QTest::keyClick(&d, Qt::Key_Escape);
         });
@@ -183,18 +187,18 @@ private slots:
         QCOMPARE(cancelled, short(-1));
         QCOMPARE(values, (QStringList{"12", "PE"})); // unchanged
 
-        whenShown([](AskDia2& d) { d.close(); });
+        whenShown(scope, [](AskDia2& d) { d.close(); });
         AskParameters(n, caption, types, lengths, prompts, values, pictures, kinds, cancelled);
         QCOMPARE(cancelled, short(-1));
 
         // Enter on the focused Cancel button cancels; back on a text box, Enter is OK again.
-        whenShown([](AskDia2& d) {
+        whenShown(scope, [](AskDia2& d) {
             d.AskBtn(1)->setFocus();
             QTest::keyClick(d.AskBtn(1), Qt::Key_Return);
         });
         AskParameters(n, caption, types, lengths, prompts, values, pictures, kinds, cancelled);
         QCOMPARE(cancelled, short(-1));
-        whenShown([](AskDia2& d) {
+        whenShown(scope, [](AskDia2& d) {
             d.AskBtn(1)->setFocus();
             d.AskTBox(0)->setFocus();
             QTest::keyClick(d.AskTBox(0), Qt::Key_Return);

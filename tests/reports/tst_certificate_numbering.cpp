@@ -175,17 +175,22 @@ private slots:
     }
 
     // No deed header, a store that fails, another user holding the data: nothing is written,
-    // no certificate without its stamp, and the caller is told why.
+    // no certificate without its stamp, and the caller is told why. The out arguments still
+    // carry the number taken, once one could be read.
     void nothingHalfDone_data() {
         QTest::addColumn<QString>("trouble");
         QTest::addColumn<int>("error");
-        QTest::newRow("no such deed header") << "header" << int(db::ErrNoCurrentRecord);
-        QTest::newRow("certificate store fails") << "insert" << int(db::ErrEngine);
-        QTest::newRow("held by another user") << "lock" << int(db::ErrRecordLocked);
+        QTest::addColumn<int>("taken");
+        QTest::addColumn<int>("takenYear");
+        QTest::newRow("no such deed header") << "header" << int(db::ErrNoCurrentRecord) << 1 << 2023;
+        QTest::newRow("certificate store fails") << "insert" << int(db::ErrEngine) << 1 << 2023;
+        QTest::newRow("held by another user: nothing read") << "lock" << int(db::ErrRecordLocked) << 0 << 0;
     }
     void nothingHalfDone() {
         QFETCH(QString, trouble);
         QFETCH(int, error);
+        QFETCH(int, taken);
+        QFETCH(int, takenYear);
         Fixture fx;
         if (trouble != "header") QVERIFY(support::insertDeedHeader(fx.db(), deedRow(2023, 0)));
         if (trouble == "insert")
@@ -207,8 +212,8 @@ private slots:
         qz_stdfu_mod::setEditRetryLimitMs(bound);
         QCOMPARE(result.outcome, Outcome::Failed);
         QCOMPARE(result.error.number, error);
-        QCOMPARE(number, 0);
-        QCOMPARE(year, 0);
+        QCOMPARE(number, taken);
+        QCOMPARE(year, qint16(takenYear));
         QCOMPARE(support::rowCount(fx.db(), "CONSTANCIA"), 0);
         QCOMPARE(stored(fx.db(), "SELECT COUNT(*) FROM PERCABE WHERE PCabAnoCons <> 0"), 0);
         QCOMPARE(fx.msgs.texts(),

@@ -10,6 +10,7 @@
 #include "framework/runtime/record_section.h"
 #include "support/entry_popups.h"
 #include "support/panel_bench.h"
+#include "support/panel_driving.h"
 
 #include <QLineEdit>
 #include <QtTest>
@@ -109,9 +110,9 @@ class TstEntryPopups : public QObject {
     support::PanelBench bench;
 
     void withForm(const std::function<void(WPOPUPFORM&)>& body) {
-        support::whileOpen(
-            "WPOPUPFORM", [&](QzPanel& p) { body(static_cast<WPOPUPFORM&>(p)); },
-            [] { WPOPUPFORM::QZObjDsp(); });
+        support::drive::through(
+            "WPOPUPFORM", [] { WPOPUPFORM::QZObjDsp(); },
+            [&](QzPanel& p) { body(static_cast<WPOPUPFORM&>(p)); }, support::drive::After::Close);
     }
 
 private slots:
@@ -259,8 +260,8 @@ private slots:
     // On a panel that is no record form the panel's read routine reads the result; the exit
     // watchers see no exit while the pop-up is open, and the field's exit when it is left.
     void aPanelReadsTheResultWithItsReadRoutine() {
-        support::whileOpen(
-            "WPOPUPPANEL",
+        support::drive::through(
+            "WPOPUPPANEL", [] { WPOPUPPANEL::QZObjDsp(); },
             [&](QzPanel& panel) {
                 auto& p = static_cast<WPOPUPPANEL&>(panel);
                 QLineEdit* month = edit(&p, "edtMonth");
@@ -274,7 +275,7 @@ private slots:
                 QTest::keyClick(month, Qt::Key_Tab);
                 QCOMPARE(WPOPUPPANEL::exits, QStringList{"edtMonth"});
             },
-            [] { WPOPUPPANEL::QZObjDsp(); });
+            support::drive::After::Close);
     }
 };
 

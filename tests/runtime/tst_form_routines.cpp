@@ -137,7 +137,8 @@ private slots:
     void boundComboBoxes() {
         TKINDS::seen.clear();
         QZ_DISP_MOD::AddOpenPanel(+1); // another panel stays open: closing this one ends nothing
-        QTimer::singleShot(0, [] {
+        QObject scope;                 // what is queued below goes with this frame
+        QTimer::singleShot(0, &scope, [] {
             auto* p = static_cast<TKINDS*>(QzPanel::loadedPanel("TKINDS"));
             auto* box = p->findChild<QComboBox*>("cmbKind");
             QCOMPARE(box->count(), 3);
@@ -225,7 +226,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&main));
         int n = 0;
         TCOMBO::seen.clear();
-        QTimer::singleShot(0, [&] {
+        QObject scope; // what is queued below goes with this frame
+        QTimer::singleShot(0, &scope, [&] {
             QzPanel* p = QzPanel::loadedPanel("TCOMBO");
             QCOMPARE(p->size(), QSize(600, 467)); // 9000 x 7000 twips inside
             const QSize area = main.mdiArea()->viewport()->size();
@@ -250,7 +252,8 @@ private slots:
     void windowMessagesUseTheStyle() {
         WindowMessages service;
         QString seen;
-        QTimer::singleShot(0, [&] {
+        QObject scope; // what is queued below goes with this frame
+        QTimer::singleShot(0, &scope, [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             QVERIFY(box);
             seen = QString("%1 %2 %3").arg(box->buttons().size()).arg(box->icon()).arg(box->text());
@@ -260,7 +263,8 @@ private slots:
         QCOMPARE(service.show("¿Borra?", Msg::YesNo | Msg::Question | Msg::DefaultButton2, "NOVAL"),
                  int(Msg::No));
         QCOMPARE(seen, QString("2 %1 ¿Borra?").arg(int(QMessageBox::Question)));
-        QTimer::singleShot(0, [] { QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Escape); });
+        QTimer::singleShot(0, &scope,
+                           [] { QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Escape); });
         QCOMPARE(service.show("Fin", Msg::OkCancel, "NOVAL"), int(Msg::Cancel));
     }
 

@@ -12,6 +12,7 @@
 #include "framework/runtime/main_form.h"
 #include "framework/shell/qzshell.h"
 #include "support/panel_bench.h"
+#include "support/panel_driving.h"
 
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -146,8 +147,9 @@ void click(const char* button) {
 // Opens the list, runs `body` while it is open; answers the chosen number.
 qint16 withList(const std::function<void()>& body, qint16 pick = 0) {
     qint16 chosen = 0;
-    support::whileOpen(
-        "WTESTPADRON", [&](QzPanel&) { body(); }, [&] { WTESTPADRON::QZObjDsp(pick, chosen); });
+    support::drive::through(
+        "WTESTPADRON", [&] { WTESTPADRON::QZObjDsp(pick, chosen); }, [&](QzPanel&) { body(); },
+        support::drive::After::Close);
     return chosen;
 }
 

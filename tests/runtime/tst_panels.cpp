@@ -6,6 +6,7 @@
 #include "framework/runtime/app_state.h"
 #include "framework/runtime/main_form.h"
 #include "framework/runtime/panel.h"
+#include "support/panel_driving.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -92,21 +93,22 @@ QzPanel* panel(const char* name) {
     return QzPanel::loadedPanel(QString::fromLatin1(name));
 }
 
-// Runs `f` once the event loop is back (inside a modal wait).
-void later(std::function<void()> f) {
-    QTimer::singleShot(0, std::move(f));
+// Runs `f` once the event loop is back (inside a modal wait), unless `scope`, an object
+// of the frame whose variables `f` uses, is gone by then.
+void later(QObject& scope, std::function<void()> f) {
+    QTimer::singleShot(0, &scope, std::move(f));
 }
 
 // Opens TMODAL, runs `body` on it while it is open, then closes it when the body left it open.
 void whileModalOpen(const std::function<void(QzPanel*)>& body) {
     int n = 0;
     QString s;
-    later([&] {
-        QzPanel* p = panel("TMODAL");
-        body(p);
-        if (panel("TMODAL")) p->unload();
-    });
-    TMODAL::QZObjDsp(n, s);
+    support::drive::through(
+        "TMODAL", [&] { TMODAL::QZObjDsp(n, s); },
+        [&](QzPanel& p) {
+            body(&p);
+            if (panel("TMODAL")) p.unload();
+        });
 }
 
 } // namespace
@@ -148,7 +150,8 @@ private slots:
     void modalCallCopiesArgumentsBackWhenThePanelUnloads() {
         int n = 41;
         QString s = "text";
-        later([] {
+        QObject scope; // what `later` queues goes with this frame
+        later(scope, [] {
             QVERIFY(panel("TMODAL"));
             QVERIFY(panel("TMODAL")->isOpen());
             QCOMPARE(QZ_DISP_MOD::openPanelCount(), 1);
@@ -167,7 +170,8 @@ private slots:
     void aLoadedPanelIsNotOpenedAgain() {
         int n = 1, other = 100;
         QString s, otherText = "same";
-        later([&] {
+        QObject scope; // what `later` queues goes with this frame
+        later(scope, [&] {
             TMODAL::QZObjDsp(other, otherText); // returns at once
             QCOMPARE(other, 100);
             QCOMPARE(otherText, QString("same"));
@@ -191,7 +195,8 @@ private slots:
     void waitEndsWhenThePanelWindowIsDestroyed() {
         int n = 0;
         QString s;
-        later([] { delete panel("TMODAL")->subWindow(); });
+        QObject scope; // what `later` queues goes with this frame
+        later(scope, [] { delete panel("TMODAL")->subWindow(); });
         TMODAL::QZObjDsp(n, s);
         QCOMPARE(n, 1);
         QVERIFY(!panel("TMODAL"));
@@ -207,7 +212,8 @@ private slots:
         QVERIFY(list->subWindow()->isEnabled());
         int n = 5;
         QString s = "a";
-        later([list] {
+        QObject scope; // what `later` queues goes with this frame
+        later(scope, [list] {
             QVERIFY(!list->subWindow()->isEnabled());
             QVERIFY(list->isWaiting());
             // A waiting panel refuses every close: its close box, code, the cancel button.
@@ -235,7 +241,8 @@ private slots:
         auto* list = static_cast<TLIST*>(panel("TLIST"));
         int n = 0;
         QString s;
-        later([this] { main->close(); });
+        QObject scope; // what `later` queues goes with this frame
+        later(scope, [this] { main->close(); });
         list->openModal(n, s);
         QVERIFY(QzPanel::loadedPanels().isEmpty());
         QCOMPARE(ends, 1);
@@ -260,9 +267,28 @@ private slots:
         };
         int n = 0;
         QString s;
-        later([] { panel("TMODAL")->unload(); });
+        QObject scope; // what `later` queues goes with this frame
+        later(scope, [] { panel("TMODAL")->unload(); });
         TMODAL::QZObjDsp(n, s);
         QCOMPARE(ends, 1);
+    }
+
+    // What the tests' settle() waits for: every step the last action queued, and the steps
+    // those queue in turn, however long one of them takes (a loaded machine), as a field's
+    // exit that queues the focus move that queues the next field's entry.
+    void settleRunsEveryStepTheLastActionQueued() {
+        QObject scope; // what is queued below goes with this frame
+        QStringList steps;
+        QTimer::singleShot(0, &scope, [&] {
+            QTest::qSleep(20);
+            steps << "exit";
+            QTimer::singleShot(0, &scope, [&] {
+                steps << "focus";
+                QMetaObject::invokeMethod(&scope, [&] { steps << "entry"; }, Qt::QueuedConnection);
+            });
+        });
+        support::drive::settle();
+        QCOMPARE(steps, (QStringList{"exit", "focus", "entry"}));
     }
 
     void enterMovesToTheNextFieldAfterThePanelsEnter() {

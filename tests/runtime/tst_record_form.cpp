@@ -14,6 +14,7 @@
 #include "framework/runtime/main_form.h"
 #include "framework/runtime/record_section.h"
 #include "support/panel_bench.h"
+#include "support/panel_driving.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -50,6 +51,7 @@ ControlTable taxpayerControls() {
 class WTESTFORM : public RecordFormOf<WTESTFORM, TaxpayerRecord, qint16> {
 public:
     static inline QStringList discarded;
+    static inline Leaving leavingMode = Leaving::AskWhileUnsaved;
     using R = TaxpayerRecord;
 
     WTESTFORM()
@@ -78,7 +80,8 @@ public:
                              entry(&R::since, "edtSince")},
                   .saveButton = "Btn_graba",
                   .save = [this](R& r) { return store(r); },
-                  .discard = [](R& r) { discarded << r.name; }}) {}
+                  .discard = [](R& r) { discarded << r.name; },
+                  .leaving = leavingMode}) {}
 
     using RecordFormOf::form;
 
@@ -118,10 +121,24 @@ void typeAndLeave(const char* name, const QString& text) {
     QTest::keyClick(edit, Qt::Key_Tab);
 }
 
+// Closes the open form the way `how` names.
+void closeForm(const QString& how, QWidget& mainWindow) {
+    if (how == "cancel button") {
+        widget<QPushButton>("Btn_cancel")->click();
+    } else if (how == "Esc") {
+        QTest::keyClick(widget("edtName"), Qt::Key_Escape);
+    } else if (how == "close box") {
+        form()->subWindow()->close();
+    } else {
+        mainWindow.close();
+    }
+}
+
 // Opens the form on `number` and runs `body` while it is open.
 void withForm(qint16 number, const std::function<void()>& body) {
-    support::whileOpen(
-        "WTESTFORM", [&](QzPanel&) { body(); }, [&] { WTESTFORM::QZObjDsp(number); });
+    support::drive::through(
+        "WTESTFORM", [&] { WTESTFORM::QZObjDsp(number); }, [&](QzPanel&) { body(); },
+        support::drive::After::Close);
 }
 
 // A deed header with its lines: a record form that holds a grid of the deed's lines.
@@ -202,6 +219,7 @@ private slots:
         QVERIFY(bench.begin());
         msgs = &bench.msgs();
         WTESTFORM::discarded.clear();
+        WTESTFORM::leavingMode = Leaving::AskWhileUnsaved;
         Beep::resetCount();
         QVERIFY(support::insertTaxpayer(db(), {}));
     }
@@ -289,16 +307,17 @@ private slots:
 
     void aSoundSaveStoresThroughTheProcedureAndCloses() {
         qint16 number = 7; // a new taxpayer
-        QTimer::singleShot(0, [this] {
-            typeAndLeave("edtName", "nuevo contribuyente");
-            widget<QComboBox>("cmbKind")->setCurrentIndex(1);
-            auto* cuit = widget("edtCuit");
-            cuit->setFocus(Qt::OtherFocusReason);
-            QTest::keyClicks(cuit, "20111111112");
-            // Saving reads the field being left first.
-            widget<QPushButton>("Btn_graba")->click();
-        });
-        WTESTFORM::QZObjDsp(number);
+        support::drive::through(
+            "WTESTFORM", [&] { WTESTFORM::QZObjDsp(number); },
+            [](QzPanel&) {
+                typeAndLeave("edtName", "nuevo contribuyente");
+                widget<QComboBox>("cmbKind")->setCurrentIndex(1);
+                auto* cuit = widget("edtCuit");
+                cuit->setFocus(Qt::OtherFocusReason);
+                QTest::keyClicks(cuit, "20111111112");
+                // Saving reads the field being left first.
+                widget<QPushButton>("Btn_graba")->click();
+            });
         QVERIFY(!form());
         QVERIFY(msgs->shown.isEmpty()); // no question: the record was saved
         db::Cursor c(db(), "PADRON", "IPADRON");
@@ -326,37 +345,75 @@ private slots:
         QFETCH(bool, closed);
         if (answer) msgs->answer(answer);
         bool stillOpen = false;
-        QTimer::singleShot(0, [&] {
-            if (changed) typeAndLeave("edtName", "otro nombre");
-            if (how == "cancel button") {
-                widget<QPushButton>("Btn_cancel")->click();
-            } else if (how == "Esc") {
-                QTest::keyClick(widget("edtName"), Qt::Key_Escape);
-            } else if (how == "close box") {
-                form()->subWindow()->close();
-            } else {
-                bench.main().close();
-                QCOMPARE(bench.main().isVisible(), !closed);
-            }
-            stillOpen = form() != nullptr;
-            if (changed) {
-                QCOMPARE(msgs->texts(), QStringList({"Esta seguro de Salir sin Grabar?"}));
-                QCOMPARE(msgs->shown[0].style, int(Msg::YesNo | Msg::Question | Msg::DefaultButton2));
-            } else {
-                QVERIFY(msgs->shown.isEmpty());
-            }
-            if (form()) {
-                QCOMPARE(widget("edtName")->text(), QString("OTRO NOMBRE")); // the values stay
-                form()->form().markSaved();
-                form()->unload(CloseReason::User);
-            }
-        });
         qint16 number = 1;
-        WTESTFORM::QZObjDsp(number);
+        support::drive::through(
+            "WTESTFORM", [&] { WTESTFORM::QZObjDsp(number); },
+            [&](QzPanel&) {
+                if (changed) typeAndLeave("edtName", "otro nombre");
+                closeForm(how, bench.main());
+                if (how == "main window") QCOMPARE(bench.main().isVisible(), !closed);
+                stillOpen = form() != nullptr;
+                if (changed) {
+                    QCOMPARE(msgs->texts(), QStringList({"Esta seguro de Salir sin Grabar?"}));
+                    QCOMPARE(msgs->shown[0].style, int(Msg::YesNo | Msg::Question | Msg::DefaultButton2));
+                } else {
+                    QVERIFY(msgs->shown.isEmpty());
+                }
+                if (form()) {
+                    QCOMPARE(widget("edtName")->text(), QString("OTRO NOMBRE")); // the values stay
+                    form()->form().markSaved();
+                    form()->unload(CloseReason::User);
+                }
+            });
         QCOMPARE(!stillOpen, closed);
         QCOMPARE(WTESTFORM::discarded, changed && closed ? QStringList{"OTRO NOMBRE"} : QStringList());
         QCOMPARE(storedName(1), QString("CONTRIBUYENTE DE PRUEBA"));
         bench.main().show();
+    }
+
+    // A form's setup may say otherwise: no way of closing asks (the form closes storing
+    // nothing), or the cancel button asks every time, changed or not, while the close box
+    // and the main window closing close at once. Asked, No keeps the form as it is.
+    void leavingAsTheSetupSays_data() {
+        QTest::addColumn<int>("leaving");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("changed");
+        QTest::addColumn<bool>("asked");
+        const int atOnce = int(Leaving::CloseAtOnce), cancelAsks = int(Leaving::CancelAsks);
+        for (const char* how : {"cancel button", "Esc", "close box", "main window"})
+            QTest::addRow("at once: %s, changed", how) << atOnce << how << true << false;
+        QTest::newRow("cancel asks: untouched") << cancelAsks << "cancel button" << false << true;
+        QTest::newRow("cancel asks: changed") << cancelAsks << "cancel button" << true << true;
+        QTest::newRow("cancel asks: Esc pressing the cancel button") << cancelAsks << "Esc" << true << true;
+        QTest::newRow("cancel asks: close box") << cancelAsks << "close box" << true << false;
+        QTest::newRow("cancel asks: main window") << cancelAsks << "main window" << true << false;
+    }
+    void leavingAsTheSetupSays() {
+        QFETCH(int, leaving);
+        QFETCH(QString, how);
+        QFETCH(bool, changed);
+        QFETCH(bool, asked);
+        WTESTFORM::leavingMode = Leaving(leaving);
+        msgs->answer(Msg::No);
+        bool stayed = false;
+        support::drive::through(
+            "WTESTFORM",
+            [] {
+                qint16 number = 1;
+                WTESTFORM::QZObjDsp(number);
+            },
+            [&](QzPanel&) {
+                if (changed) typeAndLeave("edtName", "otro nombre");
+                closeForm(how, bench.main());
+                stayed = form() != nullptr;
+                QCOMPARE(msgs->texts(),
+                         asked ? QStringList{"Esta seguro de Salir sin Grabar?"} : QStringList());
+                if (form()) form()->unloadWithoutQuestion(CloseReason::User);
+            });
+        bench.main().show();
+        QCOMPARE(stayed, asked);
+        QVERIFY(WTESTFORM::discarded.isEmpty());
+        QCOMPARE(storedName(1), QString("CONTRIBUYENTE DE PRUEBA"));
     }
 
     // Another user holds the database for writing: the save waits a bounded time with the
@@ -367,18 +424,19 @@ private slots:
         auto other = bench.data().openSecondConnection();
         auto hold = std::make_unique<db::Transaction>(*other);
         QVERIFY(hold->ok());
-        QTimer::singleShot(0, [&] {
-            typeAndLeave("edtName", "cambiado");
-            widget<QPushButton>("Btn_graba")->click();
-            QCOMPARE(msgs->texts(), QStringList({qz_stdfu_mod::recordHeldMessage()}));
-            QVERIFY(form() && form()->isOpen());
-            QVERIFY(form()->form().isDirty());
-            QCOMPARE(storedName(1), QString("CONTRIBUYENTE DE PRUEBA"));
-            hold->rollback();
-            widget<QPushButton>("Btn_graba")->click();
-        });
         qint16 number = 1;
-        WTESTFORM::QZObjDsp(number);
+        support::drive::through(
+            "WTESTFORM", [&] { WTESTFORM::QZObjDsp(number); },
+            [&](QzPanel&) {
+                typeAndLeave("edtName", "cambiado");
+                widget<QPushButton>("Btn_graba")->click();
+                QCOMPARE(msgs->texts(), QStringList({qz_stdfu_mod::recordHeldMessage()}));
+                QVERIFY(form() && form()->isOpen());
+                QVERIFY(form()->form().isDirty());
+                QCOMPARE(storedName(1), QString("CONTRIBUYENTE DE PRUEBA"));
+                hold->rollback();
+                widget<QPushButton>("Btn_graba")->click();
+            });
         QVERIFY(!form());
         QCOMPARE(storedName(1), QString("CAMBIADO"));
     }
@@ -396,20 +454,21 @@ private slots:
         WTESTDEED::removed.clear();
         msgs->answer(Msg::Yes);
         msgs->answer(Msg::Yes);
-        QTimer::singleShot(0, [this] {
-            auto* p = static_cast<WTESTDEED*>(QzPanel::loadedPanel("WTESTDEED"));
-            QCOMPARE(p->lines().rowCount(), 3);
-            auto* grid = p->lines().grid();
-            QCOMPARE(grid->model()->index(1, 3).data().toString(), QString("OPERACION 2"));
-            grid->setCurrentCell(1, 0);
-            p->findChild<QPushButton*>("Btn_borra")->click();
-            QCOMPARE(WTESTDEED::removed, QStringList{"2"});
-            QCOMPARE(grid->currentRowIndex(), 1); // the place kept across the reload
-            auto* name = p->findChild<QLineEdit*>("edtName");
-            name->setText("OTRO");
-            p->unload(CloseReason::User);
-        });
-        WTESTDEED::QZObjDsp();
+        support::drive::through(
+            "WTESTDEED", [] { WTESTDEED::QZObjDsp(); },
+            [](QzPanel& panel) {
+                auto* p = static_cast<WTESTDEED*>(&panel);
+                QCOMPARE(p->lines().rowCount(), 3);
+                auto* grid = p->lines().grid();
+                QCOMPARE(grid->model()->index(1, 3).data().toString(), QString("OPERACION 2"));
+                grid->setCurrentCell(1, 0);
+                p->findChild<QPushButton*>("Btn_borra")->click();
+                QCOMPARE(WTESTDEED::removed, QStringList{"2"});
+                QCOMPARE(grid->currentRowIndex(), 1); // the place kept across the reload
+                auto* name = p->findChild<QLineEdit*>("edtName");
+                name->setText("OTRO");
+                p->unload(CloseReason::User);
+            });
         QCOMPARE(msgs->texts(), QStringList({"Borra la Línea?", "Esta seguro de Salir sin Grabar?"}));
     }
 

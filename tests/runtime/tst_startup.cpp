@@ -95,7 +95,7 @@ private slots:
         QWidget window;
         window.show();
         bool ranWithWindowHidden = false;
-        QTimer::singleShot(0, [&] { ranWithWindowHidden = window.isHidden(); });
+        QTimer::singleShot(0, &window, [&] { ranWithWindowHidden = window.isHidden(); });
         QZ_DISP_MOD::AddOpenPanel(+1);
         QZ_DISP_MOD::AddOpenPanel(-1);
         QVERIFY(QZ_DISP_MOD::ended());

@@ -243,6 +243,8 @@ private slots:
                                                          << "modificada por otro usuario";
         QTest::newRow("a damaged backup") << "damaged"
                                           << "está dañado";
+        QTest::newRow("a backup whose index is out of step with its table") << "entries"
+                                                                            << "está dañado";
         QTest::newRow("a backup cut short") << "cut"
                                             << "está dañado";
     }
@@ -268,6 +270,7 @@ private slots:
             if (kind == "nofolder") folder = QDir(elsewhere.path()).filePath("no-existe");
             if (kind == "journal") writeFile(data.dbPath() + "-journal", QByteArray());
             if (kind == "damaged") QVERIFY(support::damageTablePage(chosen, "MAESTRO"));
+            if (kind == "entries") QVERIFY(support::deleteRowBehindIndex(chosen, "IMAESTRO"));
             if (kind == "cut") {
                 const QString sound = QDir(elsewhere.path()).filePath("sana.mdb");
                 QVERIFY(QFile::rename(chosen, sound));
@@ -291,9 +294,16 @@ private slots:
                  QStringList{"QZ_DATA.MDB"});
     }
 
-    // The database in use is damaged: its copy is not kept, an earlier backup stays as it
-    // was, and no success is claimed.
+    // The database in use is damaged (a page overwritten, an index out of step with its
+    // table): its copy is not kept, an earlier backup stays as it was, and no success is
+    // claimed.
+    void damagedDatabaseIsNotSaved_data() {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("a page overwritten") << "page";
+        QTest::newRow("an index out of step with its table") << "entries";
+    }
     void damagedDatabaseIsNotSaved() {
+        QFETCH(QString, damage);
         support::TempDataFolder data;
         QVERIFY(support::insertAgent(data.db(), {}));
         QTemporaryDir copies;
@@ -302,7 +312,8 @@ private slots:
         QVERIFY(PSALVABASE_MOD::saveCopy(data.db(), target, why)); // an earlier, sound backup
         const QByteArray earlier = bytesOf(target);
         data.db().close();
-        QVERIFY(support::damageTablePage(data.dbPath(), "MAESTRO"));
+        if (damage == "page") QVERIFY(support::damageTablePage(data.dbPath(), "MAESTRO"));
+        if (damage == "entries") QVERIFY(support::deleteRowBehindIndex(data.dbPath(), "IMAESTRO"));
         QVERIFY(data.db().open(data.dbPath()));
 
         Msg::Scripted msg;

@@ -69,7 +69,8 @@ private slots:
     void modalWaitKeepsEventsFlowing() {
         clsQZShell shell;
         bool ticked = false;
-        QTimer::singleShot(50, [&] { ticked = true; });
+        QObject scope; // the call below goes with this frame, run or not
+        QTimer::singleShot(50, &scope, [&] { ticked = true; });
         QCOMPARE(shell.QZShellModal("sh -c \"sleep 0.4\""), 0);
         QVERIFY(ticked); // the timer fired while the process ran
         QVERIFY(opened.isEmpty());

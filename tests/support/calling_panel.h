@@ -5,8 +5,9 @@
 //
 //   support::WCALLER::QZObjDsp();
 //   support::WCALLER::call = [&] { QZ_DISP_MOD::callEntry("WPADRON", number, option); };
-//   QTimer::singleShot(0, [&] { ... act on the picker ... });
+//   const auto picked = support::drive::whenOpen("WPADRON", [&](QzPanel& p) { ... act on it ... });
 //   support::WCALLER::press();   // returns when the picker has closed
+//   QVERIFY(*picked);
 
 #include "framework/runtime/panel.h"
 

@@ -50,6 +50,41 @@ bool damageInnerPage(const QString& path, const QString& table) {
     return overwritePage(path, page, pageSize);
 }
 
+bool deleteRowBehindIndex(const QString& path, const QString& index) {
+    QVariantList entry; // the index's row of the schema: type, name, table, root page, SQL
+    QString table;
+    {
+        db::Database d;
+        if (!d.open(path)) return false;
+        db::Statement st(d, QStringLiteral("SELECT type, name, tbl_name, rootpage, sql FROM sqlite_schema "
+                                           "WHERE type = 'index' AND name = ?1"));
+        st.bind(1, index);
+        if (!st.next()) return false;
+        for (int c = 0; c < 5; ++c)
+            entry << st.value(c);
+        table = st.text(2);
+    }
+    const auto editSchema = [&](const QString& sql, const QVariantList& params) {
+        db::Database d;
+        return d.open(path) && d.exec(QStringLiteral("PRAGMA writable_schema = ON")) && d.exec(sql, params);
+    };
+    // Each step on a connection of its own, which reads the schema as the step before left it.
+    if (!editSchema(QStringLiteral("DELETE FROM sqlite_schema WHERE name = ?1"), {index})) return false;
+    bool deleted = false;
+    {
+        db::Database d;
+        const QString name = db::quoteName(table);
+        deleted =
+            d.open(path) &&
+            d.exec(QStringLiteral("DELETE FROM %1 WHERE rowid = (SELECT min(rowid) FROM %1)").arg(name)) &&
+            d.scalar(QStringLiteral("SELECT changes()")).toInt() == 1;
+    }
+    return editSchema(QStringLiteral("INSERT INTO sqlite_schema (type, name, tbl_name, rootpage, sql) "
+                                     "VALUES (?1, ?2, ?3, ?4, ?5)"),
+                      entry) &&
+           deleted;
+}
+
 bool writeTruncatedCopy(const QString& from, const QString& to) {
     QFile in(from), out(to);
     if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly)) return false;

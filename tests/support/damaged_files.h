@@ -14,6 +14,12 @@ bool damageTablePage(const QString& path, const QString& table);
 // its last leaf (the table needs three leaves or more).
 bool damageInnerPage(const QString& path, const QString& table);
 
+// Deletes the first row of the table of `index` in the database file at `path` with the
+// index set aside, so the index keeps an entry for a row that is gone: every page reads
+// well (the quick check passes), and only a check of the index against its table finds
+// it. False when the file could not be changed.
+bool deleteRowBehindIndex(const QString& path, const QString& index);
+
 // Writes the first half of the file at `from` to `to`: a copy cut short.
 bool writeTruncatedCopy(const QString& from, const QString& to);
 

@@ -5,7 +5,6 @@
 #include "framework/runtime/panel.h"
 
 #include <QApplication>
-#include <QTimer>
 #include <QtTest>
 
 namespace support {
@@ -35,16 +34,6 @@ void PanelBench::end() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     msgs_.reset();
     data_.reset();
-}
-
-void whileOpen(const QString& name, const std::function<void(QzPanel&)>& body,
-               const std::function<void()>& open) {
-    QTimer::singleShot(0, [&] {
-        if (QzPanel* p = QzPanel::loadedPanel(name)) body(*p);
-        // The body may have closed it, or failed half way.
-        if (QzPanel* p = QzPanel::loadedPanel(name)) p->unloadWithoutQuestion(CloseReason::User);
-    });
-    open();
 }
 
 } // namespace support

@@ -10,8 +10,9 @@
 //       void init() { QVERIFY(bench.begin()); support::insertTaxpayer(bench.db(), {}); }
 //       void cleanup() { bench.end(); }
 //       void listsTheTaxpayers() {
-//           support::whileOpen("WPADRON", [&](QzPanel& p) { ... bench.msgs().texts() ... },
-//                              [&] { WPADRON::QZObjDsp(number, option); });
+//           support::drive::through(
+//               "WPADRON", [&] { WPADRON::QZObjDsp(number, option); },
+//               [&](QzPanel& p) { ... bench.msgs().texts() ... }, support::drive::After::Close);
 //       }
 //   };
 
@@ -19,7 +20,6 @@
 #include "support/test_database.h"
 
 #include <QString>
-#include <functional>
 #include <memory>
 
 class MainForm;
@@ -47,10 +47,5 @@ private:
     std::unique_ptr<TempDataFolder> data_;
     std::unique_ptr<Msg::Scripted> msgs_;
 };
-
-// Runs `open` (a panel's QZObjDsp), and `body` on the panel named `name` once it is open;
-// then closes the panel when the body left it open (a record form: as saved, no question).
-void whileOpen(const QString& name, const std::function<void(QzPanel&)>& body,
-               const std::function<void()>& open);
 
 } // namespace support

@@ -6,7 +6,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QKeyEvent>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
@@ -20,8 +22,36 @@ bool shown(QzPanel* p, const char* name) {
     return w && w->isVisibleTo(p);
 }
 
+namespace {
+// Counts the queued calls the event loop delivers, the marker of settle() left out.
+class QueuedCalls : public QObject {
+public:
+    QObject marker;
+    int seen = 0;
+    QueuedCalls() { QCoreApplication::instance()->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MetaCall && watched != &marker) ++seen;
+        return false;
+    }
+};
+} // namespace
+
 void settle() {
-    QTest::qWait(5);
+    // Rounds of the loop, each ended by a marker queued behind everything queued before it,
+    // until a round runs no other call. A call queuing itself for ever is not waited for.
+    QueuedCalls calls;
+    for (int round = 0; round < 100; ++round) {
+        calls.seen = 0;
+        bool reached = false;
+        QMetaObject::invokeMethod(
+            &calls.marker, [&reached] { reached = true; }, Qt::QueuedConnection);
+        const QDeadlineTimer bound(10000);
+        while (!reached && !bound.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // Not reached: the marker goes with `calls`, unrun.
+        if (!reached || calls.seen == 0) return;
+    }
 }
 
 QAction* menuItem(QMainWindow* main, const QString& title, const QString& caption) {
@@ -101,6 +131,35 @@ void tab() {
     settle();
 }
 
+void closeBy(QzPanel* p, const QString& how) {
+    QVERIFY(p);
+    if (how == QLatin1String("cancel button")) return click(p, "Btn_cancel");
+    if (how == QLatin1String("close box")) {
+        QVERIFY(p->subWindow());
+        p->subWindow()->close();
+    } else {
+        QVERIFY2(how == QLatin1String("Esc"), qPrintable(how));
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus && p->isAncestorOf(focus) ? focus : p, Qt::Key_Escape);
+    }
+    settle();
+}
+
+void closingWays() {
+    QTest::addColumn<QString>("how");
+    for (const char* how : {"cancel button", "Esc", "close box"})
+        QTest::newRow(how) << QString::fromLatin1(how);
+}
+
+void closesWithoutAWord(QzPanel* p, const QString& how, Msg::Scripted& messages) {
+    QVERIFY(p);
+    const QString name = p->panelName();
+    messages.clear();
+    closeBy(p, how);
+    QCOMPARE(messages.texts(), QStringList());
+    QVERIFY(!QzPanel::loadedPanel(name));
+}
+
 namespace {
 WorkGrid* gridOf(QzPanel* p) {
     return p ? p->findChild<WorkGrid*>() : nullptr;
@@ -159,7 +218,13 @@ std::shared_ptr<bool> whenOpen(const char* name, std::function<void(QzPanel&)> b
     return ran;
 }
 
-void through(const char* name, const std::function<void()>& open, std::function<void(QzPanel&)> body) {
+void through(const char* name, const std::function<void()>& open, std::function<void(QzPanel&)> body,
+             After after) {
+    if (after == After::Close)
+        body = [body = std::move(body), panel = QString::fromLatin1(name)](QzPanel& p) {
+            body(p);
+            if (QzPanel* still = QzPanel::loadedPanel(panel)) still->unloadWithoutQuestion(CloseReason::User);
+        };
     const std::shared_ptr<bool> ran = whenOpen(name, std::move(body));
     open();
     QTRY_VERIFY2_WITH_TIMEOUT(*ran, qPrintable(QStringLiteral("%1 did not open").arg(QLatin1String(name))),

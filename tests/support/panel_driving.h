@@ -11,6 +11,7 @@
 //           click(&form, "Grabo");
 //       });
 
+#include "framework/base/messages.h"
 #include "framework/runtime/panel.h"
 
 #include <QLineEdit>
@@ -37,7 +38,8 @@ inline QString text(QzPanel* p, const char* name) {
 // True when the control is there and shown on its panel.
 bool shown(QzPanel* p, const char* name);
 
-// Lets queued focus moves, posted commands and timers run.
+// Runs the queued calls (focus moves, posted commands, zero-time timers) and those they
+// queue in turn, until none is left: what the last action set off has ended.
 void settle();
 
 // The item `caption` under the menu title `title` of the main window's menu bar; null when
@@ -64,6 +66,15 @@ void choose(QzPanel* p, const char* name, const QString& entry);
 // Leaves the focused control with Tab.
 void tab();
 
+// Closes the panel as the user does: "cancel button" clicks its Btn_cancel, "Esc" presses
+// Escape in the control that has the focus (the panel when none of its own has it), "close
+// box" closes its window.
+void closeBy(QzPanel* p, const QString& how);
+// The rows of a data table with the column "how": the three ways closeBy knows.
+void closingWays();
+// Closes the panel with closeBy and checks that it closed without a message or question.
+void closesWithoutAWord(QzPanel* p, const QString& how, Msg::Scripted& messages);
+
 // The panel's grid: its row count (-1 without a grid), the first row with a cell that
 // reads `wanted` (trimmed; -1 when none), and a click on that row.
 int rows(QzPanel* p);
@@ -76,8 +87,16 @@ void selectRowWith(QzPanel* p, const QString& wanted);
 // call that opened it returns. The watch ends unrun once the flag is dropped.
 [[nodiscard]] std::shared_ptr<bool> whenOpen(const char* name, std::function<void(QzPanel&)> body);
 
-// Opens the panel `name` with `open` (a click, a menu entry) and runs `body` on it; back
-// when the body has run (for a modal panel: once it has closed). Fails when it never opens.
-void through(const char* name, const std::function<void()>& open, std::function<void(QzPanel&)> body);
+// What `through` does with the panel once the body has run.
+enum class After {
+    Stay,  // leaves it as the body left it
+    Close, // closes it when the body left it open (a record form: as saved, no question)
+};
+
+// Opens the panel `name` with `open` (a click, a menu entry, its QZObjDsp) and runs `body`
+// on it; back when the body has run (for a modal panel: once it has closed). Fails when it
+// never opens.
+void through(const char* name, const std::function<void()>& open, std::function<void(QzPanel&)> body,
+             After after = After::Stay);
 
 } // namespace support::drive

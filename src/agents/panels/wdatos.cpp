@@ -176,7 +176,7 @@ QList<FormField<AgentForm>> fields(const std::function<void(AgentForm&)>& postal
         number(&R::maeReg, "edtQZVMaereg", 6, "#####0;-####0"),
         on(&R::maeFecIni, "edtQZVMaefecini")
             .dates(rules::kStartDatePicture)
-            .invalid(rules::kInvalidDateMessage),
+            .invalid(rules::kInvalidDateMessage, rules::kInvalidDateTitle),
         on(&R::maeCalle, "edtQZVMaecalle").length(30).upperCase().onExit(telling([](R& r) {
             return rules::streetExit(r.maeCalle);
         })),
@@ -227,6 +227,8 @@ WDATOS::WDATOS()
                        .fields = fields([this](AgentForm& r) { postalCodeLeft(r); }),
                        .saveButton = "Grabo",
                        .save = [this](AgentForm& r) { return store(r); },
+                       // Cancel, Esc and the close box close without storing, asking nothing.
+                       .leaving = Leaving::CloseAtOnce,
                    }) {}
 
 void WDATOS::afterLoad() {

@@ -79,6 +79,8 @@ WDATOSCONTRIB::WDATOSCONTRIB()
                                       })},
                        .saveButton = "Grabo",
                        .save = [this](TaxpayerRecord& r) { return store(r); },
+                       // Cancel, Esc and the close box close without saving, asking nothing.
+                       .leaving = Leaving::CloseAtOnce,
                    }) {
     // The save takes the handler guard itself: it runs once the menu's handler has ended.
     onMenuAction(kSave, [this] { QTimer::singleShot(0, this, [this] { form().save(); }); });

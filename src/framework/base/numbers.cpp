@@ -282,6 +282,14 @@ QString FormatNumber(const QzValue& value, const QString& picture) {
     return formatDecimal(decimalOf(value), picture, u'.', u',');
 }
 
+QString FormatNumberLocal(const QzValue& value, const QString& picture) {
+    if (value.isNull() || value.isText()) return FormatNumber(value, picture);
+    const QLocale here;
+    const QString dec = here.decimalPoint(), group = here.groupSeparator();
+    return formatDecimal(decimalOf(value), picture, dec.isEmpty() ? QChar(u'.') : dec.at(0),
+                         group.isEmpty() ? QChar(u',') : group.at(0));
+}
+
 QString FormatRight(double value, const QString& picture) {
     return qz_strf_mod::PadLeft(FormatNumber(value, picture), picture.size());
 }

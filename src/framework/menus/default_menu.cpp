@@ -235,7 +235,11 @@ void AddActions(QZMenuBar& bar, const QStringList& captions) {
     if (under <= 0) return;
     const int first = bar.ItemTotal() + 1;
     for (int i = 0; i < captions.size(); ++i)
-        bar.AddMnu(under, first + i, captions[i], captions[i], false, true, true, false, false);
+        bar.AddMnu(under, first + i, captions[i], actionId(captions[i]), false, true, true, false, false);
+}
+
+QString actionId(QString caption) {
+    return caption.remove(QLatin1Char('&'));
 }
 
 void BuildToolbar(QZToolBar& toolbar, QToolBar* control, QZImageList& images) {

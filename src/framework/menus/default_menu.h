@@ -36,8 +36,11 @@ void BuildMenu(QZMenuBar& bar, QMainWindow* target, int actions);
 // Builds the default toolbar (once, until another toolbar replaces it).
 void BuildToolbar(QZToolBar& toolbar, QToolBar* control, QZImageList& images);
 // Removes the previous panel's actions and adds `captions` under "A&cciones": each action's
-// id is its caption. Nothing when the menu has no "Qz_actions" title.
+// id is actionId(caption). Nothing when the menu has no "Qz_actions" title.
 void AddActions(QZMenuBar& bar, const QStringList& captions);
+// The id of a panel action: its caption without the "&" that marks its access key
+// ("&Radir" is "Radir").
+QString actionId(QString caption);
 // Runs one standard command; ids are compared exactly. NotAvailable when the active panel
 // lacks the entry the command needs.
 CommandResult DoCommand(QZMenuBar& bar, const QString& id);

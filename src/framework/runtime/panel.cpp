@@ -396,6 +396,7 @@ void QzPanel::Form_Activate() {
     if (!loaded_) return;
     showMenus(true);
     if (MainForm* main = MainForm::instance()) main->clearStatusTexts();
+    activateEvent();
     if (close_) {
         unload(CloseReason::Code);
         return;
@@ -415,8 +416,9 @@ CommandResult QzPanel::runMenuCommand(const QString& id) {
     Busy busy(this);
     if (setup_.menu != MenuMode::DefaultMenu && setup_.menu != MenuMode::OwnMenu)
         return CommandResult::NotAvailable;
+    // The command names the action by its id, or by its caption.
     for (const auto& [caption, body] : menuActions_) {
-        if (caption == id) {
+        if (BQZM_MOD::actionId(caption) == BQZM_MOD::actionId(id)) {
             guarded(body);
             return CommandResult::Done;
         }
@@ -527,7 +529,7 @@ void QzPanel::Btn_cancel_Click() {
     Busy busy(this);
     if (!handlerGuard_) {
         Taken guard(handlerGuard_);
-        unload(CloseReason::Code);
+        unload(CloseReason::Cancel);
     }
     endHandler();
 }

@@ -107,8 +107,9 @@ struct PanelSetup {
 // Why a panel is asked to close (the unload mode).
 enum class CloseReason {
     User = 0,       // the window's close box or the "Cerrar" command
-    Code = 1,       // the panel itself (close flag, cancel button)
+    Code = 1,       // the panel itself (close flag)
     MainWindow = 4, // the main window is closing: a waiting panel may close too
+    Cancel = 8,     // the panel's cancel button (and Esc, which presses it): a close by code
 };
 
 // A part of a panel that takes part in the panel's cycle: a list (list_section.h) or the
@@ -268,7 +269,10 @@ protected:
     // The panel's Enter event; return false when the panel has none (then Enter runs the
     // refresh routine). A list in picker mode chooses its current row before this.
     virtual bool enterEvent() { return false; }
-    virtual void exitEvent() {}      // first step of the unload
+    virtual void exitEvent() {} // first step of the unload
+    // The panel became the active window (its menus set, the status bar cleared): a
+    // transaction shows its mode word in the status bar here.
+    virtual void activateEvent() {}
     virtual void closeResources() {} // base tables, work table, bindings: at unload
     virtual void reloadList(bool keepPosition) { Q_UNUSED(keepPosition); }
     virtual void readGridRow() {} // the grid's current row into the row variables

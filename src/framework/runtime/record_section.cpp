@@ -25,9 +25,10 @@ QString numberPicture(const QString& picture, int length, int decimals) {
 } // namespace
 
 RecordSectionBase::RecordSectionBase(QzPanel& panel, QString saveButton, QString saveMenu,
-                                     QString leaveQuestion, QString refusal, bool closeAfterSave)
+                                     QString leaveQuestion, QString refusal, bool closeAfterSave,
+                                     Leaving leaving)
     : PanelSection(panel), saveButton_(std::move(saveButton)), leaveQuestion_(std::move(leaveQuestion)),
-      refusal_(std::move(refusal)), closeAfterSave_(closeAfterSave) {
+      refusal_(std::move(refusal)), closeAfterSave_(closeAfterSave), leaving_(leaving) {
     // The menu command runs under the handler guard already.
     if (!saveMenu.isEmpty()) addMenuAction(saveMenu, [this] { saveStep(); });
 }
@@ -157,7 +158,7 @@ bool RecordSectionBase::readField(int i) {
             const QzDate d = qz_stdfu_mod::ParseDateTime(text, f.datePicture, work::toDate(old), error);
             if (error != 0) {
                 // The text stays for the user to mend; the member keeps its value.
-                Msg::box(f.invalidMessage, Msg::OkOnly | Msg::Information);
+                Msg::box(f.invalidMessage, Msg::OkOnly, f.invalidTitle);
                 focusBack(i);
                 return false;
             }
@@ -303,8 +304,17 @@ void RecordSectionBase::markSaved() {
         if (auto* edit = qobject_cast<QLineEdit*>(widgets_[i])) shown_[i] = edit->text();
 }
 
-bool RecordSectionBase::mayClose(CloseReason) {
-    if (!isDirty()) return true;
+bool RecordSectionBase::mayClose(CloseReason reason) {
+    switch (leaving_) {
+    case Leaving::AskWhileUnsaved:
+        if (!isDirty()) return true;
+        break;
+    case Leaving::CloseAtOnce:
+        return true;
+    case Leaving::CancelAsks:
+        if (reason != CloseReason::Cancel) return true;
+        break;
+    }
     if (Msg::box(leaveQuestion_, Msg::YesNo | Msg::Question | Msg::DefaultButton2) != Msg::Yes) return false;
     runDiscard();
     return true;

@@ -55,9 +55,12 @@
 //   (`refusal`) and the focus goes to the first field refused. When all pass, `save` (the
 //   panel's procedure) runs with the waiting flag set; true stores the record as saved and
 //   closes the panel (`closeAfterSave`), false leaves it open as it is.
-// - Leaving: every way of closing (the cancel button, Esc, the close box, the main window
-//   closing) asks `leaveQuestion` (Yes/No, No by default) while the record differs from the
-//   one last saved or loaded; No keeps the panel open, Yes runs `discard` and closes.
+// - Leaving, by `leaving`: every way of closing (the cancel button, Esc, the close box, the
+//   main window closing) asks `leaveQuestion` (Yes/No, No by default) while the record
+//   differs from the one last saved or loaded (AskWhileUnsaved); or none asks and the panel
+//   closes storing nothing (CloseAtOnce); or the cancel button asks every time, changed or
+//   not, and the other ways close at once (CancelAsks). No keeps the panel open, Yes runs
+//   `discard` and closes.
 // - storeRow(cursor) writes the record's columns into a table row: an update waits
 //   (bounded, with the interface alive) while another user holds the record, and tells the
 //   user when the wait ends without it; a failed write goes through the error mapper.
@@ -86,6 +89,7 @@ template <class Record> struct FormField {
     QString datePicture = QStringLiteral("dd/mm/yyyy");
     QString entryPicture; // numbers typed in the shape of a picture ("20-12345678-6")
     QString invalidMessage = QStringLiteral("Fecha inválida");
+    QString invalidTitle; // empty: the application's title
     QString requiredMessage;
     std::optional<Money> min, max;
     QString rangeMessage;
@@ -106,8 +110,12 @@ template <class Record> struct FormField {
     // dropped, QZ_AXFUN::ValueFromPicture), so the text shown in it reads as typed digits.
     FormField& readThrough(const QString& picture) { return entryPicture = picture, *this; }
     FormField& dates(const QString& picture) { return datePicture = picture, *this; }
-    // The message for a date that does not read ("Fecha inválida" unless given).
-    FormField& invalid(const QString& message) { return invalidMessage = message, *this; }
+    // The message for a date that does not read ("Fecha inválida" unless given), in an OK box
+    // titled `title` (the application's title unless given).
+    FormField& invalid(const QString& message, const QString& title = QString()) {
+        invalidMessage = message, invalidTitle = title;
+        return *this;
+    }
     // Refused at save while empty (a blank text, 0, the empty date).
     FormField& required(const QString& message) { return requiredMessage = message, *this; }
     // Numbers: refused at exit and at save outside min..max (whole units for whole numbers).
@@ -140,6 +148,14 @@ template <class Record, class T> FormField<Record> entry(T Record::*member, cons
     return f;
 }
 
+// Which ways of closing ask before the record is left without saving.
+enum class Leaving {
+    AskWhileUnsaved, // every way asks while the record is unsaved
+    CloseAtOnce,     // none asks: the cancel button, Esc and the close box close storing nothing
+    CancelAsks,      // the cancel button always asks; Esc, the close box and the main window
+                     // closing close at once
+};
+
 template <class Record> struct RecordSetup {
     QList<FormField<Record>> fields;
     QString saveButton = {};                   // the button that saves
@@ -149,6 +165,7 @@ template <class Record> struct RecordSetup {
     QString leaveQuestion = QStringLiteral("Esta seguro de Salir sin Grabar?");
     QString refusal = QStringLiteral("No Graba!");
     bool closeAfterSave = true;
+    Leaving leaving = Leaving::AskWhileUnsaved;
 };
 
 // The untyped part of a record section.
@@ -178,7 +195,8 @@ protected:
         QString control;
         WorkType type = WorkType::Text;
         int length = 0, decimals = 0;
-        QString picture, datePicture, entryPicture, invalidMessage, requiredMessage, rangeMessage;
+        QString picture, datePicture, entryPicture, invalidMessage, invalidTitle, requiredMessage,
+            rangeMessage;
         bool upper = false;
         std::optional<Money> min, max;
         std::function<WorkValue()> get;
@@ -186,7 +204,7 @@ protected:
         std::function<QString()> saveCheck, exitRule;
     };
     RecordSectionBase(QzPanel& panel, QString saveButton, QString saveMenu, QString leaveQuestion,
-                      QString refusal, bool closeAfterSave);
+                      QString refusal, bool closeAfterSave, Leaving leaving);
     void addField(Field field) { fields_.push_back(std::move(field)); }
 
     virtual bool recordChanged() const = 0;
@@ -218,6 +236,7 @@ private:
     std::vector<QString> shown_; // the text each entry field was given last
     QString saveButton_, leaveQuestion_, refusal_;
     bool closeAfterSave_;
+    Leaving leaving_;
     bool busy_ = false;
     bool returning_ = false; // the focus is being put back on a refused field
     int refusedField_ = -1;  // the field whose exit was refused last, until it is mended
@@ -227,7 +246,7 @@ template <class Record> class RecordSection : public RecordSectionBase {
 public:
     RecordSection(QzPanel& panel, RecordSetup<Record> setup)
         : RecordSectionBase(panel, setup.saveButton, setup.saveMenu, setup.leaveQuestion, setup.refusal,
-                            setup.closeAfterSave),
+                            setup.closeAfterSave, setup.leaving),
           save_(std::move(setup.save)), discard_(std::move(setup.discard)) {
         for (const FormField<Record>& f : setup.fields) {
             Field field;
@@ -239,6 +258,7 @@ public:
             field.datePicture = f.datePicture;
             field.entryPicture = f.entryPicture;
             field.invalidMessage = f.invalidMessage;
+            field.invalidTitle = f.invalidTitle;
             field.requiredMessage = f.requiredMessage;
             field.rangeMessage = f.rangeMessage;
             field.upper = f.upper;

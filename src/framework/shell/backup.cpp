@@ -225,10 +225,16 @@ bool restoreFile(const QString& backup, const QString& dataFile, QString& messag
             QStringLiteral("No se puede abrir la copia %1.\n%2").arg(shown(backup), source.lastError().text);
         return false;
     }
-    if (!db::checkIntegrity(source, message)) return false;
     const QString copy = copyBeside(source, dataFile, message);
     source.close();
     if (copy.isEmpty()) return false;
+    // What would be put in place is checked whole (its indexes against their tables too):
+    // a damaged backup changes nothing.
+    if (QString why; !db::checkIntegrity(copy, why)) {
+        removeCopy(copy);
+        message = db::damagedMessage(backup);
+        return false;
+    }
 
     // The open database lets go of its file before the file is replaced.
     db::Database* open = db::hasAppDb() && db::appDb().isOpen() && sameFile(db::appDb().path(), dataFile)

@@ -48,8 +48,8 @@ void Execute(int16_t& mode);
 bool saveCopy(db::Database& source, const QString& target, QString& message);
 
 // Replaces the data file `dataFile` with the database `backup`: checks the backup (a
-// database of this application that passes the integrity check), copies
-// it beside the data file, closes the application database when it is `dataFile`, keeps
+// database of this application), copies it beside the data file, checks the copy (the
+// full integrity check), closes the application database when it is `dataFile`, keeps
 // the current file as kPreviousFileName and puts the copy in its place. False with the
 // reason in `message`; the data file and the application database are then as they were.
 bool restoreFile(const QString& backup, const QString& dataFile, QString& message);

@@ -107,6 +107,7 @@ WCARGAPADRONMODIF::WCARGAPADRONMODIF()
                           }),
                       entry(&ParcelLine::certificateDate, "edtQZVPpadfecreg")
                           .dates("dd/mm/yyyy")
+                          .invalid(QStringLiteral("Fecha inválida"), QStringLiteral("CargaPadronModif"))
                           .check([this](const ParcelLine& l) {
                               return parcels::saveRefusal(SaveCheck::CertificateDate, l, arg<10>());
                           }),
@@ -149,6 +150,8 @@ WCARGAPADRONMODIF::WCARGAPADRONMODIF()
               .saveMenu = "&Grabar",
               .save = [this](ParcelLine& l) { return store(l); },
               .refusal = parcels::notStoredMessage(),
+              // "Cerrar", Esc and the close box close without storing, asking nothing.
+              .leaving = Leaving::CloseAtOnce,
           }) {}
 
 QString WCARGAPADRONMODIF::tell(const QString& message) {

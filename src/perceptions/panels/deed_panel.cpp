@@ -52,6 +52,19 @@ const char* const kYearPicture = "###0;-##0";
 
 const QString kLeaveQuestion = QStringLiteral("Esta seguro de Salir sin Grabar?");
 
+// The title of the box that refuses a deed date that does not read.
+QString invalidDateTitle(Variant v) {
+    switch (v) {
+    case Variant::Own:
+        return QStringLiteral("NuevaPercepcion");
+    case Variant::Foreign:
+        return QStringLiteral("NuevaPercepcionExtra");
+    case Variant::Modify:
+        break;
+    }
+    return QStringLiteral("ModficaPercepcion");
+}
+
 struct Buttons {
     QString grid, add, remove, view, annul;
 };
@@ -180,9 +193,8 @@ ControlTable controls(Variant v) {
         t << box("Rect8", {4665, 6000, 2265, 795}).fill(look::kSilver)
           << pictureButton("Grabo", {4800, 6075, 615, 615}, ".\\Grabar.jpg", "Grabar").tab(19)
           << pictureButton("Btn_refresh", {5475, 6075, 615, 615}, ".\\Refrescar1.jpg", "Refrescar").tab(20)
-          << pictureButton("Btn_cancel", {6165, 6075, 615, 615}, ".\\Cancelar2.jpg", "Cancelar")
-                 .cancel()
-                 .tab(21)
+          // Not the form's cancel button: Esc closes without its question (Form_KeyDown).
+          << pictureButton("Btn_cancel", {6165, 6075, 615, 615}, ".\\Cancelar2.jpg", "Cancelar").tab(21)
           << box("Rect9", {8595, 6000, 855, 795}).fill(look::kDarkRed)
           << button(b.annul, {8715, 6075, 615, 615}, "Anular").tab(22);
     }
@@ -248,7 +260,9 @@ template <class Derived, class... Args>
 RecordSetup<deed_entry::DeedRecord> DeedPanel<Derived, Args...>::recordSetup(DeedPanel* self, Variant v) {
     using R = Record;
     QList<FormField<R>> fields{
-        entry(&R::date, kDate).onExit([self](R& r) { return self->dateExit(r); }),
+        entry(&R::date, kDate)
+            .invalid(QStringLiteral("Fecha inválida"), invalidDateTitle(v))
+            .onExit([self](R& r) { return self->dateExit(r); }),
         entry(&R::taxpayer, kTaxpayerCombo).onExit([self](R& r) { return self->taxpayerExit(r); }),
     };
     if (v == Variant::Foreign) {
@@ -265,7 +279,12 @@ RecordSetup<deed_entry::DeedRecord> DeedPanel<Derived, Args...>::recordSetup(Dee
                           .saveButton = "Grabo",
                           .save = [self](R& r) { return self->saveDeed(r); },
                           .discard = [self](R&) { self->discardDeed(); },
-                          .leaveQuestion = kLeaveQuestion};
+                          .leaveQuestion = kLeaveQuestion,
+                          // A new deed: the cancel button always asks, and Esc, the close box
+                          // and the main window closing leave at once (the exit event discards
+                          // the unsaved deed). The reopened deed is stored as it stands: no way
+                          // of closing asks.
+                          .leaving = v == Variant::Modify ? Leaving::CloseAtOnce : Leaving::CancelAsks};
 }
 
 template <class Derived, class... Args>
@@ -508,10 +527,7 @@ template <class Derived, class... Args> bool DeedPanel<Derived, Args...>::prepar
     const DeedWriteState state = PGRABACABECERA_MOD::Execute(key, decYear_, decMonth_, decSequence_);
     if (state.ok()) {
         headerReady_ = true;
-        if (!reopened()) {
-            headerInserted_ = true;
-            r.headerWritten = 1;
-        }
+        if (!reopened()) headerInserted_ = true;
         return true;
     }
     if (state.number != db::ErrDuplicateKey) {
@@ -670,15 +686,20 @@ template <class Derived, class... Args> void DeedPanel<Derived, Args...>::discar
 // ---- Leaving -----------------------------------------------------------------------------
 
 template <class Derived, class... Args>
-bool DeedPanel<Derived, Args...>::Form_QueryUnload(CloseReason reason) {
-    // The reopened deed is stored as it stands: closing it asks nothing and loses nothing.
-    if (reopened()) this->form().markSaved();
-    return RecordFormOf<Derived, Record, Args...>::Form_QueryUnload(reason);
+void DeedPanel<Derived, Args...>::Form_KeyDown(int& key, Qt::KeyboardModifiers shift) {
+    // Esc closes a new deed at once, without the question of the cancel button; the exit
+    // event discards what the panel stored. The reopened deed's Esc presses its cancel button.
+    if (key == Qt::Key_Escape && !reopened()) {
+        key = 0;
+        this->requestClose();
+        return;
+    }
+    RecordFormOf<Derived, Record, Args...>::Form_KeyDown(key, shift);
 }
 
 template <class Derived, class... Args> void DeedPanel<Derived, Args...>::exitEvent() {
     if (!reopened()) {
-        // A close that did not ask (the program ending) leaves no half-entered deed behind.
+        // Every way of leaving but save and annul discards the deed the panel inserted.
         discardDeed();
         return;
     }

@@ -14,9 +14,10 @@
 // is refused before anything locks, and for "A"/"B" the next free number is proposed
 // instead), locks the key and the date, and opens the operation entry on the deed; "Grabo"
 // completes the header (and numbers its collection certificate when the collected total is
-// above 0); "Anular" stores it annulled; every other way of closing asks "Esta seguro de
-// Salir sin Grabar?" while there is something to lose and then deletes what the panel
-// stored. The panel never adds lines to, or deletes, a deed it did not insert.
+// above 0); "Anular" stores it annulled; the cancel button always asks "Esta seguro de Salir
+// sin Grabar?", and Esc, the close box and the main window closing leave at once; every way
+// of leaving but save and annul deletes what the panel stored. The panel never adds lines
+// to, or deletes, a deed it did not insert.
 //
 // The modification panel never deletes the deed: "Sin Efecto" annuls it, closing asks
 // nothing, and leaving after lines were added or deleted stores the header's line count and
@@ -54,7 +55,6 @@ struct DeedRecord {
     qint16 taxpayer = 0;      // PCabPadNro
     Money cuit;               // PCabPadCuit
     QString name;             // PCabPadNom
-    qint16 headerWritten = 0; // 1 once the panel inserted the header: a deed to lose
     bool operator==(const DeedRecord&) const = default;
 };
 
@@ -89,7 +89,7 @@ protected:
     void refreshEvent() override; // U24V0H2 / U22V1M2 / U21V0O2: the figures to 0
     void displayStep() override;  // DSV0H2 / DSV1M2 / DSV0O2
     void exitEvent() override;    // U26V0H2 / U24V1M2; the modification stores count and total
-    bool Form_QueryUnload(CloseReason reason) override;
+    void Form_KeyDown(int& key, Qt::KeyboardModifiers shift) override;
 
 private:
     static RecordSetup<Record> recordSetup(DeedPanel* self, deed_entry::Variant variant);

@@ -7,7 +7,9 @@
 #include "framework/runtime/form_routines.h"
 #include "framework/runtime/main_form.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -94,13 +96,51 @@ void TLOCALIDAD::startEvent() {
         if (QWidget* w = control(QStringLiteral("Btn_enter"))) w->setEnabled(false);
         return;
     }
-    // The code is never typed: its check runs as the focus enters the first field.
-    if (entry_->checkCode().close) requestClose();
+    // The code is never typed: its check waits for the focus to enter a later field. The
+    // field that took the focus as the form was shown is entered once the start has ended.
+    QTimer::singleShot(0, this, [this] {
+        if (isEntryField(QApplication::focusWidget())) fieldEntered();
+    });
+}
+
+bool TLOCALIDAD::isEntryField(const QObject* w) const {
+    for (const QString& name : {kProvince, kName, kPostal}) {
+        const QWidget* field = control(name);
+        if (field && w && (w == field || field->isAncestorOf(qobject_cast<const QWidget*>(w)))) return true;
+    }
+    return false;
+}
+
+bool TLOCALIDAD::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn && isEntryField(watched)) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        // The focus coming back from a message box, another window or a pop-up enters nothing.
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
+            reason != Qt::MenuBarFocusReason)
+            fieldEntered();
+    }
+    return QzPanelOf::eventFilter(watched, event);
+}
+
+void TLOCALIDAD::fieldEntered() {
+    if (!entry_ || !isOpen() || closeFlag() || !entry_->codeCheckPending() ||
+        entry_->mode() == QLatin1String("DSP"))
+        return;
+    guarded([this] {
+        const LocalityEntry::Check c = entry_->checkCode();
+        showMode();
+        if (c.close) return requestClose();
+        showVariables();
+    });
 }
 
 void TLOCALIDAD::showMode() {
     if (MainForm* main = MainForm::instance())
         main->setStatusText(1, QZ_AXFUN::ModeText(2, entry_ ? entry_->mode() : arg<0>()));
+}
+
+void TLOCALIDAD::activateEvent() {
+    if (MainForm* main = MainForm::instance()) main->setStatusText(1, entry_ ? entry_->mode() : arg<0>());
 }
 
 void TLOCALIDAD::displayStep() {

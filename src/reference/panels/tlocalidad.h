@@ -1,8 +1,10 @@
 #pragma once
 // TLOCALIDAD, "Localidad": one locality entered ("INS", on the code the caller offers),
-// changed ("UPD"), shown ("DSP") or deleted ("DLT"). The code is never typed. Its rules are
-// reference::LocalityEntry (reference/locality_entry.h); the form shows the entry's screen
-// values and hands the user's changes to it.
+// changed ("UPD"), shown ("DSP") or deleted ("DLT"). The code is never typed: its check runs
+// when the focus first enters a later field (in "UPD" it fills the screen with the stored
+// row), at the latest at the confirm. Its rules are reference::LocalityEntry
+// (reference/locality_entry.h); the form shows the entry's screen values and hands the
+// user's changes to it.
 //
 //     TLOCALIDAD::QZObjDsp(mode, code);
 //
@@ -26,12 +28,16 @@ protected:
     void afterLoad() override;
     void startEvent() override;
     void displayStep() override;
+    void activateEvent() override; // the mode word itself ("INS", "UPD") in the status bar
     void exitEvent() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void confirm();        // Btn_enter (run under the handler guard)
     void readScreen();     // the controls into the entry
     void postalCodeLeft(); // the postal-code check at the field's exit
+    void fieldEntered();   // the focus enters the province, the name or the postal code
+    bool isEntryField(const QObject* w) const;
     void showMode();
 
     std::unique_ptr<reference::LocalityEntry> entry_;

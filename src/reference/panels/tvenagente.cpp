@@ -77,6 +77,11 @@ void TVENAGENTE::startEvent() {
     for (const QString& name : {kYear, kMonth, kDay})
         if (QWidget* w = control(name)) w->setEnabled(false);
     showMode();
+    // The due date took the focus as the form was shown: that entry runs the due-day check
+    // once the start has ended.
+    QTimer::singleShot(0, this, [this] {
+        if (dueDate_ && dueDate_->hasFocus()) dueDateEntered();
+    });
 }
 
 void TVENAGENTE::displayStep() {
@@ -91,6 +96,10 @@ void TVENAGENTE::displayStep() {
 
 void TVENAGENTE::showMode() {
     if (MainForm* main = MainForm::instance()) main->setStatusText(1, QZ_AXFUN::ModeText(2, entry_->mode()));
+}
+
+void TVENAGENTE::activateEvent() {
+    if (MainForm* main = MainForm::instance(); main && entry_) main->setStatusText(1, entry_->mode());
 }
 
 void TVENAGENTE::Form_KeyDown(int& key, Qt::KeyboardModifiers shift) {

@@ -32,6 +32,7 @@ protected:
     void afterLoad() override;
     void startEvent() override; // UP0C19: the form on the first row, then the key
     void displayStep() override;
+    void activateEvent() override; // the mode word itself ("UPD", "INS") in the status bar
     void Form_KeyDown(int& key, Qt::KeyboardModifiers shift) override;
     // The calendar's day is read as the due date's exit reads it (the date reader).
     void readBackField(QWidget* field) override;
