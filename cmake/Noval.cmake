@@ -33,6 +33,14 @@
 
 option(NOVAL_PCH "Compile against precompiled headers of Qt and the standard library" ON)
 
+# ccache keeps a file compiled against a precompiled header only when told to ignore the
+# macros that the header may have defined differently and the time macros (no source uses
+# them); the header itself is part of what it hashes.
+if(NOVAL_PCH AND CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env CCACHE_SLOPPINESS=pch_defines,time_macros
+                                  ${CMAKE_CXX_COMPILER_LAUNCHER})
+endif()
+
 # Qt Test gives every test program its build and source folders (for QFINDTESTDATA, which
 # no test uses: they find their files through NOVAL_TEST_SOURCE_DIR). Taken away, one
 # precompiled header serves the tests of every folder, and two checkouts compile the same

@@ -17,27 +17,29 @@ export CCACHE_DISABLE=1
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 
-# Runs "$@" with its output in the log; prints "wall user sys" in seconds.
+# Runs "$@" with its output in the log; sets wall, user and sys (seconds). A failing step
+# stops the script with the end of its output.
 measure() {
     local TIMEFORMAT='%R %U %S' t
     t=$( { time "$@" >>"$log" 2>&1; } 2>&1 ) || { tail -40 "$log" >&2; exit 1; }
-    echo "$t"
+    read -r wall user sys <<<"$t"
 }
 median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 rm -rf "$dir"
-read -r wall user sys < <(measure bash scripts/build.sh "$dir")
+measure bash scripts/build.sh "$dir"
 clean_cpu=$(awk -v u="$user" -v s="$sys" 'BEGIN { printf "%.0f", u + s }')
+clean_user=$user clean_sys=$sys clean_wall=$wall
 
 nothing=() one=()
 for ((i = 0; i < repeats; i++)); do
-    read -r w _ < <(measure cmake --build "$dir" -j "${NOVAL_JOBS:-$(nproc)}")
-    nothing+=("$w")
+    measure cmake --build "$dir" -j "${NOVAL_JOBS:-$(nproc)}"
+    nothing+=("$wall")
     touch "$changed"
-    read -r w _ < <(measure cmake --build "$dir" -j "${NOVAL_JOBS:-$(nproc)}")
-    one+=("$w")
+    measure cmake --build "$dir" -j "${NOVAL_JOBS:-$(nproc)}"
+    one+=("$wall")
 done
 
-echo "Clean build (ccache off):  ${clean_cpu} CPU s (user ${user} s + sys ${sys} s), ${wall} s wall"
+echo "Clean build (ccache off):  ${clean_cpu} CPU s (user ${clean_user} s + sys ${clean_sys} s), ${clean_wall} s wall"
 echo "Nothing changed:           $(median "${nothing[@]}") s wall (runs: ${nothing[*]})"
 echo "One changed source:        $(median "${one[@]}") s wall (runs: ${one[*]}; touched $changed)"
