@@ -177,6 +177,7 @@ void plainNumberedInsert(Plain& p) {
 void plainSave(Plain& p, int number) {
     p.exec("BEGIN IMMEDIATE");
     const qint64 lines = p.run("SELECT COUNT(*) FROM PERDETA WHERE " KEY_COND " AND PDetNro > 0", number);
+    p.run("SELECT 1 FROM PADRON WHERE PadronNro = ?1 LIMIT 1", -1, {1}); // the taxpayer is still there
     const qint64 row = p.run("SELECT rowid FROM PERCABE WHERE " KEY_COND, number);
     p.run("UPDATE PERCABE SET PCabMes = ?1, PCabAno = ?2, PCabCantOper = ?3, PCabPadCuit = ?4, PCabPadNro = "
           "?5, "
@@ -283,7 +284,8 @@ int main(int argc, char** argv) {
     });
     report(qPrintable(QStringLiteral("%1 numbered inserts").arg(kCalls)), insertOurs, insertBare);
 
-    // The program works on deeds 1..200, the plain statements on 201..400.
+    // The program works on deeds 1..200, the plain statements on 201..400; both name taxpayer 1.
+    plain.exec("INSERT INTO PADRON (PadronNro, PadronNomCont) VALUES (1, 'PEREZ')");
     const PACTUALCABECERA_MOD::SaveData data{QzDate::fromYmd(2023, 5, 10), Money(), "PEREZ", 1,
                                              Money::fromInt(10)};
     const Cost saveOurs = measure([&] {

@@ -394,6 +394,41 @@ private slots:
         QCOMPARE(lineCount(2), 0);
     }
 
+    // Another user removes the taxpayer the panel picked, before the deed is saved (the
+    // register allows it: no stored deed names it yet). The save refuses it, says so and keeps
+    // the panel open; the header names no taxpayer.
+    void aTaxpayerRemovedMeanwhileIsNotSaved() {
+        nextLines = {{"S", 100, 0}};
+        auto other = bench.data().openSecondConnection();
+        through(
+            "WNUEVAPERCEPCION",
+            [] {
+                QString agent = kAgent;
+                qint16 year = 2023, month = 5, sequence = 0;
+                WNUEVAPERCEPCION::QZObjDsp(agent, year, month, sequence);
+            },
+            [&](QzPanel& p) {
+                typeAndLeave(&p, "edtQZVPcabfecha", "10/05/2023");
+                choose(&p, "dynQZVPcabpadnro", "CONTRIBUYENTE DE PRUEBA");
+                click(&p, "qzBtn70");
+                QCOMPARE(lineCount(1), 1);
+                QVERIFY(other->exec("DELETE FROM PADRON WHERE PadronNro = 1"));
+                msgs().clear();
+                click(&p, "Grabo");
+                QCOMPARE(
+                    msgs().texts(),
+                    QStringList({"El Contribuyente Nro 1 ya no está en el Padrón de Contribuyentes: elija "
+                                 "de nuevo el Percibido. No se grabó la Escritura."}));
+                QCOMPARE(ownPanel(), &p);
+                QCOMPARE(headerInt(1, "PCabPadNro"), 0);
+                QCOMPARE(headerInt(1, "PCabCantOper"), 0);
+                msgs().answer(Msg::Yes);
+                click(&p, "Btn_cancel");
+            });
+        QVERIFY(!ownPanel());
+        QVERIFY(!headerStored(1));
+    }
+
     // The first add of a foreign deed needs a date, a number and a four-digit year.
     void theFirstAddOfAForeignDeed_data() {
         QTest::addColumn<QString>("date");

@@ -83,13 +83,17 @@ WAGENTES::WAGENTES()
                               displayStep();
                           },
                       .actions = {
-                          {.button = "Btn_radir", .run = [this](AgentRow&) { return newAgent(); }},
+                          {.button = "Btn_radir",
+                           .onEmptyList = true,
+                           .run = [this](AgentRow&) { return newAgent(); }},
                           {.button = "Btn_modificar", .run = [this](AgentRow& r) { return modifyAgent(r); }},
                           {.button = "Btn_eliminar", .run = [this](AgentRow& r) { return deleteAgent(r); }},
                           {.button = "Btn_trabajar",
                            .reload = Reload::None,
                            .run = [this](AgentRow& r) { return declarations(r); }},
-                          {.button = "Btn_actualizar", .run = [this](AgentRow&) { return forceReload(); }},
+                          {.button = "Btn_actualizar",
+                           .onEmptyList = true,
+                           .run = [this](AgentRow&) { return forceReload(); }},
                       }}) {}
 
 void WAGENTES::afterLoad() {

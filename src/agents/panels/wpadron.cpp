@@ -89,6 +89,7 @@ WPADRON::WPADRON()
               .actions = {
                   {.button = "Btn_radir",
                    .menu = "Radir",
+                   .onEmptyList = true,
                    .run = [this](TaxpayerRow&) { return newTaxpayer(); }},
                   {.button = "Btn_modificar",
                    .menu = "Modifica",

@@ -127,6 +127,7 @@ WDECLARACIONMENSUAL::WDECLARACIONMENSUAL()
                              {declaration_list::kPeriodColumn, declaration_list::kHelpTopic}},
               .actions = {
                   {.button = "Btn_radir",
+                   .onEmptyList = true,
                    .run =
                        [this](DeclarationRow&) {
                            return declaration_list::newDeclaration(agent_, [](QString& agent) {
@@ -134,7 +135,6 @@ WDECLARACIONMENSUAL::WDECLARACIONMENSUAL()
                                   }) != After::Nothing;
                        }},
                   {.button = "Btn_modificar",
-                   .needsRow = true,
                    .reload = Reload::KeepPlace,
                    .run =
                        [](DeclarationRow& r) {
@@ -145,13 +145,11 @@ WDECLARACIONMENSUAL::WDECLARACIONMENSUAL()
                                   }) != After::Nothing;
                        }},
                   {.button = "Btn_borrar",
-                   .needsRow = true,
                    .run =
                        [](DeclarationRow& r) {
                            return declaration_list::deleteDeclaration(&r) != After::Nothing;
                        }},
                   {.button = "Btn_emision",
-                   .needsRow = true,
                    .reload = Reload::KeepPlace,
                    .run =
                        [](DeclarationRow& r) {
@@ -161,7 +159,6 @@ WDECLARACIONMENSUAL::WDECLARACIONMENSUAL()
                                   }) != After::Nothing;
                        }},
                   {.button = "Btn_genera",
-                   .needsRow = true,
                    .reload = Reload::KeepPlace,
                    .run =
                        [](DeclarationRow& r) {

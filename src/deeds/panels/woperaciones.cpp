@@ -114,12 +114,14 @@ WOPERACIONES::WOPERACIONES()
                       .helpTopics = {{ColCertAnnulled, "HLP_WOperaciones.htm"}},
                       .actions =
                           {
-                              {.button = "Btn_nuevaop", .run = [this](DeedRow&) { return newDeed(); }},
+                              {.button = "Btn_nuevaop",
+                               .onEmptyList = true,
+                               .run = [this](DeedRow&) { return newDeed(); }},
                               {.button = "Btn_modifica",
-                               .needsRow = true, // an empty list has no deed to hand on
                                .reload = Reload::KeepPlace,
                                .run = [this](DeedRow& d) { return modifyDeed(d); }},
                               {.button = "Btn_emision",
+                               .onEmptyList = true, // told that there is no certificate to print
                                .when = [](const DeedRow& d) { return d.certYear > 0; },
                                .refusal = "No Imprime Constancia",
                                .reload = Reload::KeepPlace,
@@ -135,7 +137,9 @@ WOPERACIONES::WOPERACIONES()
                                    },
                                .question = "Esta por dejar Activar una Escritura Sin Efecto!. Confirma?",
                                .run = [this](DeedRow& d) { return reactivateDeed(d); }},
-                              {.button = "Btn_extra", .run = [this](DeedRow&) { return newForeignDeed(); }},
+                              {.button = "Btn_extra",
+                               .onEmptyList = true,
+                               .run = [this](DeedRow&) { return newForeignDeed(); }},
                           }}) {
     onChoice(kAgentCombo, [this] { agentChosen(); });
     onChoice(kPeriodCombo, [this] { periodChosen(); });

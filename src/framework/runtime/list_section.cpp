@@ -2,6 +2,7 @@
 
 #include "data/app_database.h"
 #include "data/cursor.h"
+#include "data/error_mapper.h"
 #include "framework/base/messages.h"
 #include "framework/lists/work_grid.h"
 #include "framework/lists/work_list.h"
@@ -17,6 +18,14 @@
 
 namespace {
 
+// A base table that cannot be read is a database failure, told as one through the error
+// mapper: never an empty list without a word. Nothing for an empty table.
+void tellReadFailure(const db::Error& error) {
+    if (!error) return;
+    int out = 0;
+    QZ_LOCFU_MOD::HandleError(out, error);
+}
+
 class CursorWalkSource : public WorkListSource {
 public:
     CursorWalkSource(QString table, QString index, std::function<QVariantList()> from,
@@ -27,14 +36,21 @@ public:
     bool rewind() override {
         // Opened at the first load and kept: a cursor holds no read lock between calls.
         if (!cursor_ && db::hasAppDb()) cursor_ = std::make_unique<db::Cursor>(db::appDb(), table_, index_);
-        if (!cursor_ || !cursor_->isOpen()) return false;
+        if (!cursor_) return false;
+        if (!cursor_->isOpen()) {
+            tellReadFailure(cursor_->error());
+            cursor_.reset(); // the next load tries again
+            return false;
+        }
         const QVariantList key = from_ ? from_() : QVariantList();
-        return key.isEmpty() ? cursor_->moveFirst() : cursor_->seek(QStringLiteral(">="), key);
+        const bool first = key.isEmpty() ? cursor_->moveFirst() : cursor_->seek(QStringLiteral(">="), key);
+        if (!first) tellReadFailure(cursor_->error());
+        return first;
     }
 
     bool step(WorkList& list) override {
         if (!cursor_->hasRow() || !take_(*cursor_, list)) return false;
-        cursor_->moveNext();
+        if (!cursor_->moveNext()) tellReadFailure(cursor_->error());
         return cursor_->hasRow();
     }
 
@@ -69,6 +85,7 @@ public:
 private:
     bool next() {
         if (query_ && query_->ok() && query_->next()) return true;
+        if (query_) tellReadFailure(query_->error());
         query_.reset();
         return false;
     }
@@ -237,7 +254,7 @@ void ListSectionBase::runAction(const Action& a) {
     [&] {
         readChangedControl();
         const bool hasRow = readCurrentRow();
-        if (a.needsRow && !hasRow) return;
+        if (!hasRow && !a.onEmptyList) return;
         const auto endWithoutReload = [this] {
             renderRow();
             showVariables();

@@ -71,7 +71,6 @@ WBIS::WBIS()
                       [this](const BisRow& r) { return r.decYear == arg<1>() && r.decMonth == arg<2>(); }},
               .actions = {{.button = "Btn_seleccionar",
                            .menu = "Selecciona",
-                           .needsRow = true, // an empty list selects nothing
                            .reload = Reload::None,
                            .run = [this](BisRow& r) { return select(r); }}}}) {}
 

@@ -69,6 +69,7 @@ WFERIADOS::WFERIADOS()
                       .loadEvent = [this](HolidayRow&) { ++count_; },
                       .actions = {{.button = "Btnactualizar",
                                    .menu = "Actualizar",
+                                   .onEmptyList = true,
                                    .run = [this](HolidayRow&) { return importHolidays(); }}},
                   }) {}
 

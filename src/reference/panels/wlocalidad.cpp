@@ -92,6 +92,7 @@ WLOCALIDAD::WLOCALIDAD()
                            .run = [this](LocalityRow& r) { return select(r); }},
                           {.button = "Btn_radir",
                            .menu = "&Radir",
+                           .onEmptyList = true,
                            .reload = Reload::KeepPlace,
                            .run = [this](LocalityRow&) { return newLocality(); }},
                           {.button = "Btn_modificar",
@@ -99,6 +100,7 @@ WLOCALIDAD::WLOCALIDAD()
                            .reload = Reload::KeepPlace,
                            .run = [this](LocalityRow& r) { return modifyLocality(r); }},
                           {.button = "Btn_refresh",
+                           .onEmptyList = true,
                            .reload = Reload::KeepPlace,
                            .run =
                                [this](LocalityRow&) {

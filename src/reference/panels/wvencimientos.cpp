@@ -117,6 +117,7 @@ WVENCIMIENTOS::WVENCIMIENTOS()
                    // Under "A&cciones" in this order.
                    .actions = {{.button = "Btnactualizar",
                                 .menu = "Actualizar",
+                                .onEmptyList = true,
                                 .run = [this](DueDateRow&) { return importDueDates(); }},
                                {.button = "Btn_modificar",
                                 .menu = "Modificar",
