@@ -156,7 +156,7 @@ int main(int argc, char** argv) {
     };
     const Import imports[] = {
         {"non-working days", "feriados", "FERIADO", holiday, reference::importHolidayFile, plainHolidays},
-        {"due dates", "vencimientos", "VENAGENTE", dueDate, reference::importDueDateFile, plainDueDates},
+        {"due dates", "vencimientos", "VENAGENTE", dueDate, [](const QString& path) { return reference::importDueDateFile(path); }, plainDueDates},
     };
     for (const Import& i : imports)
         for (int n : {10000, 100000}) {
