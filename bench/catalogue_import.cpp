@@ -1,30 +1,30 @@
-// Catalogue import: a 10,000-record file read, checked and written into OPERA, beside
-// SQLite alone loading the same rows into the same table (one transaction, one prepared
-// insert) in the same run. Each figure is the best of five runs on an emptied table.
+// The catalogue import (catalogue::importCatalogueFile) of files of 10,000 and 100,000
+// records into OPERA, beside libsqlite3 alone doing the same work: the file read and every
+// record split and read (texts from Windows-1252, numbers to ten-thousandths), each code's
+// last record kept, then in one transaction the codes up to 9000 removed and the file's
+// codes written through one prepared insert. Each run starts from an empty catalogue.
+//
+//   build-rel/bench/bench_catalogue_import [-n pairs]
 
 #include "catalogue/catalogue_import.h"
-#include "data/app_database.h"
+#include "harness/harness.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QStringEncoder>
-#include <QTemporaryDir>
 #include <sqlite3.h>
 
-#include <algorithm>
-#include <cstdio>
-#include <type_traits>
+#include <array>
+#include <string_view>
+#include <vector>
 
 namespace {
 
-constexpr int kRecords = 10000;
-constexpr int kRuns = 5;
-
-catalogue::CatalogueEntry entry(int code) {
+catalogue::CatalogueEntry entry(int record) {
+    const int code = 1 + record % 9999; // codes of four digits: a file of 100,000 records repeats them
     catalogue::CatalogueEntry e;
     e.code = qint16(code);
-    e.conceptText = QStringLiteral("COMPRAVENTA DE INMUEBLES %1").arg(code);
+    e.conceptText = QStringLiteral("COMPRAVENTA DE INMUEBLES %1").arg(record);
     e.description =
         QStringLiteral("Transmisión de dominio a título oneroso de inmuebles urbanos y rurales, %1")
             .arg(code);
@@ -43,105 +43,113 @@ catalogue::CatalogueEntry entry(int code) {
     return e;
 }
 
-// SQLite alone: the rows already in memory, bound to one prepared insert in one transaction.
-bool loadWithSqlite(sqlite3* h, const std::vector<catalogue::CatalogueEntry>& entries) {
-    QStringList names, marks;
-    for (int i = 0; i < catalogue::kFieldCount; ++i) {
-        names << catalogue::fields()[size_t(i)].name;
-        marks << QStringLiteral("?");
-    }
-    const QByteArray sql =
-        QStringLiteral("INSERT INTO OPERA (%1) VALUES (%2)").arg(names.join(u','), marks.join(u',')).toUtf8();
-    sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    sqlite3_exec(h, "DELETE FROM OPERA WHERE OperaNro <= 9000", nullptr, nullptr, nullptr);
-    sqlite3_stmt* st = nullptr;
-    bool ok = sqlite3_prepare_v2(h, sql.constData(), -1, &st, nullptr) == SQLITE_OK;
-    for (const auto& e : entries) {
-        if (!ok) break;
-        catalogue::visitFields(e, [&](int i, const auto& member) {
-            using T = std::decay_t<decltype(member)>;
-            if constexpr (std::is_same_v<T, qint16>) {
-                sqlite3_bind_int(st, i + 1, member);
-            } else if constexpr (std::is_same_v<T, Money>) {
-                sqlite3_bind_int64(st, i + 1, member.raw());
-            } else {
-                const QByteArray text = member.toUtf8();
-                sqlite3_bind_text(st, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-            }
-        });
-        ok = sqlite3_step(st) == SQLITE_DONE;
-        sqlite3_reset(st);
-    }
-    sqlite3_finalize(st);
-    return sqlite3_exec(h, ok ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr) == SQLITE_OK && ok;
+QString writeFile(const QString& folder, int records) {
+    QByteArray bytes;
+    QStringEncoder encode("windows-1252");
+    for (int r = 0; r < records; ++r)
+        bytes += QByteArray(encode(catalogue::recordLine(entry(r)))) + "\r\n";
+    const QString path = QStringLiteral("%1/NOMENCLADOR-%2.TXT").arg(folder).arg(records);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) return {};
+    return path;
 }
+
+// The plain import: the whole file read and split, then written in one transaction.
+class PlainImport {
+public:
+    explicit PlainImport(sqlite3* handle) : p_(handle) {
+        for (const catalogue::FieldInfo& f : catalogue::fields()) {
+            names_ += (names_.empty() ? "" : ", ") + f.name.toStdString();
+            marks_ += marks_.empty() ? "?" : ", ?";
+            widths_.push_back(f.width);
+        }
+        insert_ = "INSERT OR REPLACE INTO OPERA (" + names_ + ") VALUES (" + marks_ + ")";
+    }
+
+    int run(const QString& path) {
+        const std::string bytes = bench::readFile(path);
+        // First pass: every record split and checked; each code's last record kept.
+        std::vector<std::string_view> lastOf(65536);
+        std::vector<int> order;
+        std::array<std::string_view, catalogue::kFieldCount> fields;
+        long long number = 0;
+        for (const std::string_view line : bench::linesOf(bytes)) {
+            if (!split(line, fields)) return -1;
+            for (int f = 0; f < catalogue::kFieldCount; ++f)
+                if (widths_[size_t(f)] == 0 &&
+                    !bench::tenThousandths(fields[size_t(f)].data(), fields[size_t(f)].size(), number))
+                    return -1;
+            bench::tenThousandths(fields[0].data(), fields[0].size(), number);
+            const long long code = number / 10000;
+            if (code < -32768 || code > 32767) return -1;
+            std::string_view& last = lastOf[size_t(code + 32768)];
+            if (last.empty()) order.push_back(int(code));
+            last = line;
+        }
+        // Then one transaction: the codes up to 9000 removed, each code's record written.
+        p_.exec("BEGIN IMMEDIATE");
+        p_.exec("DELETE FROM OPERA WHERE OperaNro <= 9000");
+        for (int code : order) {
+            split(lastOf[size_t(code + 32768)], fields);
+            sqlite3_stmt* st = p_(insert_.c_str());
+            std::array<std::string, catalogue::kFieldCount> texts;
+            for (int f = 0; f < catalogue::kFieldCount; ++f) {
+                const std::string_view field = fields[size_t(f)];
+                if (widths_[size_t(f)] > 0) {
+                    std::string& t = texts[size_t(f)];
+                    bench::appendWindows1252(t, field.data(), field.size(), widths_[size_t(f)]);
+                    sqlite3_bind_text(st, f + 1, t.data(), int(t.size()), SQLITE_STATIC);
+                } else {
+                    bench::tenThousandths(field.data(), field.size(), number);
+                    const bool whole = f == 0 || f == 7 || f == catalogue::kFieldCount - 1;
+                    sqlite3_bind_int64(st, f + 1, whole ? number / 10000 : number);
+                }
+            }
+            bench::check(p_.handle(), sqlite3_step(st), SQLITE_DONE, "catalogue insert");
+        }
+        p_.exec("COMMIT");
+        return int(order.size());
+    }
+
+private:
+    // The 39 fields of a record (a trailing "|" allowed); false when it has fewer.
+    static bool split(std::string_view line, std::array<std::string_view, catalogue::kFieldCount>& fields) {
+        size_t from = 0;
+        for (int f = 0; f < catalogue::kFieldCount; ++f) {
+            if (from > line.size()) return false;
+            size_t bar = line.find('|', from);
+            if (bar == std::string_view::npos) bar = line.size();
+            fields[size_t(f)] = line.substr(from, bar - from);
+            from = bar + 1;
+        }
+        return true;
+    }
+
+    bench::Plain p_;
+    std::string names_, marks_, insert_;
+    std::vector<int> widths_;
+};
 
 } // namespace
 
-int main(int argc, char* argv[]) {
+int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    QTemporaryDir dir;
-    QString message;
-    const QString dbPath = db::dataFilePath(dir.path());
-    if (!db::createDatabaseFile(dbPath, message)) {
-        std::printf("cannot create the database: %s\n", qPrintable(message));
-        return 1;
+    bench::start(argc, argv, "Catalogue import, beside libsqlite3 alone");
+    bench::DataFolder data;
+    PlainImport plain(data.plain());
+    for (int records : {10000, 100000}) {
+        const QString path = writeFile(data.folder(), records);
+        int imported = 0, written = 0;
+        bench::paired(
+            QStringLiteral("catalogue, %1 records").arg(records),
+            [&] {
+                const catalogue::ImportOutcome outcome = catalogue::importCatalogueFile(path);
+                imported = outcome.ok() ? outcome.records : -1;
+            },
+            [&] { written = plain.run(path); }, [&] { data.exec("DELETE FROM OPERA"); });
+        if (imported != records || written != std::min(records, 9999))
+            bench::note(
+                QStringLiteral("  records: the program read %1, plain wrote %2").arg(imported).arg(written));
     }
-    db::Database d;
-    if (!d.open(dbPath)) return 1;
-    db::setAppDb(&d);
-
-    std::vector<catalogue::CatalogueEntry> entries;
-    QByteArray bytes;
-    QStringEncoder encode("windows-1252");
-    for (int c = 1; c <= kRecords; ++c) {
-        entries.push_back(entry(c));
-        bytes += QByteArray(encode(catalogue::recordLine(entries.back()))) + "\r\n";
-    }
-    const QString path = dir.filePath("NOMENCLADOR.TXT");
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) return 1;
-    file.close();
-
-    qint64 bestImport = -1, bestRead = -1, bestWrite = -1, bestSqlite = -1;
-    for (int run = 0; run < kRuns; ++run) {
-        d.exec(QStringLiteral("DELETE FROM OPERA"));
-        QElapsedTimer t;
-        t.start();
-        const auto outcome = catalogue::importCatalogueFile(path);
-        const qint64 import = t.nsecsElapsed();
-        if (!outcome.ok() || outcome.records != kRecords) {
-            std::printf("import failed: %s\n", qPrintable(outcome.message()));
-            return 1;
-        }
-        std::vector<catalogue::CatalogueEntry> read;
-        t.restart();
-        catalogue::readCatalogueFile(path, read);
-        const qint64 readOnly = t.nsecsElapsed();
-
-        d.exec(QStringLiteral("DELETE FROM OPERA"));
-        t.restart();
-        catalogue::applyEntries(d, read);
-        const qint64 writeOnly = t.nsecsElapsed();
-
-        d.exec(QStringLiteral("DELETE FROM OPERA"));
-        t.restart();
-        if (!loadWithSqlite(d.handle(), entries)) {
-            std::printf("sqlite load failed: %s\n", sqlite3_errmsg(d.handle()));
-            return 1;
-        }
-        const qint64 sqlite = t.nsecsElapsed();
-        bestImport = bestImport < 0 ? import : std::min(bestImport, import);
-        bestRead = bestRead < 0 ? readOnly : std::min(bestRead, readOnly);
-        bestWrite = bestWrite < 0 ? writeOnly : std::min(bestWrite, writeOnly);
-        bestSqlite = bestSqlite < 0 ? sqlite : std::min(bestSqlite, sqlite);
-    }
-    std::printf("catalogue import of %d records (%lld KB file), best of %d runs:\n", kRecords,
-                qlonglong(bytes.size() / 1024), kRuns);
-    std::printf("  import (read, check, write):  %7.1f ms\n", bestImport / 1e6);
-    std::printf("    of which read and check:    %7.1f ms\n", bestRead / 1e6);
-    std::printf("    of which write:             %7.1f ms\n", bestWrite / 1e6);
-    std::printf("  SQLite alone, same rows:      %7.1f ms\n", bestSqlite / 1e6);
-    std::printf("  ratio import / SQLite:        %7.2f (goal: 2 or less)\n", double(bestImport) / bestSqlite);
     return 0;
 }

@@ -1,55 +1,87 @@
-// Table cursor figures: inserting deed lines one by one, walking them by key, and
-// keyed lookups, on a database in a temporary folder.
+// The table cursor (db::Cursor) on 20,000 operation lines: a walk of the whole table by an
+// index, a walk of one deed's lines after a seek, and keyed lookups; beside each,
+// libsqlite3 alone reading the same rows in the same order with prepared statements.
+//
+//   build-rel/bench/bench_cursor_walk [-n pairs]
 
-#include "data/app_database.h"
 #include "data/cursor.h"
+#include "harness/harness.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QTemporaryDir>
-
-#include <cstdio>
+#include <sqlite3.h>
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    QTemporaryDir dir;
-    QString message;
-    auto d = db::openDataFolder(dir.path(), message);
-    if (!d) {
-        std::printf("cannot open: %s\n", qPrintable(message));
-        return 0;
-    }
-    const int rows = 20000;
-    QElapsedTimer t;
-    t.start();
-    {
-        db::Transaction tx(*d);
-        db::Cursor c(*d, "PERDETA", "IPERDETA");
-        for (int i = 0; i < rows; ++i) {
-            c.addNew();
-            c.set("MaeAgente", "S-0001");
-            c.set("PCabEsPro", "A");
-            c.set("PCabEsNro", i / 5);
-            c.set("PCabEsAno", 2023);
-            c.set("PDetNro", i % 5 + 1);
-            c.set("PDetImpSel", Money::fromInt(i));
-            c.update();
-        }
-        tx.commit();
-    }
-    std::printf("insert %d lines (one transaction): %lld ms\n", rows, qint64(t.restart()));
-    int n = 0;
-    Money total;
-    db::Cursor c(*d, "PERDETA", "IPERDETA1");
-    for (c.moveFirst(); !c.eof(); c.moveNext()) {
-        total += c.money("PDetImpSel");
-        ++n;
-    }
-    std::printf("walk %d lines by IPERDETA1: %lld ms (total %s)\n", n, qint64(t.restart()),
-                qPrintable(total.toString()));
-    int found = 0;
-    for (int i = 0; i < 2000; ++i)
-        found += c.find({"S-0001", "A", i, 2023, 0, 0}) ? 1 : 0;
-    std::printf("2000 keyed lookups: %lld ms (%d found)\n", qint64(t.restart()), found);
+    bench::start(argc, argv, "Table cursor walks and lookups, beside libsqlite3 alone");
+    bench::DataFolder data;
+    data.exec(
+        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < 20000) "
+        "INSERT INTO PERDETA (MaeAgente, PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis, PCABESSEC, PDetNro, "
+        "PDetImpSel, PDetOperaDesc) SELECT 'S-0001', 'A', i / 5, 2023, 0, 0, i % 5 + 1, 10000 * i, "
+        "'COMPRAVENTA DE INMUEBLES' FROM n");
+    bench::Plain p(data.plain());
+    qint64 ours = 0, plain = 0;
+
+    bench::paired(
+        QStringLiteral("walk of 20,000 lines by IPERDETA1"),
+        [&] {
+            ours = 0;
+            db::Cursor c(data.db(), "PERDETA", "IPERDETA1");
+            for (c.moveFirst(); !c.eof(); c.moveNext())
+                ours += c.money("PDetImpSel").raw() + c.text("PDetOperaDesc").size();
+        },
+        [&] {
+            plain = 0;
+            sqlite3_stmt* st =
+                p("SELECT PDetImpSel, PDetOperaDesc FROM PERDETA ORDER BY MaeAgente, PCabEsPro, "
+                  "PCabEsNro, PCabEsAno, PCabEsBis, PCABESSEC, rowid");
+            while (sqlite3_step(st) == SQLITE_ROW)
+                plain += sqlite3_column_int64(st, 0) + sqlite3_column_bytes(st, 1);
+        });
+    if (ours != plain) bench::note(QStringLiteral("  sums differ: %1 and %2").arg(ours).arg(plain));
+
+    bench::paired(
+        QStringLiteral("2,000 walks of one deed's 5 lines"),
+        [&] {
+            ours = 0;
+            db::Cursor c(data.db(), "PERDETA", "IPERDETA1");
+            for (int i = 0; i < 2000; ++i)
+                for (c.seek(">=", {"S-0001", "A", i}); c.hasRow() && c.int32("PCabEsNro") == i; c.moveNext())
+                    ours += c.money("PDetImpSel").raw();
+        },
+        [&] {
+            plain = 0;
+            for (int i = 0; i < 2000; ++i) {
+                sqlite3_stmt* st =
+                    p("SELECT PDetImpSel FROM PERDETA WHERE MaeAgente = 'S-0001' AND PCabEsPro = 'A' "
+                      "AND PCabEsNro = ?1 ORDER BY PCabEsAno, PCabEsBis, PCABESSEC, rowid");
+                sqlite3_bind_int(st, 1, i);
+                while (sqlite3_step(st) == SQLITE_ROW)
+                    plain += sqlite3_column_int64(st, 0);
+            }
+        });
+    if (ours != plain) bench::note(QStringLiteral("  sums differ: %1 and %2").arg(ours).arg(plain));
+
+    bench::paired(
+        QStringLiteral("2,000 keyed lookups on IPERDETA"),
+        [&] {
+            ours = 0;
+            db::Cursor c(data.db(), "PERDETA", "IPERDETA");
+            for (int i = 0; i < 2000; ++i)
+                if (c.find({3, "S-0001", "A", i, 2023, 0, 0})) ours += c.money("PDetImpSel").raw();
+        },
+        [&] {
+            plain = 0;
+            for (int i = 0; i < 2000; ++i) {
+                sqlite3_stmt* st =
+                    p("SELECT PDetImpSel FROM PERDETA WHERE PDetNro = 3 AND MaeAgente = 'S-0001' AND "
+                      "PCabEsPro = 'A' AND PCabEsNro = ?1 AND PCabEsAno = 2023 AND PCabEsBis = 0 AND "
+                      "PCABESSEC = 0 ORDER BY rowid LIMIT 1");
+                sqlite3_bind_int(st, 1, i);
+                if (sqlite3_step(st) == SQLITE_ROW) plain += sqlite3_column_int64(st, 0);
+                sqlite3_reset(st);
+            }
+        });
+    if (ours != plain) bench::note(QStringLiteral("  sums differ: %1 and %2").arg(ours).arg(plain));
     return 0;
 }

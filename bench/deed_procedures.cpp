@@ -1,107 +1,81 @@
-// Deed register figures on a register of 5000 deeds (4 lines each, a certificate
-// each, parcel blocks on every fifth deed): numbering, numbered inserts, saves,
-// annul and re-activate, and deletions, one call at a time as the panels make them.
+// Deed procedures on a register of 5,000 deeds (4 lines and a certificate each, a parcel
+// block on every fifth): the next number, the numbered insert, the save of a header, the
+// annulment with its re-activation and the deletion, one call at a time as the panels make
+// them; beside each, libsqlite3 alone doing the same reads and writes with prepared
+// statements (one write transaction where the procedure has one). Program and plain calls
+// alternate, one call each a pair; a write call follows the last write by a few
+// milliseconds, as calls a user makes do (a connection that writes without pause steps
+// aside between its writes for other users, which bench_lock_waits measures).
 //
-// Beside each figure the same work done with plain prepared statements (the SQLite C
-// interface, each statement prepared once) in the same run, and the ratio of the two:
-// the price of the table cursors and the data layer over the bare engine.
+//   build-rel/bench/bench_deed_procedures [-n pairs]
 
-#include "data/app_database.h"
-#include "data/cursor.h"
 #include "deeds/deed_annulment.h"
 #include "deeds/deed_deletion.h"
 #include "deeds/deed_header.h"
 #include "deeds/deed_numbering.h"
 #include "framework/base/clock.h"
 #include "framework/base/messages.h"
+#include "harness/harness.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QTemporaryDir>
-
 #include <sqlite3.h>
 
-#include <cstdio>
-#include <ctime>
-#include <functional>
-#include <map>
-#include <string>
+#include <chrono>
+#include <thread>
 
 namespace {
 
 const QString kAgent = QStringLiteral("S-0001");
 constexpr int kDeeds = 5000;
-constexpr int kCalls = 200;
+constexpr int kCalls = 200; // pairs of single calls per figure
 
-void setKey(db::Cursor& c, int number) {
-    c.set("MaeAgente", kAgent);
-    c.set("PCabEsPro", "A");
-    c.set("PCabEsNro", number);
-    c.set("PCabEsAno", 2023);
-    c.set("PCabEsBis", 0);
-    c.set("PCabEsSec", 0);
-}
-
-void fill(db::Database& d, int deeds) {
-    db::Transaction tx(d);
-    db::Cursor h(d, "PERCABE", "IPERCABE");
-    db::Cursor l(d, "PERDETA", "IPERDETA");
-    db::Cursor c(d, "CONSTANCIA", "ICONSTANCIA");
-    db::Cursor b(d, "PERPADRON", "IPERPADRON");
-    db::Cursor p(d, "PERPADRON1", "IPERPADRON11");
-    for (int n = 1; n <= deeds; ++n) {
-        h.addNew();
-        setKey(h, n);
-        h.set("DecAno", 2023);
-        h.set("DecMes", 5);
-        h.update();
-        for (int line = 1; line <= 4; ++line) {
-            l.addNew();
-            setKey(l, n);
-            l.set("PDetNro", line);
-            l.update();
-        }
-        c.addNew();
-        setKey(c, n);
-        c.set("ConstaAno", 2023);
-        c.set("ConstaNro", n);
-        c.update();
-        if (n % 5 != 0) continue;
-        b.addNew();
-        setKey(b, n);
-        b.set("PPadNro", 1);
-        b.update();
-        for (int line = 1; line <= 3; ++line) {
-            p.addNew();
-            setKey(p, n);
-            p.set("PPadNro", 1);
-            p.set("PPadLin", line);
-            p.update();
-        }
-    }
-    tx.commit();
+void fill(bench::DataFolder& data) {
+    data.exec("BEGIN");
+    data.exec("INSERT INTO MAESTRO (MaeAgente, MaeNombre, MaeEscAno, MaeEscNro) VALUES ('S-0001', "
+              "'ESCRIBANO', 2023, 10)");
+    data.exec("INSERT INTO PADRON (PadronNro, PadronNomCont) VALUES (1, 'PEREZ')"); // the deeds' taxpayer
+    data.exec(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
+        "INSERT INTO PERCABE (MaeAgente, PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis, PCABESSEC, DecAno, "
+        "DecMes, DecSec, PCabCantOper, PCabTotalSel) SELECT 'S-0001', 'A', i, 2023, 0, 0, 2023, 5, 0, 4, "
+        "1000000 FROM n");
+    data.exec(
+        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < 20000) "
+        "INSERT INTO PERDETA (MaeAgente, PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis, PCABESSEC, PDetNro, "
+        "PDetImpSel) SELECT 'S-0001', 'A', 1 + i / 4, 2023, 0, 0, 1 + i % 4, 250000 FROM n");
+    data.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
+              "INSERT INTO CONSTANCIA (MaeAgente, ConstaAno, ConstaNro, ConstaAnu, PCabEsPro, PCabEsNro, "
+              "PCabEsAno, PCabEsBis, PCABESSEC) SELECT 'S-0001', 2023, i, 0, 'A', i, 2023, 0, 0 FROM n");
+    data.exec(
+        "WITH RECURSIVE n(i) AS (SELECT 5 UNION ALL SELECT i + 5 FROM n WHERE i < 5000) "
+        "INSERT INTO PERPADRON (PPADNRO, MAEAGENTE, PCABESPRO, PCABESNRO, PCABESANO, PCABESBIS, PCABESSEC) "
+        "SELECT 1, 'S-0001', 'A', i, 2023, 0, 0 FROM n");
+    data.exec(
+        "WITH RECURSIVE n(i) AS (SELECT 5 UNION ALL SELECT i + 5 FROM n WHERE i < 5000), l(j) AS "
+        "(VALUES (1), (2), (3)) INSERT INTO PERPADRON1 (PPADNRO, MAEAGENTE, PCABESPRO, PCABESNRO, PCABESANO, "
+        "PCABESBIS, PCABESSEC, PPADLIN) SELECT 1, 'S-0001', 'A', i, 2023, 0, 0, j FROM n, l");
+    data.exec("COMMIT");
 }
 
 DeedKey deed(int number) {
     return DeedKey::inTableOrder(kAgent, "A", number, 2023, 0, 0);
 }
 
-// --- the same work on the bare engine ------------------------------------------------
+#define KEY_COLS "MaeAgente, PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis, PCABESSEC"
+#define KEY_COND                                                                                             \
+    "MaeAgente = ?1 AND PCabEsPro = ?2 AND PCabEsNro = ?3 AND PCabEsAno = ?4 AND PCabEsBis = ?5 AND "        \
+    "PCABESSEC = ?6"
 
-// Statements prepared once per SQL text, reset after each use.
-class Plain {
+// The same work on libsqlite3 alone.
+class PlainDeeds {
 public:
-    explicit Plain(sqlite3* h) : h_(h) {}
-    ~Plain() {
-        for (auto& [sql, st] : stmts_)
-            sqlite3_finalize(st);
-    }
-    // Runs `sql` with the deed key of `number` as ?1..?6 and `extra` from ?7 on; the
-    // first column of the first row (0 without one).
+    explicit PlainDeeds(sqlite3* h) : p_(h) {}
+
+    // Runs `sql` with the deed key of `number` as ?1..?6 (none when `number` < 0), then
+    // `extra` and `text`; the first column of the first row (0 without one).
     qint64 run(const char* sql, int number, std::initializer_list<qint64> extra = {},
                const char* text = nullptr) {
-        sqlite3_stmt*& st = stmts_[sql];
-        if (!st) sqlite3_prepare_v2(h_, sql, -1, &st, nullptr);
+        sqlite3_stmt* st = p_(sql);
         int i = 1;
         if (number >= 0) {
             sqlite3_bind_text(st, i++, "S-0001", -1, SQLITE_STATIC);
@@ -115,121 +89,73 @@ public:
             sqlite3_bind_int64(st, i++, v);
         if (text) sqlite3_bind_text(st, i++, text, -1, SQLITE_STATIC);
         qint64 out = 0;
-        if (sqlite3_step(st) == SQLITE_ROW) out = sqlite3_column_int64(st, 0);
-        while (sqlite3_step(st) == SQLITE_ROW) {
-        }
+        int rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW) out = sqlite3_column_int64(st, 0);
+        while (rc == SQLITE_ROW)
+            rc = sqlite3_step(st);
+        bench::check(p_.handle(), rc, SQLITE_DONE, sql);
         sqlite3_reset(st);
         return out;
     }
-    void exec(const char* sql) { run(sql, -1); }
+    void exec(const char* sql) { p_.exec(sql); }
+
+    qint64 nextNumber() {
+        sqlite3_stmt* st = p_("SELECT MaeEscAno, MaeEscNro FROM MAESTRO WHERE MaeAgente = 'S-0001'");
+        const bool found = sqlite3_step(st) == SQLITE_ROW;
+        const qint64 floorYear = found ? sqlite3_column_int64(st, 0) : 0;
+        const qint64 floorNumber = found ? sqlite3_column_int64(st, 1) : 0;
+        sqlite3_reset(st);
+        const qint64 highest =
+            run("SELECT PCabEsNro FROM PERCABE WHERE MaeAgente = 'S-0001' AND PCabEsPro = 'A' "
+                "AND PCabEsAno = 2023 ORDER BY PCabEsNro DESC LIMIT 1",
+                -1);
+        return (floorYear == 2023 && highest < floorNumber ? floorNumber : highest) + 1;
+    }
+    void numberedInsert() {
+        exec("BEGIN IMMEDIATE");
+        const qint64 n = nextNumber();
+        run("INSERT INTO PERCABE (" KEY_COLS
+            ", DecAno, DecMes, DecSec) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)",
+            int(n), {2023, 5, 0});
+        exec("COMMIT");
+    }
+    void save(int number) {
+        exec("BEGIN IMMEDIATE");
+        const qint64 lines = run("SELECT COUNT(*) FROM PERDETA WHERE " KEY_COND " AND PDetNro > 0", number);
+        run("SELECT 1 FROM PADRON WHERE PadronNro = ?1 LIMIT 1", -1, {1}); // the taxpayer is still there
+        const qint64 row = run("SELECT rowid FROM PERCABE WHERE " KEY_COND, number);
+        run("UPDATE PERCABE SET PCabMes = ?1, PCabAno = ?2, PCabCantOper = ?3, PCabPadCuit = ?4, PCabPadNro "
+            "= ?5, "
+            "PCabTotalSel = ?6, PCabFecha = '2023-05-10', PCabFecGraba = '2024-03-15', PCabPadNom = ?8 "
+            "WHERE rowid = ?7",
+            -1, {5, 2023, lines, 0, 1, 100000, row}, "PEREZ");
+        exec("COMMIT");
+    }
+    void marks(int number, int mark, const char* headerMark) {
+        exec("BEGIN IMMEDIATE");
+        run("UPDATE PERDETA SET PDetAnula = ?7 WHERE " KEY_COND " AND PDetNro > 0", number, {mark});
+        run("UPDATE PERCABE SET PCabAnula = ?7 WHERE " KEY_COND, number, {}, headerMark);
+        run("UPDATE CONSTANCIA SET ConstaAnu = ?7 WHERE " KEY_COND, number, {mark});
+        exec("COMMIT");
+    }
+    void remove(int number) {
+        exec("BEGIN IMMEDIATE");
+        run("DELETE FROM PERDETA WHERE " KEY_COND " AND PDetNro > 0", number);
+        run("DELETE FROM PERCABE WHERE " KEY_COND, number);
+        run("DELETE FROM PERPADRON1 WHERE " KEY_COND " AND PPadLin > 0 AND PPadNro IN (SELECT PPadNro FROM "
+            "PERPADRON WHERE " KEY_COND ")",
+            number);
+        run("DELETE FROM PERPADRON WHERE " KEY_COND, number);
+        exec("COMMIT");
+    }
 
 private:
-    sqlite3* h_;
-    std::map<std::string, sqlite3_stmt*> stmts_;
+    bench::Plain p_;
 };
 
-#define KEY_COLS "MaeAgente, PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis, PCABESSEC"
-#define KEY_COND                                                                                             \
-    "MaeAgente = ?1 AND PCabEsPro = ?2 AND PCabEsNro = ?3 AND PCabEsAno = ?4 AND PCabEsBis = ?5 AND "        \
-    "PCABESSEC = ?6"
-
-void plainFill(Plain& p, int deeds) {
-    p.exec("BEGIN IMMEDIATE");
-    for (int n = 1; n <= deeds; ++n) {
-        p.run("INSERT INTO PERCABE (" KEY_COLS ", DecAno, DecMes) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)", n,
-              {2023, 5});
-        for (int line = 1; line <= 4; ++line)
-            p.run("INSERT INTO PERDETA (" KEY_COLS ", PDetNro) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)", n,
-                  {line});
-        p.run("INSERT INTO CONSTANCIA (" KEY_COLS
-              ", ConstaAno, ConstaNro) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, "
-              "?8)",
-              n, {2023, n});
-        if (n % 5 != 0) continue;
-        p.run("INSERT INTO PERPADRON (" KEY_COLS ", PPadNro) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)", n, {1});
-        for (int line = 1; line <= 3; ++line)
-            p.run("INSERT INTO PERPADRON1 (" KEY_COLS
-                  ", PPadNro, PPadLin) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, "
-                  "?8)",
-                  n, {1, line});
-    }
-    p.exec("COMMIT");
-}
-
-qint64 plainNextNumber(Plain& p) {
-    p.run("SELECT MaeEscAno, MaeEscNro FROM MAESTRO WHERE MaeAgente = 'S-0001'", -1);
-    return p.run("SELECT PCabEsNro FROM PERCABE WHERE MaeAgente = 'S-0001' AND PCabEsPro = 'A' AND "
-                 "PCabEsAno = 2023 ORDER BY PCabEsNro DESC LIMIT 1",
-                 -1) +
-           1;
-}
-
-void plainNumberedInsert(Plain& p) {
-    p.exec("BEGIN IMMEDIATE");
-    const qint64 n = plainNextNumber(p);
-    p.run("INSERT INTO PERCABE (" KEY_COLS
-          ", DecAno, DecMes, DecSec) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, "
-          "?9)",
-          int(n), {2023, 5, 0});
-    p.exec("COMMIT");
-}
-
-void plainSave(Plain& p, int number) {
-    p.exec("BEGIN IMMEDIATE");
-    const qint64 lines = p.run("SELECT COUNT(*) FROM PERDETA WHERE " KEY_COND " AND PDetNro > 0", number);
-    const qint64 row = p.run("SELECT rowid FROM PERCABE WHERE " KEY_COND, number);
-    p.run("UPDATE PERCABE SET PCabMes = ?1, PCabAno = ?2, PCabCantOper = ?3, PCabPadCuit = ?4, PCabPadNro = "
-          "?5, "
-          "PCabTotalSel = ?6, PCabFecha = '2023-05-10', PCabFecGraba = '2024-03-15', PCabPadNom = ?8 "
-          "WHERE rowid = ?7",
-          -1, {5, 2023, lines, 0, 1, 100000, row}, "PEREZ");
-    p.exec("COMMIT");
-}
-
-void plainMarks(Plain& p, int number, int mark, const char* headerMark) {
-    p.exec("BEGIN IMMEDIATE");
-    p.run("UPDATE PERDETA SET PDetAnula = ?7 WHERE " KEY_COND " AND PDetNro > 0", number, {mark});
-    p.run("UPDATE PERCABE SET PCabAnula = ?7 WHERE " KEY_COND, number, {}, headerMark);
-    p.run("UPDATE CONSTANCIA SET ConstaAnu = ?7 WHERE " KEY_COND, number, {mark});
-    p.exec("COMMIT");
-}
-
-void plainDelete(Plain& p, int number) {
-    p.exec("BEGIN IMMEDIATE");
-    p.run("DELETE FROM PERDETA WHERE " KEY_COND " AND PDetNro > 0", number);
-    p.run("DELETE FROM PERCABE WHERE " KEY_COND, number);
-    p.run("DELETE FROM PERPADRON1 WHERE " KEY_COND " AND PPadLin > 0 AND PPadNro IN (SELECT PPadNro FROM "
-          "PERPADRON WHERE " KEY_COND ")",
-          number);
-    p.run("DELETE FROM PERPADRON WHERE " KEY_COND, number);
-    p.exec("COMMIT");
-}
-
-// --- figures --------------------------------------------------------------------------
-
-double cpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
-struct Cost {
-    double wallMs = 0;
-    double cpuMs = 0;
-};
-
-Cost measure(const std::function<void()>& work) {
-    QElapsedTimer t;
-    const double cpu = cpuMs();
-    t.start();
-    work();
-    return {double(t.nsecsElapsed()) / 1e6, cpuMs() - cpu};
-}
-
-void report(const char* what, Cost program, Cost plain) {
-    std::printf("%-28s %9.1f ms %9.1f ms %6.2fx   %9.1f ms %9.1f ms %6.2fx\n", what, program.wallMs,
-                plain.wallMs, program.wallMs / plain.wallMs, program.cpuMs, plain.cpuMs,
-                program.cpuMs / plain.cpuMs);
+// Between two writes: the moment a user takes between two calls.
+void betweenCalls() {
+    std::this_thread::sleep_for(std::chrono::milliseconds(3));
 }
 
 } // namespace
@@ -238,87 +164,50 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     Msg::Scripted quiet; // "No tiene Operaciones Grabadas!" is not shown here
     Clock::setFixed(QDateTime(QDate(2024, 3, 15), QTime(10, 0, 0)));
-    QTemporaryDir dir, plainDir;
-    QString message;
-    auto d = db::openDataFolder(dir.path(), message);
-    auto other = db::openDataFolder(plainDir.path(), message);
-    if (!d || !other) {
-        std::printf("cannot open: %s\n", qPrintable(message));
-        return 0;
-    }
-    db::setAppDb(d.get());
-    Plain plain(d->handle());
-    std::printf("%-28s %12s %12s %7s   %12s %12s %7s\n", "", "program", "plain", "ratio", "program cpu",
-                "plain cpu", "ratio");
-
-    {
-        Plain fresh(other->handle());
-        const Cost ours = measure([&] { fill(*d, kDeeds); });
-        const Cost bare = measure([&] { plainFill(fresh, kDeeds); });
-        report(qPrintable(QStringLiteral("fill %1 deeds").arg(kDeeds)), ours, bare);
-    }
+    bench::start(argc, argv, "Deed procedures, one call at a time, beside libsqlite3 alone (ms per call)");
+    bench::DataFolder data;
+    fill(data);
+    PlainDeeds plain(data.plain());
 
     qint32 number = 0;
     qint64 plainNumber = 0;
-    const Cost nextOurs = measure([&] {
-        for (int i = 0; i < kCalls; ++i)
-            PTRAEULTNROESCRITURA_MOD::nextNumber(kAgent, 2023, "A", number);
-    });
-    const Cost nextBare = measure([&] {
-        for (int i = 0; i < kCalls; ++i)
-            plainNumber = plainNextNumber(plain);
-    });
-    if (number != plainNumber) std::printf("next numbers differ: %d and %lld\n", number, plainNumber);
-    report(qPrintable(QStringLiteral("%1 next numbers").arg(kCalls)), nextOurs, nextBare);
+    bench::paired(
+        QStringLiteral("next number"),
+        [&] { PTRAEULTNROESCRITURA_MOD::nextNumber(kAgent, 2023, "A", number); },
+        [&] { plainNumber = plain.nextNumber(); }, {}, kCalls);
+    if (number != plainNumber)
+        bench::note(QStringLiteral("  next numbers differ: %1 and %2").arg(number).arg(plainNumber));
 
-    const Cost insertOurs = measure([&] {
-        for (int i = 0; i < kCalls; ++i) {
+    bench::paired(
+        QStringLiteral("numbered insert"),
+        [&] {
             DeedKey k = deed(0);
             PGRABACABECERA_MOD::ExecuteNumbered(k, 2023, 5, 0);
-        }
-    });
-    const Cost insertBare = measure([&] {
-        for (int i = 0; i < kCalls; ++i)
-            plainNumberedInsert(plain);
-    });
-    report(qPrintable(QStringLiteral("%1 numbered inserts").arg(kCalls)), insertOurs, insertBare);
+        },
+        [&] { plain.numberedInsert(); }, betweenCalls, kCalls);
 
-    // The program works on deeds 1..200, the plain statements on 201..400.
-    const PACTUALCABECERA_MOD::SaveData data{QzDate::fromYmd(2023, 5, 10), Money(), "PEREZ", 1,
-                                             Money::fromInt(10)};
-    const Cost saveOurs = measure([&] {
-        for (int i = 1; i <= kCalls; ++i)
-            PACTUALCABECERA_MOD::Execute(deed(i), data, 0);
-    });
-    const Cost saveBare = measure([&] {
-        for (int i = 1; i <= kCalls; ++i)
-            plainSave(plain, kCalls + i);
-    });
-    report(qPrintable(QStringLiteral("%1 saves").arg(kCalls)), saveOurs, saveBare);
-
-    const Cost annulOurs = measure([&] {
-        for (int i = 1; i <= kCalls; ++i) {
-            PANULAESCRITURA_MOD::Execute(deed(i));
-            PACTIVAESCRITURA_MOD::Execute(deed(i));
-        }
-    });
-    const Cost annulBare = measure([&] {
-        for (int i = 1; i <= kCalls; ++i) {
-            plainMarks(plain, kCalls + i, 1, "S");
-            plainMarks(plain, kCalls + i, 0, "");
-        }
-    });
-    report(qPrintable(QStringLiteral("%1 annul + re-activate").arg(kCalls)), annulOurs, annulBare);
-
-    const Cost deleteOurs = measure([&] {
-        for (int i = 1; i <= kCalls; ++i)
-            PELIMINAESCRITURA_MOD::Execute(deed(i));
-    });
-    const Cost deleteBare = measure([&] {
-        for (int i = 1; i <= kCalls; ++i)
-            plainDelete(plain, kCalls + i);
-    });
-    report(qPrintable(QStringLiteral("%1 deletions").arg(kCalls)), deleteOurs, deleteBare);
-    db::setAppDb(nullptr);
+    // The program works on deeds from 1 on, the plain statements on deeds from 2,501 on.
+    const PACTUALCABECERA_MOD::SaveData saved{QzDate::fromYmd(2023, 5, 10), Money(), "PEREZ", 1,
+                                              Money::fromInt(10)};
+    int ours = 0, bare = 0;
+    bench::paired(
+        QStringLiteral("save of a header"), [&] { PACTUALCABECERA_MOD::Execute(deed(++ours), saved, 0); },
+        [&] { plain.save(2500 + ++bare); }, betweenCalls, kCalls);
+    ours = bare = 0;
+    bench::paired(
+        QStringLiteral("annulment and re-activation"),
+        [&] {
+            PANULAESCRITURA_MOD::Execute(deed(++ours));
+            PACTIVAESCRITURA_MOD::Execute(deed(ours));
+        },
+        [&] {
+            plain.marks(2500 + ++bare, 1, "S");
+            plain.marks(2500 + bare, 0, "");
+        },
+        betweenCalls, kCalls);
+    ours = bare = 0;
+    bench::paired(
+        QStringLiteral("deletion of a deed"), [&] { PELIMINAESCRITURA_MOD::Execute(deed(++ours)); },
+        [&] { plain.remove(2500 + ++bare); }, betweenCalls, kCalls);
     return 0;
 }

@@ -1,8 +1,19 @@
-# Helpers shared by every folder.
+# Helpers shared by every folder: one function per kind of target.
 #
-# noval_library(<target> [DEPS <targets>...])
-#   A static library of every .cpp/.h in the calling folder and its subfolders, except
-#   subfolders that have a CMakeLists.txt of their own.
+# noval_core_library(<target> [EXCLUDE <files>...] [DEPS <targets>...])
+#   A library on Qt Core alone (SQLite allowed): every .cpp/.h in the calling folder and its
+#   subfolders, except subfolders that have a CMakeLists.txt of their own and the files
+#   EXCLUDE names. The configure stops when one reaches Qt Gui or Qt Widgets through what
+#   it links.
+#
+# noval_ui_library(<target> [EXCLUDE <files>...] [DEPS <targets>...])
+#   The same for a library of the interface, which may link Qt Widgets.
+#
+# noval_test_library(<target> SOURCES <files>... LIBS <targets>...)
+#   Fixtures shared by test programs.
+#
+# noval_program(<target> SOURCES <files>... LIBS <targets>...)
+#   The program, written to the top of the build folder.
 #
 # noval_tests([LIBS <targets>...])
 #   One Qt Test program per tst_*.cpp in the calling folder, registered with CTest
@@ -10,9 +21,91 @@
 #   stopping the program (NOVAL_STRICT_FIELDS, see db::setUnknownFieldHandler);
 #   NOVAL_TEST_SOURCE_DIR names the folder relative to the program's own folder (its
 #   golden files are under golden/); support::testSourcePath() gives it whole.
+#
+# noval_benchmark(<name> LIBS <targets>...)
+#   bench_<name> from <name>.cpp in the calling folder; noval_check_benchmarks() then stops
+#   the configure when a .cpp of the folder has no benchmark.
+#
+# Every target compiles against one of a few precompiled headers of Qt and the standard
+# library (cmake/pch/), each built once and shared by every target of its kind; the
+# kind of a test follows from what it links. NOVAL_PCH=OFF compiles without them (a
+# check that every file includes what it uses).
 
-function(noval_library target)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+option(NOVAL_PCH "Compile against precompiled headers of Qt and the standard library" ON)
+
+# ccache keeps a file compiled against a precompiled header only when told to ignore the
+# macros that the header may have defined differently and the time macros (no source uses
+# them); the header itself is part of what it hashes.
+if(NOVAL_PCH AND CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env CCACHE_SLOPPINESS=pch_defines,time_macros
+                                  ${CMAKE_CXX_COMPILER_LAUNCHER})
+endif()
+
+# Qt Test gives every test program its build and source folders (for QFINDTESTDATA, which
+# no test uses: they find their files through NOVAL_TEST_SOURCE_DIR). Taken away, one
+# precompiled header serves the tests of every folder, and two checkouts compile the same
+# text.
+function(noval_without_testcase_dirs target)
+  target_compile_options(${target} PRIVATE -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR)
+endfunction()
+
+# The donor of one precompiled header: a target of its own, built with the flags of the
+# targets that share it (every target is compiled as position-independent code, as Qt
+# asks). <kind> is core or ui (libraries and benchmarks), core_test or ui_test (tests).
+function(noval_pch_donor kind)
+  set(source ${CMAKE_BINARY_DIR}/noval_pch/${kind}.cpp)
+  file(CONFIGURE OUTPUT ${source} CONTENT "// Compiles the shared precompiled header.\n")
+  set(donor noval_pch_${kind})
+  add_library(${donor} OBJECT EXCLUDE_FROM_ALL ${source})
+  set_target_properties(${donor} PROPERTIES AUTOMOC OFF POSITION_INDEPENDENT_CODE ON)
+  if(kind MATCHES "^core")
+    target_link_libraries(${donor} PRIVATE Qt6::Core)
+  else()
+    target_link_libraries(${donor} PRIVATE Qt6::Widgets)
+  endif()
+  if(kind MATCHES "_test$")
+    target_link_libraries(${donor} PRIVATE Qt6::Test)
+    noval_without_testcase_dirs(${donor})
+  endif()
+  target_precompile_headers(${donor} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/${kind}.h)
+endfunction()
+
+if(NOVAL_PCH)
+  foreach(kind core ui core_test ui_test)
+    noval_pch_donor(${kind})
+  endforeach()
+endif()
+
+function(noval_use_pch target kind)
+  if(NOVAL_PCH)
+    target_precompile_headers(${target} REUSE_FROM noval_pch_${kind})
+    # The moc output that a target's sources do not include themselves is compiled in one
+    # file of its own; it is empty for most targets and needs no precompiled header.
+    get_target_property(binary_dir ${target} BINARY_DIR)
+    set_source_files_properties(${binary_dir}/${target}_autogen/mocs_compilation.cpp
+                                TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+  endif()
+endfunction()
+
+# "ui" when one of <libs> is a library of the interface or a Qt module with widgets, else
+# "core".
+function(noval_kind_of out)
+  set(kind core)
+  foreach(lib ${ARGN})
+    if(lib MATCHES "^Qt6::(Gui|Widgets|PrintSupport)$")
+      set(kind ui)
+    elseif(TARGET ${lib})
+      get_target_property(lib_kind ${lib} NOVAL_KIND)
+      if(NOT lib_kind STREQUAL "core")
+        set(kind ui)
+      endif()
+    endif()
+  endforeach()
+  set(${out} ${kind} PARENT_SCOPE)
+endfunction()
+
+function(noval_add_library target kind)
+  cmake_parse_arguments(ARG "" "" "EXCLUDE;DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   # A subfolder with a CMakeLists.txt of its own is another library (e.g. a subsystem's panels).
@@ -21,20 +114,54 @@ function(noval_library target)
     get_filename_component(sub ${list} DIRECTORY)
     list(FILTER sources EXCLUDE REGEX "^${sub}/")
   endforeach()
-  add_library(${target} STATIC ${sources})
+  list(TRANSFORM ARG_EXCLUDE PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+  list(REMOVE_ITEM sources ${ARG_EXCLUDE})
+  add_library(${target} ${sources})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+  set_target_properties(${target} PROPERTIES NOVAL_KIND ${kind})
+  noval_use_pch(${target} ${kind})
   target_link_libraries(noval_all INTERFACE ${target})
+  set_property(GLOBAL APPEND PROPERTY NOVAL_LIBRARIES_${kind} ${target})
+endfunction()
+
+function(noval_core_library target)
+  noval_add_library(${target} core ${ARGN})
+endfunction()
+
+function(noval_ui_library target)
+  noval_add_library(${target} ui ${ARGN})
+endfunction()
+
+function(noval_test_library target)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  noval_kind_of(kind ${ARG_LIBS})
+  add_library(${target} ${ARG_SOURCES})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${target} PUBLIC ${ARG_LIBS} Qt6::Test)
+  noval_without_testcase_dirs(${target})
+  set_target_properties(${target} PROPERTIES NOVAL_KIND ${kind})
+  noval_use_pch(${target} ${kind})
+endfunction()
+
+function(noval_program target)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${target} ${ARG_SOURCES})
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS})
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 endfunction()
 
 function(noval_tests)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  noval_kind_of(kind ${ARG_LIBS})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
   foreach(src ${tests})
     get_filename_component(name ${src} NAME_WE)
     add_executable(${name} ${src})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} Qt6::Test)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+    noval_without_testcase_dirs(${name})
+    noval_use_pch(${name} ${kind}_test)
     # The folder of the test's source: its golden files are kept there (support/golden.h).
     # Given relative to the program's own folder, so that two checkouts compile the same text.
     file(RELATIVE_PATH source_dir ${CMAKE_CURRENT_BINARY_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
@@ -47,5 +174,48 @@ function(noval_tests)
                               "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
     endif()
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 300)
+  endforeach()
+endfunction()
+
+function(noval_benchmark name)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  add_executable(bench_${name} ${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp)
+  target_link_libraries(bench_${name} PRIVATE ${ARG_LIBS})
+  noval_kind_of(kind ${ARG_LIBS})
+  noval_use_pch(bench_${name} ${kind})
+endfunction()
+
+function(noval_check_benchmarks)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(src ${sources})
+    get_filename_component(name ${src} NAME_WE)
+    if(NOT TARGET bench_${name})
+      message(FATAL_ERROR "bench/${name}.cpp has no benchmark: add noval_benchmark(${name} LIBS ...) "
+                          "to bench/CMakeLists.txt")
+    endif()
+  endforeach()
+endfunction()
+
+# Stops the configure when a core library reaches Qt Gui or Qt Widgets through what it
+# links. Runs once every target is known.
+function(noval_check_core_libraries)
+  get_property(libraries GLOBAL PROPERTY NOVAL_LIBRARIES_core)
+  foreach(library ${libraries})
+    set(seen "")
+    set(queue ${library})
+    while(queue)
+      list(POP_FRONT queue current)
+      if(current IN_LIST seen OR NOT TARGET ${current})
+        continue()
+      endif()
+      list(APPEND seen ${current})
+      if(current MATCHES "^Qt6::(Gui|Widgets|PrintSupport)$")
+        message(FATAL_ERROR "${library} is a core library but links ${current} (through: ${seen})")
+      endif()
+      get_target_property(links ${current} INTERFACE_LINK_LIBRARIES)
+      if(links)
+        list(APPEND queue ${links})
+      endif()
+    endwhile()
   endforeach()
 endfunction()

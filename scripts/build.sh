@@ -1,6 +1,12 @@
 #!/bin/bash
-# Configures and builds everything into build/.
+# Configures and builds everything into build/ (or the folder given) with Ninja.
+# NOVAL_JOBS sets the parallel jobs (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$(nproc)"
+dir=${1:-build}
+# A folder configured earlier for another generator is configured afresh.
+if [[ -f $dir/CMakeCache.txt ]] && ! grep -q '^CMAKE_GENERATOR:INTERNAL=Ninja$' "$dir/CMakeCache.txt"; then
+    rm -rf "$dir/CMakeCache.txt" "$dir/CMakeFiles"
+fi
+cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$dir" -j "${NOVAL_JOBS:-$(nproc)}"

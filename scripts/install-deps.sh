@@ -3,7 +3,7 @@
 # Quiet and quick when everything is already there.
 set -euo pipefail
 packages=(
-  cmake g++ make pkgconf
+  cmake ninja-build g++ lld make pkgconf
   qt6-base-dev qt6-base-dev-tools libgl-dev libsqlite3-dev qt6-translations-l10n
   poppler-utils xvfb xauth
   fonts-crosextra-carlito fonts-liberation fonts-dejavu-core

@@ -13,12 +13,21 @@ enum Refusal : int {
     ErrNoTaxpayerNumberLeft = 1002, // the taxpayer numbers are used up
     ErrTaxpayerInDeeds = 1003,      // deeds name the taxpayer to delete
     ErrInvalidCuit = 1004,          // a CUIT to store fails its check digit
+    ErrTaxpayerGone = 1005,         // a deed to store names a taxpayer the register no longer holds
 };
 
 inline const QString kRecordNotFoundMessage = QStringLiteral("No se encontro el registro");
 
 inline db::WriteState notFound() {
     return db::WriteState::refused(ErrRecordNotFound, kRecordNotFoundMessage);
+}
+
+inline db::WriteState taxpayerGone(qint16 number) {
+    return db::WriteState::refused(
+        ErrTaxpayerGone,
+        QStringLiteral("El Contribuyente Nro %1 ya no está en el Padrón de Contribuyentes: elija "
+                       "de nuevo el Percibido. No se grabó la Escritura.")
+            .arg(number));
 }
 
 } // namespace agents

@@ -22,6 +22,17 @@ QString identificationTypeText(qint16 type) {
     }
 }
 
+std::optional<bool> taxpayerStored(db::Database& d, qint16 number, db::Error& error) {
+    db::Statement st(d, QStringLiteral("SELECT 1 FROM PADRON WHERE PadronNro = ?1 LIMIT 1"));
+    st.bind(1, int(number));
+    if (st.next()) return true;
+    if (!st.ok()) {
+        error = st.error();
+        return std::nullopt;
+    }
+    return false;
+}
+
 } // namespace agents
 
 namespace {

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <optional>
 
 namespace agents {
 
@@ -18,6 +19,12 @@ QString identificationTypeText(qint16 type);
 
 // The highest taxpayer number the register can hold (16 bits).
 inline constexpr qint16 kLastTaxpayerNumber = 32767;
+
+// Whether the register holds taxpayer `number`, read on `d`. A writer that names a
+// taxpayer asks inside its own write transaction, so a deletion by another user either
+// came before (and is seen) or waits until the name is stored (and is then refused).
+// Nothing, with `error` set, when the register cannot be read.
+std::optional<bool> taxpayerStored(db::Database& d, qint16 number, db::Error& error);
 
 } // namespace agents
 

@@ -160,7 +160,11 @@ CommandResult UNOVAL::QZDspMnu(QZMenuBar& bar, const QString& id) {
         } else if (id == QLatin1String("Acerca") || id == QLatin1String("Qz_about")) {
             callPanel([] { WACERCA::QZObjDsp(); });
         } else if (id == QLatin1String("Id_manual_del_usuario")) {
-            openUserManual();
+            if (!openUserManual())
+                Msg::box(QStringLiteral("No se encuentra el Manual del Usuario: falta el archivo %1 en la "
+                                        "carpeta de trabajo y en la del programa.")
+                             .arg(userManual),
+                         Msg::OkOnly | Msg::Information);
         } else if (id == QLatin1String("Agentes")) {
             showAgents();
         } else if (id == QLatin1String("Declara")) {

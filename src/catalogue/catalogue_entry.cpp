@@ -20,23 +20,28 @@ const std::array<FieldInfo, kFieldCount>& fields() {
     static const std::array<FieldInfo, kFieldCount> list = [] {
         std::array<FieldInfo, kFieldCount> f;
         int i = 0;
-        f[i++] = {QStringLiteral("OperaNro")};
+        auto number = [](const QString& name, int digits, int decimals = 0) {
+            return FieldInfo{name, 0, digits, decimals};
+        };
+        f[i++] = number(QStringLiteral("OperaNro"), 4);
         f[i++] = {QStringLiteral("OperaConcepto"), 40};
         f[i++] = {QStringLiteral("OperaDescrip"), 100};
         f[i++] = {QStringLiteral("OperaNorma1"), 50};
         f[i++] = {QStringLiteral("OperaNorma2"), 65};
         f[i++] = {QStringLiteral("OperaCalculo"), 200};
-        f[i++] = {QStringLiteral("OperaBaseImp")};
-        f[i++] = {QStringLiteral("OperaTipo")};
-        f[i++] = {QStringLiteral("OperaAlic")};
-        f[i++] = {QStringLiteral("OperaMinimo")};
-        f[i++] = {QStringLiteral("OperaImpFijo")};
+        f[i++] = number(QStringLiteral("OperaBaseImp"), 7, 2);
+        f[i++] = number(QStringLiteral("OperaTipo"), 1);
+        f[i++] = number(QStringLiteral("OperaAlic"), 6, 4);
+        f[i++] = number(QStringLiteral("OperaMinimo"), 7, 2);
+        f[i++] = number(QStringLiteral("OperaImpFijo"), 7, 2);
         for (int y = kFirstYear; y <= kLastYear; ++y) {
-            f[i++] = {aliquotColumn(y)};
-            f[i++] = {minimumColumn(y)};
-            f[i++] = {fixedAmountColumn(y)};
+            // The amounts grew from 2019 on; the aliquot of 2023 has four decimals.
+            const int amountDigits = y >= 2019 ? 10 : 7;
+            f[i++] = y == kLastYear ? number(aliquotColumn(y), 6, 4) : number(aliquotColumn(y), 5, 3);
+            f[i++] = number(minimumColumn(y), amountDigits, 2);
+            f[i++] = number(fixedAmountColumn(y), amountDigits, 2);
         }
-        f[i++] = {QStringLiteral("OperaInmue")};
+        f[i++] = number(QStringLiteral("OperaInmue"), 1);
         return f;
     }();
     return list;

@@ -71,10 +71,13 @@ QString aliquotColumn(int year);
 QString minimumColumn(int year);
 QString fixedAmountColumn(int year);
 
-// A field of the list: its column name and, for a text, its width (0 for numbers).
+// A field of the list: its column name and, for a text, its width (0 for numbers); for a
+// number, its size: how many digits the field holds, `decimals` of them after the point.
 struct FieldInfo {
     QString name;
     int width = 0;
+    int digits = 0;
+    int decimals = 0;
 };
 // The 39 fields in their order.
 const std::array<FieldInfo, kFieldCount>& fields();

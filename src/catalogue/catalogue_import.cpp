@@ -9,7 +9,7 @@
 #include <QHash>
 #include <QSet>
 
-#include <limits>
+#include <array>
 #include <type_traits>
 
 namespace catalogue {
@@ -30,26 +30,57 @@ QString wrongFieldCount(int line, int fieldCount) {
         .arg(kFieldCount);
 }
 
+// The least magnitude that does not fit the field's size (its digits, of which `decimals`
+// stand after the point), in units of the last digit kept: amounts keep four decimals.
+qint64 sizeLimit(const FieldInfo& f, int keptDecimals) {
+    constexpr std::array<qint64, 16> kPowersOfTen = [] {
+        std::array<qint64, 16> p{};
+        p[0] = 1;
+        for (size_t i = 1; i < p.size(); ++i)
+            p[i] = p[i - 1] * 10;
+        return p;
+    }();
+    return kPowersOfTen[size_t(f.digits - f.decimals + keptDecimals)];
+}
+
+// The fault of a number that does not fit its field's size (see sizeLimit()).
+QString sizeFault(int line, int index, qint64 value, int keptDecimals) {
+    const FieldInfo& f = fields()[size_t(index)];
+    const qint64 limit = sizeLimit(f, keptDecimals);
+    const QString head = QStringLiteral("Línea %1, campo %2: ").arg(line).arg(index + 1);
+    if (keptDecimals == 0)
+        return head + QStringLiteral("%1 está fuera del rango de %2 (%3 a %4)")
+                          .arg(value)
+                          .arg(f.name)
+                          .arg(1 - limit)
+                          .arg(limit - 1);
+    return head + QStringLiteral("%1 está fuera del rango de %2 (hasta %3 cifras enteras)")
+                      .arg(Money::fromRaw(value).toPlainString(), f.name)
+                      .arg(f.digits - f.decimals);
+}
+
 // Reads the current record into `e`; the first fault in field order, or an empty text.
 QString readRecord(DelimitedReader& r, CatalogueEntry& e) {
     const int line = r.lineNumber();
     if (r.fieldCount() < kFieldCount) return wrongFieldCount(line, r.fieldCount());
     QString fault;
+    const auto& info = fields();
+    // A number that read and does not fit its field's size is the record's fault.
+    auto checkSize = [&](int i, qint64 value, int keptDecimals) {
+        const qint64 limit = sizeLimit(info[size_t(i)], keptDecimals);
+        if (r.recordOk() && fault.isEmpty() && (value <= -limit || value >= limit))
+            fault = sizeFault(line, i, value, keptDecimals);
+    };
     visitFields(e, [&](int i, auto& member) {
         using T = std::decay_t<decltype(member)>;
         if constexpr (std::is_same_v<T, QString>) {
-            member = r.text(i, fields()[size_t(i)].width);
+            member = r.text(i, info[size_t(i)].width);
         } else if constexpr (std::is_same_v<T, Money>) {
             member = r.money(i);
+            checkSize(i, member.raw(), 4);
         } else {
             const qint64 v = r.integer(i);
-            if (r.recordOk() && fault.isEmpty() &&
-                (v < std::numeric_limits<qint16>::min() || v > std::numeric_limits<qint16>::max()))
-                fault = QStringLiteral("Línea %1, campo %2: %3 está fuera del rango de %4 (-32768 a 32767)")
-                            .arg(line)
-                            .arg(i + 1)
-                            .arg(v)
-                            .arg(fields()[size_t(i)].name);
+            checkSize(i, v, 0);
             member = qint16(v);
         }
         if (fault.isEmpty() && !r.recordOk()) fault = r.recordError();
@@ -58,7 +89,7 @@ QString readRecord(DelimitedReader& r, CatalogueEntry& e) {
     // A trailing "|" leaves an empty 40th field; anything written beyond the 39th field is
     // a layout this program does not know (a text holding "|", or more fields).
     for (int i = kFieldCount; i < r.fieldCount(); ++i)
-        if (!r.text(i).trimmed().isEmpty()) return wrongFieldCount(line, r.fieldCount());
+        if (!r.rawField(i).trimmed().isEmpty()) return wrongFieldCount(line, r.fieldCount());
     return QString();
 }
 
@@ -91,6 +122,11 @@ void bindEntry(db::Statement& st, const CatalogueEntry& e) {
         else
             st.bind(i + 1, int(member));
     });
+}
+
+// The outcome of a file that cannot be read as text (the reader's status).
+ImportStatus unreadable(int readerStatus) {
+    return readerStatus == DelimitedReader::CannotOpen ? ImportStatus::CannotOpen : ImportStatus::NotText;
 }
 
 ImportOutcome writeFailed(const db::Error& error) {
@@ -163,9 +199,8 @@ ImportOutcome readCatalogueFile(const QString& path, std::vector<CatalogueEntry>
     entries.clear();
     ImportOutcome o;
     DelimitedReader r;
-    const int opened = r.open(path, u'|');
-    if (opened < 0) {
-        o.status = opened == DelimitedReader::CannotOpen ? ImportStatus::CannotOpen : ImportStatus::NotText;
+    if (r.open(path, u'|') != DelimitedReader::Opened) {
+        o.status = unreadable(r.status());
         return o;
     }
     QHash<qint16, size_t> positionOf; // code -> its place in `entries`
@@ -188,7 +223,10 @@ ImportOutcome readCatalogueFile(const QString& path, std::vector<CatalogueEntry>
             entries.push_back(std::move(e));
         }
     }
-    if (o.records == 0)
+    // A NUL or a failed read further on makes the file as unreadable as at its start.
+    if (r.status() != DelimitedReader::Opened)
+        o.status = unreadable(r.status());
+    else if (o.records == 0)
         o.status = ImportStatus::NoRecords;
     else if (good == 0)
         o.status = ImportStatus::OtherKind;

@@ -1,9 +1,14 @@
 #include "data/cursor.h"
 
+#include <QCoreApplication>
+#include <QSet>
+#include <QThread>
 #include <QtGlobal>
 
+#include <chrono>
 #include <cmath>
 #include <sqlite3.h>
+#include <utility>
 
 namespace db {
 
@@ -53,6 +58,22 @@ qint64 toInt64(const QVariant& v) {
 }
 
 constexpr int kEditLockWaitMs = 100;
+// A walk's statement is let go after this long, so that other users' writes wait at
+// most about this long for a walk of this one.
+constexpr qint64 kWalkHoldNs = 100'000'000;
+
+// The cursors of the application's thread whose walk holds its statement (a cursor of
+// another thread is never in it: that thread's set stays empty).
+QSet<Cursor*>& walksToRelease() {
+    thread_local QSet<Cursor*> walks;
+    return walks;
+}
+
+qint64 monotonicNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 UnknownFieldHandler& unknownFieldHandler() {
     static UnknownFieldHandler h;
@@ -140,11 +161,13 @@ Cursor::Cursor(Database& db, const QString& table, const QString& index) : db_(d
 }
 
 Cursor::~Cursor() {
+    releaseRead();
     cancelUpdate();
 }
 
 bool Cursor::setIndex(const QString& index) {
     error_.clear();
+    releaseRead();
     cancelUpdate();
     clearRow();
     placeKey_.reset();
@@ -152,6 +175,7 @@ bool Cursor::setIndex(const QString& index) {
     index_.clear();
     lastWrite_ = nullptr;
     statements_.clear();
+    limitedSelect_.clear();
     if (!open_) return false;
     if (index.isEmpty()) return true;
     const QString key = QStringLiteral("cursor:%1/%2").arg(table_.toLower(), index.toLower());
@@ -178,6 +202,31 @@ bool Cursor::setIndex(const QString& index) {
     }
     index_ = index;
     return true;
+}
+
+void Cursor::readOnly(const QStringList& fields) {
+    releaseRead();
+    statements_.clear();
+    lastWrite_ = nullptr;
+    limitedSelect_.clear();
+    if (!open_ || fields.isEmpty()) return;
+    std::vector<char> read(size_t(facts_->columns.size()), 0);
+    for (const QString& f : fields)
+        if (const int c = columnOf(f); c >= 0) read[size_t(c)] = 1;
+    if (indexFacts_)
+        for (const IndexFacts::Key& k : indexFacts_->keys)
+            if (k.col >= 0) read[size_t(k.col)] = 1;
+    // The other fields stay in their places as NULL, which the engine gives without
+    // reading the row's record that far.
+    QStringList list{QStringLiteral("rowid")};
+    for (int c = 0; c < facts_->columns.size(); ++c)
+        list << (read[size_t(c)] ? quoteName(facts_->columns[c]) : QStringLiteral("NULL"));
+    limitedSelect_ = QStringLiteral("SELECT %1 FROM %2 WHERE ")
+                         .arg(list.join(QStringLiteral(", ")), quoteName(facts_->name));
+}
+
+const QString& Cursor::selectSql() const {
+    return limitedSelect_.isEmpty() ? facts_->selectSql : limitedSelect_;
 }
 
 QStringList Cursor::keyFields() const {
@@ -259,11 +308,29 @@ void Cursor::standOn(qint64 rowid, std::vector<QVariant> row) {
     rowToRead_ = false;
     rowid_ = rowid;
     row_ = std::move(row);
-    std::vector<QVariant> place;
-    if (indexFacts_)
-        for (const IndexFacts::Key& k : indexFacts_->keys)
-            place.push_back(k.col >= 0 ? (*row_)[size_t(k.col)] : QVariant());
-    placeKey_ = std::move(place);
+    placeOnRow();
+}
+
+// The same for the row a statement stands on, kept in the storage of the last row: a
+// walk reads row after row into it.
+void Cursor::standOnRowOf(const Statement& st) {
+    rowToRead_ = false;
+    rowid_ = st.int64(0);
+    if (!row_) row_.emplace();
+    row_->resize(size_t(facts_->columns.size()));
+    for (size_t i = 0; i < row_->size(); ++i)
+        (*row_)[i] = st.value(int(i) + 1);
+    placeOnRow();
+}
+
+// The current row becomes the place of the walk (its index key and rowid).
+void Cursor::placeOnRow() {
+    if (!placeKey_) placeKey_.emplace();
+    placeKey_->resize(indexFacts_ ? indexFacts_->keys.size() : 0);
+    for (size_t i = 0; i < placeKey_->size(); ++i) {
+        const int col = indexFacts_->keys[i].col;
+        (*placeKey_)[i] = col >= 0 ? (*row_)[size_t(col)] : QVariant();
+    }
     placeRowid_ = rowid_;
     eof_ = bof_ = false;
 }
@@ -273,9 +340,7 @@ template <class Sql> bool Cursor::fetch(const QByteArray& shape, const Sql& sql,
     st.bindAll(params);
     const bool found = st.next();
     if (found) {
-        qint64 rowid = 0;
-        std::vector<QVariant> row = readRow(st, rowid);
-        standOn(rowid, std::move(row));
+        standOnRowOf(st);
     } else if (!st.ok()) {
         error_ = st.error();
     }
@@ -301,40 +366,118 @@ QString Cursor::conditionSql(int equalities, int range, bool greater, int count,
         for (const IndexFacts::Key& k : indexFacts_->keys)
             order << quoteName(k.name) + ((k.desc != backward) ? QStringLiteral(" DESC") : QString());
     order << (backward ? QStringLiteral("rowid DESC") : QStringLiteral("rowid"));
-    return facts_->selectSql + (parts.isEmpty() ? QStringLiteral("1") : parts.join(QStringLiteral(" AND "))) +
-           QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", ")) + QStringLiteral(" LIMIT 1");
+    return selectSql() + (parts.isEmpty() ? QStringLiteral("1") : parts.join(QStringLiteral(" AND "))) +
+           QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
 }
 
-// Positions on the first row (in walking direction) at or after `key` (a leading part of
-// the index key, optionally followed by the rowid). Each try is an equality on a leading
-// part plus one range, which the index answers directly.
-bool Cursor::fetchFrom(bool forward, bool strict, const QVariantList& key, bool withRowid) {
+bool Cursor::fetchFrom(bool forward, bool strict, const QVariantList& key, bool withRowid, bool walking) {
+    releaseRead();
     const int n = int(key.size());
-    const auto shape = [&](int equalities, int range, bool greater) {
-        const char s[] = {'f',     char(equalities), char(range + 1), char(greater),
-                          char(n), char(withRowid),  char(!forward)};
-        return QByteArray(s, sizeof s);
-    };
-    const auto sql = [&](int equalities, int range, bool greater) {
-        return [=, this] { return conditionSql(equalities, range, greater, n, withRowid, !forward); };
-    };
-    if (n == 0) return fetch(shape(0, -1, false), sql(0, -1, false), {});
-    if (!strict) {
-        if (fetch(shape(n, -1, false), sql(n, -1, false), key)) return true;
-        if (error_) return false;
+    walk_ = Walk{nullptr, key, strict ? n - 1 : n, forward, withRowid, 0, 0};
+    if (n == 0) walk_->stage = 0;
+    const bool found = runStages();
+    if (!walking)
+        releaseRead();
+    else if (found)
+        releaseAtNextEvents();
+    return found;
+}
+
+bool Cursor::runStages() {
+    Walk& w = *walk_;
+    const int n = int(w.key.size());
+    for (; w.stage >= 0; --w.stage) {
+        // Stage n: every field equal; stage p < n: the fields before p equal, p beyond.
+        const int equalities = w.stage;
+        const int range = w.stage < n ? w.stage : -1;
+        const bool desc =
+            range >= 0 && !(w.withRowid && range == n - 1) && indexFacts_->keys[size_t(range)].desc;
+        const bool greater = w.forward != desc;
+        const char shape[] = {'f',     char(equalities),  char(range + 1), char(greater),
+                              char(n), char(w.withRowid), char(!w.forward)};
+        Statement& st = statement(QByteArray(shape, sizeof shape), [&] {
+            return conditionSql(equalities, range, greater, n, w.withRowid, !w.forward);
+        });
+        if (!st.isPrepared()) { // the connection is closed
+            error_ = st.error();
+            break;
+        }
+        for (int i = 0; i < std::max(equalities, range + 1); ++i)
+            st.bind(i + 1, w.key[i]);
+        w.statement = &st;
+        w.changes = sqlite3_total_changes64(db_.handle());
+        w.sinceNs = monotonicNs();
+        if (stepWalk()) return true;
+        if (error_) break;
     }
-    for (int p = n - 1; p >= 0; --p) {
-        const bool desc = !(withRowid && p == n - 1) && indexFacts_->keys[size_t(p)].desc;
-        const bool greater = forward != desc;
-        if (fetch(shape(p, p, greater), sql(p, p, greater), key.mid(0, p + 1))) return true;
-        if (error_) return false;
-    }
+    releaseRead();
     return false;
 }
 
+bool Cursor::stepWalk() {
+    Walk& w = *walk_;
+    Statement& st = *w.statement;
+    if (st.next()) {
+        standOnRowOf(st);
+        return true;
+    }
+    w.statement = nullptr; // at its end the statement was reset: no lock is held
+    if (!st.ok()) error_ = st.error();
+    return false;
+}
+
+bool Cursor::walkGoesOn(bool forward) const {
+    return walk_ && walk_->statement && walk_->forward == forward && row_ && db_.isOpen() &&
+           walk_->changes == sqlite3_total_changes64(db_.handle()) &&
+           monotonicNs() - walk_->sinceNs < kWalkHoldNs;
+}
+
+bool Cursor::moveFromPlace(bool forward) {
+    if (walkGoesOn(forward)) {
+        if (stepWalk()) return true;
+        if (!error_) {
+            --walk_->stage; // this stage is done: on with the next
+            if (runStages()) return true;
+        }
+        if (!error_) return false;
+        // The statement failed under way (a rollback of this connection ends it): the
+        // move goes on from the place by key.
+        error_.clear();
+    }
+    QVariantList from(placeKey_->begin(), placeKey_->end());
+    from << placeRowid_;
+    return fetchFrom(forward, true, from, true, true);
+}
+
+void Cursor::releaseRead() {
+    walksToRelease().remove(this);
+    if (!walk_) return;
+    if (walk_->statement) walk_->statement->reset();
+    walk_.reset();
+}
+
+void Cursor::releaseAtNextEvents() {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread()) return;
+    walksToRelease().insert(this);
+    static bool posted = false;
+    if (posted) return;
+    posted = true;
+    // One call for every walk of this turn; a cursor that closes first leaves the set.
+    QMetaObject::invokeMethod(
+        app,
+        [] {
+            posted = false;
+            const QSet<Cursor*> walks = std::exchange(walksToRelease(), {});
+            for (Cursor* c : walks)
+                c->releaseRead();
+        },
+        Qt::QueuedConnection);
+}
+
 bool Cursor::loadRowid(qint64 rowid) {
-    return fetch(QByteArrayLiteral("rowid"),
-                 [this] { return facts_->selectSql + QStringLiteral("rowid = ?1"); }, {rowid});
+    return fetch(QByteArrayLiteral("rowid"), [this] { return selectSql() + QStringLiteral("rowid = ?1"); },
+                 {rowid});
 }
 
 bool Cursor::seek(const QString& op, const QVariantList& key) {
@@ -417,9 +560,7 @@ bool Cursor::moveNext() {
     }
     begin();
     cancelUpdate();
-    QVariantList from(placeKey_->begin(), placeKey_->end());
-    from << placeRowid_;
-    if (fetchFrom(true, true, from, true)) return true;
+    if (moveFromPlace(true)) return true;
     clearRow();
     eof_ = true;
     return false;
@@ -441,9 +582,7 @@ bool Cursor::movePrevious() {
     begin();
     cancelUpdate();
     if (eof_) return moveLast();
-    QVariantList from(placeKey_->begin(), placeKey_->end());
-    from << placeRowid_;
-    if (fetchFrom(false, true, from, true)) return true;
+    if (moveFromPlace(false)) return true;
     clearRow();
     bof_ = true;
     return false;
@@ -478,14 +617,20 @@ bool Cursor::refresh() {
 
 // --- reading ---------------------------------------------------------------------
 
-QVariant Cursor::stored(const QString& field) const {
-    const_cast<Cursor*>(this)->readInsertedRow();
+int Cursor::fieldIndex(const QString& field) const {
     const int c = columnOf(field);
-    if (c < 0) {
-        if (open_ && !(def_ && def_->field(field))) reportUnknownField(table_, field);
-        return QVariant();
-    }
-    return row_ ? (*row_)[size_t(c)] : QVariant();
+    if (c < 0 && open_ && !(def_ && def_->field(field))) reportUnknownField(table_, field);
+    return c;
+}
+
+const QVariant& Cursor::storedAt(int column) const {
+    static const QVariant null;
+    const_cast<Cursor*>(this)->readInsertedRow();
+    return row_ && column >= 0 && column < int(row_->size()) ? (*row_)[size_t(column)] : null;
+}
+
+QVariant Cursor::stored(const QString& field) const {
+    return storedAt(fieldIndex(field));
 }
 
 QVariant Cursor::value(const QString& field) const {
@@ -496,37 +641,53 @@ bool Cursor::isNull(const QString& field) const {
     return stored(field).isNull();
 }
 
-QString Cursor::text(const QString& field) const {
-    const QVariant v = stored(field);
+QString Cursor::textAt(int column) const {
+    const QVariant& v = storedAt(column);
     return v.isNull() ? QString() : v.toString();
 }
 
-int16_t Cursor::int16(const QString& field) const {
-    return int16_t(toInt64(stored(field)));
+qint64 Cursor::wholeAt(int column) const {
+    return toInt64(storedAt(column));
 }
 
-int32_t Cursor::int32(const QString& field) const {
-    return int32_t(toInt64(stored(field)));
-}
-
-Money Cursor::money(const QString& field) const {
-    const QVariant v = stored(field);
+Money Cursor::moneyAt(int column) const {
+    const QVariant& v = storedAt(column);
     if (v.isNull()) return Money();
     if (v.typeId() == QMetaType::Double) return Money::fromRaw(std::llround(v.toDouble() * Money::kScale));
     if (isIntegral(v)) return Money::fromRaw(v.toLongLong());
     return Money::parse(v.toString().trimmed()).value_or(Money());
 }
 
-QzDate Cursor::date(const QString& field) const {
-    const QVariant v = stored(field);
+QzDate Cursor::dateAt(int column) const {
+    const QVariant& v = storedAt(column);
     return v.isNull() ? QzDate() : QzDate::fromStorage(v.toString());
 }
 
+QString Cursor::text(const QString& field) const {
+    return textAt(fieldIndex(field));
+}
+
+int16_t Cursor::int16(const QString& field) const {
+    return int16_t(wholeAt(fieldIndex(field)));
+}
+
+int32_t Cursor::int32(const QString& field) const {
+    return int32_t(wholeAt(fieldIndex(field)));
+}
+
+Money Cursor::money(const QString& field) const {
+    return moneyAt(fieldIndex(field));
+}
+
+QzDate Cursor::date(const QString& field) const {
+    return dateAt(fieldIndex(field));
+}
+
 double Cursor::real(const QString& field) const {
-    const QVariant v = stored(field);
+    const int c = fieldIndex(field);
+    const QVariant& v = storedAt(c);
     if (v.isNull()) return 0.0;
-    if (kindOf(columnOf(field)) == FieldKind::Money && isIntegral(v))
-        return double(v.toLongLong()) / Money::kScale;
+    if (kindOf(c) == FieldKind::Money && isIntegral(v)) return double(v.toLongLong()) / Money::kScale;
     return v.toDouble();
 }
 

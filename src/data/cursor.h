@@ -7,7 +7,18 @@
 // - A cursor is opened on a table and a named index; it walks that index's order
 //   (rows with equal keys in insertion order). It walks by key: the next row is the
 //   first one after the current key, so deleting or updating the current row keeps
-//   the place. No statement stays open between calls, so a cursor holds no read lock.
+//   the place.
+// - A walk (moveNext / movePrevious in one direction) steps one statement through the
+//   index range from its place, inside one read transaction: while it runs, other users'
+//   writes wait at their commit and it sees none of them. The statement, and with it the
+//   read lock, is let go when the walk reaches its end, at any other call that positions
+//   or writes, at releaseRead(), when the cursor closes, after 100 ms (the next move then
+//   goes on from the place, seeing what others wrote meanwhile), and at the latest when
+//   the event loop runs again: a cursor left standing in a walk never holds the lock
+//   while the user looks at a panel. A positioning call (seek, find, moveFirst,
+//   moveLast) holds no lock after it returns. After a write on this connection (by any
+//   cursor or statement) the next move goes on from the place by key, so a walk sees
+//   this user's own changes, a deleted or re-keyed current row included.
 // - seek(op, key) positions on the first row >= / > the key (or the last <= / < it);
 //   "=" positions on the first row whose leading key fields equal the given ones.
 //   The key may name fewer fields than the index (a leading part). Key values are
@@ -68,8 +79,13 @@ public:
     bool isOpen() const { return open_; }
     QString table() const { return table_; }
     QString index() const { return index_; }
-    // Chooses another index; the cursor then has no current row.
+    // Chooses another index; the cursor then has no current row (and reads every field).
     bool setIndex(const QString& index);
+    // For a walk that reads a few fields of a wide table (a list): only these fields (and
+    // the index's key fields) are read from the rows; every other field reads as NULL,
+    // its empty value. An empty list reads every field again. Write nothing through such
+    // a cursor but with the fields it reads.
+    void readOnly(const QStringList& fields);
     // Key field names of the current index, in order.
     QStringList keyFields() const;
 
@@ -91,6 +107,9 @@ public:
     bool keyEquals(const QVariantList& key) const;
     // Reads the current row again from the file (another user may have changed it).
     bool refresh();
+    // Lets go of the statement of a walk (its read lock); the place stays, and the next
+    // move goes on from it. A list calls it after every page it loads.
+    void releaseRead();
 
     // --- reading the current row ---------------------------------------------------
     QString text(const QString& field) const;
@@ -102,6 +121,14 @@ public:
     bool isNull(const QString& field) const;
     // The value as stored (a null QVariant for NULL or without a row).
     QVariant value(const QString& field) const;
+    // For rows read many times (a list's load): the place of a field among the table's
+    // columns, found once (-1 for a field the table lacks, which reads empty; a name the
+    // layout does not know either is reported as above), and the readers by that place.
+    int fieldIndex(const QString& field) const;
+    QString textAt(int column) const;
+    qint64 wholeAt(int column) const;
+    Money moneyAt(int column) const;
+    QzDate dateAt(int column) const;
 
     // --- writing ------------------------------------------------------------------
     void addNew();
@@ -137,6 +164,9 @@ private:
     int columnOf(const QString& field) const;
     FieldKind kindOf(int col) const;
     QVariant stored(const QString& field) const;
+    const QVariant& storedAt(int column) const;
+    // "SELECT rowid, <the fields read> FROM <table> WHERE ".
+    const QString& selectSql() const;
     void setStored(const QString& field, const QVariant& value);
     // Runs the statement kept under `shape` (made from `sql()` the first time) with
     // `params` and takes its first row as the current one.
@@ -144,9 +174,28 @@ private:
     template <class Sql> Statement& statement(const QByteArray& shape, const Sql& sql);
     std::vector<QVariant> readRow(Statement& st, qint64& rowid) const;
     void standOn(qint64 rowid, std::vector<QVariant> row);
+    void standOnRowOf(const Statement& st);
+    void placeOnRow();
     // The first (or last) row of the index; none in an empty table.
     bool moveToEnd(bool last);
-    bool fetchFrom(bool forward, bool strict, const QVariantList& key, bool withRowid);
+    // Positions on the first row (in walking direction) at or after `key` (a leading part
+    // of the index key, optionally followed by the rowid). The rows from there on are the
+    // stages of the key, in order: all `key` fields equal (unless `strict`), then for p
+    // from the last field down to the first, fields before p equal and field p beyond its
+    // value; each stage is one statement that the index answers directly. `walking`
+    // keeps the statement open for the moves that follow.
+    bool fetchFrom(bool forward, bool strict, const QVariantList& key, bool withRowid, bool walking = false);
+    // Runs stages from the walk's current one until one gives a row.
+    bool runStages();
+    // The walk's next row: its statement's next, or the next stage's first.
+    bool stepWalk();
+    // Whether the walk's statement may give the next row of a move in `forward` direction:
+    // open, not too old and nothing written on the connection since it began.
+    bool walkGoesOn(bool forward) const;
+    // A move from the place by key, and from there a walk.
+    bool moveFromPlace(bool forward);
+    // Makes sure the walk's statement is let go when the event loop runs again.
+    void releaseAtNextEvents();
     bool loadRowid(qint64 rowid);
     void clearRow();
     // Reads the row just inserted, on its first use.
@@ -156,7 +205,7 @@ private:
     void begin();
     bool releaseHold();
     // "c1 = ?1 AND ... AND cE = ?E [AND cR >/< ?R]" over the key (the rowid as its
-    // `count`th field when `withRowid`), then the order of the walk and LIMIT 1.
+    // `count`th field when `withRowid`), then the order of the walk.
     QString conditionSql(int equalities, int range, bool greater, int count, bool withRowid,
                          bool backward) const;
 
@@ -188,6 +237,20 @@ private:
     // This cursor's statements by their shape; their prepared forms go back to the
     // connection when the cursor closes.
     QHash<QByteArray, std::shared_ptr<Statement>> statements_;
+    // The walk under way: the key its stages run from and the stage whose statement is
+    // open (its read lock held); none between walks.
+    struct Walk {
+        Statement* statement = nullptr;
+        QVariantList key;
+        int stage = 0;
+        bool forward = true;
+        bool withRowid = false;
+        qint64 changes = 0; // rows the connection had changed when the statement began
+        qint64 sinceNs = 0; // when the statement began
+    };
+    std::optional<Walk> walk_;
+    // The SELECT of readOnly() (empty: every field, the table's own).
+    QString limitedSelect_;
     Error error_;
 };
 

@@ -35,6 +35,8 @@ QString errorText(int number) {
         return QStringLiteral("No se puede abrir la base de datos");
     case ErrDamaged:
         return QStringLiteral("El archivo de la base de datos está dañado");
+    case ErrAmountOutOfRange:
+        return Money::outOfRangeMessage();
     default:
         return QStringLiteral("Error de la base de datos");
     }
@@ -228,6 +230,9 @@ Error Database::errorFrom(int rc) const {
     default:
         break;
     }
+    // A SUM of amounts beyond 64 bits: the engine stops it rather than wrap.
+    if (rc == SQLITE_ERROR && msg == QLatin1String("integer overflow"))
+        return {ErrAmountOutOfRange, errorText(ErrAmountOutOfRange)};
     switch (rc & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
@@ -557,9 +562,14 @@ double Statement::real(int col) const {
 }
 
 QString Statement::text(int col) const {
-    if (!stmt_) return QString();
+    const QByteArrayView v = utf8(col);
+    return v.data() ? QString::fromUtf8(v) : QString();
+}
+
+QByteArrayView Statement::utf8(int col) const {
+    if (!stmt_) return {};
     const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, col));
-    return p ? QString::fromUtf8(p, sqlite3_column_bytes(stmt_, col)) : QString();
+    return p ? QByteArrayView(p, sqlite3_column_bytes(stmt_, col)) : QByteArrayView();
 }
 
 // ---------------------------------------------------------------------------------

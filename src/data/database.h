@@ -8,6 +8,7 @@
 // failed write reaches the user with the usual messages: 3022 for a duplicate key,
 // 3260 when another user holds the database for writing, and so on.
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -28,10 +29,11 @@ namespace db {
 // Error numbers of the record-access conventions and of the error mapper.
 enum ErrorNumber : int {
     ErrNone = 0,
-    ErrPathNotFound = 76, // a folder that is not there (the mapper steps over it)
-    ErrBadPicture = 481,  // a file that is no picture (the mapper steps over it)
-    ErrOwnFirst = 1001,   // 1001..1200: the program's own errors, shown with their text
-    ErrEndProgram = 1060, // the program's own error that ends it after its message
+    ErrPathNotFound = 76,       // a folder that is not there (the mapper steps over it)
+    ErrBadPicture = 481,        // a file that is no picture (the mapper steps over it)
+    ErrOwnFirst = 1001,         // 1001..1200: the program's own errors, shown with their text
+    ErrEndProgram = 1060,       // the program's own error that ends it after its message
+    ErrAmountOutOfRange = 1100, // an amount or a total beyond what the system holds (a SUM too)
     ErrOwnLast = 1200,
     ErrLogFull = 2004,         // "Transaction Log Is Full, must commit or rollback"
     ErrEngine = 3000,          // any other engine failure; the text says what
@@ -255,6 +257,9 @@ public:
     qint64 int64(int col) const;
     double real(int col) const;
     QString text(int col) const;
+    // The text of `col` as the engine keeps it (UTF-8), valid until the statement moves
+    // on: for rows rendered without a QString of each value.
+    QByteArrayView utf8(int col) const;
 
 private:
     Statement& bindInt64(int index, std::int64_t value);

@@ -12,6 +12,12 @@ struct PeriodParts {
 };
 
 PeriodParts partsOf(qint16 year, qint16 month, qint16 sequence) {
+    // Every period of the data: a year of up to four digits, a month of two, a sequence of
+    // one are written as Str writes them, without its general rounding (a list of
+    // declarations writes one period a row).
+    if (year >= 0 && year <= 9999 && month >= 0 && month <= 99 && sequence >= 0 && sequence <= 9)
+        return {QString::number(year).rightJustified(4, u' '), QString::number(month).rightJustified(2, u'0'),
+                QString::number(sequence)};
     // The month plus 100 in three characters gives the month's two digits as its last two.
     return {qz_stdfu_mod::Str(int(year), 4, 0), qz_stdfu_mod::Str(int(month) + 100, 3, 0).mid(1, 2),
             qz_stdfu_mod::Str(int(sequence), 1, 0)};

@@ -6,6 +6,8 @@
 #include "deeds/deed_key.h"
 #include "framework/base/messages.h"
 
+#include <limits>
+
 namespace declaration_list {
 
 const QString kUnpaidVouchersQuestion = QStringLiteral(
@@ -14,12 +16,14 @@ const QString kUnpaidVouchersQuestion = QStringLiteral(
 
 namespace {
 
-// ?1 the agent, ?2 the filter switch, ?3 the year, ?4 1 when the filter lists anything.
+// ?1 the agent, ?2 and ?3 the first and last year listed, ?4 1 when the filter lists
+// anything. The engine reads the agent's declarations of those years only, by IDECLARA.
 const QString kListSql = QStringLiteral(
     "SELECT MaeAgente, DecAno, DecMes, DecSec, DecPresentada, DecTotalPercibido, DecPagosAdelan, "
     "DecMontoPagado, DecMontoDepositar, DecCantEsc, DecCantEscAnu, DecConsEmitidas, DecConsAnuladas, "
     "DecCantPagosAdelan, DecEscNroP, DecEscNroU, DecNroConsP, DecNroConsU FROM DECLARA "
-    "WHERE ?4 = 1 AND MaeAgente = ?1 AND (?2 = 0 OR DecAno = ?3) ORDER BY MaeAgente, DecAno, DecMes, DecSec");
+    "WHERE ?4 = 1 AND MaeAgente = ?1 AND DecAno BETWEEN ?2 AND ?3 ORDER BY MaeAgente, DecAno, DecMes, "
+    "DecSec");
 
 DeclarationRow readRow(const db::Statement& st, qint32 line) {
     int c = 0;
@@ -77,7 +81,7 @@ void Counters::count(const DeclarationRow& row) {
     if (isPresented(row.presented))
         ++presented;
     else
-        toPay += row.toDeposit;
+        toPayOutOfRange |= !addInto(toPay, row.toDeposit);
 }
 
 const QString& listSql() {
@@ -86,7 +90,10 @@ const QString& listSql() {
 
 QVariantList listParameters(const Filter& filter) {
     const bool lists = !withoutTrailingBlanks(filter.agent).isEmpty() && !(filter.byYear && filter.year == 0);
-    return {filter.agent, filter.byYear ? 1 : 0, filter.year, lists ? 1 : 0};
+    // Without the year filter every year (a key field is never NULL: it is stored as 0).
+    const qint64 first = filter.byYear ? filter.year : std::numeric_limits<qint64>::min();
+    const qint64 last = filter.byYear ? filter.year : std::numeric_limits<qint64>::max();
+    return {filter.agent, first, last, lists ? 1 : 0};
 }
 
 void completeRow(DeclarationRow& row, qint32 line) {

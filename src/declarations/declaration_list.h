@@ -77,6 +77,7 @@ struct Counters {
     int generated = 0;
     int presented = 0;
     Money toPay;
+    bool toPayOutOfRange = false; // the sum went beyond the amounts the system holds
     void count(const DeclarationRow& row);
 };
 

@@ -48,6 +48,7 @@ std::optional<Totals> compute(db::Database& d, const DeclarationKey& key, db::Er
     db::Statement st(d, kDeedsSql);
     st.bindAll(key.values());
     Totals t;
+    bool outOfRange = false; // a sum beyond the amounts the system holds
     bool anyDeed = false;
     bool anyCertificate = false;
     while (st.next()) {
@@ -61,7 +62,7 @@ std::optional<Totals> compute(db::Database& d, const DeclarationKey& key, db::Er
         ++t.deeds;
         if (paid) {
             ++t.paidVouchers;
-            t.paidInAdvance += total;
+            outOfRange |= !addInto(t.paidInAdvance, total);
         }
         if (certificate > 0) {
             ++t.certificates;
@@ -73,7 +74,7 @@ std::optional<Totals> compute(db::Database& d, const DeclarationKey& key, db::Er
         if (annulled)
             ++t.annulledDeeds;
         else
-            t.collected += total;
+            outOfRange |= !addInto(t.collected, total);
         if (!anyDeed) t.firstDeed = number;
         t.lastDeed = number;
         anyDeed = true;
@@ -82,7 +83,13 @@ std::optional<Totals> compute(db::Database& d, const DeclarationKey& key, db::Er
         error = st.error();
         return std::nullopt;
     }
-    t.toDeposit = t.collected - t.paidInAdvance;
+    const auto toDeposit = t.collected.minus(t.paidInAdvance);
+    if (outOfRange || !toDeposit) {
+        // Totals beyond the amounts the system holds are refused, never stored wrapped.
+        error = db::makeError(db::ErrAmountOutOfRange);
+        return std::nullopt;
+    }
+    t.toDeposit = *toDeposit;
     return t;
 }
 

@@ -1,5 +1,7 @@
 #include "deeds/deed_header.h"
 
+#include "agents/refusals.h"
+#include "agents/taxpayer_record.h"
 #include "data/cursor.h"
 #include "deeds/deed_store.h"
 #include "framework/base/messages.h"
@@ -72,6 +74,14 @@ DeedWriteState Execute(const DeedKey& key, const SaveData& data, qint16 deleteFl
                 return DeedWriteState::done();
             }
             if (!found) return DeedWriteState::refused(db::ErrNoCurrentRecord);
+            // The taxpayer was picked when the panel opened; another user may have removed
+            // it since. Asked under this step's write lock, so the removal cannot come after.
+            if (data.taxpayer != 0) {
+                db::Error error;
+                const auto stored = agents::taxpayerStored(deed_store::database(), data.taxpayer, error);
+                if (!stored) return DeedWriteState::from(error);
+                if (!*stored) return agents::taxpayerGone(data.taxpayer);
+            }
             if (!header.edit()) return DeedWriteState::from(header.error());
             deed_store::setDeedDate(header, data.date, lineCount);
             header.set(QStringLiteral("PCabPadCuit"), data.cuit);

@@ -56,7 +56,9 @@ struct SaveData {
 // above 0, annulled ones included) it stores their count, the date with its
 // month and year, today as the store date, the taxpayer and the total; every
 // other column stays as it was. A header that does not exist is reported (3021)
-// and nothing is written.
+// and nothing is written; so is a taxpayer number (not 0) that the register no
+// longer holds (agents::ErrTaxpayerGone, with its message), checked in the same
+// write transaction.
 // When the deed has no line, the header is removed if `deleteFlag` is 1 (kept
 // otherwise) and "No tiene Operaciones Grabadas!" is shown.
 DeedWriteState Execute(const QString& agent, const qint16& year, const qint16& bis, const qint32& number,

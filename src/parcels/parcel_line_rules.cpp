@@ -22,6 +22,13 @@ int virFactor(const QString& propertyType) {
     return 0;
 }
 
+// The message of a valuation whose VIR goes beyond the amounts the system holds, for a
+// property type that gives one; "" otherwise.
+QString virOutOfRange(const ParcelLine& line) {
+    if (virFactor(line.propertyType) == 0 || virOf(line.valuation, line.propertyType, line.share)) return {};
+    return QStringLiteral("La Valuación Fiscal es demasiado grande. ") + Money::outOfRangeMessage();
+}
+
 // The message of a share that is no share (0 or less, or above 100 %).
 QString shareRefusal(Money share) {
     if (share <= Money()) return QStringLiteral("No tiene Parte Indivisa");
@@ -39,7 +46,8 @@ bool needsPrice(qint16 operationCode) {
 std::optional<Money> virOf(Money valuation, const QString& propertyType, Money share) {
     const int k = virFactor(propertyType);
     if (k == 0) return std::nullopt;
-    return valuation.times(k).percent(share);
+    const std::optional<Money> times = valuation.times(k);
+    return times ? times->percent(share) : std::nullopt;
 }
 
 std::optional<Money> amountOf(Money price, Money vir, qint16 operationCode) {
@@ -83,6 +91,7 @@ QString type(ParcelLine& line) {
 QString valuation(ParcelLine& line) {
     if (virFactor(line.propertyType) == 0) return QStringLiteral("Debe ingresar Tipo Inmueble R ó U");
     if (line.valuation <= Money()) return QStringLiteral("Debe Ingresar Valuación Fiscal!");
+    if (const QString refusal = virOutOfRange(line); !refusal.isEmpty()) return refusal;
     refreshVir(line);
     return QString();
 }
@@ -120,7 +129,7 @@ QString saveRefusal(SaveCheck check, const ParcelLine& l, qint16 operationCode) 
         break;
     case SaveCheck::Valuation:
         if (l.valuation <= Money()) return QStringLiteral("Debe Ingresar Valuación Fiscal!");
-        break;
+        return virOutOfRange(l);
     case SaveCheck::Amount:
         if (forSave(l, operationCode).amount <= Money())
             return QStringLiteral("Impuesto Calculado no debe ser cero!");

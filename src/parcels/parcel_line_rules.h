@@ -20,7 +20,8 @@ namespace parcels {
 bool needsPrice(qint16 operationCode);
 
 // The VIR: valuation × k × share / 100 to four decimals, k 3 for a rural ("R")
-// and 2 for an urban ("U") property; nothing for another type.
+// and 2 for an urban ("U") property; nothing for another type, and nothing for a VIR
+// beyond the amounts the system holds (the valuation's exit and the save refuse it).
 std::optional<Money> virOf(Money valuation, const QString& propertyType, Money share);
 
 // The amount, the parcel's taxable base: the price when it is above 0 and above

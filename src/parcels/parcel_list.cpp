@@ -32,7 +32,7 @@ std::optional<ParcelList> loadList(const DeedKey& key, qint16 operationCode, db:
     list.rows = std::move(*rows);
     list.count = int(list.rows.size());
     for (const ParcelRow& row : list.rows)
-        list.total += row.values.amount;
+        list.totalOutOfRange |= !addInto(list.total, row.values.amount);
     return list;
 }
 

@@ -28,6 +28,7 @@ struct ParcelList {
     std::vector<ParcelRow> rows;
     int count = 0;
     Money total;
+    bool totalOutOfRange = false; // the sum went beyond the amounts the system holds
 };
 
 // The list of the deed's parcels of `operationCode`; nothing, with `error` set

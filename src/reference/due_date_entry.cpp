@@ -19,15 +19,18 @@ const QString kDatePicture = QStringLiteral("dd/mm/yyyy");
 
 DueDateEntry::DueDateEntry(qint16 year, qint16 month, qint16 day)
     : table_(db::appDb(), kTable, kIndex), mode_(QStringLiteral("UPD")), initialMode_(mode_) {
-    if (table_.moveFirst()) {
-        screen_.dueDate = table_.date(QStringLiteral("VenFecha"));
-        screen_.text = table_.text(QStringLiteral("VenDesc"));
-    } else {
-        mode_ = initialMode_ = QStringLiteral("INS");
-    }
     screen_.year = year;
     screen_.month = month;
     screen_.day = day;
+    // The key's own row, or empty fields to add it: never the values of another row (a key
+    // not found leaves the table on the row after it).
+    if (table_.find({year, month, day})) {
+        screen_.dueDate = table_.date(QStringLiteral("VenFecha"));
+        screen_.text = table_.text(QStringLiteral("VenDesc"));
+    } else {
+        if (table_.errorFlag()) tellError(table_.error());
+        mode_ = initialMode_ = QStringLiteral("INS");
+    }
 }
 
 QString DueDateEntry::dueDateText() const {

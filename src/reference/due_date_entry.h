@@ -6,7 +6,7 @@
 //
 // The form holds one DueDateEntry from its start to its unload:
 //
-//   reference::DueDateEntry entry(year, month, day);  // start(): the first row's date shown
+//   reference::DueDateEntry entry(year, month, day);  // start(): the key's row, or empty
 //   focus enters the due date:  checkKey()            // mode "UPD" or "INS", the row shown
 //   due date left:              checkDueDate(text)    // "Fecha inválida" (title "VenAgente")
 //   Grabar or command 7:        confirm()             // Close after a write
@@ -37,9 +37,9 @@ public:
     enum class Next { Stay, Close };
     enum class Move { Previous = 0, Next = 1, First = 2, Last = 3 };
 
-    // The start routine: stands on the first row of the table and shows its due date and
-    // text under the given key (until the due-day check runs); an empty table gives a
-    // blank screen and mode "INS".
+    // The start routine: shows the row of the given key (mode "UPD"), or, when the table
+    // has no row of that key, empty fields in mode "INS". The due-day check still runs as
+    // the focus moves on (and reads the row again).
     DueDateEntry(qint16 year, qint16 month, qint16 day);
 
     QString mode() const { return mode_; } // "UPD", "INS" or "DLT"

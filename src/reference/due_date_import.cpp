@@ -5,7 +5,6 @@
 
 #include <QHash>
 
-#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -37,21 +36,12 @@ qint64 DueDateRecord::key() const {
 
 // A key field: a whole number of 16 bits.
 std::optional<qint16> readKeyField(DelimitedReader& reader, int field, QString& error) {
-    const QString raw = reader.text(field).trimmed();
-    if (!reader.recordOk()) return std::nullopt;
-    if (raw.isEmpty()) {
+    if (field < reader.fieldCount() && reader.rawField(field).trimmed().isEmpty()) {
         error = fieldError(reader, field, QStringLiteral("falta el número"));
         return std::nullopt;
     }
-    // Plain digits, the usual case, read at once; anything else as the reader reads numbers.
-    bool plain = false;
-    const int whole = raw.toInt(&plain, 10);
-    const double value = plain ? double(whole) : reader.number(field);
+    const qint64 value = reader.integer(field);
     if (!reader.recordOk()) return std::nullopt;
-    if (value != std::trunc(value)) {
-        error = fieldError(reader, field, QStringLiteral("no es un número entero"));
-        return std::nullopt;
-    }
     if (value < std::numeric_limits<qint16>::min() || value > std::numeric_limits<qint16>::max()) {
         error = fieldError(reader, field, QStringLiteral("número fuera de rango"));
         return std::nullopt;
@@ -80,7 +70,7 @@ std::optional<DueDateRecord> readDueDate(DelimitedReader& reader, QString& error
 
 } // namespace
 
-ImportResult importDueDateFile(const QString& path) {
+ImportResult importDueDateFile(const QString& path, const RecordShown& shown) {
     std::vector<DueDateRecord> records;
     ImportResult result = readWholeFile<DueDateRecord>(path, kKind, readDueDate, records);
     if (!result.applied()) return result;
@@ -118,6 +108,7 @@ ImportResult importDueDateFile(const QString& path) {
             d, QStringLiteral("INSERT INTO VENAGENTE (VenAno, VenMes, VenDia, VenFecha, VenDesc) "
                               "VALUES (?1, ?2, ?3, ?4, ?5)"));
         for (const DueDateRecord& r : merged) {
+            if (shown) shown(QStringLiteral("Texto ") + r.text);
             const QString date = r.dueDate.toStorage();
             const auto before = stored.constFind(r.key());
             const bool found = before != stored.constEnd();
@@ -149,12 +140,12 @@ ImportResult importDueDateFile(const QString& path) {
 
 namespace PIMPORTAVENC_MOD {
 
-reference::ImportResult Execute(ProcedureHost& host, qint16& flag) {
+reference::ImportResult Execute(ProcedureHost& host, qint16& flag, const reference::RecordShown& shown) {
     flag = 1;
     const auto file =
         reference::chooseImportFile(host, QStringLiteral("ACTUALIZACION DE TABLAS DE VENCIMIENTOS"));
     if (!file) return {};
-    const reference::ImportResult result = reference::importDueDateFile(*file);
+    const reference::ImportResult result = reference::importDueDateFile(*file, shown);
     if (result.applied()) flag = 0;
     return result;
 }

@@ -15,11 +15,16 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace reference {
+
+// Told "Texto " and the period text of each record as it is applied, for the status bar.
+using RecordShown = std::function<void(const QString&)>;
 
 // Imports the file at `path` (see table_import.h for the check of the whole file and
 // its messages) and tells the user how it ended.
-ImportResult importDueDateFile(const QString& path);
+ImportResult importDueDateFile(const QString& path, const RecordShown& shown = {});
 
 } // namespace reference
 
@@ -27,7 +32,7 @@ namespace PIMPORTAVENC_MOD {
 
 // Asks `host` for the file ("ACTUALIZACION DE TABLAS DE VENCIMIENTOS") and imports it. `flag`
 // becomes 0 when the file was applied, 1 otherwise (cancelled, not opened, refused or
-// not written).
-reference::ImportResult Execute(ProcedureHost& host, qint16& flag);
+// not written). `shown` is told each record's text as it is applied.
+reference::ImportResult Execute(ProcedureHost& host, qint16& flag, const reference::RecordShown& shown = {});
 
 } // namespace PIMPORTAVENC_MOD

@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 
 #include <limits>
+#include <optional>
 
 namespace reference {
 
@@ -87,19 +88,35 @@ QString provinceName(qint16 code) {
 
 bool containsFilter(const QString& text, const QString& filter) {
     // The list pattern ("*" any run, "?" one character) matched with the letters' case.
-    const QString pattern = qz_stdfu_mod::LikePattern(filter);
-    QString rx;
-    for (const QChar c : pattern) {
-        if (c == u'*')
-            rx += QStringLiteral(".*");
-        else if (c == u'?')
-            rx += u'.';
-        else
-            rx += QRegularExpression::escape(QString(c));
+    // A list tests every row against one filter: its expression is made once, and a
+    // pattern of runs only (the empty filter) matches every text without one.
+    struct Made {
+        QString filter;
+        bool everything = false;
+        QRegularExpression re;
+    };
+    thread_local std::optional<Made> made;
+    if (!made || made->filter != filter) {
+        const QString pattern = qz_stdfu_mod::LikePattern(filter);
+        QString rx;
+        bool everything = true;
+        for (const QChar c : pattern) {
+            if (c == u'*') {
+                rx += QStringLiteral(".*");
+                continue;
+            }
+            everything = false;
+            if (c == u'?')
+                rx += u'.';
+            else
+                rx += QRegularExpression::escape(QString(c));
+        }
+        made = Made{filter, everything,
+                    everything ? QRegularExpression()
+                               : QRegularExpression(QRegularExpression::anchoredPattern(rx),
+                                                    QRegularExpression::DotMatchesEverythingOption)};
     }
-    const QRegularExpression re(QRegularExpression::anchoredPattern(rx),
-                                QRegularExpression::DotMatchesEverythingOption);
-    return re.match(rightTrimmed(text)).hasMatch();
+    return made->everything || made->re.match(rightTrimmed(text)).hasMatch();
 }
 
 bool localityForPostalCode(const QString& typed, const QString& postalBefore, Locality& locality) {

@@ -19,17 +19,25 @@ DueDateRow dueDateRowOf(const db::Cursor& c) {
                       rightTrimmed(c.text(QStringLiteral("VenDesc")))};
 }
 
-// The rows of VENAGENTE in key order from `start` (the first row when empty) that `listed` takes.
-template <class Listed> QList<DueDateRow> dueDatesFrom(const QVariantList& start, Listed listed) {
+// The rows of VENAGENTE in key order from `start` (the first row when empty) that `listed`
+// takes, up to the first that `inRange` refuses.
+template <class Listed, class InRange>
+QList<DueDateRow> dueDatesFrom(const QVariantList& start, Listed listed, InRange inRange) {
     QList<DueDateRow> rows;
     db::Cursor c(db::appDb(), QStringLiteral("VENAGENTE"), QStringLiteral("IVENAGENTE"));
     if (!c.isOpen()) return rows;
     for (bool on = start.isEmpty() ? c.moveFirst() : c.seek(QStringLiteral(">="), start); on;
          on = c.moveNext()) {
         const DueDateRow row = dueDateRowOf(c);
+        if (!inRange(row)) break;
         if (listed(row)) rows << row;
     }
     return rows;
+}
+
+// A month filter that names a month.
+bool isMonth(qint16 month) {
+    return month >= 1 && month <= 12;
 }
 
 } // namespace
@@ -39,12 +47,26 @@ bool holidayListed(const QzDate& day, qint16 yearFilter, qint16 monthFilter) {
            (monthFilter == 0 || qzdtfun_mod::Month(day) == monthFilter);
 }
 
+QVariantList holidaySeek(qint16 yearFilter, qint16 monthFilter) {
+    if (yearFilter < 1 || yearFilter > 9999) return {};
+    return {db::toStorage(QzDate::fromYmd(yearFilter, isMonth(monthFilter) ? monthFilter : 1, 1))};
+}
+
+bool holidayInRange(const QzDate& day, qint16 yearFilter, qint16 monthFilter) {
+    if (holidaySeek(yearFilter, monthFilter).isEmpty()) return true;
+    return !day.isEmpty() && day.year() == yearFilter &&
+           (!isMonth(monthFilter) || day.month() == monthFilter);
+}
+
 QList<HolidayRow> holidayRows(qint16 yearFilter, qint16 monthFilter) {
     QList<HolidayRow> rows;
     db::Cursor c(db::appDb(), QStringLiteral("FERIADO"), QStringLiteral("IFERIADO"));
     if (!c.isOpen()) return rows;
-    for (bool on = c.moveFirst(); on; on = c.moveNext()) {
+    const QVariantList start = holidaySeek(yearFilter, monthFilter);
+    for (bool on = start.isEmpty() ? c.moveFirst() : c.seek(QStringLiteral(">="), start); on;
+         on = c.moveNext()) {
         const QzDate day = c.date(QStringLiteral("FeriadoFecha"));
+        if (!holidayInRange(day, yearFilter, monthFilter)) break;
         if (holidayListed(day, yearFilter, monthFilter))
             rows << HolidayRow{day, rightTrimmed(c.text(QStringLiteral("FeriadoDesc")))};
     }
@@ -60,9 +82,23 @@ bool dueDateListed(const DueDateRow& row, qint16 dueDay, qint16 yearFilter, qint
            (monthFilter == 0 || row.month == monthFilter);
 }
 
+QVariantList dueDateSeek(qint16 dueDay, qint16 yearFilter, qint16 monthFilter) {
+    if (yearFilter == 0) return {};
+    if (monthFilter == 0) return {yearFilter};
+    return {yearFilter, monthFilter, dueDay};
+}
+
+bool dueDateInRange(const DueDateRow& row, qint16 dueDay, qint16 yearFilter, qint16 monthFilter) {
+    if (yearFilter == 0) return true;
+    if (monthFilter == 0) return row.year == yearFilter;
+    return row.year == yearFilter && row.month == monthFilter && row.day == dueDay;
+}
+
 QList<DueDateRow> dueDateRows(qint16 dueDay, qint16 yearFilter, qint16 monthFilter) {
     return dueDatesFrom(
-        {}, [&](const DueDateRow& r) { return dueDateListed(r, dueDay, yearFilter, monthFilter); });
+        dueDateSeek(dueDay, yearFilter, monthFilter),
+        [&](const DueDateRow& r) { return dueDateListed(r, dueDay, yearFilter, monthFilter); },
+        [&](const DueDateRow& r) { return dueDateInRange(r, dueDay, yearFilter, monthFilter); });
 }
 
 bool pickerListed(const DueDateRow& row, const DueDateFilters& f) {
@@ -71,8 +107,10 @@ bool pickerListed(const DueDateRow& row, const DueDateFilters& f) {
 }
 
 QList<DueDateRow> pickerRows(const DueDateFilters& filters) {
-    return dueDatesFrom({filters.year, filters.month, filters.day},
-                        [&](const DueDateRow& r) { return pickerListed(r, filters); });
+    return dueDatesFrom(
+        {filters.year, filters.month, filters.day},
+        [&](const DueDateRow& r) { return pickerListed(r, filters); },
+        [](const DueDateRow&) { return true; });
 }
 
 bool readPickerDateFilter(const QString& typed, QzDate& dueDate) {

@@ -27,6 +27,11 @@ struct HolidayRow {
 // A day is listed when the year filter is 0 or its year, and the month filter 0 or its
 // month (the empty date counts as month 0).
 bool holidayListed(const QzDate& day, qint16 yearFilter, qint16 monthFilter);
+// The part of IFERIADO that holds the listed days: the key to seek (">="; empty: from the
+// first row) and whether a day read from there still lies in it (the walk ends at the first
+// that does not). With a year the list reads that year (or month) only.
+QVariantList holidaySeek(qint16 yearFilter, qint16 monthFilter);
+bool holidayInRange(const QzDate& day, qint16 yearFilter, qint16 monthFilter);
 // The listed days in date order ("Cantidad" is their count).
 QList<HolidayRow> holidayRows(qint16 yearFilter, qint16 monthFilter);
 
@@ -38,6 +43,11 @@ qint16 dueDayFilter(bool agentRowPresent, qint16 agentDueDay);
 // A due date is listed when its due day equals the due-day filter (0 only lists rows of
 // due day 0), and the year and month filters are 0 or equal its year and month.
 bool dueDateListed(const DueDateRow& row, qint16 dueDay, qint16 yearFilter, qint16 monthFilter);
+// The part of IVENAGENTE (year, month, due day) that holds the listed due dates, as for the
+// days above: with a year the list reads that year (with a month too, that month's rows of
+// the due day) only.
+QVariantList dueDateSeek(qint16 dueDay, qint16 yearFilter, qint16 monthFilter);
+bool dueDateInRange(const DueDateRow& row, qint16 dueDay, qint16 yearFilter, qint16 monthFilter);
 // The listed due dates in key order ("Cantidad" is their count).
 QList<DueDateRow> dueDateRows(qint16 dueDay, qint16 yearFilter, qint16 monthFilter);
 

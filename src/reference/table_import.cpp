@@ -13,6 +13,10 @@ QString finishedMessage(int added, int updated) {
     return QStringLiteral("Proceso Terminado\nAgregados: %1. Actualizados: %2.").arg(added).arg(updated);
 }
 
+QString noRecordsMessage() {
+    return QStringLiteral("El archivo no tiene ningún registro. No se realizaron cambios.");
+}
+
 QString refusedMessage(const QString& kind, const QStringList& lineErrors, int records) {
     QString text =
         lineErrors.size() >= records
@@ -45,6 +49,8 @@ void tellOutcome(const ImportResult& result, const QString& kind) {
         Msg::box(finishedMessage(result.added, result.updated), Msg::OkOnly | Msg::Information);
     else if (result.status == ImportResult::Status::Refused)
         Msg::box(refusedMessage(kind, result.lineErrors, result.records), Msg::OkOnly | Msg::Exclamation);
+    else if (result.status == ImportResult::Status::NoRecords)
+        Msg::box(noRecordsMessage(), Msg::OkOnly | Msg::Exclamation);
 }
 
 } // namespace reference

@@ -6,8 +6,9 @@
 // An import reads and checks every record of the file first. A file that holds a record
 // that cannot be read (a missing field, a date or number that does not read, a key out
 // of range) is refused whole: nothing changes and the message names the lines at fault;
-// a file none of whose records reads is told as a file of another kind. A good file is
-// applied in one transaction. Blank lines are passed over.
+// a file none of whose records reads is told as a file of another kind, and a file
+// without a record (empty, or blank lines only) as one that holds no record. A good file
+// is applied in one transaction. Blank lines are passed over.
 
 #include "framework/base/delimited_file.h"
 #include "framework/base/procedure_host.h"
@@ -26,6 +27,7 @@ struct ImportResult {
         Cancelled, // the file dialog was cancelled: "Cancela"
         NotOpened, // the file could not be opened or is no text: "Error de Apertura" / "Error de Importación"
         Refused,   // records that cannot be read: nothing changed, the lines were named
+        NoRecords, // not one record in the file: nothing changed, told
         Failed,    // the table could not be written: nothing changed, the error was told
     };
     Status status = Status::Cancelled;
@@ -39,6 +41,9 @@ struct ImportResult {
 
 // "Proceso Terminado", and on a second line what was added and updated.
 QString finishedMessage(int added, int updated);
+
+// The message of a file without a record.
+QString noRecordsMessage();
 
 // The message of a refused file. `kind` names the table's files ("días no
 // laborables"); when no record at all could be read the file is told as one of
@@ -55,16 +60,17 @@ std::optional<QString> chooseImportFile(ProcedureHost& host, const QString& titl
 // Reads the whole file at `path` with `readRecord`, which reads the current record of
 // the reader and either gives the record or leaves the reason in `error` (a record that
 // the reader itself found at fault is taken as such). On an open failure the user is
-// told ("Error de Apertura", "Error de Importación") and NotOpened comes back; with
-// lines at fault, they are told under `kind` and Refused comes back. Otherwise the
-// result's status is Applied (still to be applied) and `records` holds the file's
-// records in order.
+// told ("Error de Apertura", "Error de Importación") and NotOpened comes back, as for a
+// file that breaks off (a NUL) further on; with lines at fault, they are told under
+// `kind` and Refused comes back; a file without a record is told and NoRecords comes
+// back. Otherwise the result's status is Applied (still to be applied) and `records`
+// holds the file's records in order.
 template <class Record, class ReadRecord>
 ImportResult readWholeFile(const QString& path, const QString& kind, ReadRecord readRecord,
                            std::vector<Record>& records);
 
-// The message of the result (for Applied and Refused), shown through the message
-// service; the other outcomes were told where they happened.
+// The message of the result (for Applied, Refused and NoRecords), shown through the
+// message service; the other outcomes were told where they happened.
 void tellOutcome(const ImportResult& result, const QString& kind);
 
 // --- implementation ------------------------------------------------------------------
@@ -90,9 +96,15 @@ ImportResult readWholeFile(const QString& path, const QString& kind, ReadRecord 
         else if (result.lineErrors.isEmpty())
             records.push_back(std::move(*record));
     }
-    if (!result.lineErrors.isEmpty()) {
+    if (reader.status() != DelimitedReader::Opened) {
         records.clear();
-        result.status = ImportResult::Status::Refused;
+        tellUnreadableFile(reader.status());
+        result.status = ImportResult::Status::NotOpened;
+        return result;
+    }
+    if (result.records == 0 || !result.lineErrors.isEmpty()) {
+        records.clear();
+        result.status = result.records == 0 ? ImportResult::Status::NoRecords : ImportResult::Status::Refused;
         tellOutcome(result, kind);
         return result;
     }

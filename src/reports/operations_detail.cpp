@@ -61,6 +61,7 @@ Money FixedAmountFor(const QList<Money>& fixed, int deedYear) {
 std::optional<qint16> GrantorCount(Money tax, Money fixedAmount) {
     if (fixedAmount.isZero()) return std::nullopt;
     const int64_t a = tax.raw(), b = fixedAmount.raw();
+    if (b == -1) return std::nullopt; // no count of this (and the one quotient that would not fit)
     int64_t q = a / b;
     const int64_t r = a % b;
     // Half to even: a remainder of exactly half a fixed amount goes to the even count.

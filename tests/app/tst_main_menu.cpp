@@ -215,7 +215,8 @@ private slots:
         QCOMPARE(text(mainMenu(), "edtQZVVs"), QStringLiteral("1.10"));
     }
 
-    // The manual is handed to the desktop without waiting; when it is missing nothing happens.
+    // The manual is handed to the desktop without waiting; when it is missing, the user is
+    // told so.
     void manualOpensOnlyWhenPresent() {
         Msg::Scripted msg;
         QList<QUrl> opened;
@@ -230,7 +231,9 @@ private slots:
         QAction* manualItem = menuItem(main.get(), "&Ayuda", "Manual del Usuario");
         chooseAction(manualItem);
         QVERIFY(opened.isEmpty());
-        QVERIFY(msg.shown.isEmpty());
+        const QStringList missing{"No se encuentra el Manual del Usuario: falta el archivo MANUAL.pdf en la "
+                                  "carpeta de trabajo y en la del programa."};
+        QCOMPARE(msg.texts(), missing);
         QVERIFY(mainMenu()->isOpen());
         // With MANUAL.pdf in the working folder, that file is handed to the desktop.
         QFile manual(work.filePath("MANUAL.pdf"));
@@ -240,7 +243,7 @@ private slots:
         QDir::setCurrent(wasCurrent);
         clsQZShell::setOpener(nullptr);
         QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(QFileInfo(manual).absoluteFilePath())});
-        QVERIFY(msg.shown.isEmpty());
+        QCOMPARE(msg.texts(), missing); // nothing more said
     }
 
     void backupFromTheMenu() {

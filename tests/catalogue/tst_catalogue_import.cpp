@@ -137,6 +137,34 @@ private slots:
         QCOMPARE(storedEntry(d, 8), later);
     }
 
+    // Every number at the edge of its field's size is taken as written, negative ones too.
+    void largestValuesOfTheirSizesImport() {
+        support::TempDataFolder data;
+        QVERIFY(data.ok());
+        CatalogueEntry largest = support::sampleEntry(9999), smallest = support::sampleEntry(-9999);
+        for (CatalogueEntry* e : {&largest, &smallest}) {
+            const qint64 sign = e == &largest ? 1 : -1;
+            catalogue::visitFields(*e, [&](int i, auto& member) {
+                using T = std::decay_t<decltype(member)>;
+                const catalogue::FieldInfo& f = catalogue::fields()[size_t(i)];
+                qint64 limit = 1;
+                for (int d = 0; d < f.digits - f.decimals; ++d)
+                    limit *= 10;
+                if constexpr (std::is_same_v<T, Money>)
+                    member = Money::fromRaw(sign * (limit * Money::kScale - 1));
+                else if constexpr (std::is_same_v<T, qint16>)
+                    member = qint16(sign * (limit - 1));
+            });
+        }
+        QCOMPARE(largest.yearRates(2023).fixedAmount.toPlainString(), QStringLiteral("99999999.9999"));
+        QCOMPARE(largest.base.aliquot.toPlainString(), QStringLiteral("99.9999"));
+        const auto outcome =
+            catalogue::importCatalogueFile(file("largest.txt", linesOf({largest, smallest})));
+        QCOMPARE(outcome.status, ImportStatus::Imported);
+        QCOMPARE(storedEntry(data.db(), 9999), largest);
+        QCOMPARE(storedEntry(data.db(), -9999), smallest);
+    }
+
     void refusedFileChangesNothing_data() {
         QTest::addColumn<QStringList>("lines");
         QTest::addColumn<int>("status");
@@ -175,6 +203,40 @@ private slots:
             << broken(8, "-32769") << int(ImportStatus::BadRecords) << expectLine500("campo 8: -32769");
         QTest::newRow("line 500: real-estate flag beyond 16 bits")
             << broken(39, "70000") << int(ImportStatus::BadRecords) << expectLine500("campo 39: 70000");
+        // Whole-number fields take no fraction; texts no control character nor a byte
+        // Windows-1252 leaves undefined; every number fits its field's size.
+        QTest::newRow("line 500: code 12.5") << broken(1, "12.5") << int(ImportStatus::BadRecords)
+                                             << expectLine500("Línea 500, campo 1: no es un número entero");
+        QTest::newRow("line 500: type 2.7") << broken(8, "2.7") << int(ImportStatus::BadRecords)
+                                            << expectLine500("Línea 500, campo 8: no es un número entero");
+        QTest::newRow("line 500: an undefined byte in the description")
+            << broken(3, QStringLiteral("COMPRAVENTA ") + QChar(0x81)) << int(ImportStatus::BadRecords)
+            << expectLine500("Línea 500, campo 3: contiene un carácter no válido (código 0x81)");
+        QTest::newRow("line 500: a CR inside the concept")
+            << broken(2, "COMPRA\rVENTA") << int(ImportStatus::BadRecords)
+            << expectLine500("Línea 500, campo 2: contiene un carácter no válido (código 0x0D)");
+        QTest::newRow("line 500: a fixed amount of 10^13")
+            << broken(11, "10000000000000") << int(ImportStatus::BadRecords)
+            << expectLine500("Línea 500, campo 11: 10000000000000 está fuera del rango de OperaImpFijo "
+                             "(hasta 5 cifras enteras)");
+        QTest::newRow("line 500: a minimum of 2018 with six whole digits")
+            << broken(22, "-100000") << int(ImportStatus::BadRecords)
+            << expectLine500("campo 22: -100000 está fuera del rango de OperaMin2018 (hasta 5 cifras");
+        QTest::newRow("line 500: a fixed amount of 2019 with nine whole digits")
+            << broken(26, "100000000") << int(ImportStatus::BadRecords)
+            << expectLine500("campo 26: 100000000 está fuera del rango de OperaFijo2019 (hasta 8 cifras");
+        QTest::newRow("line 500: an aliquot of 100")
+            << broken(12, "100") << int(ImportStatus::BadRecords)
+            << expectLine500("campo 12: 100 está fuera del rango de OperaAlic2015 (hasta 2 cifras");
+        QTest::newRow("line 500: a base percentage of 100000")
+            << broken(7, "100000") << int(ImportStatus::BadRecords)
+            << expectLine500("campo 7: 100000 está fuera del rango de OperaBaseImp");
+        QTest::newRow("line 500: a five-digit code")
+            << broken(1, "10000") << int(ImportStatus::BadRecords)
+            << expectLine500("Línea 500, campo 1: 10000 está fuera del rango de OperaNro (-9999 a 9999)");
+        QTest::newRow("line 500: type 10")
+            << broken(8, "10") << int(ImportStatus::BadRecords)
+            << expectLine500("campo 8: 10 está fuera del rango de OperaTipo (-9 a 9)");
         QTest::newRow("line 500: a field beyond the 39th")
             << QStringList(good).replaceInStrings(QRegularExpression("^(500\\|.*)$"), "\\1|EXTRA")
             << int(ImportStatus::BadRecords) << expectLine500("Línea 500: tiene 40 campos");
@@ -195,6 +257,7 @@ private slots:
         QVERIFY(data.ok());
         storeCatalogue(data.db());
         const QStringList before = support::catalogueDump(data.db());
+        const QByteArray fileBefore = fileBytes(data.dbPath());
 
         const auto outcome = catalogue::importCatalogueFile(file("refused.txt", lines));
         QCOMPARE(int(outcome.status), status);
@@ -203,6 +266,7 @@ private slots:
         if (status == int(ImportStatus::BadRecords) && told.size() == 3)
             QVERIFY(!outcome.message().contains(QStringLiteral("Línea 499")));
         QCOMPARE(support::catalogueDump(data.db()), before);
+        QVERIFY(fileBytes(data.dbPath()) == fileBefore); // the database file byte for byte
     }
 
     void unreadableFiles_data() {
@@ -211,6 +275,14 @@ private slots:
         QTest::newRow("no such file") << QByteArray() << "Error de Apertura";
         QTest::newRow("not a text file")
             << QByteArray("1|A\0B|C", 7)
+            << "Error de Importación\nEl archivo no es un archivo de texto.\nEl nomenclador no se modificó.";
+        // Read in blocks, the file shows its NUL only after many good records.
+        QByteArray nulFurtherOn;
+        for (const QString& line : goodLines(2000))
+            nulFurtherOn += line.toLatin1() + "\r\n";
+        nulFurtherOn += QByteArray("2001|A\0B|C\r\n", 13);
+        QTest::newRow("a NUL after 2000 good records")
+            << nulFurtherOn
             << "Error de Importación\nEl archivo no es un archivo de texto.\nEl nomenclador no se modificó.";
     }
     void unreadableFiles() {
@@ -227,8 +299,10 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(bytes);
         }
+        const QByteArray fileBefore = fileBytes(data.dbPath());
         QCOMPARE(catalogue::importCatalogueFile(path).message(), message);
         QCOMPARE(support::catalogueDump(data.db()), before);
+        QVERIFY(fileBytes(data.dbPath()) == fileBefore);
     }
 
     // A write that fails half way (here the 301st row) is reported and undone whole.

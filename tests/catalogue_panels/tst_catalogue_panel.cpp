@@ -8,6 +8,7 @@
 #include "catalogue/panels/catalogue_objects.h"
 #include "catalogue/panels/wconsultanomenclador.h"
 #include "catalogue/panels/wvertodos.h"
+#include "data/database.h"
 #include "framework/dialogs/calc_window.h"
 #include "framework/dialogs/chooser.h"
 #include "framework/lists/work_grid.h"
@@ -15,6 +16,7 @@
 #include "framework/runtime/main_form.h"
 #include "framework/runtime/named_entries.h"
 #include "support/catalogue_builders.h"
+#include "support/damaged_files.h"
 #include "support/panel_bench.h"
 #include "support/panel_driving.h"
 #include "support/report_capture.h"
@@ -150,6 +152,33 @@ private slots:
         add(9500, "ARTE");
     }
     void cleanup() { bench.end(); }
+
+    // A catalogue whose table cannot be read (a damaged page of OPERA) is told as a database
+    // failure, not shown as an empty catalogue.
+    void anUnreadableCatalogueIsTold() {
+        const QString file = bench.data().dbPath();
+        QVERIFY(support::damageTablePage(file, "OPERA"));
+        {
+            // Another user's write: this program's connection reads the file again, not the
+            // pages it kept.
+            db::Database other;
+            QVERIFY(other.open(file));
+            QVERIFY(other.exec("UPDATE SISTEMA SET SistemaNro = SistemaNro"));
+        }
+        support::drive::through(
+            "WCONSULTANOMENCLADOR",
+            [] {
+                qint16 option = 1, code = 0;
+                WCONSULTANOMENCLADOR::QZObjDsp(option, code);
+            },
+            [this](QzPanel& p) {
+                QCOMPARE(support::drive::rows(&p), 0);
+                QCOMPARE(bench.msgs().shown.size(), 1);
+                QVERIFY2(bench.msgs().texts().first().startsWith("Error No."),
+                         qPrintable(bench.msgs().texts().first()));
+                p.unloadWithoutQuestion(CloseReason::User);
+            });
+    }
 
     // From the main menu: consult only, the whole catalogue in concept order, the first row
     // current with its detail, no menu bar and no toolbar; closing hands nothing back.

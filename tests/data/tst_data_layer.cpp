@@ -450,7 +450,7 @@ private slots:
     void objectsOutlivingTheirConnectionLetItGo_data() {
         QTest::addColumn<QString>("object");
         QTest::addColumn<bool>("destroyed"); // the connection object destroyed, not only closed
-        for (const char* object : {"statement", "transaction", "cursor"}) {
+        for (const char* object : {"statement", "transaction", "cursor", "walk"}) {
             QTest::addRow("%s, connection closed", object) << object << false;
             QTest::addRow("%s, connection destroyed", object) << object << true;
         }
@@ -477,6 +477,9 @@ private slots:
             transaction = std::make_unique<db::Transaction>(*conn);
             QVERIFY(transaction->ok());
             QVERIFY(conn->exec("DELETE FROM MAESTRO WHERE MaeAgente = 'S-1'"));
+        } else if (object == "walk") {
+            cursor = std::make_unique<Cursor>(*conn, "MAESTRO", "IMAESTRO");
+            QVERIFY(cursor->moveFirst()); // a walk under way: its statement holds the read lock
         } else {
             cursor = std::make_unique<Cursor>(*conn, "MAESTRO", "IMAESTRO");
             QVERIFY(cursor->find({"S-1"}));
@@ -502,7 +505,13 @@ private slots:
             QCOMPARE(statement->error().number, int(db::ErrCannotOpen));
         }
         if (transaction) QVERIFY(!transaction->commit());
-        if (cursor && !destroyed) {
+        if (object == "walk" && !destroyed) {
+            QVERIFY(!cursor->moveNext());
+            QVERIFY(conn->open(data.dbPath())); // opened again, the walk starts again
+            QVERIFY(cursor->moveFirst());
+            QVERIFY(cursor->moveNext());
+            QCOMPARE(cursor->text("MaeAgente"), QStringLiteral("S-2"));
+        } else if (cursor && !destroyed) {
             QVERIFY(!cursor->update());
             QVERIFY(!cursor->moveFirst());
             QVERIFY(conn->open(data.dbPath())); // opened again, the cursor reads again
@@ -689,6 +698,80 @@ private slots:
         for (c.moveLast(); !c.bof(); c.movePrevious())
             seen << QString::number(c.int32("PDetNro"));
         QCOMPARE(seen.join(','), QStringLiteral("5,3,1"));
+    }
+
+    // A walk steps one statement inside one read transaction: while it stands in its walk,
+    // another user's write waits (it sees a still picture); the read lock goes at the
+    // walk's end, at releaseRead() and when the event loop runs, and a positioning call
+    // holds none. The next move goes on from the place and meets what the other user
+    // wrote meanwhile.
+    void aWalkHoldsItsReadLockOnlyWhileItRuns_data() {
+        QTest::addColumn<QString>("letGo");
+        QTest::newRow("releaseRead") << "releaseRead";
+        QTest::newRow("the event loop") << "events";
+    }
+    void aWalkHoldsItsReadLockOnlyWhileItRuns() {
+        QFETCH(QString, letGo);
+        support::TempDataFolder data;
+        for (const char* a : {"S-1", "S-2", "S-4"}) {
+            support::Agent agent;
+            agent.maeAgente = a;
+            QVERIFY(support::insertAgent(data.db(), agent));
+        }
+        auto other = data.openSecondConnection();
+        QVERIFY(other);
+        other->setBusyTimeout(50);
+        const auto otherAdds = [&](const char* agent) {
+            return other->exec("INSERT INTO MAESTRO (MaeAgente) VALUES (?1)", {agent});
+        };
+        Cursor c(data.db(), "MAESTRO", "IMAESTRO");
+        QVERIFY(c.find({"S-1"}));
+        QVERIFY(otherAdds("S-0")); // a positioning call holds no lock
+        QVERIFY(c.moveNext());
+        QCOMPARE(c.text("MaeAgente"), QStringLiteral("S-2"));
+        QVERIFY(!otherAdds("S-3")); // the walk holds it
+        if (letGo == "releaseRead")
+            c.releaseRead();
+        else
+            QCoreApplication::processEvents();
+        QVERIFY(otherAdds("S-3"));
+        QStringList seen;
+        for (c.moveNext(); c.hasRow(); c.moveNext())
+            seen << c.text("MaeAgente");
+        QCOMPARE(seen.join(' '), QStringLiteral("S-3 S-4"));
+        QVERIFY(otherAdds("S-5")); // at its end the walk let go
+    }
+
+    // This connection's own writes during a walk are met as a walk by key meets them: a
+    // row added ahead is walked to, one deleted ahead is not, whatever cursor wrote them;
+    // the current row given a key further on goes on from its new key (as the cursor stands
+    // on it), so the rows it jumped over are not met and it is not met twice.
+    void aWalkMeetsItsOwnConnectionsWrites() {
+        support::TempDataFolder data;
+        for (const char* a : {"S-1", "S-2", "S-4", "S-6", "S-7", "S-9"}) {
+            support::Agent agent;
+            agent.maeAgente = a;
+            QVERIFY(support::insertAgent(data.db(), agent));
+        }
+        Cursor walk(data.db(), "MAESTRO", "IMAESTRO");
+        QStringList seen;
+        for (walk.moveFirst(); walk.hasRow(); walk.moveNext()) {
+            seen << walk.text("MaeAgente");
+            if (seen.last() == "S-2") {
+                Cursor writer(data.db(), "MAESTRO", "IMAESTRO");
+                writer.addNew();
+                writer.set("MaeAgente", "S-3");
+                QVERIFY(writer.update());
+                QVERIFY(writer.find({"S-4"}));
+                QVERIFY(writer.deleteRow());
+                QVERIFY(data.db().exec("INSERT INTO MAESTRO (MaeAgente) VALUES ('S-5')"));
+            } else if (seen.last() == "S-5") {
+                QVERIFY(walk.edit());
+                walk.set("MaeAgente", "S-8");
+                QVERIFY(walk.update());
+            }
+        }
+        QCOMPARE(seen.join(' '), QStringLiteral("S-1 S-2 S-3 S-5 S-9"));
     }
 
     // Descending index columns and equal keys (walked in insertion order).

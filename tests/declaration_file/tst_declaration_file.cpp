@@ -133,6 +133,10 @@ private slots:
         const FieldText f = declaration_file::wholeNumber(numerator, denominator, width);
         QCOMPARE(f.text, text);
         QCOMPARE(f.fits, fits);
+        // Written after what a line holds: the same characters, nothing before them touched.
+        QString line = QStringLiteral("8|A|");
+        QCOMPARE(declaration_file::appendWholeNumber(line, numerator, denominator, width), fits);
+        QCOMPARE(line, QStringLiteral("8|A|") + text);
     }
 
     void textsThatBreakARecord_data() {
@@ -151,6 +155,46 @@ private slots:
         QFETCH(QString, text);
         QFETCH(bool, fits);
         QCOMPARE(declaration_file::fitsInRecord(text), fits);
+        // The same text as stored (UTF-8): judged alike, and written whole after what the
+        // line already holds.
+        const QByteArray stored = text.toUtf8();
+        QCOMPARE(declaration_file::fitsInRecord(QByteArrayView(stored)), fits);
+        QString line = QStringLiteral("6|A");
+        declaration_file::appendUtf8(line, stored);
+        QCOMPARE(line, QStringLiteral("6|A") + text);
+    }
+
+    // A date written straight from its stored text reads as the date read first: dd/mm/yy,
+    // empty for the empty date and for a text that is no date.
+    void datesFromTheirStoredText_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("a day") << "2023-05-10"
+                               << "10/05/23";
+        QTest::newRow("year 2000") << "2000-01-01"
+                                   << "01/01/00";
+        QTest::newRow("the empty date") << "0100-01-01"
+                                        << "";
+        QTest::newRow("before year 100") << "0099-12-31"
+                                         << "";
+        QTest::newRow("no such day") << "2023-02-30"
+                                     << "";
+        QTest::newRow("with a time of day") << "2023-05-10 10:30:00"
+                                            << "10/05/23";
+        QTest::newRow("a blank before") << " 2023-05-10"
+                                        << "10/05/23";
+        QTest::newRow("a letter") << "2023-O5-10"
+                                  << "";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+    void datesFromTheirStoredText() {
+        QFETCH(QString, stored);
+        QFETCH(QString, written);
+        QString line = QStringLiteral("x|");
+        declaration_file::appendShortDate(line, stored.toUtf8());
+        QCOMPARE(line, QStringLiteral("x|") + written);
+        QCOMPARE(declaration_file::shortDate(QzDate::fromStorage(stored)), written);
     }
 
     void fileName_data() {
@@ -355,7 +399,8 @@ private slots:
         QCOMPARE(support::rowCount(data.db(), "ARCHIVO"), 5);
     }
 
-    // A text that would break a record stops the generation: no file, ARCHIVO untouched.
+    // A text that would break a record, or a number beyond the range, stops the generation:
+    // no file, ARCHIVO untouched.
     void brokenTextIsRefused_data() {
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("field");
@@ -382,6 +427,19 @@ private slots:
                                                   << "PPadPadLet"
                                                   << "|"
                                                   << "Escritura A-12-2023-0, Letra Partida (PPadPadLet)";
+        // A stored number beyond the amounts the system holds is no figure to write (it once
+        // wrapped or read as the least 64-bit number).
+        const QString beyond = QStringLiteral(": ") + Money::outOfRangeMessage();
+        QTest::newRow("deed total beyond the range")
+            << "PERCABE"
+            << "PCabTotalSel"
+            << "1e300"
+            << "Escritura A-12-2023-0, Total Sellos (PCabTotalSel)" + beyond;
+        QTest::newRow("whole number beyond the range")
+            << "PERCABE"
+            << "PCabCantOper"
+            << "9223372036854775807"
+            << "Escritura A-12-2023-0, Cantidad Operaciones (PCabCantOper)" + beyond;
     }
     void brokenTextIsRefused() {
         QFETCH(QString, table);

@@ -243,6 +243,40 @@ private slots:
         QCOMPARE(stored(data.db()).deeds, 4);
     }
 
+    // Totals beyond the amounts the system holds are refused with their message, never
+    // stored wrapped; the declaration keeps its totals.
+    void totalsBeyondTheRangeAreRefused_data() {
+        QTest::addColumn<QList<Deed>>("deeds");
+        const Money big = *Money::parse("600000000000000");
+        QTest::newRow("collected") << QList<Deed>{{.number = 1, .total = big}, {.number = 2, .total = big}};
+        QTest::newRow("paid in advance")
+            << QList<Deed>{{.number = 1, .total = big, .voucher = 5, .paidOn = kPaid},
+                           {.number = 2, .total = big, .voucher = 6, .paidOn = kPaid}};
+        // Each sum fits; collected less paid in advance does not.
+        QTest::newRow("to deposit") << QList<Deed>{
+            {.number = 1, .total = *Money::parse("-600000000000000"), .voucher = 5, .paidOn = kPaid},
+            {.number = 2, .total = big},
+            {.number = 3, .total = big}};
+    }
+    void totalsBeyondTheRangeAreRefused() {
+        QFETCH(QList<Deed>, deeds);
+        support::TempDataFolder data;
+        QVERIFY(data.ok());
+        addDeclaration(data.db(), 0);
+        QVERIFY(data.db().exec("UPDATE DECLARA SET DecCantEsc = 4, DecTotalPercibido = 10000"));
+        for (const Deed& deed : deeds)
+            addDeed(data.db(), deed);
+        const auto outcome = PACTUALDECLARA_MOD::Execute(kAgent, 2023, 5, 0);
+        QVERIFY(!outcome.state.ok());
+        QVERIFY(!outcome.stored);
+        QCOMPARE(outcome.state.number, int(db::ErrAmountOutOfRange));
+        QCOMPARE(stored(data.db()).deeds, 4);
+        QCOMPARE(stored(data.db()).collected, Money::fromInt(1));
+        Msg::Scripted messages;
+        db::reportWriteFailure(outcome.state);
+        QCOMPARE(messages.texts(), QStringList{Money::outOfRangeMessage()});
+    }
+
     // Installed as the deed list's recomputation: the list's close stores the totals.
     void deedListRecomputesOnClose() {
         support::TempDataFolder data;

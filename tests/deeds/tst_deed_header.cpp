@@ -20,6 +20,14 @@ PACTUALCABECERA_MOD::SaveData saveData() {
             *Money::parse("1234.56")};
 }
 
+// The taxpayer of saveData() in the register.
+void addTaxpayer(db::Database& d) {
+    support::Taxpayer t;
+    t.padronNro = 12;
+    t.padronNomCont = QStringLiteral("PEREZ JUAN");
+    QVERIFY(support::insertTaxpayer(d, t));
+}
+
 // Marks that other subsystems write on a header, and that the save keeps.
 void setOtherMarks(db::Database& d, const DeedKey& k) {
     QVERIFY(
@@ -228,6 +236,7 @@ private slots:
         addLine(data.db(), k, 2, 1);                    // annulled lines count
         addLine(data.db(), k, 0);                       // line 0 is no operation
         addLine(data.db(), key(3, "A", 2023, 0, 1), 3); // the same deed in another sequence
+        addTaxpayer(data.db());
 
         PACTUALCABECERA_MOD::SaveData in = saveData();
         in.date = date;
@@ -250,12 +259,36 @@ private slots:
         checkOtherMarks(h);
     }
 
+    // The collected total of the lines is summed by the engine: a sum beyond 64 bits is
+    // refused with its message, and the header keeps its count and total.
+    void totalBeyondTheRangeIsRefused() {
+        support::TempDataFolder data;
+        QVERIFY(data.ok());
+        const DeedKey k = key(3);
+        addHeader(data.db(), k);
+        QVERIFY(data.db().exec("UPDATE PERCABE SET PCabCantOper = 7, PCabTotalSel = 50000"));
+        for (int line : {1, 2}) {
+            support::DeedLine l = withKey<support::DeedLine>(k);
+            l.pdetNro = line;
+            l.pdetImpSel = *Money::parse("600000000000000");
+            QVERIFY(support::insertDeedLine(data.db(), l));
+        }
+        const DeedWriteState s = deed_header::storeLineCountAndTotal(k);
+        QVERIFY(!s.ok());
+        QCOMPARE(s.number, int(db::ErrAmountOutOfRange));
+        QCOMPARE(s.text, Money::outOfRangeMessage());
+        HeaderRow h(data.db(), k);
+        QCOMPARE(h->int16("PCabCantOper"), 7);
+        QCOMPARE(h->money("PCabTotalSel"), Money::fromInt(5));
+    }
+
     void storeDateFollowsTheDay() {
         support::TempDataFolder data;
         QVERIFY(data.ok());
         const DeedKey k = key(4);
         addHeader(data.db(), k);
         addLine(data.db(), k, 1);
+        addTaxpayer(data.db());
         QVERIFY(PACTUALCABECERA_MOD::Execute(k, saveData(), 0).ok());
         Clock::setFixed(QDateTime(QDate(2023, 5, 20), QTime(23, 59, 59)));
         QVERIFY(PACTUALCABECERA_MOD::Execute(k, saveData(), 0).ok());
@@ -279,6 +312,46 @@ private slots:
         QVERIFY(!s.text.isEmpty());
         QCOMPARE(support::rowCount(data.db(), "PERCABE"), 0);
         QVERIFY(msgs.shown.isEmpty());
+    }
+
+    // The deed names a taxpayer: one the register no longer holds (another user removed it
+    // after the panel picked it) is refused and the header keeps what it held; no taxpayer
+    // (0) needs none.
+    void saveChecksTheTaxpayer_data() {
+        QTest::addColumn<int>("taxpayer");
+        QTest::addColumn<bool>("inRegister");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("in the register") << 12 << true << true;
+        QTest::newRow("removed from the register") << 12 << false << false;
+        QTest::newRow("no taxpayer") << 0 << false << true;
+    }
+    void saveChecksTheTaxpayer() {
+        QFETCH(int, taxpayer);
+        QFETCH(bool, inRegister);
+        QFETCH(bool, saved);
+        support::TempDataFolder data;
+        QVERIFY(data.ok());
+        Msg::Scripted msgs;
+        const DeedKey k = key(3);
+        addHeader(data.db(), k);
+        addLine(data.db(), k, 1);
+        if (inRegister) addTaxpayer(data.db());
+        PACTUALCABECERA_MOD::SaveData in = saveData();
+        in.taxpayer = qint16(taxpayer);
+
+        const DeedWriteState s = PACTUALCABECERA_MOD::Execute(k, in, 0);
+        QCOMPARE(s.ok(), saved);
+        QVERIFY(msgs.shown.isEmpty()); // the caller tells the refusal
+        HeaderRow h(data.db(), k);
+        QCOMPARE(h->int16("PCabCantOper"), saved ? 1 : 0);
+        QCOMPARE(h->int16("PCabPadNro"), saved ? taxpayer : 0);
+        QCOMPARE(h->text("PCabPadNom"), saved ? in.name : QString());
+        if (!saved) {
+            QCOMPARE(s.number, 1005);
+            QCOMPARE(s.text,
+                     QStringLiteral("El Contribuyente Nro 12 ya no está en el Padrón de Contribuyentes: "
+                                    "elija de nuevo el Percibido. No se grabó la Escritura."));
+        }
     }
 
     void saveWithoutLines_data() {

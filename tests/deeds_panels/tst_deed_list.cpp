@@ -215,6 +215,63 @@ private slots:
         });
     }
 
+    // The declaration's deeds in IPERCABE order (protocol, number, year, bis, sequence),
+    // however they were stored, with the agent's trailing blanks not counting; deeds of
+    // its other declarations and of other agents are not listed.
+    void listsTheDeclarationsDeedsInKeyOrder() {
+        const auto stored = [](const char* protocol, int number, int year, int bis, int decMonth = 5,
+                               const char* agent = "S-0001") {
+            support::DeedHeader h = deed(number, Money::fromInt(1));
+            h.maeAgente = QString::fromLatin1(agent);
+            h.pcabEsPro = QString::fromLatin1(protocol);
+            h.pcabEsAno = year;
+            h.pcabEsBis = bis;
+            h.decMes = decMonth;
+            return h;
+        };
+        add(stored("B", 5, 2023, 0));
+        add(stored("A", 10, 2023, 0));
+        add(stored("A", 2, 2023, 1));
+        add(stored("A", 3, 2023, 0, 6)); // another month
+        add(stored("A", 2, 2023, 0));
+        add(stored("A", 7, 2023, 0, 5, "S-0001 "));
+        add(stored("A", 1, 2023, 0, 5, "S-0002")); // another agent
+        add(stored("A", 2, 2022, 0));
+        withList([] {
+            QStringList keys;
+            for (int r = 0; r < list()->grid()->model()->rowCount(); ++r)
+                keys << QStringList{cell(r, ColProtocol), cell(r, ColNumber), cell(r, ColDeedYear),
+                                    cell(r, ColBis)}
+                            .join('-');
+            QCOMPARE(keys.join(' '),
+                     QStringLiteral("A-2-2022-0 A-2-2023-0 A-2-2023-1 A-7-2023-0 A-10-2023-0 B-5-2023-0"));
+            QCOMPARE(fieldText("edtQZVXperce"), QString("6"));
+        });
+    }
+
+    // The four totals are shown once the load has ended, never a count under way.
+    void totalsAreShownOnceTheLoadHasEnded() {
+        for (int n = 1; n <= 3; ++n)
+            add(deed(n, Money::fromInt(10)));
+        withList([this] {
+            QCOMPARE(fieldText("edtQZVXperce"), QString("3"));
+            for (int n = 4; n <= 5; ++n)
+                add(deed(n, Money::fromInt(10)));
+            QSignalSpy counts(list()->findChild<QLineEdit*>("edtQZVXperce"), &QLineEdit::textChanged);
+            QSignalSpy amounts(list()->findChild<QLineEdit*>("edtQZVPcabtotalsel"), &QLineEdit::textChanged);
+            QTest::keyClick(list()->grid(), Qt::Key_F5);
+            QCOMPARE(list()->grid()->model()->rowCount(), 5);
+            const auto texts = [](const QSignalSpy& spy) {
+                QStringList t;
+                for (const QList<QVariant>& args : spy)
+                    t << args.at(0).toString();
+                return t.join(' ');
+            };
+            QCOMPARE(texts(counts), QStringLiteral("0 5")); // the reset, then the whole count
+            QCOMPARE(texts(amounts), QStringLiteral("0.00 50.00"));
+        });
+    }
+
     // Texts and dates read from the left, numbers from the right.
     void cellAlignmentByColumn() {
         add(deed(1, Money::fromInt(10), "", 3, QzDate::fromYmd(2023, 6, 1)));

@@ -9,8 +9,14 @@
 
 using namespace deed_list;
 
+// A row goes into the test table wrapped, so that it is not taken for a container of
+// the meta-type system (whose insert code the compiler warns about).
+struct RowCase {
+    WorkRow row;
+};
+
 Q_DECLARE_METATYPE(WorkValue)
-Q_DECLARE_METATYPE(WorkRow)
+Q_DECLARE_METATYPE(RowCase)
 
 class TstDeedListRows : public QObject {
     Q_OBJECT
@@ -73,24 +79,24 @@ private slots:
     }
 
     void stylesByStateWithPrecedence_data() {
-        QTest::addColumn<WorkRow>("row");
+        QTest::addColumn<RowCase>("row");
         QTest::addColumn<QString>("style"); // of the coloured columns; "" keeps the grid's colours
         const QzDate day = QzDate::fromYmd(2023, 6, 1);
-        QTest::newRow("live, no voucher") << deed("", 0, QzDate()) << "";
-        QTest::newRow("annulled") << deed("S", 0, QzDate()) << "WHT0RED";
-        QTest::newRow("annulled with blanks") << deed("S ", 0, QzDate()) << "WHT0RED";
-        QTest::newRow("voucher unpaid") << deed("", 7, QzDate()) << "WHT0BLU0";
-        QTest::newRow("voucher paid") << deed("", 7, day) << "WHT0BLU";
-        QTest::newRow("annulled, voucher unpaid: the voucher wins") << deed("S", 7, QzDate()) << "WHT0BLU0";
-        QTest::newRow("annulled, voucher paid: the voucher wins") << deed("S", 7, day) << "WHT0BLU";
-        QTest::newRow("payment date without voucher") << deed("", 0, day) << "";
-        QTest::newRow("certificate mark") << deed("", 0, QzDate(), 1) << "REDWHT0";
-        QTest::newRow("certificate mark under annulled") << deed("S", 0, QzDate(), 1) << "WHT0RED";
+        QTest::newRow("live, no voucher") << RowCase{deed("", 0, QzDate())} << "";
+        QTest::newRow("annulled") << RowCase{deed("S", 0, QzDate())} << "WHT0RED";
+        QTest::newRow("annulled with blanks") << RowCase{deed("S ", 0, QzDate())} << "WHT0RED";
+        QTest::newRow("voucher unpaid") << RowCase{deed("", 7, QzDate())} << "WHT0BLU0";
+        QTest::newRow("voucher paid") << RowCase{deed("", 7, day)} << "WHT0BLU";
+        QTest::newRow("annulled, voucher unpaid: the voucher wins") << RowCase{deed("S", 7, QzDate())} << "WHT0BLU0";
+        QTest::newRow("annulled, voucher paid: the voucher wins") << RowCase{deed("S", 7, day)} << "WHT0BLU";
+        QTest::newRow("payment date without voucher") << RowCase{deed("", 0, day)} << "";
+        QTest::newRow("certificate mark") << RowCase{deed("", 0, QzDate(), 1)} << "REDWHT0";
+        QTest::newRow("certificate mark under annulled") << RowCase{deed("S", 0, QzDate(), 1)} << "WHT0RED";
     }
     void stylesByStateWithPrecedence() {
-        QFETCH(WorkRow, row);
+        QFETCH(RowCase, row);
         QFETCH(QString, style);
-        const auto styles = rowStyles(stateOf(row));
+        const auto styles = rowStyles(stateOf(row.row));
         for (int c = 0; c < ColumnCount; ++c) {
             const bool never = c == ColAgent || c == ColSequence || c == ColTaxpayer;
             QString expected = never ? QString() : style;

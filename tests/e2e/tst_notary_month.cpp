@@ -32,6 +32,7 @@
 #include "framework/shell/backup.h"
 #include "support/golden.h"
 #include "support/panel_driving.h"
+#include "support/program_start.h"
 #include "support/report_capture.h"
 
 #include <QAction>
@@ -121,16 +122,13 @@ class TstNotaryMonth : public QObject {
     // The program's start: the INI file's data folder, the database, the main window and
     // the main menu.
     void start() {
-        QZ_DISP_MOD::resetForTests();
-        QZ_DISP_MOD::setShutdownPause(0);
-        QZ_DISP_MOD::setEndAction([this] { ++ended; });
-        AppObjects::registerAll();
-        AppObjects::registerShutdownSteps();
-        main = QZ_DISP_MOD::Main();
+        main = support::startProgram(
+            [] {
+                AppObjects::registerAll();
+                AppObjects::registerShutdownSteps();
+            },
+            [this] { ++ended; });
         QVERIFY(main);
-        QApplication::setActiveWindow(main.get());
-        QVERIFY(QTest::qWaitForWindowActive(main.get()));
-        QVERIFY(loaded("UNOVAL"));
     }
 
     // The program's end from the main menu's "Salir": the databases closed, the work
@@ -412,6 +410,10 @@ private slots:
         QCOMPARE(countOf("OPERA"), 4);
         QCOMPARE(countOf("FERIADO"), 4);
         QCOMPARE(countOf("VENAGENTE"), 9);
+        // Every period has a due date for each due day an agent can have (8, 9 or 10).
+        QCOMPARE(stored("SELECT group_concat(VenDia) FROM (SELECT DISTINCT VenDia FROM VENAGENTE ORDER BY 1)")
+                     .toString(),
+                 QStringLiteral("8,9,10"));
         QTRY_VERIFY(!loaded("WFERIADOS") && !loaded("WVENCIMIENTOS"));
     }
 

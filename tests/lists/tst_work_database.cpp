@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 class TstWorkDatabase : public QObject {
     Q_OBJECT
     QTemporaryDir temp_;
@@ -61,6 +63,18 @@ private slots:
                  QFileInfo(tmp.path()).absoluteFilePath());
     }
 
+    // The work tables hold names and CUITs: the file is its owner's alone from the moment it
+    // exists, whatever the process's umask, in TEMP and in the current folder alike.
+    void onlyItsOwnerReadsTheFile() {
+        const mode_t before = umask(0);
+        const bool opened = WorkDatabase::instance().open();
+        umask(before);
+        QVERIFY(opened);
+        const QFileDevice::Permissions own =
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser;
+        QCOMPARE(QFileInfo(WorkDatabase::instance().fileName()).permissions(), own);
+    }
+
     void everyNameTakenFallsBackToCurrentFolder() {
         QTemporaryDir crowded, current;
         for (int i = 0; i < 10000; ++i) {
@@ -76,6 +90,7 @@ private slots:
         const QFileInfo file(WorkDatabase::instance().fileName());
         QCOMPARE(file.absolutePath(), QFileInfo(current.path()).absoluteFilePath());
         QVERIFY(file.fileName().endsWith(QStringLiteral(".TMP")));
+        QVERIFY(!(file.permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup)));
         // No file of the crowded folder was touched.
         QCOMPARE(QFileInfo(crowded.filePath(QStringLiteral("_qz00000.MDB"))).size(), 0);
     }

@@ -18,6 +18,7 @@
 #include "support/reference_rows.h"
 #include "support/test_database.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -206,9 +207,11 @@ private slots:
         QVERIFY(msgs().texts().isEmpty());
     }
 
-    // The code check waits for the focus to enter a field: in "UPD" it then fills the form
-    // with the stored row, in "INS" on a stored code it tells "Ya existe el registro", in
-    // "UPD" on a code that is gone it tells "No se encontro el registro" and the form closes.
+    // The code is never typed: its check runs as the focus enters a field, and the form opens
+    // with the focus in its first field the user can type in (the locked code takes none).
+    // So as the form opens, "UPD" fills it with the stored row, "INS" on a stored code tells
+    // "Ya existe el registro", and "UPD" on a code that is gone tells "No se encontro el
+    // registro" and closes the form.
     void theCodeIsCheckedAsTheFocusEntersAField_data() {
         QTest::addColumn<QString>("mode");
         QTest::addColumn<int>("code");
@@ -226,23 +229,17 @@ private slots:
         QFETCH(int, code);
         QFETCH(QString, name);
         QFETCH(QString, message);
-        through(
-            "TLOCALIDAD",
-            [&] {
-                QString m = mode;
-                qint16 c = qint16(code);
-                TLOCALIDAD::QZObjDsp(m, c);
-            },
-            [&](QzPanel& p) {
-                // Open, and nothing checked yet.
-                QCOMPARE(msgs().texts(), QStringList());
-                QCOMPARE(text(&p, "edtQZA37"), QString());
-                widget(&p, "edtQZA37")->setFocus(Qt::TabFocusReason);
-                QCOMPARE(msgs().texts(), message.isEmpty() ? QStringList() : QStringList{message});
-                if (!loaded("TLOCALIDAD")) return;
-                QCOMPARE(text(&p, "edtQZA37"), name);
-                p.unloadWithoutQuestion(CloseReason::User);
-            });
+        const auto opened = whenOpen("TLOCALIDAD", [&](QzPanel& p) {
+            QCOMPARE(QApplication::focusWidget(), widget<QWidget>(&p, "cmbQZA36"));
+            QCOMPARE(text(&p, "edtQZA37"), name);
+            p.unloadWithoutQuestion(CloseReason::User);
+        });
+        QString m = mode;
+        qint16 c = qint16(code);
+        TLOCALIDAD::QZObjDsp(m, c);
+        // The code that is gone closes the form as it opens.
+        QTRY_COMPARE(*opened, !name.isEmpty());
+        QCOMPARE(msgs().texts(), message.isEmpty() ? QStringList() : QStringList{message});
         QVERIFY(!loaded("TLOCALIDAD"));
         QCOMPARE(stored(2), QString("3|ARROYO SECO|4600"));
     }
@@ -264,7 +261,7 @@ private slots:
             "TLOCALIDAD",
             [&] {
                 QString m = mode;
-                qint16 code = 2;
+                qint16 code = mode == "INS" ? 5 : 2; // a new code; a stored one
                 TLOCALIDAD::QZObjDsp(m, code);
             },
             [&](QzPanel& p) {

@@ -320,6 +320,42 @@ private slots:
                  (QStringList{"El % de Exención debe estar entre 0 y 100!", "No Graba!"}));
     }
 
+    // A tax beyond the amounts the system holds is refused at the save with its message:
+    // never stored, never offered for collection (it once wrapped to a negative tax and was
+    // stored as not collected without a question).
+    void taxBeyondTheRangeIsRefused_data() {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("fixedAmount"); // the catalogue's, every year
+        QTest::addColumn<QString>("steps");
+        QTest::newRow("99 grantors x 10^13") << 20 << "10000000000000"
+                                             << "code=20 grantors=99 save";
+        QTest::newRow("quantity x 10^13") << 140 << "10000000000000"
+                                          << "code=140 qty=99 save";
+        QTest::newRow("typed base x free aliquot")
+            << 9999 << "0"
+            << "freedesc=venta code=9999 calc=dos_veces freetype=1 base=922337203685477 freealiq=200 save";
+    }
+    void taxBeyondTheRangeIsRefused() {
+        QFETCH(int, code);
+        QFETCH(QString, fixedAmount);
+        QFETCH(QString, steps);
+        Entry e;
+        CatalogueEntry& entry = e.services.catalogue[qint16(code)];
+        entry.base.fixedAmount = money(fixedAmount);
+        entry.yearly.fill(entry.base);
+        QVERIFY(e.run(steps));
+        QCOMPARE(e.lastSave, SaveOutcome::Refused);
+        QVERIFY(e.m().tax().outOfRange);
+        QCOMPARE(e.v().PDetImpSel, Money());
+        if (code == 9999) QCOMPARE(e.v().PDetBImp, money("922337203685477")); // as typed
+        QCOMPARE(e.messages.texts().mid(e.messages.texts().size() - 2),
+                 (QStringList{outOfRangeMessage(), "No Graba!"}));
+        QVERIFY(outOfRangeMessage().contains(QStringLiteral("supera el máximo que el sistema admite")));
+        QVERIFY(e.services.collectionAskedFor.isEmpty());
+        QVERIFY(e.services.stored.empty());
+        QVERIFY(!e.m().closeRequested());
+    }
+
     void exemptionTypeAndResolution() {
         Entry e;
         QVERIFY(e.run("code=8 subject=2 tipexe=1"));

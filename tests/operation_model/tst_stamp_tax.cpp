@@ -91,7 +91,7 @@ private slots:
         QTest::addColumn<QString>("base");
         QTest::addColumn<QString>("computed");
         QTest::addColumn<QString>("stamp");
-        QTest::addColumn<QString>("flags"); // m: minimum applied, h: halved
+        QTest::addColumn<QString>("flags"); // m: minimum applied, h: halved, o: out of range
 
         // On a base: fiscal value or typed base, minimum, then exemption, then the half of 26.
         QTest::newRow("fiscal value x aliquot") << "code=1 aliq=0.015 valfis=1000"
@@ -379,6 +379,82 @@ private slots:
                                       << "0"
                                       << "";
 
+        // A product beyond the amounts Money holds: nothing is computed (never a wrapped,
+        // negative tax) and the line cannot be saved.
+        QTest::newRow("99 grantors x 10^13: out of range") << "code=20 fixed=10000000000000 grantors=99"
+                                                           << "Grantors"
+                                                           << "0"
+                                                           << "0"
+                                                           << "0"
+                                                           << "o";
+        QTest::newRow("92 grantors x 10^13 still fits") << "code=20 fixed=10000000000000 grantors=92"
+                                                        << "Grantors"
+                                                        << "0"
+                                                        << "920000000000000"
+                                                        << "920000000000000"
+                                                        << "";
+        QTest::newRow("quantity 2016 x fixed: out of range")
+            << "code=140 date=01/01/2016 fixed=10000000000000 qty=99"
+            << "Quantity"
+            << "0"
+            << "0"
+            << "0"
+            << "o";
+        QTest::newRow("quantity 2015, groups x computed: out of range")
+            << "code=140 date=20/06/2015 fixed=100000000000000 qty=61"
+            << "Quantity"
+            << "0"
+            << "0"
+            << "0"
+            << "o";
+        QTest::newRow("140 on parcels, quantity x fixed as base: out of range")
+            << "code=140 date=10/05/2017 fixed=10000000000000 qty=99 valfis=2000 fromfv=1"
+            << "Quantity"
+            << "0"
+            << "0"
+            << "0"
+            << "o";
+        QTest::newRow("base x aliquot: out of range") << "code=30 aliq=10000 base=100000000000000"
+                                                      << "OnBase"
+                                                      << "0"
+                                                      << "0"
+                                                      << "0"
+                                                      << "o";
+        QTest::newRow("code 9, years x fiscal value: out of range")
+            << "code=9 aliq=0.01 valfis=100000000000000 qty=99"
+            << "OnBase"
+            << "0"
+            << "0"
+            << "0"
+            << "o";
+        QTest::newRow("code 7, factor x fiscal value: out of range")
+            << "code=7 aliq=0.01 valfis=100000000000000 qty=100"
+            << "OnBase"
+            << "0"
+            << "0"
+            << "0"
+            << "o";
+        QTest::newRow("an aliquot whose percentage does not fit") << "code=30 aliq=100000000000000 base=0"
+                                                                  << "OnBase"
+                                                                  << "0"
+                                                                  << "0"
+                                                                  << "0"
+                                                                  << "o";
+        QTest::newRow("exemption of a fixed amount at the end of the range")
+            << "code=23 fixed=922337203685477.5807 subject=2 exemption=50"
+            << "FixedAmount"
+            << "0"
+            << "461168601842738.7903"
+            << "461168601842738.7903"
+            << "";
+        QTest::newRow("free: base x free aliquot out of range")
+            << "code=9999 base=922337203685477 freealiq=200"
+            << "Free"
+            << "0"
+            << "0"
+            << "0"
+            << "o";
+
         // Untaxed entries.
         QTest::newRow("not taxed, fiscal value kept as base") << "code=1 type=2 aliq=0.015 min=50 valfis=1000"
                                                               << "Untaxed"
@@ -413,6 +489,7 @@ private slots:
         QCOMPARE(r.stamp.toPlainString(), stamp);
         QCOMPARE(r.minimumApplied, flags.contains(u'm'));
         QCOMPARE(r.halved, flags.contains(u'h'));
+        QCOMPARE(r.outOfRange, flags.contains(u'o'));
     }
 
     void factors_data() {

@@ -442,8 +442,13 @@ private slots:
                 typeAndTab(p, "edtQZVPdetexcuil", "20123456785");
                 QCOMPARE(bench.msgs().texts().size(), 1); // a wrong check digit is told
                 QCOMPARE(text(p, "edtQZVPdetexcuil"), QStringLiteral("0"));
+                // Tab ran over the locked description to the code: going back to the CUIT
+                // leaves the code, whose check asks for the notary's data again.
+                QCOMPARE(focusedName(), QStringLiteral("edtQZVOperanro"));
                 bench.msgs().clear();
                 typeAndTab(p, "edtQZVPdetexcuil", "20123456786");
+                QCOMPARE(bench.msgs().texts(), QStringList{"Ingrese DAtos del Escribano"});
+                bench.msgs().clear();
                 typeAndTab(p, "edtQZVOperanro", "2");
                 QCOMPARE(parcelCodes, QList<qint16>{2});
                 saveCollected(p);

@@ -17,6 +17,9 @@ Money m(const char* text) {
 }
 
 // A line that passes every check.
+const QString kValuationTooLarge =
+    QStringLiteral("La Valuación Fiscal es demasiado grande. ") + Money::outOfRangeMessage();
+
 parcels::ParcelLine completeLine() {
     parcels::ParcelLine l;
     l.registerDigit = 1;
@@ -64,6 +67,16 @@ private slots:
                                     << "50"
                                     << "1000"
                                     << "";
+        // Beyond the amounts the system holds: no VIR (the exit and the save refuse it), never
+        // a wrapped one.
+        QTest::newRow("beyond the range") << "R"
+                                          << "100"
+                                          << "922337203685477"
+                                          << "";
+        QTest::newRow("largest that fits") << "R"
+                                           << "100"
+                                           << "307445734561825.8602"
+                                           << "922337203685477.5806";
     }
     void vir() {
         QFETCH(QString, type);
@@ -189,6 +202,9 @@ private slots:
             << "0" << QStringList{"Impuesto Calculado no debe ser cero!"};
         QTest::newRow("code 13 with a price") << 13 << "price"
                                               << "10" << QStringList{};
+        QTest::newRow("valuation whose VIR is beyond the range")
+            << 20 << "valuation"
+            << "922337203685477" << QStringList{kValuationTooLarge, "Impuesto Calculado no debe ser cero!"};
     }
     void saveChecks() {
         QFETCH(int, code);
@@ -204,7 +220,19 @@ private slots:
         if (field == "share") form.values.share = v;
         if (field == "type") form.values.propertyType = value;
         if (field == "price") form.values.price = v;
+        if (field == "valuation") form.values.valuation = v;
         QCOMPARE(form.checkForSave(), refusals);
+    }
+
+    // The valuation's exit tells a VIR beyond the range, and keeps no VIR from it.
+    void valuationBeyondTheRangeIsTold() {
+        parcels::ParcelLineForm form(20);
+        form.values = completeLine();
+        QCOMPARE(form.leaveValuation(), QString());
+        form.values.valuation = *Money::parse("922337203685477");
+        QCOMPARE(form.leaveValuation(), kValuationTooLarge);
+        QCOMPARE(form.values.vir, Money::fromInt(1500));
+        QCOMPARE(form.checkForSave().value(0), kValuationTooLarge);
     }
 
     // The save computes VIR and amount from the values as they stand: a share

@@ -96,6 +96,41 @@ private slots:
         QCOMPARE(BlockRow(data.db(), k, 1)->money("PPadTotal"), Money::fromInt(150000));
     }
 
+    // Sums beyond the amounts the system holds, of a block's lines or of the operation's
+    // blocks: the list says its total is out of range, "Grabar" refuses with the message
+    // and stores no total (the engine's sum once could wrap in the list's own addition).
+    void totalsBeyondTheRangeAreRefused_data() {
+        QTest::addColumn<QList<int>>("blockOfLine"); // each line of 600,000,000,000,000
+        QTest::newRow("two lines of one block") << QList<int>{1, 1};
+        QTest::newRow("two blocks of one line") << QList<int>{1, 2};
+    }
+    void totalsBeyondTheRangeAreRefused() {
+        QFETCH(QList<int>, blockOfLine);
+        support::TempDataFolder data;
+        QVERIFY(data.ok());
+        db::Database& d = data.db();
+        const DeedKey k = key(33);
+        const Money big = *Money::parse("600000000000000");
+        int line = 0;
+        for (int block : blockOfLine) {
+            if (!BlockRow(d, k, block).found()) addBlock(d, k, block, 13);
+            addLine(d, k, block, ++line, big);
+        }
+        const auto list = parcels::loadList(k, 13);
+        QVERIFY(list);
+        QCOMPARE(list->count, 2);
+        QVERIFY(list->totalOutOfRange);
+
+        parcels::ParcelEntry entry(k, 13, Money(), Money::fromInt(100));
+        Money total = Money::fromInt(7);
+        const DeedWriteState state = entry.save(total);
+        QVERIFY(!state.ok());
+        QCOMPARE(state.number, int(db::ErrAmountOutOfRange));
+        QCOMPARE(state.text, Money::outOfRangeMessage());
+        QCOMPARE(total, Money::fromInt(7));
+        QVERIFY(BlockRow(d, k, 1)->isNull("PPadTotal"));
+    }
+
     // Additions of one opening go into one new block, a later opening makes
     // another; "Grabar" stores each block its own total and hands back their sum.
     void openingsAndSave() {

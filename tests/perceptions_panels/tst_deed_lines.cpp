@@ -1,6 +1,7 @@
 // The rules of a deed's line grid without a window: which lines count towards the collected
 // total and the taxpayer requirement, and which are shown white on dark blue.
 
+#include "framework/base/numbers.h"
 #include "perceptions/panels/deed_lines.h"
 
 #include <QtTest>
@@ -53,6 +54,27 @@ private slots:
                 QCOMPARE(s.back, QColor(0, 0, 128));
             }
         }
+    }
+
+    // A collected total beyond the amounts the system holds is kept out: the figure shows
+    // it is out of range (the deed's save refuses it) instead of a wrapped amount.
+    void totalBeyondTheRange() {
+        LineRow line;
+        line.PDetPercibe = QStringLiteral("S");
+        line.PDetImpSel = *Money::parse("600000000000000");
+        LineFigures figures;
+        figures.add(line);
+        QVERIFY(!figures.totalOutOfRange);
+        figures.add(line);
+        QVERIFY(figures.totalOutOfRange);
+        line.PDetImpSel = *Money::parse("-600000000000000");
+        figures.add(line); // back in range, still no exact total
+        QVERIFY(figures.totalOutOfRange);
+        QCOMPARE(figures.count, 3);
+        const QString picture = QStringLiteral("######0.00;-#####0.00");
+        QCOMPARE(qz_stdfu_mod::FormatTotal(figures.total, figures.totalOutOfRange, picture),
+                 QStringLiteral("Fuera de rango"));
+        QCOMPARE(qz_stdfu_mod::FormatTotal(Money::fromInt(5), false, picture), QStringLiteral("5.00"));
     }
 
     // Nine columns are shown, in the grid's order, and every column is locked.

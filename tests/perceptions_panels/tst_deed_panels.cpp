@@ -394,6 +394,41 @@ private slots:
         QCOMPARE(lineCount(2), 0);
     }
 
+    // Another user removes the taxpayer the panel picked, before the deed is saved (the
+    // register allows it: no stored deed names it yet). The save refuses it, says so and keeps
+    // the panel open; the header names no taxpayer.
+    void aTaxpayerRemovedMeanwhileIsNotSaved() {
+        nextLines = {{"S", 100, 0}};
+        auto other = bench.data().openSecondConnection();
+        through(
+            "WNUEVAPERCEPCION",
+            [] {
+                QString agent = kAgent;
+                qint16 year = 2023, month = 5, sequence = 0;
+                WNUEVAPERCEPCION::QZObjDsp(agent, year, month, sequence);
+            },
+            [&](QzPanel& p) {
+                typeAndLeave(&p, "edtQZVPcabfecha", "10/05/2023");
+                choose(&p, "dynQZVPcabpadnro", "CONTRIBUYENTE DE PRUEBA");
+                click(&p, "qzBtn70");
+                QCOMPARE(lineCount(1), 1);
+                QVERIFY(other->exec("DELETE FROM PADRON WHERE PadronNro = 1"));
+                msgs().clear();
+                click(&p, "Grabo");
+                QCOMPARE(
+                    msgs().texts(),
+                    QStringList({"El Contribuyente Nro 1 ya no está en el Padrón de Contribuyentes: elija "
+                                 "de nuevo el Percibido. No se grabó la Escritura."}));
+                QCOMPARE(ownPanel(), &p);
+                QCOMPARE(headerInt(1, "PCabPadNro"), 0);
+                QCOMPARE(headerInt(1, "PCabCantOper"), 0);
+                msgs().answer(Msg::Yes);
+                click(&p, "Btn_cancel");
+            });
+        QVERIFY(!ownPanel());
+        QVERIFY(!headerStored(1));
+    }
+
     // The first add of a foreign deed needs a date, a number and a four-digit year.
     void theFirstAddOfAForeignDeed_data() {
         QTest::addColumn<QString>("date");
@@ -564,6 +599,51 @@ private slots:
             QVERIFY(!widget<QCheckBox>(&p, "chkQZVXbis")->isChecked());
             QCOMPARE(p.deedKey().protocol, QString("B"));
         });
+    }
+
+    // The picker lists the agent's deeds of the declaration's year and month, of every
+    // sequence, in IPERCABE order (protocol, number, year, bis, sequence), trailing blanks
+    // of the agent not counting; other months, years and agents are left out.
+    void theBisPickerListsThePeriodsDeedsInKeyOrder() {
+        const auto stored = [this](const char* protocol, int number, int bis, int decSec, int decMonth = 5,
+                                   int decYear = 2023, const char* agent = "S-0001") {
+            support::DeedHeader h;
+            h.maeAgente = QString::fromLatin1(agent);
+            h.pcabEsPro = QString::fromLatin1(protocol);
+            h.pcabEsNro = number;
+            h.pcabEsBis = bis;
+            h.decSec = decSec;
+            h.decMes = decMonth;
+            h.decAno = decYear;
+            QVERIFY(support::insertDeedHeader(db(), h));
+        };
+        stored("B", 1, 0, 0);
+        stored("A", 9, 0, 1);
+        stored("A", 4, 1, 0);
+        stored("A", 4, 0, 0, 5, 2023, "S-0001 ");
+        stored("A", 5, 0, 0, 6);       // another month
+        stored("A", 6, 0, 0, 5, 2022); // another year
+        stored("A", 7, 0, 0, 5, 2023, "S-0002");
+        through(
+            "WBIS",
+            [] {
+                QString agent = kAgent, protocol = QStringLiteral("A");
+                qint16 year = 2023, month = 5, deedYear = 2023, bis = 0, sequence = 0;
+                qint32 number = 9;
+                WBIS::QZObjDsp(agent, year, month, protocol, number, deedYear, bis, sequence);
+            },
+            [&](QzPanel& p) {
+                auto* m = static_cast<WBIS&>(p).grid()->model();
+                QStringList keys;
+                for (int r = 0; r < m->rowCount(); ++r) {
+                    QStringList key;
+                    for (int c : {4, 5, 7, 3}) // protocol, number, bis, declaration sequence
+                        key << m->data(m->index(r, c)).toString();
+                    keys << key.join('-');
+                }
+                QCOMPARE(keys.join(' '), QStringLiteral("A-4-0-0 A-4-1-0 A-9-0-1 B-1-0-0"));
+            },
+            After::Close);
     }
 
     // "Selecciona" on an empty list does nothing; closing hands the key back as passed.

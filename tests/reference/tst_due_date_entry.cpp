@@ -45,7 +45,7 @@ private slots:
     void changeADueDate() {
         Msg::Scripted messages;
         DueDateEntry e(2023, 5, 9);
-        QCOMPARE(e.dueDateText(), QStringLiteral("12/06/2023")); // the first row's, until the check
+        QCOMPARE(e.dueDateText(), QStringLiteral("13/06/2023")); // its own row from the start
         e.checkKey();
         QCOMPARE(e.mode(), QStringLiteral("UPD"));
         QCOMPARE(e.dueDateText(), QStringLiteral("13/06/2023"));
@@ -66,6 +66,36 @@ private slots:
         QVERIFY(e.checkDueDate("10/08/2023"));
         QCOMPARE(e.confirm(), Next::Close);
         QCOMPARE(stored(data_->db(), 2023, 7, 10), QStringLiteral("2023-08-10|"));
+    }
+
+    // The form shows the row of its key from the start, or empty fields to add it: never
+    // the values of the row that a key not found leaves the table on.
+    void opensOnItsKey_data() {
+        QTest::addColumn<int>("month");
+        QTest::addColumn<int>("day");
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("dueDate");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("a stored key after the first") << 6 << 8 << "UPD"
+                                                      << "11/07/2023"
+                                                      << "JUNIO 2023";
+        QTest::newRow("a key between two rows") << 5 << 10 << "INS"
+                                                << ""
+                                                << "";
+        QTest::newRow("key 0/0/0: the due-date list had no row") << 0 << 0 << "INS"
+                                                                 << ""
+                                                                 << "";
+    }
+    void opensOnItsKey() {
+        QFETCH(int, month);
+        QFETCH(int, day);
+        QFETCH(QString, mode);
+        QFETCH(QString, dueDate);
+        QFETCH(QString, text);
+        const DueDateEntry e(month == 0 ? 0 : 2023, qint16(month), qint16(day));
+        QCOMPARE(e.mode(), mode);
+        QCOMPARE(e.dueDateText(), dueDate);
+        QCOMPARE(e.screen().text, text);
     }
 
     void emptyTableStartsAdding() {

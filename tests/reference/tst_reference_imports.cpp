@@ -8,6 +8,7 @@
 #include "framework/runtime/window_host.h"
 #include "reference/due_date_import.h"
 #include "reference/holiday_import.h"
+#include "support/golden.h"
 #include "support/reference_rows.h"
 #include "support/test_database.h"
 
@@ -113,16 +114,37 @@ private slots:
         QCOMPARE(messages.texts(), QStringList{"Proceso Terminado\nAgregados: 4. Actualizados: 1."});
     }
 
-    void emptyFileEndsWell() {
+    // A file without a record changes nothing and says so, instead of ending as if it had
+    // worked ("Proceso Terminado, Agregados: 0").
+    void filesWithoutRecordsAreTold_data() {
+        QTest::addColumn<bool>("holidayFile");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("empty holiday file") << true << QStringList{};
+        QTest::newRow("blank holiday file") << true << QStringList{"", "   ", "\t"};
+        QTest::newRow("empty due-date file") << false << QStringList{};
+        QTest::newRow("blank due-date file") << false << QStringList{" ", ""};
+    }
+    void filesWithoutRecordsAreTold() {
+        QFETCH(bool, holidayFile);
+        QFETCH(QStringList, lines);
         support::TempDataFolder data;
         QVERIFY(data.ok());
         QVERIFY(support::insertHoliday(data.db(), QDate(2023, 5, 25), "Guardado"));
-        const QString path = support::writeTextFile(data.path(), "vacio.txt", {});
+        QVERIFY(support::insertDueDate(data.db(), {2023, 5, 8, QzDate::fromYmd(2023, 6, 1), "GUARDADO"}));
+        const QByteArray before = support::fileBytes(data.dbPath());
         Msg::Scripted messages;
-        QVERIFY(reference::importHolidayFile(path).applied());
-        QVERIFY(reference::importDueDateFile(path).applied());
-        QCOMPARE(messages.texts(), QStringList(2, "Proceso Terminado\nAgregados: 0. Actualizados: 0."));
-        QCOMPARE(support::rowCount(data.db(), "FERIADO"), 1);
+        Dialogs::ScriptedChooser chooser;
+        chooser.files.push_back(
+            Dialogs::Choice<QString>::chosen(support::writeTextFile(data.path(), "vacio.txt", lines)));
+        qint16 flag = 0;
+        const ImportResult r = holidayFile ? PIMPORTAFERIADOS_MOD::Execute(windowHost())
+                                           : PIMPORTAVENC_MOD::Execute(windowHost(), flag);
+        QCOMPARE(r.status, ImportResult::Status::NoRecords);
+        QCOMPARE(messages.texts(),
+                 QStringList{"El archivo no tiene ningún registro. No se realizaron cambios."});
+        QCOMPARE(messages.shown[0].style, int(Msg::Exclamation));
+        if (!holidayFile) QCOMPARE(flag, qint16(1));
+        QVERIFY(support::fileBytes(data.dbPath()) == before);
     }
 
     // A file with a record that cannot be read changes nothing; the message names the
@@ -169,6 +191,29 @@ private slots:
             << some
             << QStringList{"Línea 1, campo 4", "Línea 2, campo 4: falta la fecha de vencimiento",
                            "Línea 3, campo 4"};
+        // Dates carry their whole year; texts hold no control character nor a byte that
+        // Windows-1252 leaves undefined.
+        QTest::newRow("holiday file cut inside its last date")
+            << true << QStringList{"01/05/2023;Trabajo", "06/01/2"} << some
+            << QStringList{"Línea 2, campo 1: no es una fecha válida: el año debe tener cuatro cifras"};
+        QTest::newRow("holiday years 0 and 0203")
+            << true << QStringList{"1/1/0;Año Nuevo", "01/01/0203;Año Nuevo", "25/12/2023;Navidad"} << some
+            << QStringList{"Línea 1, campo 1: no es una fecha válida: el año",
+                           "Línea 2, campo 1: no es una fecha válida: el año"};
+        QTest::newRow("holiday descriptions with an undefined byte and a CR")
+            << true
+            << QStringList{QStringLiteral("01/05/2023;D") + QChar(0x9D) + "a del Trabajo",
+                           "25/05/2023;Revoluci\ron", "25/12/2023;Navidad"}
+            << some
+            << QStringList{"Línea 1, campo 2: contiene un carácter no válido (código 0x9D)",
+                           "Línea 2, campo 2: contiene un carácter no válido (código 0x0D)"};
+        QTest::newRow("due date cut inside its year")
+            << false << QStringList{"2023;5;8;12/06/2023;MAYO", "2023;6;8;12/07/2"} << some
+            << QStringList{"Línea 2, campo 4: no es una fecha válida: el año debe tener cuatro cifras"};
+        QTest::newRow("due-date text with a control character")
+            << false
+            << QStringList{QStringLiteral("2023;5;8;12/06/2023;MAYO") + QChar(0x8F), "2023;6;8;12/07/2023;J"}
+            << some << QStringList{"Línea 1, campo 5: contiene un carácter no válido (código 0x8F)"};
         QTest::newRow("holidays given as due dates") << false << QStringList{"25/05/2023;Revolución de Mayo"}
                                                      << "El archivo no es de vencimientos: no se puede leer "
                                                         "ninguno de sus registros. No se realizaron "
@@ -185,6 +230,7 @@ private slots:
         QVERIFY(support::insertHoliday(data.db(), QDate(2023, 5, 25), "Guardado"));
         QVERIFY(support::insertDueDate(data.db(), {2023, 5, 8, QzDate::fromYmd(2023, 6, 1), "GUARDADO"}));
         const QStringList holidaysBefore = holidays(data.db()), dueDatesBefore = dueDates(data.db());
+        const QByteArray fileBefore = support::fileBytes(data.dbPath());
         const QString path = support::writeTextFile(data.path(), "malo.txt", lines);
         Msg::Scripted messages;
 
@@ -200,6 +246,7 @@ private slots:
             QVERIFY2(text[i + 1].startsWith(named[i]), qPrintable(text[i + 1]));
         QCOMPARE(holidays(data.db()), holidaysBefore);
         QCOMPARE(dueDates(data.db()), dueDatesBefore);
+        QVERIFY(support::fileBytes(data.dbPath()) == fileBefore); // the database file byte for byte
     }
 
     void longListsOfBadLinesAreShortened() {

@@ -233,6 +233,22 @@ private slots:
         QCOMPARE(fieldText(p, "edtQZVXson"), QString("2"));
     }
 
+    // "Importar" shows the period text of each record in panel 3 of the status bar as it
+    // applies it: the last record's stays there.
+    void dueDateImportShowsEachRecordsText() {
+        addDueDates();
+        WVENCIMIENTOS::QZObjDsp();
+        auto* p = loaded<WVENCIMIENTOS>("WVENCIMIENTOS");
+        QVERIFY(p);
+        MainForm::instance()->setStatusText(3, QString());
+        Dialogs::ScriptedChooser chooser;
+        chooser.files.push_back(Dialogs::Choice<QString>::chosen(support::writeTextFile(
+            bench.data().path(), "v.txt", {"2023;5;8;13/06/2023;MAYO 2023", "2024;3;8;08/04/2024;MARZO 2024"})));
+        click(p, "Btnactualizar");
+        QCOMPARE(bench.msgs().texts(), QStringList{"Proceso Terminado\nAgregados: 1. Actualizados: 1."});
+        QCOMPARE(MainForm::instance()->statusText(3), QString("Texto MARZO 2024"));
+    }
+
     // The agents row's hidden due day chooses the due dates below, at every row change,
     // 0 included; year and month narrow them.
     void dueDatesFollowTheAgent() {

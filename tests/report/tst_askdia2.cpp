@@ -12,6 +12,7 @@
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
@@ -105,7 +106,26 @@ private slots:
         QCOMPARE(d.AskBtn(1)->x(), 264);
         QCOMPARE(list->y(), 19);
         QVERIFY(d.AskBtn(0)->isDefault());
-        QCOMPARE(d.AskBtn(1)->text(), QStringLiteral("Cancel"));
+        QCOMPARE(d.AskBtn(0)->text(), QStringLiteral("Aceptar"));
+        QCOMPARE(d.AskBtn(1)->text(), QStringLiteral("Cancelar"));
+    }
+
+    // The question opens centred on the window the user works in, wherever that lies, not
+    // at a fixed place of the screen.
+    void opensCentredOnTheMainWindow() {
+        QMainWindow main;
+        main.setGeometry(140, 90, 900, 640);
+        main.show();
+        main.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        AskDia2 d;
+        d.build(QStringLiteral("Constancia"), {deviceRow()});
+        QCOMPARE(d.parentWidget(), &main);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        const QPoint off = d.frameGeometry().center() - main.frameGeometry().center();
+        QVERIFY2(qAbs(off.x()) <= 2 && qAbs(off.y()) <= 2,
+                 qPrintable(QStringLiteral("%1,%2").arg(off.x()).arg(off.y())));
     }
 
     void freeRowWidth() {

@@ -93,7 +93,7 @@ inline void addDeclaration(db::Database& db, int sec, Money deposit, Money advan
     support::Declaration d;
     d.decSec = sec;
     d.extra.push_back([=](db::Cursor& c) {
-        c.set("DecTotalPercibido", deposit + advance);
+        c.set("DecTotalPercibido", *deposit.plus(advance));
         c.set("DecPagosAdelan", advance);
         c.set("DecMontoDepositar", deposit);
         if (more) more(c);

@@ -2,12 +2,14 @@
 // QZ_MsgBox form, offscreen.
 
 #include "framework/base/messages.h"
+#include "framework/dialogs/font_lookup.h"
 #include "framework/runtime/app_state.h"
 #include "framework/runtime/controls.h"
 #include "framework/runtime/form_routines.h"
 #include "framework/runtime/main_form.h"
 #include "framework/runtime/message_window.h"
 #include "framework/runtime/panel.h"
+#include "support/panel_driving.h"
 
 #include <QComboBox>
 #include <QImage>
@@ -103,6 +105,40 @@ private slots:
         QFile::remove(dir.filePath("Radir1.bmp"));
         QVERIFY(!loadControlPicture(button, ".\\Radir1.bmp"));
         QCOMPARE(button->text(), QString("Nueva"));
+    }
+
+    // Whatever face stands in for the one a design names, the texts of labels, check boxes,
+    // option buttons, buttons and frames show whole in their places: a text that would not
+    // fit is made smaller; one that fits keeps its size.
+    void textsFitTheirPlaces_data() {
+        QTest::addColumn<QStringList>("installed");
+        QTest::newRow("the faces laid out with") << FontLookup::installedFamilies();
+        QTest::newRow("DejaVu Sans only") << QStringList{"DejaVu Sans"};
+    }
+    void textsFitTheirPlaces() {
+        QFETCH(QStringList, installed);
+        const FontLookup::InstalledForTests faces(installed);
+        using namespace ctl;
+        const FontSpec labels = look::labelFont();
+        QWidget form;
+        form.resize(800, 500);
+        const QList<QWidget*> built = buildControls(
+            &form,
+            {label("lbl2", {240, 660, 1500, 195}, "Apellido y Nombre").font(labels),
+             label("lbl16", {8145, 90, 615, 225}, "Versión").font(look::calibriBold(9.75)),
+             label("lblLoc", {240, 5010, 2200, 195}, "Cantidad de Localidades").font(labels),
+             label("lblTwo", {240, 1200, 1500, 390}, "Fecha de Vencimiento de la Declaración").font(labels),
+             checkBox("chkFiltro", {240, 1800, 1560, 255}, "Filtro por Año").font(labels),
+             optionButton("radRepu", {240, 2200, 2130, 285}, "Boleto CompraVenta").font(labels),
+             button("btnA", {240, 2600, 900, 375}, "&Modificar Datos").font(labels),
+             frame("fraA", {240, 3100, 1500, 600}, "Periodo de la Declaración").font(labels),
+             label("lblShort", {240, 3900, 1500, 195}, "Año").font(labels)});
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const QStringList cut = support::drive::cutTexts(&form);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(" | "))));
+        // A text that fits keeps the size the design gives it.
+        QCOMPARE(built.last()->font().pointSizeF(), 8.25);
     }
 
     // The options of the vocabulary reach the built controls: colours, alignment, hidden,

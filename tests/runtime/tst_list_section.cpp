@@ -90,16 +90,15 @@ public:
                               {
                                   {.button = "Btn_nuevo",
                                    .menu = "Nuevo",
+                                   .onEmptyList = true,
                                    .run = [](TaxpayerRow&) { return calls << "new", true; }},
                                   {.button = "Btn_modifica",
-                                   .needsRow = true,
                                    .reload = Reload::KeepPlace,
                                    .run =
                                        [](TaxpayerRow& r) {
                                            return calls << QStringLiteral("modify %1").arg(r.number), true;
                                        }},
                                   {.button = "Btn_borra",
-                                   .needsRow = true,
                                    .when = [](const TaxpayerRow& r) { return r.kind != 1; },
                                    .refusal = "No se borra un CUIT",
                                    .question = "Confirma la Eliminación?",
@@ -220,6 +219,24 @@ private slots:
             QCOMPARE(panel()->runMenuCommand("Nuevo"), CommandResult::Done);
             QCOMPARE(WTESTPADRON::calls, QStringList({"new", "new"}));
         });
+    }
+
+    // A base table that cannot be read is a database failure, told as one: never an empty
+    // list without a word. (An empty table, as in actionsOnAnEmptyList, says nothing.)
+    void anUnreadableBaseTableIsTold() {
+        QVERIFY(bench.db().exec("ALTER TABLE PADRON RENAME TO PADRON_PERDIDO"));
+        support::drive::through(
+            "WTESTPADRON",
+            [] {
+                qint16 option = 0, chosen = 0;
+                WTESTPADRON::QZObjDsp(option, chosen);
+            },
+            [this](QzPanel& p) {
+                QCOMPARE(panel()->list().rowCount(), 0);
+                QCOMPARE(msgs->shown.size(), 1);
+                QVERIFY2(msgs->texts().first().startsWith("Error No."), qPrintable(msgs->texts().first()));
+                p.unloadWithoutQuestion(CloseReason::User);
+            });
     }
 
     void theFrameOfAnAction_data() {

@@ -181,7 +181,6 @@ public:
                                               .index = "IPERDETA",
                                               .passes = [](const LineRow& l) { return l.number == 1; }},
                   .actions = {{.button = "Btn_borra",
-                               .needsRow = true,
                                .question = "Borra la Línea?",
                                .reload = Reload::KeepPlace,
                                .run = [](LineRow& l) {

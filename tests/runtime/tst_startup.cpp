@@ -1,7 +1,9 @@
 // Start-up services without panels: the INI folders, picture names, objects opened by
 // name, the data folder check, the open-panel count and the start itself.
 
+#include "framework/base/file_systems.h"
 #include "framework/base/messages.h"
+#include "framework/dialogs/font_lookup.h"
 #include "framework/runtime/app_state.h"
 #include "framework/runtime/controls.h"
 #include "framework/runtime/main_form.h"
@@ -10,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -205,6 +208,95 @@ private slots:
         QVERIFY(main->isMaximized() || main->isVisible());
         // The main menu returned without counting itself: the count went back to 0.
         QVERIFY(QZ_DISP_MOD::ended());
+    }
+
+    // A network file system by the type number the system gives, or by the mount table's
+    // name for a FUSE one; a local one is no network share.
+    void networkFileSystems_data() {
+        QTest::addColumn<quint64>("magic");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("network");
+        QTest::newRow("NFS") << quint64(0x6969) << "nfs4"
+                             << "NFS";
+        QTest::newRow("SMB") << quint64(0x517B) << "smbfs"
+                             << "SMB";
+        QTest::newRow("SMB2") << quint64(0xFE534D42) << "smb3"
+                              << "SMB2";
+        QTest::newRow("CIFS") << quint64(0xFF534D42) << "cifs"
+                              << "CIFS";
+        QTest::newRow("SSHFS through FUSE") << quint64(0x65735546) << "fuse.sshfs"
+                                            << "SSHFS";
+        QTest::newRow("NFS, type number not read") << quint64(0) << "nfs"
+                                                   << "NFS";
+        QTest::newRow("another FUSE file system") << quint64(0x65735546) << "fuse.encfs"
+                                                  << "";
+        QTest::newRow("ext4") << quint64(0xEF53) << "ext4"
+                              << "";
+        QTest::newRow("tmpfs") << quint64(0x01021994) << "tmpfs"
+                               << "";
+        QTest::newRow("nothing known") << quint64(0) << ""
+                                       << "";
+    }
+    void networkFileSystems() {
+        QFETCH(quint64, magic);
+        QFETCH(QString, name);
+        QFETCH(QString, network);
+        QCOMPARE(file_systems::networkName({magic, name}), network);
+    }
+
+    // This machine's own temporary folder is read as a local disk.
+    void theSystemTellsTheFileSystem() {
+        const file_systems::FileSystemType type = file_systems::typeOf(dir.path());
+        QVERIFY(type.magic != 0);
+        QVERIFY(file_systems::networkShareNote(dir.path()).isEmpty());
+    }
+
+    // The start says once, in the status bar, which faces this machine lacks and that the
+    // data folder lies on a network share; one note holds both, and the start goes on.
+    void theStartNotesMissingFacesAndANetworkShare_data() {
+        QTest::addColumn<QStringList>("installed");
+        QTest::addColumn<bool>("network");
+        QTest::addColumn<QStringList>("said");
+        const QStringList free{"Carlito", "Liberation Sans", "Liberation Mono", "DejaVu Sans"};
+        const QString carlito = "Falta la fuente Carlito (se usa DejaVu Sans).";
+        const QString share =
+            "Carpeta de datos en una unidad de red (NFS): la base puede dañarse; use un disco local.";
+        QTest::newRow("nothing to say") << free << false << QStringList();
+        QTest::newRow("Carlito missing") << QStringList{"Liberation Sans", "Liberation Mono", "DejaVu Sans"}
+                                         << false << QStringList{carlito};
+        QTest::newRow("on a network share") << free << true << QStringList{share};
+        QTest::newRow("both") << QStringList{"Liberation Sans", "Liberation Mono", "DejaVu Sans"} << true
+                              << QStringList{carlito, share};
+        QTest::newRow("only DejaVu Sans") << QStringList{"DejaVu Sans"} << false
+                                          << QStringList{"Faltan las fuentes Carlito, Liberation Sans, "
+                                                         "Liberation Mono (se usa DejaVu Sans)."};
+    }
+    void theStartNotesMissingFacesAndANetworkShare() {
+        QFETCH(QStringList, installed);
+        QFETCH(bool, network);
+        QFETCH(QStringList, said);
+        Msg::Scripted msg;
+        writeFile(dir.filePath("noval.ini"), "[QZFiles]\nDataPath=" + dir.filePath("datos").toUtf8() + "\n");
+        const FontLookup::InstalledForTests faces(installed);
+        QStringList probed;
+        file_systems::setProbe([&](const QString& folder) {
+            probed << folder;
+            return network ? file_systems::FileSystemType{file_systems::kNfsMagic, "nfs"}
+                           : file_systems::FileSystemType{0xEF53, "ext4"};
+        });
+        QZ_DISP_MOD::registerObject("UNOVAL", [] {}); // the start ends as the menu returns
+        auto main = QZ_DISP_MOD::Main();
+        file_systems::setProbe(nullptr);
+        QVERIFY(main);
+        QVERIFY(msg.shown.isEmpty()); // said in the status bar, not in a box
+        QCOMPARE(probed, QStringList{QDir::cleanPath(dir.filePath("datos"))});
+        const QString note = main->startNote();
+        for (const QString& part : said)
+            QVERIFY2(note.contains(part), qPrintable(note));
+        QCOMPARE(note.isEmpty(), said.isEmpty());
+        auto* shown = main->findChild<QLabel*>("QzStatusNote");
+        QVERIFY(shown);
+        QCOMPARE(shown->isVisibleTo(main.get()), !said.isEmpty());
     }
 
     void fontsMapToTheFreeFamilies_data() {

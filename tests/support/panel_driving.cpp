@@ -7,7 +7,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDeadlineTimer>
+#include <QGroupBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -189,6 +191,56 @@ void selectRowWith(QzPanel* p, const QString& wanted) {
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, r.center());
     settle();
     QCOMPARE(g->currentRowIndex(), row);
+}
+
+namespace {
+
+// A caption as shown: "&" marks a shortcut letter, "&&" is one "&".
+QString shownCaption(QString caption) {
+    caption.replace(QLatin1String("&&"), QString(QChar(1)));
+    caption.remove(QLatin1Char('&'));
+    caption.replace(QChar(1), QLatin1Char('&'));
+    return caption;
+}
+
+// Whether a label shows its whole text: every word within its width, and no more lines
+// than its height holds, as the label lays the text out.
+bool labelShowsAll(const QLabel* label) {
+    const QString text = shownCaption(label->text());
+    if (text.trimmed().isEmpty() || label->textFormat() == Qt::RichText) return true;
+    const QFontMetricsF metrics(label->font());
+    const double width = label->contentsRect().width();
+    if (!label->wordWrap()) return metrics.horizontalAdvance(text) <= width + 0.5;
+    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        if (metrics.horizontalAdvance(word) > width + 0.5) return false;
+    const int linesHeld = qMax(1, qRound(label->height() / metrics.lineSpacing()));
+    const int linesNeeded = qRound(label->heightForWidth(label->width()) / metrics.lineSpacing());
+    return linesNeeded <= linesHeld;
+}
+
+} // namespace
+
+QStringList cutTexts(QWidget* root) {
+    QStringList cut;
+    for (QWidget* w : root->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(root)) continue;
+        bool whole = true;
+        QString text;
+        if (auto* label = qobject_cast<QLabel*>(w)) {
+            text = label->text();
+            whole = labelShowsAll(label);
+        } else if (auto* button = qobject_cast<QAbstractButton*>(w); button && button->icon().isNull()) {
+            text = shownCaption(button->text());
+            const double advance = QFontMetricsF(button->font()).horizontalAdvance(text);
+            whole = qobject_cast<QPushButton*>(w) ? advance + 4 <= button->width()
+                                                  : button->sizeHint().width() <= button->width();
+        } else if (auto* frame = qobject_cast<QGroupBox*>(w)) {
+            text = shownCaption(frame->title());
+            whole = QFontMetricsF(frame->font()).horizontalAdvance(text) + 12 <= frame->width();
+        }
+        if (!whole) cut << w->objectName() + QStringLiteral(": ") + text;
+    }
+    return cut;
 }
 
 std::shared_ptr<bool> whenOpen(const char* name, std::function<void(QzPanel&)> body) {

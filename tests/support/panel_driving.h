@@ -81,6 +81,10 @@ int rows(QzPanel* p);
 int rowWith(QzPanel* p, const QString& wanted);
 void selectRowWith(QzPanel* p, const QString& wanted);
 
+// The texts of `root`'s labels, check boxes, option buttons, buttons and frames that are not
+// shown whole in their places, as "name: text"; empty when every one fits.
+QStringList cutTexts(QWidget* root);
+
 // Runs `body` on the panel `name` as soon as it is open (once); the flag given back turns
 // true when the body starts. A modal panel's call waits meanwhile, so the body runs inside
 // it. When the test has failed by the end of the body the panel is closed, so that the

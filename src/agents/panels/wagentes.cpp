@@ -77,19 +77,20 @@ WAGENTES::WAGENTES()
                                                        [this](const AgentRow& r) {
                                                            return reference::containsFilter(r.name, filter_);
                                                        }},
-                      .loadEvent =
-                          [this](AgentRow&) {
-                              ++count_;
-                              displayStep();
-                          },
+                      // Counted as loaded; shown once the load has ended (the display step).
+                      .loadEvent = [this](AgentRow&) { ++count_; },
                       .actions = {
-                          {.button = "Btn_radir", .run = [this](AgentRow&) { return newAgent(); }},
+                          {.button = "Btn_radir",
+                           .onEmptyList = true,
+                           .run = [this](AgentRow&) { return newAgent(); }},
                           {.button = "Btn_modificar", .run = [this](AgentRow& r) { return modifyAgent(r); }},
                           {.button = "Btn_eliminar", .run = [this](AgentRow& r) { return deleteAgent(r); }},
                           {.button = "Btn_trabajar",
                            .reload = Reload::None,
                            .run = [this](AgentRow& r) { return declarations(r); }},
-                          {.button = "Btn_actualizar", .run = [this](AgentRow&) { return forceReload(); }},
+                          {.button = "Btn_actualizar",
+                           .onEmptyList = true,
+                           .run = [this](AgentRow&) { return forceReload(); }},
                       }}) {}
 
 void WAGENTES::afterLoad() {

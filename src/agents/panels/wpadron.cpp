@@ -81,14 +81,12 @@ WPADRON::WPADRON()
                                                   [this](const TaxpayerRow& r) {
                                                       return reference::containsFilter(r.name, filter_);
                                                   }},
-              .loadEvent =
-                  [this](TaxpayerRow&) {
-                      ++count_;
-                      displayStep();
-                  },
+              // Counted as loaded; shown once the load has ended (the display step).
+              .loadEvent = [this](TaxpayerRow&) { ++count_; },
               .actions = {
                   {.button = "Btn_radir",
                    .menu = "Radir",
+                   .onEmptyList = true,
                    .run = [this](TaxpayerRow&) { return newTaxpayer(); }},
                   {.button = "Btn_modificar",
                    .menu = "Modifica",

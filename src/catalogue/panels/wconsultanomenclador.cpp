@@ -120,38 +120,41 @@ QString countText(qint16 n) {
 } // namespace
 
 WCONSULTANOMENCLADOR::WCONSULTANOMENCLADOR()
-    : ListPanelOf(
-          PanelSetup{.name = "WCONSULTANOMENCLADOR",
-                     .caption = "Consulta Nomenclador",
-                     .mode = CallMode::Modal,
-                     .menu = MenuMode::Hidden,
-                     .left = 45,
-                     .top = 375,
-                     .width = 10425,
-                     .height = 8190,
-                     .controls = controls()},
-          ListSetup<CatalogueEntry>{
-              .grid = kGrid,
-              .columns = catalogue_list::rowColumns(),
-              // The whole catalogue in concept order; listed: the entries that pass.
-              .walk =
-                  CursorWalk<CatalogueEntry>{
-                      .table = catalogue::kTable,
-                      .index = catalogue::kConceptIndex,
-                      .passes = [this](const CatalogueEntry& e) { return filter_.passes(e); }},
-              .loadEvent = [this](CatalogueEntry&) { countEntry(); },
-              .actions = {
-                  {.button = kSelectButton,
-                   .reload = Reload::None,
-                   .run = [this](CatalogueEntry& e) { return selectEntry(e); }},
-                  {.button = "Btn_actual", .run = [this](CatalogueEntry&) { return importCatalogue(); }},
-                  {.button = "Btn_imprimir",
-                   .reload = Reload::None,
-                   .run = [this](CatalogueEntry&) { return printListing(); }},
-                  {.button = "qzBtn98",
-                   .reload = Reload::None,
-                   .run = [this](CatalogueEntry& e) { return showAllRates(e); }},
-              }}) {}
+    : ListPanelOf(PanelSetup{.name = "WCONSULTANOMENCLADOR",
+                             .caption = "Consulta Nomenclador",
+                             .mode = CallMode::Modal,
+                             .menu = MenuMode::Hidden,
+                             .left = 45,
+                             .top = 375,
+                             .width = 10425,
+                             .height = 8190,
+                             .controls = controls()},
+                  ListSetup<CatalogueEntry>{
+                      .grid = kGrid,
+                      .columns = catalogue_list::rowColumns(),
+                      // The whole catalogue in concept order; listed: the entries that pass.
+                      .walk =
+                          CursorWalk<CatalogueEntry>{
+                              .table = catalogue::kTable,
+                              .index = catalogue::kConceptIndex,
+                              .passes = [this](const CatalogueEntry& e) { return filter_.passes(e); }},
+                      .loadEvent = [this](CatalogueEntry&) { countEntry(); },
+                      .actions = {
+                          {.button = kSelectButton,
+                           .onEmptyList = true, // hands back code 0 and closes
+                           .reload = Reload::None,
+                           .run = [this](CatalogueEntry& e) { return selectEntry(e); }},
+                          {.button = "Btn_actual",
+                           .onEmptyList = true,
+                           .run = [this](CatalogueEntry&) { return importCatalogue(); }},
+                          {.button = "Btn_imprimir",
+                           .onEmptyList = true,
+                           .reload = Reload::None,
+                           .run = [this](CatalogueEntry&) { return printListing(); }},
+                          {.button = "qzBtn98",
+                           .reload = Reload::None,
+                           .run = [this](CatalogueEntry& e) { return showAllRates(e); }},
+                      }}) {}
 
 // ---- Start, reload, display -----------------------------------------------------------
 
@@ -173,9 +176,9 @@ void WCONSULTANOMENCLADOR::refreshEvent() {
     showCount();
 }
 
+// Shown once the load has ended (the display step).
 void WCONSULTANOMENCLADOR::countEntry() {
     ++found_;
-    showCount();
 }
 
 // After every reload the first row of the list is the current row.

@@ -245,17 +245,33 @@ QString joinOnDeed(const char* walk, const char* table, const char* alias) {
 }
 
 // A stored number in ten-thousandths of its value (whole-number columns hold the value,
-// fixed-point ones their ten-thousandths); NULL reads as 0.
-qint64 tenThousandths(const db::Statement& st, int column, bool fixedPoint) {
+// fixed-point ones their ten-thousandths); NULL reads as 0. Nothing for a stored number
+// beyond the amounts the system holds: the file names it and is not generated.
+std::optional<qint64> tenThousandths(const db::Statement& st, int column, bool fixedPoint) {
     switch (st.columnType(column)) {
     case db::Statement::ColumnType::Null:
         return 0;
-    case db::Statement::ColumnType::Integer:
-        return fixedPoint ? st.int64(column) : st.int64(column) * Money::kScale;
-    case db::Statement::ColumnType::Real:
-        return std::llround(st.real(column) * Money::kScale);
-    default:
-        return Money::parse(st.text(column).trimmed()).value_or(Money()).raw();
+    case db::Statement::ColumnType::Integer: {
+        if (fixedPoint) return st.int64(column);
+        const std::optional<Money> value = Money::fromRaw(st.int64(column)).times(Money::kScale);
+        if (!value) return std::nullopt;
+        return value->raw();
+    }
+    case db::Statement::ColumnType::Real: {
+        const double scaled = st.real(column) * Money::kScale;
+        // Strictly inside the 64-bit range (2^63 itself is no 64-bit number).
+        if (!(std::fabs(scaled) < 9223372036854775807.0)) return std::nullopt;
+        return std::llround(scaled);
+    }
+    default: {
+        // A text that is no number reads as 0; one that is a number beyond the range does not.
+        const QString text = st.text(column).trimmed();
+        if (const std::optional<Money> value = Money::parse(text)) return value->raw();
+        bool isNumber = false;
+        text.toDouble(&isNumber);
+        if (isNumber) return std::nullopt;
+        return 0;
+    }
     }
 }
 
@@ -296,23 +312,32 @@ public:
     }
 
     LineRenderer& text(const QString& value, const Field& f) {
-        const QString written = f.render == R::Trimmed ? withoutOuterBlanks(value) : value;
-        if (!fitsInRecord(written)) line_.faults << owner_ + QStringLiteral(", ") + nameOf(f);
+        const QStringView written = f.render == R::Trimmed ? outerBlanksCut(QStringView(value)) : value;
+        if (!fitsInRecord(written)) fault(f);
         separate();
         line_.text += written;
+        return *this;
+    }
+
+    // A text as stored (UTF-8), written without a QString of its own.
+    LineRenderer& text(QByteArrayView value, const Field& f) {
+        const QByteArrayView written = f.render == R::Trimmed ? outerBlanksCut(value) : value;
+        if (!fitsInRecord(written)) fault(f);
+        separate();
+        appendUtf8(line_.text, written);
         return *this;
     }
 
     // A number by the field's rendering; when it does not fit, the value as held is
     // reported with what the field carries.
     LineRenderer& number(Money value, const Field& f) {
-        const FieldText field = f.render == R::Hundredths    ? hundredths(value, f.width)
-                                : f.render == R::Thousandths ? thousandths(value, f.width)
-                                                             : wholeUnits(value, f.width);
-        if (!field.fits)
-            line_.overflows.push_back({owner_, line_.type, nameOf(f), value.toPlainString(), field.text});
+        const qint64 denominator = f.render == R::Hundredths    ? Money::kScale / 100
+                                   : f.render == R::Thousandths ? Money::kScale / 1000
+                                                                : Money::kScale;
         separate();
-        line_.text += field.text;
+        if (!appendWholeNumber(line_.text, value.raw(), denominator, f.width))
+            line_.overflows.push_back(
+                {owner_, line_.type, nameOf(f), value.toPlainString(), line_.text.right(f.width)});
         return *this;
     }
 
@@ -332,17 +357,24 @@ public:
             switch (f.render) {
             case R::Text:
             case R::Trimmed:
-                text(null ? QString() : st.text(c), f);
+                text(null ? QByteArrayView() : st.utf8(c), f);
                 break;
             case R::Date:
                 separate();
-                line_.text += shortDate(null ? QzDate() : QzDate::fromStorage(st.text(c)));
+                if (!null) appendShortDate(line_.text, st.utf8(c));
                 break;
             case R::Whole:
             case R::Units:
             case R::Hundredths:
             case R::Thousandths:
-                number(Money::fromRaw(null ? 0 : tenThousandths(st, c, f.render != R::Whole)), f);
+                if (const std::optional<qint64> value =
+                        null ? 0 : tenThousandths(st, c, f.render != R::Whole)) {
+                    number(Money::fromRaw(*value), f);
+                } else {
+                    line_.faults << owner_ + QStringLiteral(", ") + nameOf(f) + QStringLiteral(": ") +
+                                        Money::outOfRangeMessage();
+                    number(Money(), f);
+                }
                 break;
             }
         }
@@ -355,6 +387,16 @@ private:
     void separate() {
         if (!first_) line_.text += u'|';
         first_ = false;
+    }
+
+    void fault(const Field& f) { line_.faults << owner_ + QStringLiteral(", ") + nameOf(f); }
+
+    template <class View> static View outerBlanksCut(View v) {
+        while (!v.isEmpty() && v.front() == u' ')
+            v = v.sliced(1);
+        while (!v.isEmpty() && v.back() == u' ')
+            v.chop(1);
+        return v;
     }
 
     // "Observación (PDetObs)".
@@ -425,8 +467,8 @@ public:
             addDeed(deed);
         if (!faults_.isEmpty()) {
             out_.refusal =
-                QStringLiteral("No se genera el archivo: estos datos contienen \"|\", un salto de línea o un "
-                               "carácter que el archivo no admite:\n") +
+                QStringLiteral("No se genera el archivo: estos datos contienen \"|\", un salto de línea, un "
+                               "carácter que el archivo no admite o un importe fuera de rango:\n") +
                 faults_.join(u'\n') + QStringLiteral("\nCorrija los datos y genere el archivo nuevamente.");
             return false;
         }
@@ -445,7 +487,7 @@ private:
         db::Statement version(d, QStringLiteral("SELECT SistemaVs FROM SISTEMA WHERE SistemaNro > 0 "
                                                 "ORDER BY SistemaNro DESC, rowid DESC LIMIT 1"));
         Money vs;
-        if (version.next()) vs = Money::fromRaw(tenThousandths(version, 0, true));
+        if (version.next()) vs = Money::fromRaw(tenThousandths(version, 0, true).value_or(0));
         if (!version.ok()) {
             error = version.error();
             return false;
@@ -667,11 +709,20 @@ bool storeLines(db::Database& d, const Preparation& p, db::Error& error) {
     return true;
 }
 
-// Whether Windows-1252 writes the text as Latin-1 does: they differ only where
-// Latin-1 has the C1 controls (U+0080 to U+009F) and beyond U+00FF.
-bool isLatin1Alike(QStringView text) {
-    for (const QChar c : text)
-        if (c.unicode() > 0xFF || (c.unicode() >= 0x80 && c.unicode() <= 0x9F)) return false;
+// Writes the text at the end of `bytes` as Latin-1 when Windows-1252 writes it the same
+// way (they differ only where Latin-1 has the C1 controls, U+0080 to U+009F, and beyond
+// U+00FF); false, and `bytes` as it was, when it does not.
+bool appendLatin1Alike(QByteArray& bytes, QStringView text) {
+    const qsizetype at = bytes.size();
+    bytes.resize(at + text.size());
+    char* out = bytes.data() + at;
+    for (const QChar c : text) {
+        if (c.unicode() > 0xFF || (c.unicode() >= 0x80 && c.unicode() <= 0x9F)) {
+            bytes.truncate(at);
+            return false;
+        }
+        *out++ = char(c.unicode());
+    }
     return true;
 }
 
@@ -777,9 +828,9 @@ Writing Write(const Preparation& prepared, const QString& folder) {
     bytes.reserve(length);
     QStringEncoder encode("windows-1252");
     for (const FileLine& line : stored) {
-        bytes += QByteArray::number(line.type);
-        bytes += '|';
-        bytes += isLatin1Alike(line.text) ? line.text.toLatin1() : QByteArray(encode(line.text));
+        char type[12];
+        bytes.append(type, std::snprintf(type, sizeof type, "%d|", line.type));
+        if (!appendLatin1Alike(bytes, line.text)) bytes += QByteArray(encode(line.text));
         bytes += "\r\n";
     }
     if (encode.hasError()) {

@@ -2,6 +2,7 @@
 
 #include "framework/base/dates.h"
 
+#include <QStringDecoder>
 #include <QStringEncoder>
 
 #include <algorithm>
@@ -55,13 +56,22 @@ int decimalChars(Wide v, char* out) {
     return length;
 }
 
-// The first `length` characters of `chars`, right-aligned with blanks in `width`.
-QString rightAligned(const char* chars, int length, int width) {
-    QString text(width, u' ');
-    QChar* out = text.data() + (width - length);
+// The first `length` characters of `chars`, right-aligned with blanks in `width`, at the
+// end of `line`.
+void appendRightAligned(QString& line, const char* chars, int length, int width) {
+    const qsizetype at = line.size();
+    line.resize(at + width);
+    QChar* out = line.data() + at;
+    std::fill(out, out + (width - length), QChar(u' '));
+    out += width - length;
     for (int i = 0; i < length; ++i)
         out[i] = QLatin1Char(chars[i]);
-    return text;
+}
+
+bool isAscii(QByteArrayView bytes) {
+    for (const char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
 }
 
 Wide powerOfTen(int k) {
@@ -74,6 +84,12 @@ Wide powerOfTen(int k) {
 } // namespace
 
 FieldText wholeNumber(qint64 numerator, qint64 denominator, int width) {
+    FieldText field;
+    field.fits = appendWholeNumber(field.text, numerator, denominator, width);
+    return field;
+}
+
+bool appendWholeNumber(QString& line, qint64 numerator, qint64 denominator, int width) {
     const Wide n = numerator;
     const Wide d = denominator;
     const bool small = narrow(numerator, denominator);
@@ -83,7 +99,10 @@ FieldText wholeNumber(qint64 numerator, qint64 denominator, int width) {
     char text[48];
     const int surplus =
         decimalChars(small ? floorDivide(numerator, denominator) : floorDivide(n, d), text) - width;
-    if (surplus <= 0 && plainLength <= width) return {rightAligned(plain, plainLength, width), true};
+    if (surplus <= 0 && plainLength <= width) {
+        appendRightAligned(line, plain, plainLength, width);
+        return true;
+    }
 
     int length = plainLength;
     if (surplus > 0) {
@@ -92,8 +111,8 @@ FieldText wholeNumber(qint64 numerator, qint64 denominator, int width) {
     } else {
         std::copy(plain, plain + plainLength, text);
     }
-    const bool fits = plainLength <= width && std::equal(plain, plain + plainLength, text, text + length);
-    return {rightAligned(text, qMin(length, width), width), fits};
+    appendRightAligned(line, text, qMin(length, width), width);
+    return plainLength <= width && std::equal(plain, plain + plainLength, text, text + length);
 }
 
 QString shortDate(const QzDate& date) {
@@ -105,6 +124,38 @@ QString shortDate(const QzDate& date) {
                          char('0' + day.month() / 10), char('0' + day.month() % 10), '/',
                          char('0' + yy / 10),          char('0' + yy % 10)};
     return QString::fromLatin1(text, sizeof text);
+}
+
+void appendShortDate(QString& line, QByteArrayView stored) {
+    // "yyyy-MM-dd" read by its digits; any other form (a time of day, blanks) as a date
+    // read from its text.
+    bool digits = stored.size() == 10 && stored[4] == '-' && stored[7] == '-';
+    const auto number = [&](int from, int to) {
+        int v = 0;
+        for (int i = from; i < to; ++i) {
+            const char c = stored[i];
+            digits = digits && c >= '0' && c <= '9';
+            v = v * 10 + (c - '0');
+        }
+        return v;
+    };
+    if (!digits) {
+        line += shortDate(QzDate::fromStorage(QString::fromUtf8(stored)));
+        return;
+    }
+    const int year = number(0, 4), month = number(5, 7), day = number(8, 10);
+    if (!digits) {
+        line += shortDate(QzDate::fromStorage(QString::fromUtf8(stored)));
+        return;
+    }
+    // As a date: an invalid day, a year outside 100..9999 and the empty date read empty.
+    const QDate d(year, month, day);
+    if (!d.isValid() || year < 100 || (year == 100 && month == 1 && day == 1)) return;
+    const int yy = year % 100;
+    const char text[] = {char('0' + day / 10),   char('0' + day % 10),   '/',
+                         char('0' + month / 10), char('0' + month % 10), '/',
+                         char('0' + yy / 10),    char('0' + yy % 10)};
+    line.append(QLatin1StringView(text, sizeof text));
 }
 
 QString twoDigitMonth(int month) {
@@ -121,7 +172,7 @@ QString withoutOuterBlanks(const QString& text) {
     return text.mid(first, end - first);
 }
 
-bool fitsInRecord(const QString& text) {
+bool fitsInRecord(QStringView text) {
     bool plainAscii = true;
     for (const QChar c : text) {
         if (c == u'|' || c == u'\r' || c == u'\n') return false;
@@ -134,6 +185,26 @@ bool fitsInRecord(const QString& text) {
     QStringEncoder encode("windows-1252");
     const QByteArray bytes = encode(text);
     return !encode.hasError();
+}
+
+bool fitsInRecord(QByteArrayView utf8) {
+    if (!isAscii(utf8)) return fitsInRecord(QString::fromUtf8(utf8));
+    for (const char c : utf8)
+        if (c == '|' || c == '\r' || c == '\n') return false;
+    return true;
+}
+
+void appendUtf8(QString& line, QByteArrayView utf8) {
+    if (isAscii(utf8)) {
+        line.append(QLatin1StringView(utf8.data(), utf8.size()));
+        return;
+    }
+    // UTF-8 never takes fewer bytes than UTF-16 takes code units: room for every byte.
+    const qsizetype at = line.size();
+    line.resize(at + utf8.size());
+    QStringDecoder decode(QStringDecoder::Utf8);
+    const QChar* end = decode.appendToBuffer(line.data() + at, utf8);
+    line.truncate(end - line.constData());
 }
 
 } // namespace declaration_file

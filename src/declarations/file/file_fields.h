@@ -17,7 +17,9 @@
 #include "framework/base/money.h"
 #include "framework/base/qzdate.h"
 
+#include <QByteArrayView>
 #include <QString>
+#include <QStringView>
 #include <QtGlobal>
 
 namespace declaration_file {
@@ -30,6 +32,8 @@ struct FieldText {
 // The value numerator / denominator (denominator above 0) as a whole number in
 // `width` characters. Exact: no binary fractions on the way.
 FieldText wholeNumber(qint64 numerator, qint64 denominator, int width);
+// The same written at the end of `line`, with no text of its own; whether it fitted.
+bool appendWholeNumber(QString& line, qint64 numerator, qint64 denominator, int width);
 
 inline FieldText wholeNumber(qint64 value, int width) {
     return wholeNumber(value, 1, width);
@@ -49,6 +53,8 @@ inline FieldText thousandths(Money value, int width) {
 
 // dd/mm/yy; the empty date gives an empty text.
 QString shortDate(const QzDate& date);
+// The same written at the end of `line`, for a date as stored ("yyyy-MM-dd", UTF-8).
+void appendShortDate(QString& line, QByteArrayView stored);
 
 // The month in two digits with a leading zero.
 QString twoDigitMonth(int month);
@@ -58,6 +64,11 @@ QString withoutOuterBlanks(const QString& text);
 
 // Whether the text can stand in a field of the file: no "|", CR or LF (they would
 // split or break the record) and nothing outside Windows-1252.
-bool fitsInRecord(const QString& text);
+bool fitsInRecord(QStringView text);
+// The same for a text as stored (UTF-8).
+bool fitsInRecord(QByteArrayView utf8);
+
+// A text as stored (UTF-8) written at the end of `line`.
+void appendUtf8(QString& line, QByteArrayView utf8);
 
 } // namespace declaration_file

@@ -127,6 +127,7 @@ WDECLARACIONMENSUAL::WDECLARACIONMENSUAL()
                              {declaration_list::kPeriodColumn, declaration_list::kHelpTopic}},
               .actions = {
                   {.button = "Btn_radir",
+                   .onEmptyList = true,
                    .run =
                        [this](DeclarationRow&) {
                            return declaration_list::newDeclaration(agent_, [](QString& agent) {
@@ -134,7 +135,6 @@ WDECLARACIONMENSUAL::WDECLARACIONMENSUAL()
                                   }) != After::Nothing;
                        }},
                   {.button = "Btn_modificar",
-                   .needsRow = true,
                    .reload = Reload::KeepPlace,
                    .run =
                        [](DeclarationRow& r) {
@@ -145,13 +145,11 @@ WDECLARACIONMENSUAL::WDECLARACIONMENSUAL()
                                   }) != After::Nothing;
                        }},
                   {.button = "Btn_borrar",
-                   .needsRow = true,
                    .run =
                        [](DeclarationRow& r) {
                            return declaration_list::deleteDeclaration(&r) != After::Nothing;
                        }},
                   {.button = "Btn_emision",
-                   .needsRow = true,
                    .reload = Reload::KeepPlace,
                    .run =
                        [](DeclarationRow& r) {
@@ -161,7 +159,6 @@ WDECLARACIONMENSUAL::WDECLARACIONMENSUAL()
                                   }) != After::Nothing;
                        }},
                   {.button = "Btn_genera",
-                   .needsRow = true,
                    .reload = Reload::KeepPlace,
                    .run =
                        [](DeclarationRow& r) {
@@ -202,10 +199,10 @@ void WDECLARACIONMENSUAL::refreshEvent() {
     showCounters();
 }
 
+// The counters are shown once the load has ended (the display step).
 void WDECLARACIONMENSUAL::countRow(DeclarationRow& row) {
     declaration_list::completeRow(row, nextLine_++);
     counters_.count(row);
-    showCounters();
 }
 
 void WDECLARACIONMENSUAL::showCounters() {
@@ -214,7 +211,8 @@ void WDECLARACIONMENSUAL::showCounters() {
     };
     put("edtQZVTotgenera", qz_stdfu_mod::FormatNumber(QzValue(qint64(counters_.generated)), kCount));
     put("edtQZVXpres", qz_stdfu_mod::FormatNumber(QzValue(qint64(counters_.presented)), kCount));
-    put("edtQZVDecmontodepositar", qz_stdfu_mod::FormatNumber(counters_.toPay, kAmount));
+    put("edtQZVDecmontodepositar",
+        qz_stdfu_mod::FormatTotal(counters_.toPay, counters_.toPayOutOfRange, kAmount));
 }
 
 void WDECLARACIONMENSUAL::displayStep() {

@@ -89,54 +89,58 @@ bool sameAgent(const QString& a, const QString& b) {
 } // namespace
 
 WOPERACIONES::WOPERACIONES()
-    : ListPanelOf(PanelSetup{.name = "WOPERACIONES",
-                             .caption = "Percepciones",
-                             .mode = CallMode::Modal,
-                             .menu = MenuMode::Hidden,
-                             .left = 45,
-                             .top = 375,
-                             .width = 11940,
-                             .height = 6855,
-                             .controls = controls()},
-                  ListSetup<DeedRow>{
-                      .grid = "ctrS10gs",
-                      .columns = deedColumns(),
-                      // The agent's deeds in IPERCABE order; listed: those of the declaration.
-                      .walk =
-                          CursorWalk<DeedRow>{
-                              .table = "PERCABE",
-                              .index = "IPERCABE",
-                              .from = [this] { return QVariantList{agent_}; },
-                              .inRange = [this](const DeedRow& d) { return sameAgent(d.agent, agent_); },
-                              .passes = [this](const DeedRow& d) { return isListed(d); }},
-                      .loadEvent = [this](DeedRow& d) { countDeed(d); },
-                      .styles = [](const DeedRow& d) { return rowStyles(stateOf(d)); },
-                      .helpTopics = {{ColCertAnnulled, "HLP_WOperaciones.htm"}},
-                      .actions =
-                          {
-                              {.button = "Btn_nuevaop", .run = [this](DeedRow&) { return newDeed(); }},
-                              {.button = "Btn_modifica",
-                               .needsRow = true, // an empty list has no deed to hand on
-                               .reload = Reload::KeepPlace,
-                               .run = [this](DeedRow& d) { return modifyDeed(d); }},
-                              {.button = "Btn_emision",
-                               .when = [](const DeedRow& d) { return d.certYear > 0; },
-                               .refusal = "No Imprime Constancia",
-                               .reload = Reload::KeepPlace,
-                               .run = [this](DeedRow& d) { return printCertificate(d); }},
-                              {.button = "Btn_pago",
-                               .when = [](const DeedRow& d) { return d.total > Money(); },
-                               .reload = Reload::KeepPlace,
-                               .run = [this](DeedRow& d) { return advancePayment(d); }},
-                              {.button = "Btn_activa",
-                               .when =
-                                   [](const DeedRow& d) {
-                                       return withoutTrailingBlanks(d.annulled) == QLatin1String("S");
-                                   },
-                               .question = "Esta por dejar Activar una Escritura Sin Efecto!. Confirma?",
-                               .run = [this](DeedRow& d) { return reactivateDeed(d); }},
-                              {.button = "Btn_extra", .run = [this](DeedRow&) { return newForeignDeed(); }},
-                          }}) {
+    : ListPanelOf(
+          PanelSetup{.name = "WOPERACIONES",
+                     .caption = "Percepciones",
+                     .mode = CallMode::Modal,
+                     .menu = MenuMode::Hidden,
+                     .left = 45,
+                     .top = 375,
+                     .width = 11940,
+                     .height = 6855,
+                     .controls = controls()},
+          ListSetup<DeedRow>{
+              .grid = "ctrS10gs",
+              .columns = deedColumns(),
+              // The declaration's deeds by IPERCABE1 (agent, year, month, sequence,
+              // then the deed key in IPERCABE order): listed in IPERCABE order, and
+              // no other deed of the agent is read.
+              .walk = CursorWalk<DeedRow>{.table = "PERCABE",
+                                          .index = "IPERCABE1",
+                                          .from = [this] { return declarationKey(); },
+                                          .inRange = [this](const DeedRow& d) { return isListed(d); }},
+              .loadEvent = [this](DeedRow& d) { countDeed(d); },
+              .styles = [](const DeedRow& d) { return rowStyles(stateOf(d)); },
+              .helpTopics = {{ColCertAnnulled, "HLP_WOperaciones.htm"}},
+              .actions =
+                  {
+                      {.button = "Btn_nuevaop",
+                       .onEmptyList = true,
+                       .run = [this](DeedRow&) { return newDeed(); }},
+                      {.button = "Btn_modifica",
+                       .reload = Reload::KeepPlace,
+                       .run = [this](DeedRow& d) { return modifyDeed(d); }},
+                      {.button = "Btn_emision",
+                       .onEmptyList = true, // told that there is no certificate to print
+                       .when = [](const DeedRow& d) { return d.certYear > 0; },
+                       .refusal = "No Imprime Constancia",
+                       .reload = Reload::KeepPlace,
+                       .run = [this](DeedRow& d) { return printCertificate(d); }},
+                      {.button = "Btn_pago",
+                       .when = [](const DeedRow& d) { return d.total > Money(); },
+                       .reload = Reload::KeepPlace,
+                       .run = [this](DeedRow& d) { return advancePayment(d); }},
+                      {.button = "Btn_activa",
+                       .when =
+                           [](const DeedRow& d) {
+                               return withoutTrailingBlanks(d.annulled) == QLatin1String("S");
+                           },
+                       .question = "Esta por dejar Activar una Escritura Sin Efecto!. Confirma?",
+                       .run = [this](DeedRow& d) { return reactivateDeed(d); }},
+                      {.button = "Btn_extra",
+                       .onEmptyList = true,
+                       .run = [this](DeedRow&) { return newForeignDeed(); }},
+                  }}) {
     onChoice(kAgentCombo, [this] { agentChosen(); });
     onChoice(kPeriodCombo, [this] { periodChosen(); });
 }
@@ -165,7 +169,12 @@ void WOPERACIONES::startEvent() {
 }
 
 bool WOPERACIONES::isListed(const DeedRow& d) const {
-    return d.decYear == year_ && d.decMonth == month_ && d.decSequence == sequence_;
+    return sameAgent(d.agent, agent_) && d.decYear == year_ && d.decMonth == month_ &&
+           d.decSequence == sequence_;
+}
+
+QVariantList WOPERACIONES::declarationKey() const {
+    return {agent_, year_, month_, sequence_};
 }
 
 void WOPERACIONES::refreshEvent() {
@@ -173,16 +182,16 @@ void WOPERACIONES::refreshEvent() {
     showTotals();
 }
 
+// The totals are shown once the load has ended (the display step), not per deed.
 void WOPERACIONES::countDeed(const DeedRow& deed) {
     ++totals_.deeds; // annulled deeds are counted
+    if (!withoutTrailingBlanks(deed.annulled).isEmpty()) return;
+    totals_.liveOutOfRange |= !addInto(totals_.liveAmount, deed.total);
     const DeedState state = stateOf(deed);
-    if (!withoutTrailingBlanks(deed.annulled).isEmpty()) return showTotals();
-    totals_.liveAmount += deed.total;
     if (state.voucher && state.paymentDate) {
         ++totals_.paidVouchers;
-        totals_.paidAmount += deed.total;
+        totals_.paidOutOfRange |= !addInto(totals_.paidAmount, deed.total);
     }
-    showTotals();
 }
 
 void WOPERACIONES::showTotals() {
@@ -191,11 +200,11 @@ void WOPERACIONES::showTotals() {
         if (auto* e = control<QLineEdit>(QString::fromLatin1(name))) e->setText(text);
     };
     put("edtQZVXperce", qz_stdfu_mod::FormatNumber(QzValue(qint64(totals_.deeds)), count));
-    put("edtQZVPcabtotalsel",
-        qz_stdfu_mod::FormatNumber(totals_.liveAmount, QStringLiteral("###########0.00;-##########0.00")));
+    put("edtQZVPcabtotalsel", qz_stdfu_mod::FormatTotal(totals_.liveAmount, totals_.liveOutOfRange,
+                                                        QStringLiteral("###########0.00;-##########0.00")));
     put("edtQZVXpagos", qz_stdfu_mod::FormatNumber(QzValue(qint64(totals_.paidVouchers)), count));
-    put("edtQZVXtotalpago",
-        qz_stdfu_mod::FormatNumber(totals_.paidAmount, QStringLiteral("######0.00;-#####0.00")));
+    put("edtQZVXtotalpago", qz_stdfu_mod::FormatTotal(totals_.paidAmount, totals_.paidOutOfRange,
+                                                      QStringLiteral("######0.00;-#####0.00")));
 }
 
 void WOPERACIONES::displayStep() {

@@ -33,6 +33,7 @@ public:
         Money liveAmount;        // PCabTotalSel of the live deeds
         qint32 paidVouchers = 0; // live deeds whose advance-payment voucher is paid
         Money paidAmount;        // PCabTotalSel of those
+        bool liveOutOfRange = false, paidOutOfRange = false; // a sum beyond the range
     };
     const Totals& totals() const { return totals_; }
     // The declaration's due date (the empty date when the declaration is not stored).
@@ -71,6 +72,7 @@ private:
     void readDueDate();                             // U23V0G2
     void showTotals();
     bool isListed(const deed_list::DeedRow& deed) const;
+    QVariantList declarationKey() const; // agent, year, month, sequence
 
     QString agent_;
     qint16 year_ = 0;

@@ -13,10 +13,12 @@ public:
 
     constexpr Money() = default;
     static constexpr Money fromRaw(int64_t raw) { return Money(raw); }
+    // Whole units within the range (every whole number of 32 bits is; the callers pass no
+    // wider ones): a wider value would not fit four decimals.
     static constexpr Money fromInt(int64_t units) { return Money(units * kScale); }
     // Exact parse of a point-notation text: optional sign, digits, optional "." and
     // up to four decimals (more decimals are rounded half away from zero).
-    // Returns nothing for a text that is no number.
+    // Returns nothing for a text that is no number or an amount beyond the range.
     static std::optional<Money> parse(const QString& text);
     // The nearest four-decimal value of a binary number taken to 15 significant
     // digits (so 0.1 is exactly 0.1000); nothing for a value out of range or not finite.
@@ -41,22 +43,27 @@ public:
     // Point notation without trailing fraction zeros: "12.5", "-3", "0".
     QString toPlainString() const;
 
+    // Arithmetic is exact or gives nothing: a result beyond the amounts the type holds
+    // (more than 922,337,203,685,477.5807 either way) is never wrapped or cut. The caller
+    // refuses what it was computing, telling outOfRangeMessage().
+    std::optional<Money> plus(Money o) const;
+    std::optional<Money> minus(Money o) const;
     // Product of two fixed-point values, rounded half away from zero to four decimals.
-    Money times(Money other) const;
+    std::optional<Money> times(Money other) const;
+    std::optional<Money> times(int64_t n) const;
     // this * num / den, rounded half away from zero to four decimals; den != 0.
-    Money mulDiv(int64_t num, int64_t den) const;
-    Money times(int64_t n) const { return Money(raw_ * n); }
+    std::optional<Money> mulDiv(int64_t num, int64_t den) const;
     // percent % of this (this * percent / 100), rounded half away from zero to four decimals.
-    Money percent(Money percent) const;
+    std::optional<Money> percent(Money percent) const;
+
+    // What a refusal says of an amount beyond the range.
+    static QString outOfRangeMessage();
+    // The same in a few words, for a box that shows a total.
+    static QString outOfRangeText();
 
     // For display code only (charts, never arithmetic that is stored).
     double toDouble() const { return double(raw_) / kScale; }
 
-    constexpr Money operator-() const { return Money(-raw_); }
-    constexpr Money operator+(Money o) const { return Money(raw_ + o.raw_); }
-    constexpr Money operator-(Money o) const { return Money(raw_ - o.raw_); }
-    Money& operator+=(Money o) { raw_ += o.raw_; return *this; }
-    Money& operator-=(Money o) { raw_ -= o.raw_; return *this; }
     constexpr auto operator<=>(const Money&) const = default;
 
 private:
@@ -64,5 +71,14 @@ private:
     int64_t raw_ = 0;
 };
 
+// Adds `amount` to a running total (a list's total, a declaration's sums): true while the
+// total is exact; false, leaving it as it was, when the sum would go beyond the range. The
+// caller keeps that the total is out of range and neither shows nor stores it as a figure.
+[[nodiscard]] inline bool addInto(Money& total, Money amount) {
+    const std::optional<Money> sum = total.plus(amount);
+    if (sum) total = *sum;
+    return sum.has_value();
+}
+
 // Integer division of a by b rounded half away from zero (b != 0).
-int64_t divRoundHalfAway(__int128 a, __int128 b);
+__int128 divRoundHalfAway(__int128 a, __int128 b);

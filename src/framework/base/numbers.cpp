@@ -273,6 +273,10 @@ QString FormatNumber(Money value, const QString& picture) {
     return formatDecimal(Decimal::fromMoney(value), picture, u'.', u',');
 }
 
+QString FormatTotal(Money total, bool outOfRange, const QString& picture) {
+    return outOfRange ? Money::outOfRangeText() : FormatNumber(total, picture);
+}
+
 QString FormatNumber(const QzValue& value, const QString& picture) {
     if (value.isNull()) return {};
     if (value.isText()) {

@@ -21,6 +21,9 @@ namespace qz_stdfu_mod {
 QString FormatNumber(double value, const QString& picture);
 QString FormatNumber(Money value, const QString& picture);
 QString FormatNumber(const QzValue& value, const QString& picture);
+// FormatNumber of a running total, or Money::outOfRangeText() once the total went beyond
+// the amounts the system holds (addInto() refused a sum).
+QString FormatTotal(Money total, bool outOfRange, const QString& picture);
 // Formats through the picture with the decimal and thousands symbols of the default QLocale
 // (the machine's regional settings), for the few texts that follow them.
 QString FormatNumberLocal(const QzValue& value, const QString& picture);

@@ -1,6 +1,7 @@
 #include "framework/base/qzdate.h"
 
 #include <cmath>
+#include <iterator>
 
 namespace {
 // 30 December 1899 by its Julian day: a constant made at compile time, so a QzDate
@@ -117,7 +118,15 @@ QzDate QzDate::addDays(int days) const {
 
 QString QzDate::toStorage() const {
     const QDate d = date();
-    QString s = QString::asprintf("%04d-%02d-%02d", d.year(), d.month(), d.day());
+    const int year = d.year(), month = d.month(), day = d.day();
+    // Every stored date has a year of four digits: written by hand (a row of an import or
+    // a list writes one or more); any other year through the general formatter.
+    const auto digit = [](int n) { return QChar(char16_t(u'0' + n % 10)); };
+    const QChar text[] = {digit(year / 1000), digit(year / 100), digit(year / 10), digit(year),
+                          QChar(u'-'),        digit(month / 10), digit(month),     QChar(u'-'),
+                          digit(day / 10),    digit(day)};
+    QString s = year >= 0 && year <= 9999 ? QString(text, std::size(text))
+                                          : QString::asprintf("%04d-%02d-%02d", year, month, day);
     if (hasTime()) s += u' ' + time().toString(u"HH:mm:ss");
     return s;
 }

@@ -6,17 +6,35 @@
 
 namespace work {
 
-WorkValue readField(const db::Cursor& cursor, const QString& field, WorkType type) {
+WorkValue readField(const db::Cursor& cursor, int column, WorkType type) {
     switch (type) {
     case WorkType::Int16:
     case WorkType::Int32:
-        return qint64(cursor.int32(field));
+        return qint64(qint32(cursor.wholeAt(column)));
     case WorkType::Money:
-        return cursor.money(field);
+        return cursor.moneyAt(column);
     case WorkType::Date:
-        return cursor.date(field);
+        return cursor.dateAt(column);
     default:
-        return cursor.text(field);
+        return cursor.textAt(column);
+    }
+}
+
+WorkValue readField(const db::Statement& query, int column, WorkType type) {
+    using T = db::Statement::ColumnType;
+    const T stored = query.columnType(column);
+    switch (type) {
+    case WorkType::Int16:
+    case WorkType::Int32:
+        return stored == T::Integer ? WorkValue(query.int64(column)) : fromStored(query.value(column), type);
+    case WorkType::Money:
+        return stored == T::Integer ? WorkValue(Money::fromRaw(query.int64(column)))
+                                    : fromStored(query.value(column), type);
+    case WorkType::Date:
+        return stored == T::Text ? WorkValue(QzDate::fromStorage(query.text(column)))
+                                 : fromStored(query.value(column), type);
+    default:
+        return stored == T::Text ? WorkValue(query.text(column)) : fromStored(query.value(column), type);
     }
 }
 
@@ -54,19 +72,14 @@ void writeField(db::Cursor& cursor, const QString& field, const WorkValue& value
     }
 }
 
-std::vector<int> queryPositions(const db::Statement& query, const QList<WorkColumn>& columns) {
-    std::vector<int> positions;
-    for (const WorkColumn& c : columns) {
-        int at = -1;
-        for (int i = 0; i < query.columnCount() && at < 0; ++i)
-            if (query.columnName(i).compare(c.field, Qt::CaseInsensitive) == 0) at = i;
-        positions.push_back(at);
-    }
-    return positions;
+int placeOf(const db::Cursor& cursor, const QString& field) {
+    return cursor.fieldIndex(field);
 }
 
-QVariant queryValue(const db::Statement& query, int position) {
-    return query.value(position);
+int placeOf(const db::Statement& query, const QString& field) {
+    for (int i = 0; i < query.columnCount(); ++i)
+        if (query.columnName(i).compare(field, Qt::CaseInsensitive) == 0) return i;
+    return -1;
 }
 
 } // namespace work

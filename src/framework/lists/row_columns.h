@@ -35,6 +35,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 #include <initializer_list>
@@ -83,10 +84,12 @@ template <class T> T as(const WorkValue& v) {
         return toText(v);
 }
 
-// The value of a base-table field by its kind; a null reads as 0, the empty text or the
-// empty date.
-WorkValue readField(const db::Cursor& cursor, const QString& field, WorkType type);
-// A stored value (a query's column) by its kind: money as ten-thousandths, dates as text.
+// The value of a base-table field (by its place, db::Cursor::fieldIndex) by its kind; a
+// null reads as 0, the empty text or the empty date.
+WorkValue readField(const db::Cursor& cursor, int column, WorkType type);
+// A query's column by its kind: money as ten-thousandths, dates as text.
+WorkValue readField(const db::Statement& query, int column, WorkType type);
+// A stored value by its kind, as above.
 WorkValue fromStored(const QVariant& stored, WorkType type);
 // Sets a base-table field from a value of its kind.
 void writeField(db::Cursor& cursor, const QString& field, const WorkValue& value, WorkType type);
@@ -148,6 +151,13 @@ public:
     int size() const { return int(columns_.size()); }
     const RowColumn<Row>& operator[](int i) const { return columns_[size_t(i)]; }
 
+    // The base-table fields the columns read.
+    QStringList baseFields() const {
+        QStringList fields;
+        for (const auto& c : columns_)
+            if (c.fromBase) fields << c.column.field;
+        return fields;
+    }
     QList<WorkColumn> workColumns() const {
         QList<WorkColumn> list;
         for (const auto& c : columns_)
@@ -168,13 +178,21 @@ public:
             columns_[i].set(row, values[i]);
         return row;
     }
-    // The current base row's fields into the members of the columns read from the base table.
-    void readFrom(const db::Cursor& cursor, Row& row) const {
-        for (const auto& c : columns_)
-            if (c.fromBase) c.set(row, work::readField(cursor, c.column.field, c.column.type));
+    // The place of each column's field in the cursor's table or among the query's columns
+    // (by name, without case); -1 for a computed column and a field not there. Found once
+    // for the rows of a load.
+    std::vector<int> placesIn(const db::Cursor& cursor) const;
+    std::vector<int> placesIn(const db::Statement& query) const;
+    // The current base row's fields (or query row's columns) at those places into the
+    // members of the columns read from the base table.
+    template <class Source> void readFrom(const Source& source, const std::vector<int>& at, Row& row) const {
+        for (size_t i = 0; i < columns_.size(); ++i)
+            if (columns_[i].fromBase && at[i] >= 0)
+                columns_[i].set(row, work::readField(source, at[i], columns_[i].column.type));
     }
-    // The current row of a query: each base column by the query column of its name.
-    void readFrom(const db::Statement& query, Row& row) const;
+    template <class Source> void readFrom(const Source& source, Row& row) const {
+        readFrom(source, placesIn(source), row);
+    }
     // The members of the columns of the base table into the cursor's pending row.
     void writeTo(db::Cursor& cursor, const Row& row) const {
         for (const auto& c : columns_)
@@ -187,15 +205,22 @@ private:
 };
 
 namespace work {
-// The position of each field among the query's columns (names compared without case);
-// -1 for a field the query does not give.
-std::vector<int> queryPositions(const db::Statement& query, const QList<WorkColumn>& columns);
-QVariant queryValue(const db::Statement& query, int position);
+// The place of a field in the cursor's table, or among the query's columns (names compared
+// without case); -1 when not there.
+int placeOf(const db::Cursor& cursor, const QString& field);
+int placeOf(const db::Statement& query, const QString& field);
 } // namespace work
 
-template <class Row> void RowColumns<Row>::readFrom(const db::Statement& query, Row& row) const {
-    const std::vector<int> at = work::queryPositions(query, workColumns());
-    for (size_t i = 0; i < columns_.size(); ++i)
-        if (columns_[i].fromBase && at[i] >= 0)
-            columns_[i].set(row, work::fromStored(work::queryValue(query, at[i]), columns_[i].column.type));
+template <class Row> std::vector<int> RowColumns<Row>::placesIn(const db::Cursor& cursor) const {
+    std::vector<int> at;
+    for (const auto& c : columns_)
+        at.push_back(c.fromBase ? work::placeOf(cursor, c.column.field) : -1);
+    return at;
+}
+
+template <class Row> std::vector<int> RowColumns<Row>::placesIn(const db::Statement& query) const {
+    std::vector<int> at;
+    for (const auto& c : columns_)
+        at.push_back(c.fromBase ? work::placeOf(query, c.column.field) : -1);
+    return at;
 }

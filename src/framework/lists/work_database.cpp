@@ -29,13 +29,17 @@ QString temporaryFolder() {
 
 // Creates a file of a name drawn in `folder` that did not exist before; at most ten
 // names. Returns the path, or an empty text when all ten were taken or the folder
-// cannot take files. `last` gets the last name tried.
+// cannot take files. `last` gets the last name tried. The file is made readable and
+// writable by its owner alone as it is created: the lists copy names and CUITs into it,
+// and a shared temporary folder is open to every user of the machine.
 QString createFreshFile(const QString& folder, const QString& extension, QString* last) {
     for (int i = 0; i < 10; ++i) {
         const QString path = QDir(folder).filePath(qz_stdfu_mod::TempName() + extension);
         *last = path;
         QFile f(path);
-        if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return path;
+        if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                   QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+            return path;
         if (!QFileInfo::exists(path)) return QString(); // the folder refuses files
     }
     return QString();

@@ -103,6 +103,7 @@ void WorkList::load(int mode, qint64 requestedLine) {
                 if (closeRequested_) break;
             }
         });
+        source_->loadEnded();
         if (baseEnded || (lastLine_ == firstLine && !pageFull && !closeRequested_)) endOfBase_ = true;
         empty_ = lastLine_ < 0;
     }

@@ -22,6 +22,9 @@ public:
     // next base row. False when the base table is at its end or the row left the panel's
     // key range: the load is complete.
     virtual bool step(WorkList& list) = 0;
+    // The load stopped (complete, a page full, or the panel closing): the source lets go of
+    // what it holds between loads (a read lock of the database), keeping its place.
+    virtual void loadEnded() {}
 };
 
 // The header-click sorter: remembers per column whether the next sort is descending.

@@ -2,12 +2,15 @@
 
 #include "framework/report/report_fonts.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 
 using qz_askm_mod::AskRow;
@@ -45,8 +48,6 @@ constexpr int kButtonWidth = 1335;
 constexpr int kButtonHeight = 375;
 constexpr int kOkLeft = 1680;
 constexpr int kCancelLeft = 3960;
-constexpr int kScreenLeft = 1065;
-constexpr int kScreenTop = 2145;
 
 int px(double twips) {
     return qRound(twips / AskDia2::kTwipsPerPixel);
@@ -61,14 +62,23 @@ bool upperCasePicture(const QString& picture, int maxLength) {
     return picture == QLatin1String("@!") ||
            (maxLength > 0 && picture == QString(maxLength, QLatin1Char('!')));
 }
+
+// The window the user works in: the given parent, else the active window, else the main
+// window shown.
+QWidget* mainWindowFor(QWidget* parent) {
+    if (parent) return parent->window();
+    if (QWidget* active = QApplication::activeWindow()) return active->window();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<QMainWindow*>(w) && w->isVisible()) return w;
+    return nullptr;
+}
 } // namespace
 
-AskDia2::AskDia2(QWidget* parent) : QDialog(parent) {
+AskDia2::AskDia2(QWidget* parent) : QDialog(mainWindowFor(parent)) {
     setFont(Report::makeFont(QStringLiteral("MS Sans Serif"), 8.25, true));
     setModal(true);
-    move(px(kScreenLeft), px(kScreenTop));
-    ok_ = new QPushButton(QStringLiteral("OK"), this);
-    cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+    ok_ = new QPushButton(QStringLiteral("Aceptar"), this);
+    cancel_ = new QPushButton(QStringLiteral("Cancelar"), this);
     // Enter presses OK, or the button that has the focus (Cancel when the user moved to it).
     ok_->setDefault(true);
     ok_->setAutoDefault(true);
@@ -128,6 +138,11 @@ void AskDia2::build(const QString& caption, const QList<AskRow>& rows) {
     ok_->setGeometry(px(kOkLeft), px(buttonsTop), px(kButtonWidth), px(kButtonHeight));
     cancel_->setGeometry(px(kCancelLeft), px(buttonsTop), px(kButtonWidth), px(kButtonHeight));
     setFixedSize(px(kWidth), px(top + 2 * kBoxHeight + 400 + 2 * kButtonHeight));
+    // Centred on the window the user works in (the screen's centre without one).
+    const QWidget* over = parentWidget();
+    const QRect area =
+        over ? over->frameGeometry() : (screen() ? screen()->availableGeometry() : QRect(QPoint(), size()));
+    move(area.center() - rect().center());
     if (n > 0) (rows_[0].isChoice() ? static_cast<QWidget*>(combos_[0]) : boxes_[0])->setFocus();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The parameter dialog: a label and either a text box or a list of three choices per
-// row, OK (Enter) and Cancel (Esc). Sizes are laid out in twips, as designed, at 15
-// twips per pixel.
+// row, "Aceptar" (Enter) and "Cancelar" (Esc). Sizes are laid out in twips, as designed, at
+// 15 twips per pixel; the dialog opens centred on the window the user works in (`parent`,
+// else the active window or the main window).
 
 #include "framework/report/qz_askm_mod.h"
 

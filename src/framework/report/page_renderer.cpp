@@ -2,6 +2,7 @@
 
 #include "report_fonts.h"
 
+#include <QFontMetricsF>
 #include <QImageReader>
 #include <QPageLayout>
 #include <QPageSize>
@@ -40,13 +41,29 @@ int textFlags(int align) {
     return flags;
 }
 
+// The smallest size a text is made to fit its box with.
+constexpr double kSmallestPoints = 4;
+
+// The room the text takes in a box of `room` device pixels with `font`.
+QSizeF textSize(const QFont& font, const QPaintDevice* device, const QSizeF& room, int flags,
+                const QString& text) {
+    const QFontMetricsF metrics(font, const_cast<QPaintDevice*>(device));
+    if (flags & Qt::TextWordWrap)
+        return metrics.boundingRect(QRectF(QPointF(), QSizeF(room.width(), 1e6)), flags, text).size();
+    return QSizeF(metrics.horizontalAdvance(text), 0);
+}
+
+bool fits(const QSizeF& need, const QSizeF& room, int flags) {
+    // A part of a pixel over is rounding, not text over text.
+    constexpr double slack = 0.5;
+    if (need.width() > room.width() + slack) return false;
+    return !(flags & Qt::TextWordWrap) || need.height() <= room.height() + slack;
+}
+
 void draw(QPainter& p, const Mapper& m, const TextOp& t) {
     const QRectF box = m.rect(t.box);
     if (t.backMode != 0) p.fillRect(box, t.back);
-    QFont font = makeFont(t.fontName, t.fontSize, t.bold, t.italic, t.underline, t.strike);
-    // Letter by letter, without ligatures: a PDF then reads back "Cantidad", not "Can dad".
-    font.setStyleStrategy(QFont::PreferNoShaping);
-    p.setFont(font);
+    p.setFont(fittedFont(t, m.scale, p.device()));
     p.setPen(t.fore);
     p.drawText(box, textFlags(t.align), t.text);
 }
@@ -73,6 +90,52 @@ void draw(QPainter& p, const Mapper& m, const PictureOp& pic) {
 }
 
 } // namespace
+
+QFont fittedFont(const TextOp& t, double scale, const QPaintDevice* device) {
+    QFont font = makeFont(t.fontName, t.fontSize, t.bold, t.italic, t.underline, t.strike);
+    // Letter by letter, without ligatures: a PDF then reads back "Cantidad", not "Can dad".
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    if (t.text.isEmpty() || t.box.width() <= 0) return font;
+    const QSizeF room(t.box.width() * scale, t.box.height() * scale);
+    const int flags = textFlags(t.align);
+    QSizeF need = textSize(font, device, room, flags, t.text);
+    // Down in proportion to what is over, then step by step: hinting keeps widths from
+    // following the size exactly.
+    for (int tries = 0; !fits(need, room, flags) && font.pointSizeF() > kSmallestPoints && tries < 40;
+         ++tries) {
+        const double ratio = need.width() > room.width() ? room.width() / need.width() : 0.95;
+        font.setPointSizeF(qMax(kSmallestPoints, font.pointSizeF() * qMin(ratio, 0.98)));
+        need = textSize(font, device, room, flags, t.text);
+    }
+    return font;
+}
+
+QRectF textExtent(const TextOp& t, double scale, const QPaintDevice* device) {
+    const QFont font = fittedFont(t, scale, device);
+    const QFontMetricsF metrics(font, const_cast<QPaintDevice*>(device));
+    const QRectF box(t.box.left() * scale, t.box.top() * scale, t.box.width() * scale,
+                     t.box.height() * scale);
+    const int flags = textFlags(t.align);
+    QRectF ink;
+    if (flags & Qt::TextWordWrap) {
+        ink = metrics.boundingRect(box, flags, t.text);
+    } else {
+        // One line: across, as far as the text advances; down, its letters' own height on
+        // the line the alignment puts in the box.
+        const double width = metrics.horizontalAdvance(t.text);
+        const double left = (flags & Qt::AlignRight)     ? box.right() - width
+                            : (flags & Qt::AlignHCenter) ? box.left() + (box.width() - width) / 2
+                                                         : box.left();
+        const double lineTop = (flags & Qt::AlignBottom) ? box.bottom() - metrics.height()
+                               : (flags & Qt::AlignVCenter)
+                                   ? box.top() + (box.height() - metrics.height()) / 2
+                                   : box.top();
+        const QRectF letters = metrics.tightBoundingRect(t.text);
+        const double baseline = lineTop + metrics.ascent();
+        ink = QRectF(left, baseline + letters.top(), width, letters.height());
+    }
+    return QRectF(ink.left() / scale, ink.top() / scale, ink.width() / scale, ink.height() / scale);
+}
 
 QImage PictureCache::get(const QString& file) {
     if (file.isEmpty()) return QImage();

@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QPageSize>
 
+class QFont;
+class QPaintDevice;
 class QPainter;
 class QPagedPaintDevice;
 
@@ -22,6 +24,17 @@ public:
 private:
     QHash<QString, QImage> images_;
 };
+
+// The font a text is drawn with on `device`, at `scale` device pixels per drawing unit: the
+// text's own face and size, made smaller when the text would not fit its box (one line:
+// the box's width; broken into lines: its width and height). So a face that stands in for
+// a missing one, wider than the face the document was laid out with, never prints text
+// over text.
+QFont fittedFont(const TextOp& text, double scale, const QPaintDevice* device);
+// Where the letters of `text` land on the page, in drawing units from the drawing area's
+// top left corner (as the box): across, the width of the text as drawn, placed by its
+// alignment; down, the height of its letters on the line the alignment puts in the box.
+QRectF textExtent(const TextOp& text, double scale, const QPaintDevice* device);
 
 // Draws page `index` of `doc` with the sheet's top left corner at the painter's origin,
 // at `dotsPerInch` device pixels per inch. Fonts take their size from the painter's device.

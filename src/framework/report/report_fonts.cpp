@@ -1,24 +1,15 @@
 #include "report_fonts.h"
 
-#include "framework/base/font_faces.h"
-
-#include <QFontDatabase>
+#include "framework/dialogs/font_lookup.h"
 
 namespace Report {
 
-namespace {
-const QStringList& installedFamilies() {
-    static const QStringList families = QFontDatabase::families();
-    return families;
-}
-} // namespace
-
 bool fontAvailable(const QString& name) {
-    return FontFaces::isInstalled(name, installedFamilies());
+    return FontLookup::available(name);
 }
 
 QString fontFamily(const QString& name) {
-    return FontFaces::family(name, installedFamilies());
+    return FontLookup::family(name);
 }
 
 QFont makeFont(const QString& name, double points, bool bold, bool italic, bool underline, bool strike) {

@@ -7,7 +7,7 @@
 
 namespace Report {
 
-// The installed family that stands for `name`: FontFaces::family over the installed
+// The installed family that stands for `name`: FontLookup::family over the installed
 // families ("Calibri" gives "Carlito", "Tahoma" and "taho" "Liberation Sans"...; "DejaVu
 // Sans" when the stand-in is not installed).
 QString fontFamily(const QString& name);

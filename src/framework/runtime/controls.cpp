@@ -1,24 +1,47 @@
 #include "framework/runtime/controls.h"
 
-#include "framework/base/font_faces.h"
+#include "framework/dialogs/font_lookup.h"
 #include "framework/lists/work_grid.h"
 #include "framework/runtime/app_state.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFontDatabase>
+#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QtMath>
 #include <algorithm>
+#include <functional>
 
 namespace {
 const char* const KindProperty = "qzControlKind";
 const char* const CaptionProperty = "qzCaption"; // what a picture button shows without its picture
 const char* const DatePictureProperty = "qzDatePicture";
+
+// A locked field takes no focus, neither when its panel opens nor from Tab: the focus goes
+// only where the user can type. It follows the lock when a panel sets or lifts it later.
+class LockFollower : public QObject {
+public:
+    explicit LockFollower(QLineEdit* field) : QObject(field) {
+        follow(field);
+        field->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ReadOnlyChange) follow(static_cast<QLineEdit*>(watched));
+        return false;
+    }
+
+private:
+    static void follow(QLineEdit* field) {
+        field->setFocusPolicy(field->isReadOnly() ? Qt::NoFocus : Qt::StrongFocus);
+    }
+};
 
 QWidget* makeWidget(const ControlSpec& spec, QWidget* parent) {
     switch (spec.kind) {
@@ -39,6 +62,7 @@ QWidget* makeWidget(const ControlSpec& spec, QWidget* parent) {
         // also cut the texts the panel writes into it.
         if (spec.maxChars > 0 && !spec.isReadOnly) w->setMaxLength(spec.maxChars);
         if (spec.kind == ControlKind::NumericEdit) w->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        new LockFollower(w);
         return w;
     }
     case ControlKind::Combo: {
@@ -80,15 +104,80 @@ ControlSpec make(ControlKind kind, const QString& name, Place at, const QString&
     return c;
 }
 
+// A caption as shown: "&" marks the letter of its shortcut, "&&" is one "&".
+QString shownText(QString caption) {
+    caption.replace(QLatin1String("&&"), QLatin1String("\x01"));
+    caption.remove(QLatin1Char('&'));
+    caption.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    return caption;
+}
+
+// The smallest size a text is made to fit its place with.
+constexpr double kSmallestPoints = 5;
+
+// True when the control's text is shown whole in its place with `font`: a label across
+// and, when it breaks into lines, in the lines its height holds; a check box, option
+// button, button or frame caption across.
+bool textFits(const QWidget* w, const QFont& font) {
+    const QFontMetricsF metrics(font);
+    if (const auto* label = qobject_cast<const QLabel*>(w)) {
+        const QString text = shownText(label->text());
+        const QRectF room = label->contentsRect();
+        if (text.isEmpty() || label->textFormat() == Qt::RichText) return true;
+        if (!label->wordWrap()) return metrics.horizontalAdvance(text) <= room.width();
+        const QRectF need = metrics.boundingRect(QRectF(0, 0, room.width(), 1e6),
+                                                 Qt::TextWordWrap | label->alignment(), text);
+        const int lines = qMax(1, qRound(room.height() / metrics.lineSpacing()));
+        return need.width() <= room.width() && need.height() <= lines * metrics.lineSpacing() + 0.5;
+    }
+    QString text;
+    int room = w->width();
+    if (const auto* box = qobject_cast<const QAbstractButton*>(w)) {
+        if (!box->icon().isNull()) return true;
+        text = shownText(box->text());
+        const bool check = qobject_cast<const QCheckBox*>(w);
+        if (check || qobject_cast<const QRadioButton*>(w)) {
+            // The caption after the tick box, as the style lays the control out.
+            QStyleOptionButton option;
+            option.initFrom(w);
+            option.text = text;
+            const QSize caption(qCeil(metrics.horizontalAdvance(text)), qCeil(metrics.height()));
+            return w->style()
+                       ->sizeFromContents(check ? QStyle::CT_CheckBox : QStyle::CT_RadioButton, &option,
+                                          caption, w)
+                       .width() <= room;
+        }
+        room -= 6; // the button's frame and a little air
+    } else if (const auto* frame = qobject_cast<const QGroupBox*>(w)) {
+        text = frame->title();
+        room -= 16; // the frame's line before and after its caption
+    }
+    return metrics.horizontalAdvance(shownText(text)) <= room;
+}
+
+// `font` made smaller, then narrower, until `fits` takes it or it can go no further.
+QFont narrowedUntil(QFont font, const std::function<bool(const QFont&)>& fits) {
+    while (!fits(font) && font.pointSizeF() > kSmallestPoints)
+        font.setPointSizeF(qMax(kSmallestPoints, font.pointSizeF() - 0.25));
+    for (int stretch = 95; !fits(font) && stretch >= QFont::Condensed; stretch -= 5)
+        font.setStretch(stretch);
+    return font;
+}
+
+// Whatever face stands in for the one the design names, a text keeps to its place: its font
+// is made smaller until the text fits.
+void shrinkToFit(QWidget* w) {
+    if (w->font().pointSizeF() <= 0 || textFits(w, w->font())) return;
+    w->setFont(narrowedUntil(w->font(), [w](const QFont& f) { return textFits(w, f); }));
+}
+
 // The caption of a missing picture: small, as every button of a column of pictures, and
 // smaller still until it fits.
 void fitCaption(QPushButton* button) {
     QFont f = button->font();
     f.setPointSizeF(std::min(f.pointSizeF(), 7.0));
-    const int room = button->width() - 6;
-    while (f.pointSizeF() > 5 && QFontMetrics(f).horizontalAdvance(button->text()) > room)
-        f.setPointSizeF(f.pointSizeF() - 0.5);
-    button->setFont(f);
+    f.setStretch(QFont::AnyStretch);
+    button->setFont(narrowedUntil(f, [button](const QFont& font) { return textFits(button, font); }));
 }
 
 // One line of text: the label keeps its height and takes the width of its text.
@@ -159,7 +248,7 @@ ControlSpec grid(const QString& name, Place at) {
 } // namespace ctl
 
 QString mapFontFamily(const QString& family) {
-    return FontFaces::family(family, QFontDatabase::families());
+    return FontLookup::family(family);
 }
 
 QFont makeFont(const FontSpec& spec, const QFont& base) {
@@ -248,6 +337,8 @@ QList<QWidget*> buildControls(QWidget* parent, const ControlTable& table) {
         }
         if (spec.fit > 0) {
             if (auto* label = qobject_cast<QLabel*>(w)) fitLabel(label, spec.fit == 2);
+        } else if (spec.kind != ControlKind::PictureButton) {
+            shrinkToFit(w);
         }
         if (spec.tabIndex >= 0) {
             order.append({spec.tabIndex, w});

@@ -107,6 +107,7 @@ struct ControlSpec {
 
     ControlSpec& font(const FontSpec& f) { return fontSpec = f, *this; }
     ControlSpec& tab(int index) { return tabIndex = index, *this; }
+    // A locked field: never typed in, and it takes no focus (nor does a field a panel locks later).
     ControlSpec& readOnly() { return isReadOnly = true, *this; }
     ControlSpec& cancel() { return isCancel = true, *this; }
     ControlSpec& byDefault() { return isDefault = true, *this; }
@@ -164,7 +165,7 @@ ControlSpec swatch(const QString& name, int left, int top, const QColor& colour)
 ControlSpec grid(const QString& name, Place at);
 } // namespace ctl
 
-// The font family that stands in for `family` on this machine: FontFaces::family over
+// The font family that stands in for `family` on this machine: FontLookup::family over
 // the installed families (Calibri → Carlito, Tahoma → Liberation Sans..., DejaVu Sans
 // when the stand-in is not installed).
 QString mapFontFamily(const QString& family);
@@ -173,8 +174,9 @@ QFont makeFont(const FontSpec& spec, const QFont& base);
 
 // Builds every control of `table` as a child of `parent`, placed and sized from twips, with
 // its font, caption, picture, colours and options, and sets the tab order by tabIndex.
-// Returns the widgets in table order. Picture buttons whose picture is missing show their
-// caption instead, in a font small enough to fit.
+// Returns the widgets in table order. A caption that would not fit its place (the face that
+// stands in for the design's may be wider) is drawn smaller, then narrower, until it fits;
+// picture buttons whose picture is missing show their caption instead, small enough to fit.
 QList<QWidget*> buildControls(QWidget* parent, const ControlTable& table);
 
 // Loads the picture of one picture button or image control (`name` as written in the

@@ -2,6 +2,7 @@
 
 #include "data/app_database.h"
 #include "data/cursor.h"
+#include "data/error_mapper.h"
 #include "framework/base/messages.h"
 #include "framework/lists/work_grid.h"
 #include "framework/lists/work_list.h"
@@ -17,30 +18,55 @@
 
 namespace {
 
+// A base table that cannot be read is a database failure, told as one through the error
+// mapper: never an empty list without a word. Nothing for an empty table.
+void tellReadFailure(const db::Error& error) {
+    if (!error) return;
+    int out = 0;
+    QZ_LOCFU_MOD::HandleError(out, error);
+}
+
 class CursorWalkSource : public WorkListSource {
 public:
-    CursorWalkSource(QString table, QString index, std::function<QVariantList()> from,
+    CursorWalkSource(QString table, QString index, std::function<QVariantList()> from, QStringList fields,
                      std::function<bool(const db::Cursor&, WorkList&)> take)
-        : table_(std::move(table)), index_(std::move(index)), from_(std::move(from)), take_(std::move(take)) {
-    }
+        : table_(std::move(table)), index_(std::move(index)), from_(std::move(from)),
+          fields_(std::move(fields)), take_(std::move(take)) {}
 
     bool rewind() override {
-        // Opened at the first load and kept: a cursor holds no read lock between calls.
-        if (!cursor_ && db::hasAppDb()) cursor_ = std::make_unique<db::Cursor>(db::appDb(), table_, index_);
-        if (!cursor_ || !cursor_->isOpen()) return false;
+        // Opened at the first load and kept; it holds no read lock between loads, and reads
+        // only the fields of the list.
+        if (!cursor_ && db::hasAppDb()) {
+            cursor_ = std::make_unique<db::Cursor>(db::appDb(), table_, index_);
+            if (cursor_->isOpen()) cursor_->readOnly(fields_);
+        }
+        if (!cursor_) return false;
+        if (!cursor_->isOpen()) {
+            tellReadFailure(cursor_->error());
+            cursor_.reset(); // the next load tries again
+            return false;
+        }
         const QVariantList key = from_ ? from_() : QVariantList();
-        return key.isEmpty() ? cursor_->moveFirst() : cursor_->seek(QStringLiteral(">="), key);
+        const bool first = key.isEmpty() ? cursor_->moveFirst() : cursor_->seek(QStringLiteral(">="), key);
+        if (!first) tellReadFailure(cursor_->error());
+        return first;
     }
 
     bool step(WorkList& list) override {
         if (!cursor_->hasRow() || !take_(*cursor_, list)) return false;
-        cursor_->moveNext();
+        if (!cursor_->moveNext()) tellReadFailure(cursor_->error());
         return cursor_->hasRow();
+    }
+
+    // Between pages the list holds no read lock: the next page goes on from the place.
+    void loadEnded() override {
+        if (cursor_) cursor_->releaseRead();
     }
 
 private:
     QString table_, index_;
     std::function<QVariantList()> from_;
+    QStringList fields_;
     std::function<bool(const db::Cursor&, WorkList&)> take_;
     std::unique_ptr<db::Cursor> cursor_;
 };
@@ -69,6 +95,7 @@ public:
 private:
     bool next() {
         if (query_ && query_->ok() && query_->next()) return true;
+        if (query_) tellReadFailure(query_->error());
         query_.reset();
         return false;
     }
@@ -83,9 +110,10 @@ private:
 namespace list_sources {
 
 std::unique_ptr<WorkListSource> cursorWalk(QString table, QString index, std::function<QVariantList()> from,
+                                           QStringList fields,
                                            std::function<bool(const db::Cursor&, WorkList&)> take) {
     return std::make_unique<CursorWalkSource>(std::move(table), std::move(index), std::move(from),
-                                              std::move(take));
+                                              std::move(fields), std::move(take));
 }
 
 std::unique_ptr<WorkListSource> queryRows(QString sql, std::function<QVariantList()> parameters,
@@ -237,7 +265,7 @@ void ListSectionBase::runAction(const Action& a) {
     [&] {
         readChangedControl();
         const bool hasRow = readCurrentRow();
-        if (a.needsRow && !hasRow) return;
+        if (!hasRow && !a.onEmptyList) return;
         const auto endWithoutReload = [this] {
             renderRow();
             showVariables();

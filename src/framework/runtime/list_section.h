@@ -16,11 +16,12 @@
 //                               .styles = [](const TaxpayerRow& r) { return taxpayerStyles(r); },
 //                               .helpTopics = {{3, "HLP_WPadron.htm"}},
 //                               .actions = {
-//                                   {.button = "Btn_nuevo", .menu = "Nuevo", .reload = Reload::FromTop,
+//                                   {.button = "Btn_nuevo", .menu = "Nuevo", .onEmptyList = true,
+//                                    .reload = Reload::FromTop,
 //                                    .run = [this](TaxpayerRow&) { return newTaxpayer(); }},
-//                                   {.button = "Btn_modifica", .needsRow = true, .reload = Reload::KeepPlace,
+//                                   {.button = "Btn_modifica", .reload = Reload::KeepPlace,
 //                                    .run = [this](TaxpayerRow& r) { return changeTaxpayer(r.number); }},
-//                                   {.button = "Btn_borra", .needsRow = true,
+//                                   {.button = "Btn_borra",
 //                                    .question = "Confirma la Eliminación?",
 //                                    .run = [this](TaxpayerRow& r) { return deleteTaxpayer(r.number); }},
 //                               }}) {}
@@ -43,11 +44,12 @@
 // - Row colours: `styles` (the panel's rules, tested without widgets) gives each row's cell
 //   styles; they are drawn as the grid reads the rows.
 // - Actions, the common frame of every button: under the handler guard the changed control
-//   and the current row are read; `needsRow`: with no current row (an empty list) nothing
-//   happens; `when` false: `refusal` is told (nothing when it is empty); `question` answered
-//   No: nothing more; then `run` with the waiting flag set (the panel refuses to close while
-//   a called panel runs). `run` answers whether it did its work: then the list reloads as
-//   `reload` says; otherwise the current row is written back from the row variables.
+//   and the current row are read; with no current row (an empty list) nothing happens, unless
+//   the action runs `onEmptyList` too (one that needs no row: new, import, print); `when`
+//   false: `refusal` is told (nothing when it is empty); `question` answered No: nothing more;
+//   then `run` with the waiting flag set (the panel refuses to close while a called panel
+//   runs). `run` answers whether it did its work: then the list reloads as `reload` says;
+//   otherwise the current row is written back from the row variables.
 // - An action with a `menu` caption is also that item under "A&cciones" of a panel with the
 //   default menu (the caption joins the panel's action items).
 // - Picker mode (pickWith): Enter, a double click on a row or the "confirm" command hands
@@ -97,7 +99,7 @@ template <class Row> struct QueryRows {
 template <class Row> struct ListAction {
     QString button;                            // the button of the table that runs it
     QString menu = {};                         // its caption under "A&cciones"; empty: none
-    bool needsRow = false;                     // with no current row nothing happens
+    bool onEmptyList = false;                  // runs also with no current row (an empty list)
     std::function<bool(const Row&)> when = {}; // the condition on the current row
     QString refusal = {};                      // told when the condition fails; empty: silence
     QString question = {};                     // asked first (Yes/No, No by default)
@@ -143,7 +145,7 @@ protected:
 
     struct Action {
         QString button, menu;
-        bool needsRow = false;
+        bool onEmptyList = false;
         std::function<bool()> when;
         QString refusal, question;
         Reload reload = Reload::FromTop;
@@ -186,8 +188,10 @@ private:
 namespace list_sources {
 // The sources of a list, untyped: the typed part reads each base row into the panel's row,
 // applies the range and the filters and runs the Load event. Made by ListSection.
-// `take` reads the cursor's current row; false when it lies past the walk's key range.
+// `take` reads the cursor's current row; false when it lies past the walk's key range. The
+// walk reads only `fields` of the table (db::Cursor::readOnly).
 std::unique_ptr<WorkListSource> cursorWalk(QString table, QString index, std::function<QVariantList()> from,
+                                           QStringList fields,
                                            std::function<bool(const db::Cursor&, WorkList&)> take);
 std::unique_ptr<WorkListSource> queryRows(QString sql, std::function<QVariantList()> parameters,
                                           std::function<void(const db::Statement&, WorkList&)> step);
@@ -200,10 +204,10 @@ public:
           columns_(std::move(setup.columns)), loadEvent_(std::move(setup.loadEvent)) {
         if (setup.walk) {
             CursorWalk<Row> w = *setup.walk;
-            setSource(list_sources::cursorWalk(w.table, w.index, w.from,
+            setSource(list_sources::cursorWalk(w.table, w.index, w.from, columns_.baseFields(),
                                                [this, w](const db::Cursor& c, WorkList& list) {
                                                    Row r{};
-                                                   columns_.readFrom(c, r);
+                                                   columns_.readFrom(c, placesIn(c), r);
                                                    if (w.inRange && !w.inRange(r)) return false;
                                                    keep(r, w.passes, list);
                                                    return true;
@@ -213,14 +217,14 @@ public:
             setSource(list_sources::queryRows(q.sql, q.parameters,
                                               [this, q](const db::Statement& s, WorkList& list) {
                                                   Row r{};
-                                                  columns_.readFrom(s, r);
+                                                  columns_.readFrom(s, placesIn(s), r);
                                                   keep(r, q.passes, list);
                                               }));
         }
         if (setup.styles)
             setStyler([this, styles = setup.styles](const WorkRow& v) { return styles(columns_.toRow(v)); });
         for (const ListAction<Row>& a : setup.actions) {
-            Action untyped{a.button, a.menu, a.needsRow, {}, a.refusal, a.question, a.reload, {}};
+            Action untyped{a.button, a.menu, a.onEmptyList, {}, a.refusal, a.question, a.reload, {}};
             if (a.when) untyped.when = [this, when = a.when] { return when(row_); };
             untyped.run = [this, run = a.run] { return run ? run(row_) : false; };
             addAction(std::move(untyped));
@@ -246,8 +250,15 @@ protected:
 
 private:
     void keep(Row& r, const std::function<bool(const Row&)>& passes, WorkList& list);
+    // The places of the columns in the source's rows, found at its first row: the source
+    // reads one table, or one query, for the section's life.
+    template <class Source> const std::vector<int>& placesIn(const Source& source) {
+        if (places_.empty()) places_ = columns_.placesIn(source);
+        return places_;
+    }
 
     RowColumns<Row> columns_;
+    std::vector<int> places_;
     std::function<void(Row&)> loadEvent_;
     Row row_{};
 };

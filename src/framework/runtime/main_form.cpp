@@ -16,9 +16,11 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <algorithm>
 
@@ -77,7 +79,15 @@ MainForm::MainForm() {
         status_[i]->setFrameShadow(QFrame::Sunken);
         status->addWidget(status_[i], stretch[i]);
     }
+    // Takes what room the panels leave; the whole note is in its tooltip.
+    note_ = new QLabel(status);
+    note_->setObjectName(QStringLiteral("QzStatusNote"));
+    note_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    note_->hide();
+    status->addPermanentWidget(note_, 10);
     menuBar()->setObjectName(QStringLiteral("QzMenuBar"));
+    // Every menu of the bar, however it closes, leaves the focus where the user works.
+    menuBar()->installEventFilter(this);
 
     // The active panel follows the active child window.
     connect(mdi_, &QMdiArea::subWindowActivated, this,
@@ -109,6 +119,16 @@ QString MainForm::statusText(int panel) const {
     return panel >= 1 && panel <= 3 ? status_[panel - 1]->text() : QString();
 }
 
+void MainForm::setStartNote(const QString& text) {
+    note_->setText(text);
+    note_->setToolTip(text);
+    note_->setVisible(!text.isEmpty());
+}
+
+QString MainForm::startNote() const {
+    return note_->text();
+}
+
 void MainForm::clearStatusTexts() {
     for (QLabel* l : status_)
         l->clear();
@@ -125,6 +145,46 @@ void MainForm::reportError(const std::exception& e) {
     QZ_LOCFU_MOD::HandleError(outCode, numbered ? numbered->number : 5, QString::fromUtf8(e.what()));
 }
 
+bool MainForm::eventFilter(QObject* watched, QEvent* event) {
+    // A menu is polished before it first shows: from then on its closing is watched.
+    if (watched == menuBar() && event->type() == QEvent::ChildPolished) {
+        if (auto* menu = qobject_cast<QMenu*>(static_cast<QChildEvent*>(event)->child()))
+            connect(menu, &QMenu::aboutToHide, this, &MainForm::returnFocusLater, Qt::UniqueConnection);
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainForm::returnFocusLater() {
+    QTimer::singleShot(0, this, &MainForm::returnFocus);
+}
+
+void MainForm::returnFocus() {
+    const QWidget* focus = QApplication::focusWidget();
+    if (focus && focus->isVisible() && !qobject_cast<const QMenu*>(focus)) return; // it is where it went
+    QzPanel* panel = activePanel();
+    if (!panel || !panel->isVisible() || !panel->isEnabled() || QApplication::activeModalWidget()) return;
+    QWidget* target = panel->focusWidget();
+    const auto takes = [panel](const QWidget* w) {
+        return w && w != panel && panel->isAncestorOf(w) && w->isEnabled() && w->isVisibleTo(panel) &&
+               (w->focusPolicy() & Qt::TabFocus);
+    };
+    if (!takes(target)) {
+        target = nullptr;
+        for (QWidget* w = panel->nextInFocusChain(); w && w != panel; w = w->nextInFocusChain()) {
+            if (takes(w)) {
+                target = w;
+                break;
+            }
+        }
+    }
+    activateWindow();
+    if (target) {
+        target->setFocus(Qt::OtherFocusReason);
+    } else {
+        panel->setFocus(Qt::OtherFocusReason);
+    }
+}
+
 void MainForm::routeCommand(const QString& id) {
     try {
         CommandResult result = CommandResult::Done;
@@ -139,6 +199,7 @@ void MainForm::routeCommand(const QString& id) {
     } catch (...) {
         reportError(std::runtime_error("Error inesperado"));
     }
+    returnFocusLater(); // a command that did nothing, or told something, leaves none behind
 }
 
 void MainForm::closeEvent(QCloseEvent* event) {

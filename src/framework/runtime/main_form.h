@@ -1,7 +1,7 @@
 #pragma once
 // The main window: an MDI frame in which every panel is a child window. It owns the menu
 // bar, the toolbar (dockable at any edge, hidden at start) and the status bar of three
-// text panels that the panels share, and it routes every menu and toolbar command:
+// text panels that the panels share (and a note of the start), and it routes every menu and toolbar command:
 // ids beginning "QZ" in any case go to the standard commands, any other id to the active
 // panel's QZDspMnu, and a panel without it answers "Opcion no disponible". An error
 // thrown inside a routed command is shown through the error reporter, not swallowed.
@@ -42,6 +42,10 @@ public:
     void setStatusText(int panel, const QString& text);
     QString statusText(int panel) const;
     void clearStatusTexts();
+    // The note the start leaves at the right of the status bar (a font that is missing, a
+    // data folder on a network share), apart from the panels' texts; hidden when empty.
+    void setStartNote(const QString& text);
+    QString startNote() const;
 
     // The panel of the active child window, or nullptr.
     QzPanel* activePanel() const;
@@ -57,12 +61,21 @@ public:
     // closing as the reason).
     bool isClosing() const { return closing_; }
 
+    // Gives the keyboard focus back to the active panel when nothing has it (a menu that
+    // closed, a command that did nothing): the control of the panel that had it last, else
+    // its first control that takes the focus.
+    void returnFocus();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Once the events under way have run (a closing menu's, a command's).
+    void returnFocusLater();
     QMdiArea* mdi_ = nullptr;
     QToolBar* toolBar_ = nullptr;
     QLabel* status_[3] = {nullptr, nullptr, nullptr};
+    QLabel* note_ = nullptr;
     bool closing_ = false;
 };

@@ -216,7 +216,13 @@ void QzPanel::finishOpen() {
     }
     showMenus(false);
     startRoutine();
-    if (!close_ && loaded_) open_ = true;
+    if (!close_ && loaded_) {
+        open_ = true;
+        // A locked field takes no focus at the opening, though the start gave it: the panel
+        // opens where the user can type.
+        if (auto* field = qobject_cast<QLineEdit*>(focusWidget()); field && field->isReadOnly())
+            passFocusOn(field);
+    }
 }
 
 void QzPanel::waitFor(const std::shared_ptr<Wait>& wait) {
@@ -639,8 +645,8 @@ void QzPanel::helpRequested(const QString& topic) {
     openUserManual();
 }
 
-void QzPanel::openUserManual() {
-    clsQZShell().QZShellApp(userManual, QStringLiteral("0"));
+bool QzPanel::openUserManual() {
+    return clsQZShell().QZOpenDoc(userManual) == 0;
 }
 
 // ---- Keys ------------------------------------------------------------------------------
@@ -678,6 +684,17 @@ bool QzPanel::eventFilter(QObject* watched, QEvent* event) {
         static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Mouse)
         return rightClickOnField(watched);
     return QWidget::eventFilter(watched, event);
+}
+
+void QzPanel::passFocusOn(QWidget* locked) {
+    for (QWidget* next = locked->nextInFocusChain(); next && next != locked;
+         next = next->nextInFocusChain()) {
+        if (!isAncestorOf(next) || !(next->focusPolicy() & Qt::TabFocus) || !next->isEnabled() ||
+            !next->isVisibleTo(this))
+            continue;
+        next->setFocus(Qt::TabFocusReason);
+        return;
+    }
 }
 
 // ---- Entry pop-ups ---------------------------------------------------------------------

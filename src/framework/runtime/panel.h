@@ -222,9 +222,9 @@ public:
     static CommandResult runStandardCommand(const QString& id);
 
     // The user manual, "MANUAL.pdf" in the working folder or beside the program, handed to
-    // the desktop; nothing happens when it is not there. F1 and "Manual del Usuario".
+    // the desktop (F1 and "Manual del Usuario"); false when it is not there.
     static inline const QString userManual = QStringLiteral("MANUAL.pdf");
-    static void openUserManual();
+    static bool openUserManual();
 
 signals:
     // The panel has unloaded (its caller's wait ends).
@@ -391,6 +391,8 @@ private:
     void cancelClose();
     void Form_Unload();
     void installKeyFilter(QWidget* w);
+    // Hands the focus on from a locked field to the next control in tab order that takes it.
+    void passFocusOn(QWidget* locked);
     bool filterKey(QWidget* target, QKeyEvent* event);
     // A right click on an entry field: its pop-up, if it has one; true when the click is taken.
     bool rightClickOnField(QObject* watched);

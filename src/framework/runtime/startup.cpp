@@ -4,7 +4,9 @@
 #include "framework/runtime/main_form.h"
 
 #include "data/app_database.h"
+#include "framework/base/file_systems.h"
 #include "framework/base/messages.h"
+#include "framework/dialogs/font_lookup.h"
 #include "framework/lists/work_database.h"
 
 #include <QDir>
@@ -62,6 +64,13 @@ std::unique_ptr<MainForm> Main() {
     }
 
     auto main = std::make_unique<MainForm>();
+    // What the user should know of this machine, said once, where it stays in sight: the
+    // data at risk first.
+    QStringList notes;
+    for (const QString& note :
+         {file_systems::networkShareNote(QDir::cleanPath(dataPath())), FontLookup::missingFacesNote()})
+        if (!note.isEmpty()) notes << note;
+    main->setStartNote(notes.join(QLatin1Char(' ')));
     // Maximised; the screen's working area also where no window manager maximises.
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         main->setGeometry(screen->availableGeometry());

@@ -21,10 +21,11 @@ void setDatabaseOpener(DatabaseOpener open);
 QString checkDataFolder(const QString& folder);
 
 // Runs the start: reads DataPath and GraphPath, shows the hourglass, makes sure the data
-// folder can be used and opens the database, shows the maximised main window and calls
-// the main menu "UNOVAL" when it is registered. A data folder or database that cannot be
-// used is told to the user and the start ends: the result is then empty and the program
-// should end. The caller runs the event loop while the main window lives.
+// folder can be used and opens the database, shows the maximised main window with the
+// start's note in its status bar (the faces missing on this machine, a data folder on a
+// network file system) and calls the main menu "UNOVAL" when it is registered. A data folder or database that
+// cannot be used is told to the user and the start ends: the result is then empty and the program should end.
+// The caller runs the event loop while the main window lives.
 std::unique_ptr<MainForm> Main();
 
 } // namespace QZ_DISP_MOD

@@ -38,6 +38,8 @@ QString saveErrorMessage(qint16 state) {
         return QStringLiteral("Debe Ingresar un Código de Operación válido!");
     case ExemptionOutOfRange:
         return kExemptionRange;
+    case TaxOutOfRange:
+        return outOfRangeMessage();
     default:
         return QString();
     }
@@ -237,7 +239,8 @@ void OperationModel::takeCatalogueEntry(const CatalogueEntry& entry) {
     v_.AppliedAliquot = rates.aliquot;
     v_.AppliedMinimum = rates.minimum;
     v_.AppliedFixedAmount = rates.fixedAmount;
-    v_.PDetAlic = rates.aliquot.times(100);
+    // An aliquot whose percentage does not fit leaves the tax out of range: the save refuses it.
+    v_.PDetAlic = rates.aliquot.times(100).value_or(Money());
     if (v_.OperaTipo < 2) {
         v_.PDetValFis = Money();
         v_.PDetBImp = Money();
@@ -424,7 +427,8 @@ void OperationModel::recompute() {
         return;
     }
     tax_ = stampTax(taxInput());
-    v_.PDetBImp = tax_.base;
+    // A tax out of range keeps the base as typed: the save refuses it until a value changes.
+    if (!tax_.outOfRange) v_.PDetBImp = tax_.base;
     v_.PDetImpCalc = tax_.computed;
     v_.PDetImpSel = tax_.stamp;
     if (tax_.halved) statusText_ = QStringLiteral("Base de Calculo 50%");
@@ -521,6 +525,8 @@ SaveOutcome OperationModel::save() {
             v_.ErrorState = CodeNotAccepted;
         else if (v_.PDetPorExe < Money() || v_.PDetPorExe > Money::fromInt(100))
             v_.ErrorState = ExemptionOutOfRange;
+        else if (recompute(); tax_.outOfRange) // a product beyond the range: nothing to store
+            v_.ErrorState = TaxOutOfRange;
     }
     if (v_.ErrorState != NoSaveError) {
         inform(saveErrorMessage(v_.ErrorState));

@@ -79,6 +79,7 @@ enum SaveError : qint16 {
     NotaryCuitMissing = 9,
     CodeNotAccepted = 10, // no code, or a code the code check refused
     ExemptionOutOfRange = 11,
+    TaxOutOfRange = 12, // the tax goes beyond the amounts the system holds
 };
 
 struct OperationValues {

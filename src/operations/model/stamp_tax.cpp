@@ -6,114 +6,133 @@ namespace operation_model {
 
 namespace {
 
+// Every step of the computation is exact or gives nothing: a product or a difference
+// beyond the amounts Money holds leaves the whole tax out of range.
+using Amount = std::optional<Money>;
+
 bool exemptionApplies(const TaxInput& in) {
     return in.subject >= 2 && in.subject <= 4 && in.exemptionPercent > Money();
 }
 
-Money exempted(const TaxInput& in, Money amount) {
-    return exemptionApplies(in) ? amount - amount.percent(in.exemptionPercent) : amount;
+Amount exempted(const TaxInput& in, Amount amount) {
+    if (!amount || !exemptionApplies(in)) return amount;
+    const Amount share = amount->percent(in.exemptionPercent);
+    return share ? amount->minus(*share) : std::nullopt;
 }
 
 bool onOrAfter2016(QzDate date) {
     return date.dateOnly() >= QzDate::fromYmd(2016, 1, 1);
 }
 
-Money baseFromFiscalValue(const TaxInput& in) {
+Amount baseFromFiscalValue(const TaxInput& in) {
     if (in.realEstate == 1 && in.basePercent > Money()) return in.fiscalValue.percent(in.basePercent);
     return in.fiscalValue;
 }
 
 // B: the base the code's values give.
-Money valuesBase(const TaxInput& in) {
+Amount valuesBase(const TaxInput& in) {
     if (!in.baseFromFiscalValue) return in.typedBase;
-    const Money base = baseFromFiscalValue(in);
+    const Amount base = baseFromFiscalValue(in);
     const int years = in.yearsOrQuantity;
-    if (years > 0 && in.code == 7) return base.times(yearsFactor(years));
-    if (years > 0 && in.code == 9) return base.times(years);
+    if (!base) return base;
+    if (years > 0 && in.code == 7) return base->times(yearsFactor(years));
+    if (years > 0 && in.code == 9) return base->times(years);
     return base;
 }
 
 // The base of a family whose tax is not taken from it: kept where the code takes a
 // fiscal value (or the parcels gave one), 0 where a typed base would not count.
-Money keptBase(const TaxInput& in) {
+Amount keptBase(const TaxInput& in) {
     return in.baseFromFiscalValue ? valuesBase(in) : Money();
 }
 
 // M(x), then E: the minimum before the exemption.
-Money raisedThenExempted(const TaxInput& in, Money tax, TaxResult& r) {
+Amount raisedThenExempted(const TaxInput& in, Amount tax, TaxResult& r) {
     r.minimumStep = true;
-    if (tax < in.rates.minimum) {
+    if (tax && *tax < in.rates.minimum) {
         tax = in.rates.minimum;
         r.minimumApplied = true;
     }
     return exempted(in, tax);
 }
 
-TaxResult freeOperation(const TaxInput& in) {
-    TaxResult r;
-    if (in.calculationType == 2 || in.calculationType == 3) return r;
+// The parts of a result, each exact or out of range.
+struct Parts {
+    Amount base = Money();
+    Amount computed = Money();
+    Amount stamp = Money();
+};
+
+Parts freeOperation(const TaxInput& in) {
+    Parts p;
+    if (in.calculationType == 2 || in.calculationType == 3) return p;
     if (in.freeFixedAmount > Money()) {
-        r.computed = in.freeFixedAmount;
+        p.computed = in.freeFixedAmount;
     } else {
-        r.base = in.typedBase;
-        if (in.freeAliquot > Money()) r.computed = in.typedBase.percent(in.freeAliquot);
+        p.base = in.typedBase;
+        if (in.freeAliquot > Money()) p.computed = in.typedBase.percent(in.freeAliquot);
     }
-    r.stamp = r.computed;
-    return r;
+    p.stamp = p.computed;
+    return p;
 }
 
-TaxResult grantors(const TaxInput& in) {
-    TaxResult r;
+Parts grantors(const TaxInput& in) {
+    Parts p;
     const int n = in.grantors > 0 ? in.grantors : 1;
-    r.base = keptBase(in);
-    r.computed = exempted(in, in.rates.fixedAmount.times(n));
-    r.stamp = r.computed;
-    return r;
+    p.base = keptBase(in);
+    p.computed = exempted(in, in.rates.fixedAmount.times(n));
+    p.stamp = p.computed;
+    return p;
 }
 
-TaxResult fixedAmount(const TaxInput& in) {
-    TaxResult r;
-    r.base = keptBase(in);
-    r.computed = exempted(in, in.rates.fixedAmount);
-    r.stamp = r.computed;
-    return r;
+Parts fixedAmount(const TaxInput& in) {
+    Parts p;
+    p.base = keptBase(in);
+    p.computed = exempted(in, in.rates.fixedAmount);
+    p.stamp = p.computed;
+    return p;
 }
 
-TaxResult quantity(const TaxInput& in) {
+Parts quantity(const TaxInput& in, TaxResult& r) {
     const int q = in.yearsOrQuantity;
     if (q <= 0) return fixedAmount(in);
-    TaxResult r;
+    Parts p;
     if (in.baseFromFiscalValue && in.fiscalValue > Money()) {
-        r.base = in.rates.fixedAmount.times(q);
-        r.computed = raisedThenExempted(in, r.base, r);
-        r.stamp = r.computed;
+        p.base = in.rates.fixedAmount.times(q);
+        p.computed = raisedThenExempted(in, p.base, r);
+        p.stamp = p.computed;
     } else if (onOrAfter2016(in.deedDate)) {
-        r.computed = exempted(in, in.rates.fixedAmount.times(q));
-        r.stamp = r.computed;
+        p.computed = exempted(in, in.rates.fixedAmount.times(q));
+        p.stamp = p.computed;
     } else {
-        r.computed = exempted(in, in.rates.fixedAmount);
-        r.stamp = r.computed.times(quantityFactor(q));
+        p.computed = exempted(in, in.rates.fixedAmount);
+        p.stamp = p.computed ? p.computed->times(quantityFactor(q)) : std::nullopt;
     }
-    return r;
+    return p;
 }
 
-TaxResult onBase(const TaxInput& in) {
-    TaxResult r;
-    r.base = valuesBase(in);
+Parts onBase(const TaxInput& in, TaxResult& r) {
+    Parts p;
+    p.base = valuesBase(in);
     const Money start = in.baseFromFiscalValue ? in.fiscalValue : in.typedBase;
     if (start > Money()) {
-        Money tax = raisedThenExempted(in, r.base.times(in.rates.aliquot), r);
+        Amount tax = raisedThenExempted(in, p.base ? p.base->times(in.rates.aliquot) : std::nullopt, r);
         if (in.code == kHalfTaxCode) {
-            tax = tax.mulDiv(1, 2);
+            tax = tax ? tax->mulDiv(1, 2) : std::nullopt;
             r.halved = true;
         }
-        r.computed = tax;
+        p.computed = tax;
     }
-    r.stamp = r.computed;
-    return r;
+    p.stamp = p.computed;
+    return p;
 }
 
 } // namespace
+
+QString outOfRangeMessage() {
+    return QStringLiteral("No se puede calcular el impuesto de la operación. ") + Money::outOfRangeMessage() +
+           QStringLiteral(" Revise los importes y las cantidades ingresados.");
+}
 
 int yearsFactor(int years) {
     if (years > 100) return 0;
@@ -138,27 +157,40 @@ TaxFamily taxFamily(const TaxInput& in) {
 TaxResult stampTax(const TaxInput& in) {
     TaxResult r;
     const TaxFamily family = taxFamily(in);
+    Parts p;
     switch (family) {
     case TaxFamily::Untaxed:
-        r.base = keptBase(in);
+        p.base = keptBase(in);
         break;
     case TaxFamily::Free:
-        r = freeOperation(in);
+        p = freeOperation(in);
         break;
     case TaxFamily::Grantors:
-        r = grantors(in);
+        p = grantors(in);
         break;
     case TaxFamily::Quantity:
-        r = quantity(in);
+        p = quantity(in, r);
         break;
     case TaxFamily::FixedAmount:
-        r = fixedAmount(in);
+        p = fixedAmount(in);
         break;
     case TaxFamily::OnBase:
-        r = onBase(in);
+        p = onBase(in, r);
         break;
     }
     r.family = family;
+    // The line also stores the catalogue aliquot as a percentage (100 times the fraction).
+    const bool percentageFits = family == TaxFamily::Free || in.rates.aliquot.times(100).has_value();
+    if (!p.base || !p.computed || !p.stamp || !percentageFits) {
+        // Nothing of a tax that cannot be computed exactly is kept: the save refuses it.
+        r = TaxResult{};
+        r.family = family;
+        r.outOfRange = true;
+        return r;
+    }
+    r.base = *p.base;
+    r.computed = *p.computed;
+    r.stamp = *p.stamp;
     return r;
 }
 

@@ -47,7 +47,14 @@ struct TaxResult {
     bool minimumStep = false;    // the minimum was tested ("Imp. Calculado" / "Importe Mínimo")
     bool minimumApplied = false; // ... and raised the tax to it ("Importe Mínimo")
     bool halved = false;         // code 26: "Base de Calculo 50%"
+    // A product or difference of the computation went beyond the amounts Money holds
+    // (a fixed amount of 10^13 times 99 grantors): base, computed and stamp are 0 and
+    // the line cannot be saved (outOfRangeMessage()).
+    bool outOfRange = false;
 };
+
+// What the save of a line whose tax is out of range tells.
+QString outOfRangeMessage();
 
 TaxFamily taxFamily(const TaxInput& in);
 
@@ -84,7 +91,8 @@ TaxFamily taxFamily(const TaxInput& in);
 //                code 26 round4(computed / 2); otherwise computed = 0 (no minimum).
 //                stamp = computed.
 //
-// round4 rounds half away from zero to four decimals. The minimum is taken before the
+// round4 rounds half away from zero to four decimals. Every step is exact: a result
+// beyond the amounts Money holds sets outOfRange instead of wrapping. The minimum is taken before the
 // exemption (an exempted tax may end below it), never on a fixed amount, grantors,
 // quantities without a fiscal value or the free operation.
 TaxResult stampTax(const TaxInput& in);

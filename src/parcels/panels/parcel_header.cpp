@@ -76,7 +76,7 @@ void show(QzPanel& panel, const Shown& v) {
     put("edtQZVOperanro", whole(v.code, "###0;-##0"));
     put("edtQZVOperadescrip2", withoutTrailingBlanks(v.description).toUpper());
     put("edtQZVXson", parcel_rows::countText(v.count));
-    put("edtQZVXtotal", parcel_rows::totalText(v.total));
+    put("edtQZVXtotal", v.totalOutOfRange ? Money::outOfRangeText() : parcel_rows::totalText(v.total));
 }
 
 } // namespace parcel_header

@@ -24,6 +24,7 @@ struct Shown {
     QString description;
     int count = 0;
     Money total;
+    bool totalOutOfRange = false;
 };
 
 // The protocol list, whose entry the panel selects through its binding.

@@ -40,13 +40,14 @@ WPARTIDAINMOBI2::WPARTIDAINMOBI2()
                       .loadEvent =
                           [this](LineRow& r) {
                               ++count_;
-                              total_ += r.amount;
+                              totalOutOfRange_ |= !addInto(total_, r.amount);
                           },
                   }) {}
 
 void WPARTIDAINMOBI2::refreshEvent() {
     count_ = 0;
     total_ = Money();
+    totalOutOfRange_ = false;
     displayStep();
 }
 
@@ -58,5 +59,6 @@ void WPARTIDAINMOBI2::displayStep() {
                                 .code = arg<2>(),
                                 .description = arg<1>(),
                                 .count = count_,
-                                .total = total_});
+                                .total = total_,
+                                .totalOutOfRange = totalOutOfRange_});
 }

@@ -29,4 +29,5 @@ protected:
 private:
     int count_ = 0;
     Money total_;
+    bool totalOutOfRange_ = false; // the sum went beyond the amounts the system holds
 };

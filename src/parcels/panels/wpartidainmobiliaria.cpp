@@ -32,35 +32,38 @@ WPARTIDAINMOBILIARIA::WPARTIDAINMOBILIARIA()
                      .width = 10620,
                      .height = 6390,
                      .controls = controls()},
-          ListSetup<LineRow>{
-              .grid = "ctrS17gs",
-              .columns = parcel_rows::listColumns(),
-              // All of the operation's lines in one pass: count and total cover them all.
-              .query = QueryRows<LineRow>{.sql = parcels::operationLinesSql(),
-                                          .parameters =
-                                              [this] {
-                                                  return parcels::operationLinesParameters(deedKey(),
-                                                                                           arg<2>());
-                                              }},
-              .loadEvent = [this](LineRow& r) { countLine(r); },
-              .actions = {
-                  {.button = "qzBtn39", .menu = "&Agregar", .run = [this](LineRow&) { return addLine(); }},
-                  // Without a current row there is no line to change.
-                  {.button = "qzBtn40",
-                   .menu = "&Modificar",
-                   .needsRow = true,
-                   .reload = Reload::KeepPlace,
-                   .run = [this](LineRow& r) { return modifyLine(r); }},
-                  {.button = "qzBtn41",
-                   .menu = "&Eliminar",
-                   .needsRow = true,
-                   .run = [this](LineRow& r) { return removeLine(r); }},
-                  {.button = "qzBtn44", .menu = "&Grabar", .run = [this](LineRow&) { return save(); }},
-                  {.button = "qzBtn47",
-                   .menu = "Cancelar",
-                   .question = "Cancela esta Carga de Datos?",
-                   .run = [this](LineRow&) { return cancelEntry(); }},
-              }}) {}
+          ListSetup<LineRow>{.grid = "ctrS17gs",
+                             .columns = parcel_rows::listColumns(),
+                             // All of the operation's lines in one pass: count and total cover them all.
+                             .query = QueryRows<LineRow>{.sql = parcels::operationLinesSql(),
+                                                         .parameters =
+                                                             [this] {
+                                                                 return parcels::operationLinesParameters(
+                                                                     deedKey(), arg<2>());
+                                                             }},
+                             .loadEvent = [this](LineRow& r) { countLine(r); },
+                             .actions = {
+                                 {.button = "qzBtn39",
+                                  .menu = "&Agregar",
+                                  .onEmptyList = true,
+                                  .run = [this](LineRow&) { return addLine(); }},
+                                 {.button = "qzBtn40",
+                                  .menu = "&Modificar",
+                                  .reload = Reload::KeepPlace,
+                                  .run = [this](LineRow& r) { return modifyLine(r); }},
+                                 {.button = "qzBtn41",
+                                  .menu = "&Eliminar",
+                                  .run = [this](LineRow& r) { return removeLine(r); }},
+                                 {.button = "qzBtn44",
+                                  .menu = "&Grabar",
+                                  .onEmptyList = true, // hands back 0
+                                  .run = [this](LineRow&) { return save(); }},
+                                 {.button = "qzBtn47",
+                                  .menu = "Cancelar",
+                                  .onEmptyList = true,
+                                  .question = "Cancela esta Carga de Datos?",
+                                  .run = [this](LineRow&) { return cancelEntry(); }},
+                             }}) {}
 
 // ---- Start, reload, display -----------------------------------------------------------
 
@@ -75,12 +78,13 @@ void WPARTIDAINMOBILIARIA::startEvent() {
 void WPARTIDAINMOBILIARIA::refreshEvent() {
     count_ = 0;
     total_ = Money();
+    totalOutOfRange_ = false;
     displayStep();
 }
 
 void WPARTIDAINMOBILIARIA::countLine(const LineRow& r) {
     ++count_;
-    total_ += r.amount;
+    totalOutOfRange_ |= !addInto(total_, r.amount);
 }
 
 void WPARTIDAINMOBILIARIA::displayStep() {
@@ -91,7 +95,8 @@ void WPARTIDAINMOBILIARIA::displayStep() {
                                 .code = arg<2>(),
                                 .description = arg<1>(),
                                 .count = count_,
-                                .total = total_});
+                                .total = total_,
+                                .totalOutOfRange = totalOutOfRange_});
 }
 
 // ---- Actions --------------------------------------------------------------------------

@@ -59,4 +59,5 @@ private:
     bool finished_ = false; // closed by "Grabar" or "Cancelar"
     int count_ = 0;
     Money total_;
+    bool totalOutOfRange_ = false; // the sum went beyond the amounts the system holds
 };

@@ -91,7 +91,7 @@ RowStyle lineStyles(const LineRow& line) {
 
 void LineFigures::add(const LineRow& line) {
     ++count;
-    if (isCollected(line, "S")) total += line.PDetImpSel;
+    if (isCollected(line, "S")) totalOutOfRange |= !addInto(total, line.PDetImpSel);
     if (line.PDetBImp > Money()) subjectRequired = 1;
 }
 

@@ -81,9 +81,10 @@ RowStyle lineStyles(const LineRow& line);
 
 // The figures the grid keeps of the deed while it loads its lines.
 struct LineFigures {
-    qint32 count = 0;           // Xcant: the lines listed
-    Money total;                // Xtotal: tax of the lines collected ("S")
-    qint16 subjectRequired = 0; // Xreqsuj: 1 once a line has a taxable base above 0
+    qint32 count = 0;             // Xcant: the lines listed
+    Money total;                  // Xtotal: tax of the lines collected ("S")
+    bool totalOutOfRange = false; // the total went beyond the amounts the system holds
+    qint16 subjectRequired = 0;   // Xreqsuj: 1 once a line has a taxable base above 0
     void add(const LineRow& line);
 };
 

@@ -414,7 +414,8 @@ template <class Derived, class... Args> void DeedPanel<Derived, Args...>::displa
     }
     put("edtQZVPcabpadcuit", qz_stdfu_mod::FormatNumber(r.cuit, QStringLiteral("##########0;-#########0")));
     put("edtQZVXcant", number(figures_.count, kLongPicture));
-    put("edtQZVXtotal", qz_stdfu_mod::FormatNumber(figures_.total, QStringLiteral("######0.00;-#####0.00")));
+    put("edtQZVXtotal", qz_stdfu_mod::FormatTotal(figures_.total, figures_.totalOutOfRange,
+                                                  QStringLiteral("######0.00;-#####0.00")));
     put("edtQZVPcabpadnom2", withoutTrailingBlanks(nameCopy_));
     if (QWidget* t = this->control(QStringLiteral("Titu1"))) t->setVisible(figures_.subjectRequired == 1);
 }
@@ -616,6 +617,11 @@ template <class Derived, class... Args> void DeedPanel<Derived, Args...>::search
 template <class Derived, class... Args> bool DeedPanel<Derived, Args...>::saveDeed(Record& r) {
     if (figures_.subjectRequired == 1 && r.taxpayer == 0) {
         tell(QStringLiteral("Debe ingresar Nombre del Percibido!"));
+        return false;
+    }
+    if (figures_.totalOutOfRange) {
+        // The deed's total cannot be stored exactly: nothing is saved.
+        tell(Money::outOfRangeMessage());
         return false;
     }
     qint16 deleteIfEmpty = 0;

@@ -1,7 +1,5 @@
 #include "perceptions/panels/wbis.h"
 
-#include "framework/base/texts.h"
-
 using bis_picker::BisRow;
 
 namespace bis_picker {
@@ -39,10 +37,6 @@ ControlTable controls() {
     };
 }
 
-bool sameAgent(const QString& a, const QString& b) {
-    return withoutTrailingBlanks(a) == withoutTrailingBlanks(b);
-}
-
 } // namespace
 
 WBIS::WBIS()
@@ -61,17 +55,21 @@ WBIS::WBIS()
           ListSetup<BisRow>{
               .grid = "ctrS5gs",
               .columns = bis_picker::bisColumns(),
-              // The agent's deeds in IPERCABE order; listed: those of the period.
-              .walk = CursorWalk<BisRow>{
-                  .table = "PERCABE",
-                  .index = "IPERCABE",
-                  .from = [this] { return QVariantList{arg<0>()}; },
-                  .inRange = [this](const BisRow& r) { return sameAgent(r.agent, arg<0>()); },
-                  .passes =
-                      [this](const BisRow& r) { return r.decYear == arg<1>() && r.decMonth == arg<2>(); }},
+              // The agent's deeds of the period (every sequence) in IPERCABE order, read by
+              // IPERCABE1 (agent, year, month, ...): no other deed of the agent is read.
+              // Trailing blanks of the agent do not count (the key column's comparison).
+              .query =
+                  QueryRows<BisRow>{
+                      .sql = "SELECT MaeAgente, DecAno, DecMes, DecSec, PCabEsPro, PCabEsNro, PCabEsAno, "
+                             "PCabEsBis, PCABESSEC FROM PERCABE INDEXED BY IPERCABE1 "
+                             "WHERE MaeAgente = ?1 AND DecAno = ?2 AND DecMes = ?3 "
+                             "ORDER BY PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis, PCABESSEC, rowid",
+                      .parameters =
+                          [this] {
+                              return QVariantList{arg<0>(), arg<1>(), arg<2>()};
+                          }},
               .actions = {{.button = "Btn_seleccionar",
                            .menu = "Selecciona",
-                           .needsRow = true, // an empty list selects nothing
                            .reload = Reload::None,
                            .run = [this](BisRow& r) { return select(r); }}}}) {}
 

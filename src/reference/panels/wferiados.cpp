@@ -48,30 +48,38 @@ ControlTable controls() {
 } // namespace
 
 WFERIADOS::WFERIADOS()
-    : ListPanelOf(PanelSetup{.name = "WFERIADOS",
-                             .caption = "Días No Laborables",
-                             .mode = CallMode::NonModal,
-                             .menu = MenuMode::DefaultMenu,
-                             .left = 45,
-                             .top = 360,
-                             .width = 7980,
-                             .height = 5190,
-                             .controls = controls()},
-                  ListSetup<HolidayRow>{
-                      .grid = kGrid,
-                      .columns = reference::holidayColumns(),
-                      .walk = CursorWalk<HolidayRow>{.table = "FERIADO",
-                                                     .index = "IFERIADO",
-                                                     .passes =
-                                                         [this](const HolidayRow& h) {
-                                                             return reference::holidayListed(h.date, year_,
-                                                                                             month_);
-                                                         }},
-                      .loadEvent = [this](HolidayRow&) { ++count_; },
-                      .actions = {{.button = "Btnactualizar",
-                                   .menu = "Actualizar",
-                                   .run = [this](HolidayRow&) { return importHolidays(); }}},
-                  }) {}
+    : ListPanelOf(
+          PanelSetup{.name = "WFERIADOS",
+                     .caption = "Días No Laborables",
+                     .mode = CallMode::NonModal,
+                     .menu = MenuMode::DefaultMenu,
+                     .left = 45,
+                     .top = 360,
+                     .width = 7980,
+                     .height = 5190,
+                     .controls = controls()},
+          ListSetup<HolidayRow>{
+              .grid = kGrid,
+              .columns = reference::holidayColumns(),
+              // The days of the year (or month) filter only, read by their range of
+              // IFERIADO; without a year, the whole table.
+              .walk = CursorWalk<HolidayRow>{.table = "FERIADO",
+                                             .index = "IFERIADO",
+                                             .from = [this] { return reference::holidaySeek(year_, month_); },
+                                             .inRange =
+                                                 [this](const HolidayRow& h) {
+                                                     return reference::holidayInRange(h.date, year_, month_);
+                                                 },
+                                             .passes =
+                                                 [this](const HolidayRow& h) {
+                                                     return reference::holidayListed(h.date, year_, month_);
+                                                 }},
+              .loadEvent = [this](HolidayRow&) { ++count_; },
+              .actions = {{.button = "Btnactualizar",
+                           .menu = "Actualizar",
+                           .onEmptyList = true,
+                           .run = [this](HolidayRow&) { return importHolidays(); }}},
+          }) {}
 
 void WFERIADOS::afterLoad() {
     monthField_ = control<QLineEdit>(kMonth);

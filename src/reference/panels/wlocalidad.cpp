@@ -80,11 +80,8 @@ WLOCALIDAD::WLOCALIDAD()
                                                                   {r.code, r.province, r.name, r.postalCode},
                                                                   filter_);
                                                           }},
-                      .loadEvent =
-                          [this](LocalityRow&) {
-                              ++count_;
-                              displayStep();
-                          },
+                      // Counted as loaded; shown once the load has ended (the display step).
+                      .loadEvent = [this](LocalityRow&) { ++count_; },
                       .actions = {
                           {.button = "Seleci",
                            .menu = "&Seleccionar",
@@ -92,6 +89,7 @@ WLOCALIDAD::WLOCALIDAD()
                            .run = [this](LocalityRow& r) { return select(r); }},
                           {.button = "Btn_radir",
                            .menu = "&Radir",
+                           .onEmptyList = true,
                            .reload = Reload::KeepPlace,
                            .run = [this](LocalityRow&) { return newLocality(); }},
                           {.button = "Btn_modificar",
@@ -99,6 +97,7 @@ WLOCALIDAD::WLOCALIDAD()
                            .reload = Reload::KeepPlace,
                            .run = [this](LocalityRow& r) { return modifyLocality(r); }},
                           {.button = "Btn_refresh",
+                           .onEmptyList = true,
                            .reload = Reload::KeepPlace,
                            .run =
                                [this](LocalityRow&) {

@@ -1,6 +1,7 @@
 #include "reference/panels/wvencimientos.h"
 
 #include "framework/lists/work_grid.h"
+#include "framework/runtime/main_form.h"
 #include "framework/runtime/window_host.h"
 #include "reference/due_date_import.h"
 #include "reference/panels/entry_fields.h"
@@ -103,21 +104,26 @@ WVENCIMIENTOS::WVENCIMIENTOS()
         *this, ListSetup<DueDateRow>{
                    .grid = kDueDatesGrid,
                    .columns = reference::dueDateColumns(),
-                   .walk = CursorWalk<DueDateRow>{.table = "VENAGENTE",
-                                                  .index = "IVENAGENTE",
-                                                  .passes =
-                                                      [this](const DueDateRow& r) {
-                                                          return reference::dueDateListed(r, dueDay_, year_,
-                                                                                          month_);
-                                                      }},
-                   .loadEvent =
-                       [this](DueDateRow&) {
-                           ++count_;
-                           displayStep();
-                       },
+                   // With a year filter, that year's rows only (with a month, that month's
+                   // rows of the due day), read by their range of IVENAGENTE.
+                   .walk = CursorWalk<DueDateRow>{
+                       .table = "VENAGENTE",
+                       .index = "IVENAGENTE",
+                       .from = [this] { return reference::dueDateSeek(dueDay_, year_, month_); },
+                       .inRange =
+                           [this](const DueDateRow& r) {
+                               return reference::dueDateInRange(r, dueDay_, year_, month_);
+                           },
+                       .passes =
+                           [this](const DueDateRow& r) {
+                               return reference::dueDateListed(r, dueDay_, year_, month_);
+                           }},
+                   // Counted as loaded; shown once the load has ended (the display step).
+                   .loadEvent = [this](DueDateRow&) { ++count_; },
                    // Under "A&cciones" in this order.
                    .actions = {{.button = "Btnactualizar",
                                 .menu = "Actualizar",
+                                .onEmptyList = true,
                                 .run = [this](DueDateRow&) { return importDueDates(); }},
                                {.button = "Btn_modificar",
                                 .menu = "Modificar",
@@ -205,7 +211,9 @@ bool WVENCIMIENTOS::modifyDueDate(DueDateRow& row) {
 
 bool WVENCIMIENTOS::importDueDates() {
     qint16 flag = 0; // not looked at: the import has told the user how it ended
-    PIMPORTAVENC_MOD::Execute(windowHost(), flag);
+    PIMPORTAVENC_MOD::Execute(windowHost(), flag, [](const QString& text) {
+        if (MainForm* main = MainForm::instance()) main->setStatusText(3, text);
+    });
     reference::takeFocusBack(*this);
     return true;
 }

@@ -1,0 +1,145 @@
+// The deed list WOPERACIONES, opened offscreen on a declaration as the declarations panel
+// opens it, timed to its first page shown; beside it, libsqlite3 alone reading the same
+// deeds by the same index range, writing them into a work table kept as the lists keep
+// theirs and reading its first page back.
+//
+// - a declaration of 50,000 deeds;
+// - a month of 1,000 deeds of an agent that holds those 1,000 deeds only, and the same month
+//   of an agent with 60,000 deeds of history (five years of such months): the list of the
+//   month should cost the same.
+//
+//   build-rel/bench/bench_deed_list [-n pairs]
+
+#include "deeds/panels/woperaciones.h"
+#include "harness/harness.h"
+
+#include <QApplication>
+#include <sqlite3.h>
+
+namespace {
+
+// Deeds of one declaration: `count` deeds numbered from `first`, a fifth of them in
+// protocol "B", one in ten annulled, one in seven with a voucher (half of those paid).
+void fillDeclaration(bench::DataFolder& data, const char* agent, int first, int count, int year, int month) {
+    bench::Plain p(data.plain());
+    sqlite3_stmt* st =
+        p("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?5) "
+          "INSERT INTO PERCABE (MaeAgente, PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis, PCABESSEC, DecAno, "
+          "DecMes, "
+          "DecSec, PCabFecha, PCabMes, PCabAno, PCabTotalSel, PCabCantOper, PCabAnula, PCabFecGraba, "
+          "PCabImpreso, "
+          "PCabBoleta, PCabBolFPago, PCabBolNLiq, PCabBolALiq, PCabNroCons, PCabAnoCons, PCabPadNro, "
+          "PCabPadCuit, "
+          "PCabPadNom) "
+          "SELECT ?1, CASE WHEN i % 5 = 4 THEN 'B' ELSE 'A' END, ?2 + i, ?3, 0, 0, ?3, ?4, 0, "
+          "printf('%04d-%02d-%02d', ?3, ?4, 1 + i % 28), ?4, ?3, 10000 * (1000 + i % 9000), 1 + i % 4, "
+          "CASE WHEN i % 10 = 9 THEN 'S' ELSE '' END, printf('%04d-%02d-%02d', ?3, ?4, 1 + i % 28), i % 2, "
+          "CASE WHEN i % 7 = 3 THEN ?2 + i ELSE 0 END, "
+          "CASE WHEN i % 14 = 3 THEN printf('%04d-%02d-15', ?3, ?4) ELSE '0100-01-01' END, 0, 0, ?2 + i, ?3, "
+          "1 + i % 500, 203000000000000 + i, 'CONTRIBUYENTE DE PRUEBA ' || (?2 + i) FROM n");
+    sqlite3_bind_text(st, 1, agent, -1, SQLITE_STATIC);
+    sqlite3_bind_int(st, 2, first);
+    sqlite3_bind_int(st, 3, year);
+    sqlite3_bind_int(st, 4, month);
+    sqlite3_bind_int(st, 5, count);
+    bench::check(data.plain(), sqlite3_step(st), SQLITE_DONE, "deeds");
+    st = p("INSERT INTO DECLARA (MaeAgente, DecAno, DecMes, DecSec, DecPeriodo, DecPeriNro, DecFecVenc) "
+           "VALUES (?1, ?2, ?3, 0, printf('%04d/%02d-0', ?2, ?3), ?2 * 1000 + ?3 * 10, "
+           "printf('%04d-%02d-10', ?2, ?3))");
+    sqlite3_bind_text(st, 1, agent, -1, SQLITE_STATIC);
+    sqlite3_bind_int(st, 2, year);
+    sqlite3_bind_int(st, 3, month);
+    bench::check(data.plain(), sqlite3_step(st), SQLITE_DONE, "declaration");
+}
+
+void addAgent(bench::DataFolder& data, const char* agent) {
+    bench::Plain p(data.plain());
+    sqlite3_stmt* st = p("INSERT INTO MAESTRO (MaeAgente, MaeNombre) VALUES (?1, 'ESCRIBANO ' || ?1)");
+    sqlite3_bind_text(st, 1, agent, -1, SQLITE_STATIC);
+    bench::check(data.plain(), sqlite3_step(st), SQLITE_DONE, "agent");
+}
+
+// The panel's 27 columns, as the list shows them (the certificate mark loads as 0).
+constexpr const char* kColumns = "ttiiiidiiitiiiiddiiitiiiiii";
+constexpr const char* kPlainList =
+    "SELECT MaeAgente, PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis, PCABESSEC, PCabFecha, PCabPadNro, "
+    "PCabCantOper, PCabTotalSel, PCabPadNom, PCabPadCuit, PCabNroCons, PCabAnoCons, PCabBoleta, "
+    "PCabBolFPago, "
+    "PCabFecGraba, PCabMes, PCabAno, PCabImpreso, PCabAnula, DecAno, DecMes, DecSec, 0, PCabBolNLiq, "
+    "PCabBolALiq FROM PERCABE WHERE MaeAgente = ?1 AND DecAno = ?2 AND DecMes = ?3 AND DecSec = ?4 "
+    "ORDER BY PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis, PCABESSEC";
+
+struct Case {
+    QString what;
+    QString agent;
+    qint16 year;
+    qint16 month;
+};
+
+// The panel opened on the declaration of the case, to its first page.
+double openList(const Case& c, int* shown = nullptr) {
+    return bench::firstPageMs(
+        QStringLiteral("WOPERACIONES"),
+        [&] {
+            qint16 form = 0, year = c.year, month = c.month, sequence = 0;
+            QString agent = c.agent;
+            WOPERACIONES::QZObjDsp(form, agent, year, month, sequence);
+        },
+        shown);
+}
+
+bench::Figures measure(bench::DataFolder& data, bench::PlainWorkTable& work, const Case& c) {
+    bench::Plain p(data.plain());
+    const QByteArray agent = c.agent.toUtf8();
+    int shown = 0, copied = 0;
+    const bench::Figures f = bench::pairedTimed(
+        c.what, [&] { return openList(c, &shown); },
+        [&] {
+            return bench::timeMs([&] {
+                sqlite3_stmt* st = p(kPlainList);
+                sqlite3_bind_text(st, 1, agent.constData(), -1, SQLITE_STATIC);
+                sqlite3_bind_int(st, 2, c.year);
+                sqlite3_bind_int(st, 3, c.month);
+                sqlite3_bind_int(st, 4, 0);
+                copied = work.load(st);
+            });
+        });
+    if (shown != copied)
+        bench::note(QStringLiteral("  rows differ: the panel shows %1, plain %2").arg(shown).arg(copied));
+    return f;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    bench::start(argc, argv, "Deed list WOPERACIONES to its first page shown, beside libsqlite3 alone");
+    bench::DataFolder data;
+    data.exec("BEGIN");
+    for (const char* agent : {"S-0001", "S-0002", "S-0003"})
+        addAgent(data, agent);
+    fillDeclaration(data, "S-0001", 1, 50000, 2023, 5);
+    fillDeclaration(data, "S-0002", 1, 1000, 2023, 5);
+    for (int m = 0; m < 60; ++m)
+        fillDeclaration(data, "S-0003", 1 + 1000 * m, 1000, 2019 + m / 12, 1 + m % 12);
+    data.exec("COMMIT");
+
+    bench::PlainWorkTable work(kColumns);
+    measure(data, work, {QStringLiteral("declaration of 50,000 deeds"), QStringLiteral("S-0001"), 2023, 5});
+    const bench::Figures alone =
+        measure(data, work,
+                {QStringLiteral("month of 1,000 deeds, 1,000 in all"), QStringLiteral("S-0002"), 2023, 5});
+    const bench::Figures history =
+        measure(data, work,
+                {QStringLiteral("month of 1,000 deeds, 60,000 in all"), QStringLiteral("S-0003"), 2023, 5});
+    bench::note(QStringLiteral("the month with 60,000 deeds of history / with 1,000: %1x")
+                    .arg(alone.programMs > 0 ? history.programMs / alone.programMs : 0, 0, 'f', 2));
+    // What the panel costs of itself (its controls, combos and grid), with no deed to list.
+    std::vector<double> empty;
+    for (int i = 0; i < bench::pairCount(); ++i)
+        empty.push_back(openList({QString(), QStringLiteral("S-0002"), 2023, 6}));
+    bench::note(QStringLiteral("the panel on a declaration without deeds: %1 ms (median)")
+                    .arg(bench::median(empty), 0, 'f', 1));
+    return bench::finish();
+}

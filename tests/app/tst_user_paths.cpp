@@ -1,0 +1,348 @@
+// What a user meets on the way through the program, driven through the panels offscreen from
+// the main menu of a program started as it starts (its INI file naming the data folder): the
+// menus chosen with the mouse, the buttons clicked, the keys typed where the focus is.
+//
+// - A menu item that does nothing, or "Activa" on a live deed, leaves the keyboard focus in
+//   the active panel: Escape still closes it. "Manual del Usuario" without its file says so.
+// - A row action on an empty list does nothing: no panel opens on a blank row.
+// - Without the faces the panels were laid out with, every text still shows whole.
+// - A panel that opens with a locked field first puts the focus where the user can type.
+
+#include "app/app_objects.h"
+#include "data/app_database.h"
+#include "framework/base/clock.h"
+#include "framework/base/messages.h"
+#include "framework/dialogs/font_lookup.h"
+#include "framework/runtime/app_state.h"
+#include "framework/runtime/main_form.h"
+#include "framework/runtime/panel.h"
+#include "framework/shell/qzshell.h"
+#include "support/panel_driving.h"
+#include "support/program_start.h"
+#include "support/test_database.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QtTest>
+
+using namespace support::drive;
+
+namespace {
+
+// Chooses `caption` under the menu title `title` of the main window with the mouse: the
+// title's menu drops down and the item is clicked.
+void clickMenu(QMainWindow* main, const QString& title, const QString& caption) {
+    QMenuBar* bar = main->menuBar();
+    QAction* top = nullptr;
+    for (QAction* a : bar->actions())
+        if (a->menu() && a->isVisible() && a->text() == title) top = a;
+    QVERIFY2(top, qPrintable(title));
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(top).center());
+    QMenu* menu = top->menu();
+    QTRY_VERIFY(menu->isVisible());
+    QAction* item = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->text() == caption) item = a;
+    QVERIFY2(item, qPrintable(title + u'/' + caption));
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+    settle();
+}
+
+// The name of the control that has the keyboard focus, with its panel's name.
+QString focusName() {
+    QWidget* w = QApplication::focusWidget();
+    if (!w) return QStringLiteral("<none>");
+    QString panel;
+    for (QWidget* p = w; p; p = p->parentWidget())
+        if (auto* q = qobject_cast<QzPanel*>(p)) panel = q->panelName();
+    return panel + u'/' + w->objectName() + u'(' + QString::fromLatin1(w->metaObject()->className()) + u')';
+}
+
+// With NOVAL_SCREENSHOTS naming a folder, saves a picture of the panel there, named after it.
+void screenshot(QzPanel* panel) {
+    const QString folder = qEnvironmentVariable("NOVAL_SCREENSHOTS");
+    if (folder.isEmpty()) return;
+    QWidget* window = panel->subWindow() ? static_cast<QWidget*>(panel->subWindow()) : panel;
+    QVERIFY(window->grab().save(QDir(folder).filePath(panel->panelName() + QStringLiteral(".png"))));
+}
+
+} // namespace
+
+class TstUserPaths : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir program; // the program's folder, with its INI file
+    QTemporaryDir notary;  // the data folder's parent
+    std::unique_ptr<MainForm> main;
+    std::unique_ptr<Msg::Scripted> messages;
+
+    // Opens the panel `name` from the main menu's `title` › `caption` (with the mouse) and
+    // runs `body` on it.
+    void fromMenu(const char* name, const QString& title, const QString& caption,
+                  std::function<void(QzPanel&)> body) {
+        through(
+            name, [&] { chooseAction(menuItem(main.get(), title, caption)); }, std::move(body));
+    }
+
+private slots:
+    void initTestCase() {
+        QFile ini(QDir(program.path()).filePath(QStringLiteral("noval.ini")));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[QZFiles]\r\nDataPath=" + QFile::encodeName(notary.filePath(QStringLiteral("datos"))) +
+                  "\r\n");
+        ini.close();
+        qz_stdfu_mod::setProgramFolder(program.path());
+        Clock::setFixed(QDateTime(QDate(2023, 5, 10), QTime(9, 0)));
+        messages = std::make_unique<Msg::Scripted>();
+        main = support::startProgram(
+            [] {
+                AppObjects::registerAll();
+                AppObjects::registerShutdownSteps();
+            },
+            [] {});
+        QVERIFY(main);
+    }
+
+    void cleanupTestCase() {
+        for (QzPanel* p : QzPanel::loadedPanels())
+            p->unloadWithoutQuestion(CloseReason::MainWindow);
+        main.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        messages.reset();
+        Clock::reset();
+    }
+
+    void init() { messages->clear(); }
+
+    // Acciones › Seleccionar and Ayuda › Contenido on the non-working-day list do nothing
+    // (no manual here); the focus stays in the list, so Escape closes it.
+    void aMenuItemThatDoesNothingKeepsTheFocus_data() {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("Acciones › Seleccionar") << "A&cciones"
+                                                << "Seleccionar";
+        QTest::newRow("Ayuda › Contenido") << "A&yuda"
+                                           << "&Contenido";
+    }
+    void aMenuItemThatDoesNothingKeepsTheFocus() {
+        QFETCH(QString, title);
+        QFETCH(QString, caption);
+        fromMenu("WFERIADOS", QStringLiteral("&Mantenimiento"), QStringLiteral("Tabla de Días No Laborables"),
+                 [&](QzPanel&) {
+                     const QString before = focusName();
+                     clickMenu(main.get(), title, caption);
+                     QTRY_COMPARE(focusName(), before);
+                     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                     QTRY_VERIFY(!loaded("WFERIADOS"));
+                 });
+        QCOMPARE(messages->texts(), QStringList());
+    }
+
+    // "Manual del Usuario" without MANUAL.pdf says the manual is not there; the focus comes
+    // back to the main menu.
+    void theManualThatIsNotThereIsTold() {
+        QTemporaryDir work;
+        const QString was = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(work.path()));
+        QList<QUrl> opened;
+        clsQZShell::setOpener([&](const QUrl& u) { return opened << u, true; });
+        widget<QPushButton>(loaded("UNOVAL"), "qzBtn6")->setFocus();
+        const QString before = focusName();
+        clickMenu(main.get(), QStringLiteral("&Ayuda"), QStringLiteral("Manual del Usuario"));
+        clsQZShell::setOpener(nullptr);
+        QDir::setCurrent(was);
+        QVERIFY(opened.isEmpty());
+        QCOMPARE(messages->texts(),
+                 QStringList({"No se encuentra el Manual del Usuario: falta el archivo "
+                              "MANUAL.pdf en la carpeta de trabajo y en la del programa."}));
+        QTRY_COMPARE(focusName(), before);
+    }
+
+    // A row action on an empty list does nothing: the panel it would open on a blank row
+    // does not open, nothing is said. (The data folder is empty: every list is.)
+    void rowActionsOnAnEmptyList_data() {
+        QTest::addColumn<QString>("panel");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("wouldOpen");
+        QTest::newRow("agents, Modificar") << "WAGENTES"
+                                           << "Btn_modificar"
+                                           << "WDATOS";
+        QTest::newRow("agents, Eliminar") << "WAGENTES"
+                                          << "Btn_eliminar"
+                                          << "WELIMINAAGENTE";
+        QTest::newRow("agents, DDJJ") << "WAGENTES"
+                                      << "Btn_trabajar"
+                                      << "WDECLARACIONMENSUAL";
+        QTest::newRow("taxpayers, Modificar") << "WPADRON"
+                                              << "Btn_modificar"
+                                              << "WDATOSCONTRIB";
+        QTest::newRow("taxpayers, Eliminar") << "WPADRON"
+                                             << "Btn_eliminar"
+                                             << "WDATOSCONTRIB";
+        QTest::newRow("due dates, Modificar") << "WVENCIMIENTOS"
+                                              << "Btn_modificar"
+                                              << "TVENAGENTE";
+        QTest::newRow("localities, Modificar") << "WLOCALIDAD"
+                                               << "Btn_modificar"
+                                               << "TLOCALIDAD";
+        QTest::newRow("catalogue, Ver") << "WCONSULTANOMENCLADOR"
+                                        << "qzBtn98"
+                                        << "WVERTODOS";
+    }
+    void rowActionsOnAnEmptyList() {
+        QFETCH(QString, panel);
+        QFETCH(QString, button);
+        QFETCH(QString, wouldOpen);
+        const auto open = [&] {
+            if (panel == "WAGENTES") return click(loaded("UNOVAL"), "qzBtn4");
+            const QHash<QString, QPair<QString, QString>> items = {
+                {"WPADRON", {"Cons&ultas", "&Padrón de Contribuyentes"}},
+                {"WCONSULTANOMENCLADOR", {"Cons&ultas", "&Nomenclador de Operaciones"}},
+                {"WVENCIMIENTOS", {"&Mantenimiento", "Tabla de Vencimientos"}},
+                {"WLOCALIDAD", {"&Mantenimiento", "Localidades"}},
+            };
+            chooseAction(menuItem(main.get(), items[panel].first, items[panel].second));
+        };
+        through(qPrintable(panel), open, [&](QzPanel& p) {
+            QCOMPARE(rows(&p), 0);
+            // Opened after all: told, and closed so that the click comes back.
+            const auto opened = whenOpen(qPrintable(wouldOpen), [](QzPanel& called) {
+                called.unloadWithoutQuestion(CloseReason::User);
+            });
+            click(&p, qPrintable(button));
+            QVERIFY2(!*opened, qPrintable(wouldOpen + QStringLiteral(" opened on a blank row")));
+            QCOMPARE(messages->texts(), QStringList());
+            p.unloadWithoutQuestion(CloseReason::User);
+        });
+        QTRY_VERIFY(!loaded(qPrintable(panel)));
+    }
+
+    // On a machine without Carlito and Liberation (DejaVu Sans stands in, wider) every label,
+    // caption and button text of the panels still shows whole: made smaller to fit its place.
+    // With NOVAL_SCREENSHOTS naming a folder, each panel is saved there as a picture.
+    void panelTextsShowWholeWithoutTheirFaces_data() {
+        QTest::addColumn<QString>("panel");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("form");
+        QTest::newRow("agents and the agent form") << "WAGENTES"
+                                                   << "qzBtn4"
+                                                   << "WDATOS";
+        QTest::newRow("declarations and a new one") << "WDECLARACIONMENSUAL"
+                                                    << "qzBtn6"
+                                                    << "";
+        QTest::newRow("taxpayers and the taxpayer form") << "WPADRON"
+                                                         << "Cons&ultas|&Padrón de Contribuyentes"
+                                                         << "WDATOSCONTRIB";
+        QTest::newRow("catalogue") << "WCONSULTANOMENCLADOR"
+                                   << "Cons&ultas|&Nomenclador de Operaciones"
+                                   << "";
+        QTest::newRow("due dates") << "WVENCIMIENTOS"
+                                   << "&Mantenimiento|Tabla de Vencimientos"
+                                   << "";
+        QTest::newRow("non-working days") << "WFERIADOS"
+                                          << "&Mantenimiento|Tabla de Días No Laborables"
+                                          << "";
+        QTest::newRow("localities and the locality form") << "WLOCALIDAD"
+                                                          << "&Mantenimiento|Localidades"
+                                                          << "TLOCALIDAD";
+        QTest::newRow("about") << "WACERCA"
+                               << "&Ayuda|&Acerca de"
+                               << "";
+    }
+    void panelTextsShowWholeWithoutTheirFaces() {
+        QFETCH(QString, panel);
+        QFETCH(QString, from);
+        QFETCH(QString, form);
+        const FontLookup::InstalledForTests dejaVuOnly({QStringLiteral("DejaVu Sans")});
+        const auto open = [&] {
+            const QStringList item = from.split(u'|');
+            if (item.size() == 1) return click(loaded("UNOVAL"), qPrintable(item[0]));
+            chooseAction(menuItem(main.get(), item[0], item[1]));
+        };
+        const auto check = [](QzPanel& p) {
+            screenshot(&p);
+            const QStringList cut = cutTexts(&p);
+            QVERIFY2(cut.isEmpty(), qPrintable(p.panelName() + u' ' + cut.join(QStringLiteral(" | "))));
+        };
+        through(qPrintable(panel), open, [&](QzPanel& p) {
+            check(p);
+            if (!form.isEmpty()) {
+                through(
+                    qPrintable(form), [&] { click(&p, "Btn_radir"); },
+                    [&](QzPanel& f) {
+                        check(f);
+                        f.unloadWithoutQuestion(CloseReason::User);
+                    });
+            }
+            p.unloadWithoutQuestion(CloseReason::User);
+        });
+        QTRY_VERIFY(!loaded(qPrintable(panel)));
+    }
+
+    // "Nueva Declaración" opens with its locked agent fields first in the tab order: the
+    // focus goes to the year, so a year typed at once is taken; Tab runs over the fields the
+    // user can type in, never the locked ones.
+    void aLockedFieldTakesNoFocus() {
+        support::Agent agent;
+        QVERIFY(support::insertAgent(db::appDb(), agent));
+        through(
+            "WDECLARACIONMENSUAL", [] { click(loaded("UNOVAL"), "qzBtn6"); },
+            [](QzPanel& list) {
+                choose(&list, "dynQZVMaeagente", QStringLiteral("ESCRIBANO DE PRUEBA"));
+                through(
+                    "WNUEVADECLA", [&] { click(&list, "Btn_radir"); },
+                    [](QzPanel& form) {
+                        QCOMPARE(focusName(), QStringLiteral("WNUEVADECLA/edtQZVDecano(QLineEdit)"));
+                        keys(QApplication::focusWidget(), QStringLiteral("2023"));
+                        QCOMPARE(text(&form, "edtQZVDecano"), QStringLiteral("2023"));
+                        QStringList visited;
+                        for (int i = 0; i < 6; ++i) {
+                            tab();
+                            visited << QApplication::focusWidget()->objectName();
+                        }
+                        for (const char* locked : {"edtQZA7", "edtQZA4", "edtQZVDecsec", "edtQZVVenfecha"})
+                            QVERIFY2(!visited.contains(QLatin1String(locked)),
+                                     qPrintable(visited.join(u' ')));
+                        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                    });
+                click(&list, "Btn_cancel");
+            });
+    }
+
+    // "Activa" on a deed that is not annulled does nothing; the focus stays in the deed
+    // list, so Escape closes it.
+    void activaOnALiveDeedKeepsTheFocus() {
+        QVERIFY(support::insertDeclaration(db::appDb(), {}));
+        support::DeedHeader deed;
+        deed.pcabEsNro = 7;
+        QVERIFY(support::insertDeedHeader(db::appDb(), deed));
+        through(
+            "WDECLARACIONMENSUAL", [] { click(loaded("UNOVAL"), "qzBtn6"); },
+            [](QzPanel& declarations) {
+                choose(&declarations, "dynQZVMaeagente", QStringLiteral("ESCRIBANO DE PRUEBA"));
+                selectRowWith(&declarations, QStringLiteral("2023/05-0"));
+                through(
+                    "WOPERACIONES", [&] { click(&declarations, "Btn_modificar"); },
+                    [](QzPanel& list) {
+                        selectRowWith(&list, QStringLiteral("7"));
+                        click(&list, "Btn_activa");
+                        QTRY_VERIFY2(focusName().startsWith(QLatin1String("WOPERACIONES/")),
+                                     qPrintable(focusName()));
+                        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                        QTRY_VERIFY(!loaded("WOPERACIONES"));
+                    });
+                click(&declarations, "Btn_cancel");
+            });
+        QCOMPARE(messages->texts(), QStringList());
+    }
+};
+
+QTEST_MAIN(TstUserPaths)
+#include "tst_user_paths.moc"
