@@ -2,12 +2,12 @@
 // certificate each): the recomputation of one month's totals, the list of the agent's
 // declarations, and the rectifying copy of a month with its lines.
 
+#include "core/messages.h"
 #include "data/app_database.h"
 #include "data/cursor.h"
 #include "declarations/declaration_creation.h"
 #include "declarations/declaration_list.h"
 #include "declarations/declaration_totals.h"
-#include "framework/base/messages.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

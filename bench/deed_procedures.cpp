@@ -9,12 +9,12 @@
 //
 //   build-rel/bench/bench_deed_procedures [-n pairs]
 
+#include "core/clock.h"
+#include "core/messages.h"
 #include "deeds/deed_annulment.h"
 #include "deeds/deed_deletion.h"
 #include "deeds/deed_header.h"
 #include "deeds/deed_numbering.h"
-#include "framework/base/clock.h"
-#include "framework/base/messages.h"
 #include "harness/harness.h"
 
 #include <QCoreApplication>

@@ -3,9 +3,9 @@
 // storing parcel lines, loading and saving a parcel list of 150 lines, and the
 // confirmation of a deed's blocks, one call at a time as the panels make them.
 
+#include "core/messages.h"
 #include "data/app_database.h"
 #include "data/cursor.h"
-#include "framework/base/messages.h"
 #include "operations/operation_lines.h"
 #include "parcels/parcel_list.h"
 #include "parcels/parcel_store.h"

@@ -6,10 +6,10 @@
 //
 //   bench_lock_waits [processes] [numbers each]
 
+#include "core/messages.h"
 #include "data/app_database.h"
 #include "data/error_mapper.h"
 #include "deeds/deed_header.h"
-#include "framework/base/messages.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

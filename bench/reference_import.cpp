@@ -7,7 +7,7 @@
 //
 //   build-rel/bench/bench_reference_import [-n pairs]
 
-#include "framework/base/messages.h"
+#include "core/messages.h"
 #include "harness/harness.h"
 #include "reference/due_date_import.h"
 #include "reference/holiday_import.h"

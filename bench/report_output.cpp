@@ -1,9 +1,9 @@
 // Printed documents: recording, PDF writing and preview rendering of a long listing
 // (80 pages of 60 lines, a logo on every page), as a report of many deeds would draw.
 
-#include "framework/report/preview_window.h"
-#include "framework/report/qzrview.h"
-#include "framework/report/report_devices.h"
+#include "drawing/qzrview.h"
+#include "ui/report/preview_window.h"
+#include "ui/report/report_devices.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -2,13 +2,13 @@
 // deed in ten left without effect), printed to a PDF file: the time to read its figures,
 // to draw its pages, and the whole print per page.
 
+#include "core/messages.h"
 #include "data/app_database.h"
 #include "data/cursor.h"
-#include "framework/base/messages.h"
-#include "framework/report/qz_askm_mod.h"
-#include "framework/report/qzrview.h"
-#include "framework/report/report_devices.h"
+#include "drawing/qz_askm_mod.h"
+#include "drawing/qzrview.h"
 #include "reports/operations_detail.h"
+#include "ui/report/report_devices.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -2,9 +2,9 @@
 // number pictures, Str, entry conversion, date formatting and parsing, and reading
 // a delimited file. Prints microseconds per call.
 
-#include "framework/base/dates.h"
-#include "framework/base/delimited_file.h"
-#include "framework/base/numbers.h"
+#include "core/dates.h"
+#include "core/delimited_file.h"
+#include "core/numbers.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

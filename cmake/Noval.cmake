@@ -6,6 +6,10 @@
 #   EXCLUDE names. The configure stops when one reaches Qt Gui or Qt Widgets through what
 #   it links.
 #
+# noval_gui_library(<target> [EXCLUDE <files>...] [DEPS <targets>...])
+#   The same for a library that draws (the page drawing and the procedures that print): it
+#   may link Qt Gui, and the configure stops when one reaches Qt Widgets.
+#
 # noval_ui_library(<target> [EXCLUDE <files>...] [DEPS <targets>...])
 #   The same for a library of the interface, which may link Qt Widgets.
 #
@@ -51,7 +55,8 @@ endfunction()
 
 # The donor of one precompiled header: a target of its own, built with the flags of the
 # targets that share it (every target is compiled as position-independent code, as Qt
-# asks). <kind> is core or ui (libraries and benchmarks), core_test or ui_test (tests).
+# asks). <kind> is core, gui or ui (libraries and benchmarks), core_test, gui_test or ui_test
+# (tests); a gui kind takes the headers of core, built with the definitions of Qt Gui.
 function(noval_pch_donor kind)
   set(source ${CMAKE_BINARY_DIR}/noval_pch/${kind}.cpp)
   file(CONFIGURE OUTPUT ${source} CONTENT "// Compiles the shared precompiled header.\n")
@@ -60,6 +65,8 @@ function(noval_pch_donor kind)
   set_target_properties(${donor} PROPERTIES AUTOMOC OFF POSITION_INDEPENDENT_CODE ON)
   if(kind MATCHES "^core")
     target_link_libraries(${donor} PRIVATE Qt6::Core)
+  elseif(kind MATCHES "^gui")
+    target_link_libraries(${donor} PRIVATE Qt6::Gui)
   else()
     target_link_libraries(${donor} PRIVATE Qt6::Widgets)
   endif()
@@ -67,11 +74,12 @@ function(noval_pch_donor kind)
     target_link_libraries(${donor} PRIVATE Qt6::Test)
     noval_without_testcase_dirs(${donor})
   endif()
-  target_precompile_headers(${donor} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/${kind}.h)
+  string(REGEX REPLACE "^gui" "core" header ${kind})
+  target_precompile_headers(${donor} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/${header}.h)
 endfunction()
 
 if(NOVAL_PCH)
-  foreach(kind core ui core_test ui_test)
+  foreach(kind core gui ui core_test gui_test ui_test)
     noval_pch_donor(${kind})
   endforeach()
 endif()
@@ -88,15 +96,23 @@ function(noval_use_pch target kind)
 endfunction()
 
 # "ui" when one of <libs> is a library of the interface or a Qt module with widgets, else
-# "core".
+# "gui" when one is a library that draws or Qt Gui, else "core".
 function(noval_kind_of out)
   set(kind core)
   foreach(lib ${ARGN})
-    if(lib MATCHES "^Qt6::(Gui|Widgets|PrintSupport)$")
+    if(lib MATCHES "^Qt6::(Widgets|PrintSupport)$")
       set(kind ui)
+    elseif(lib STREQUAL "Qt6::Gui")
+      if(kind STREQUAL "core")
+        set(kind gui)
+      endif()
     elseif(TARGET ${lib})
       get_target_property(lib_kind ${lib} NOVAL_KIND)
-      if(NOT lib_kind STREQUAL "core")
+      if(lib_kind STREQUAL "gui")
+        if(kind STREQUAL "core")
+          set(kind gui)
+        endif()
+      elseif(NOT lib_kind STREQUAL "core")
         set(kind ui)
       endif()
     endif()
@@ -127,6 +143,10 @@ endfunction()
 
 function(noval_core_library target)
   noval_add_library(${target} core ${ARGN})
+endfunction()
+
+function(noval_gui_library target)
+  noval_add_library(${target} gui ${ARGN})
 endfunction()
 
 function(noval_ui_library target)
@@ -196,26 +216,53 @@ function(noval_check_benchmarks)
   endforeach()
 endfunction()
 
-# Stops the configure when a core library reaches Qt Gui or Qt Widgets through what it
-# links. Runs once every target is known.
-function(noval_check_core_libraries)
-  get_property(libraries GLOBAL PROPERTY NOVAL_LIBRARIES_core)
-  foreach(library ${libraries})
-    set(seen "")
-    set(queue ${library})
-    while(queue)
-      list(POP_FRONT queue current)
-      if(current IN_LIST seen OR NOT TARGET ${current})
-        continue()
-      endif()
-      list(APPEND seen ${current})
-      if(current MATCHES "^Qt6::(Gui|Widgets|PrintSupport)$")
-        message(FATAL_ERROR "${library} is a core library but links ${current} (through: ${seen})")
-      endif()
-      get_target_property(links ${current} INTERFACE_LINK_LIBRARIES)
-      if(links)
-        list(APPEND queue ${links})
-      endif()
-    endwhile()
+# Stops the configure when a library reaches a Qt module above its kind through what it
+# links, itself or through other libraries: a core library (the core, the data layer, and
+# the procedures, stores and form models of the subsystems) neither Qt Gui nor Qt Widgets;
+# a gui library (the page drawing, and the procedures that print) not Qt Widgets. Runs
+# once every target is known; the message names the chain of links.
+function(noval_check_layers)
+  foreach(kind core gui)
+    if(kind STREQUAL "core")
+      set(forbidden "^Qt6::(Gui|Widgets|PrintSupport)$")
+    else()
+      set(forbidden "^Qt6::(Widgets|PrintSupport)$")
+    endif()
+    get_property(libraries GLOBAL PROPERTY NOVAL_LIBRARIES_${kind})
+    foreach(library ${libraries})
+      set(seen ${library})
+      set(queue ${library})
+      set(via_${library} ${library})
+      while(queue)
+        list(POP_FRONT queue current)
+        set(links "")
+        get_target_property(imported ${current} IMPORTED)
+        get_target_property(type ${current} TYPE)
+        if(NOT imported AND NOT type STREQUAL "INTERFACE_LIBRARY")
+          get_target_property(own ${current} LINK_LIBRARIES)
+          if(own)
+            list(APPEND links ${own})
+          endif()
+        endif()
+        get_target_property(interface ${current} INTERFACE_LINK_LIBRARIES)
+        if(interface)
+          list(APPEND links ${interface})
+        endif()
+        foreach(link ${links})
+          string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" link "${link}")
+          if(link IN_LIST seen OR NOT TARGET ${link})
+            continue()
+          endif()
+          list(APPEND seen ${link})
+          set(via_${link} "${via_${current}} -> ${link}")
+          if(link MATCHES "${forbidden}")
+            message(FATAL_ERROR "${library} is a ${kind} library: it may not link ${link}, but does: "
+                                "${via_${link}}. What needs ${link} belongs to the subsystem's panels/ "
+                                "or to src/ui/ (see README, \"Where things are\").")
+          endif()
+          list(APPEND queue ${link})
+        endforeach()
+      endwhile()
+    endforeach()
   endforeach()
 endfunction()

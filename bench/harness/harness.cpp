@@ -1,11 +1,11 @@
 #include "harness/harness.h"
 
 #include "data/app_database.h"
-#include "framework/lists/work_grid.h"
-#include "framework/lists/work_list.h"
-#include "framework/runtime/app_state.h"
-#include "framework/runtime/main_form.h"
-#include "framework/runtime/panel.h"
+#include "ui/lists/work_grid.h"
+#include "ui/lists/work_list.h"
+#include "ui/runtime/app_state.h"
+#include "ui/runtime/main_form.h"
+#include "ui/runtime/panel.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 #include "agents/agent_form_rules.h"
 
 #include "agents/cuit.h"
-#include "framework/base/dates.h"
+#include "core/dates.h"
 
 namespace agent_form_rules {
 

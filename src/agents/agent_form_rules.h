@@ -5,7 +5,7 @@
 // one information box each; an empty list shows nothing.
 
 #include "agents/agent_record.h"
-#include "framework/base/qzdate.h"
+#include "core/qzdate.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,9 +1,9 @@
 #pragma once
 // The agent's master record (MAESTRO): insert, update and read of one agent.
 
+#include "core/money.h"
+#include "core/qzdate.h"
 #include "data/write_step.h"
-#include "framework/base/money.h"
-#include "framework/base/qzdate.h"
 
 #include <QString>
 #include <QtGlobal>

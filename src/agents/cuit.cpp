@@ -1,7 +1,7 @@
 #include "agents/cuit.h"
 
-#include "framework/base/messages.h"
-#include "framework/base/numbers.h"
+#include "core/messages.h"
+#include "core/numbers.h"
 
 #include <array>
 

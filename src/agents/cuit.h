@@ -2,7 +2,7 @@
 // The CUIT (also CUIL) check digit and the agent's due day that its last digit
 // gives.
 
-#include "framework/base/money.h"
+#include "core/money.h"
 
 #include <QString>
 #include <QtGlobal>

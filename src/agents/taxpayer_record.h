@@ -2,8 +2,8 @@
 // The register of taxpayers (PADRON): the record procedure, the next taxpayer
 // number and the lookup of a taxpayer's identification number and name.
 
+#include "core/money.h"
 #include "data/write_step.h"
-#include "framework/base/money.h"
 
 #include <QString>
 #include <QtGlobal>

@@ -1,13 +1,13 @@
 #include "about_panels.h"
 
+#include "core/dates.h"
+#include "core/messages.h"
+#include "core/numbers.h"
 #include "data/app_database.h"
 #include "data/version.h"
-#include "framework/base/dates.h"
-#include "framework/base/messages.h"
-#include "framework/base/numbers.h"
-#include "framework/runtime/app_state.h"
-#include "framework/runtime/controls.h"
-#include "framework/runtime/main_form.h"
+#include "ui/runtime/app_state.h"
+#include "ui/runtime/controls.h"
+#include "ui/runtime/main_form.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -10,10 +10,10 @@
 // WQZABOUT, the runtime's about box (the standard command "Qz_about"): a small window of
 // its own with the application's title and the program's version; its call returns at once.
 
-#include "framework/base/money.h"
-#include "framework/base/qzdate.h"
-#include "framework/runtime/panel.h"
-#include "framework/shell/qzshell.h"
+#include "core/money.h"
+#include "core/qzdate.h"
+#include "ui/runtime/panel.h"
+#include "ui/shell/qzshell.h"
 
 #include <QDialog>
 

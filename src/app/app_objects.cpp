@@ -8,15 +8,15 @@
 #include "catalogue/panels/catalogue_objects.h"
 #include "data/app_database.h"
 #include "data/schema_upgrade.h"
+#include "data/work_database.h"
 #include "declarations/panels/declarations_objects.h"
 #include "deeds/panels/deeds_objects.h"
-#include "framework/lists/work_database.h"
-#include "framework/runtime/app_state.h"
 #include "operations/panels/operations_objects.h"
 #include "parcels/panels/parcels_objects.h"
 #include "perceptions/panels/perceptions_objects.h"
 #include "reference/panels/locality_objects.h"
 #include "reference/panels/reference_objects.h"
+#include "ui/runtime/app_state.h"
 
 namespace AppObjects {
 

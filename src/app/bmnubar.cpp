@@ -1,8 +1,8 @@
 #include "bmnubar.h"
 
-#include "framework/menus/default_menu.h"
-#include "framework/menus/menu_bar.h"
-#include "framework/menus/tool_bar.h"
+#include "ui/menus/default_menu.h"
+#include "ui/menus/menu_bar.h"
+#include "ui/menus/tool_bar.h"
 
 namespace BMNUBAR_MOD {
 namespace {

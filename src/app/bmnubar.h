@@ -2,7 +2,7 @@
 // The main menu's own menu and toolbar ("BMNUBAR"): Archivo, Consultas, Mantenimiento and
 // Ayuda, and two toolbar buttons (the taxpayer register and the runtime's about box).
 
-#include "framework/menus/command_target.h"
+#include "ui/menus/command_target.h"
 
 #include <QString>
 

@@ -1,12 +1,12 @@
 #include "app_objects.h"
 
-#include "framework/report/askdia2.h"
-#include "framework/report/qzrview.h"
-#include "framework/runtime/app_state.h"
-#include "framework/runtime/main_form.h"
-#include "framework/runtime/message_window.h"
-#include "framework/runtime/spanish_texts.h"
-#include "framework/runtime/startup.h"
+#include "drawing/qzrview.h"
+#include "ui/report/askdia2.h"
+#include "ui/runtime/app_state.h"
+#include "ui/runtime/main_form.h"
+#include "ui/runtime/message_window.h"
+#include "ui/runtime/spanish_texts.h"
+#include "ui/runtime/startup.h"
 
 #include <QApplication>
 #include <QTimer>

@@ -2,13 +2,13 @@
 
 #include "declarations/panels/declarations_calls.h"
 #include "deeds/panels/deed_list_calls.h"
-#include "framework/report/report_devices.h"
-#include "framework/runtime/window_host.h"
 #include "reports/advance_payment_voucher.h"
 #include "reports/certificate_printed.h"
 #include "reports/collection_certificate.h"
 #include "reports/operations_detail.h"
 #include "reports/sworn_declaration.h"
+#include "ui/report/report_devices.h"
+#include "ui/runtime/window_host.h"
 
 namespace ReportEntries {
 

@@ -3,17 +3,17 @@
 #include "about_panels.h"
 #include "bmnubar.h"
 
+#include "core/messages.h"
+#include "core/numbers.h"
 #include "data/app_database.h"
 #include "data/schema_upgrade.h"
 #include "data/version.h"
-#include "framework/base/messages.h"
-#include "framework/base/numbers.h"
-#include "framework/menus/menu_bar.h"
-#include "framework/menus/tool_bar.h"
-#include "framework/runtime/app_state.h"
-#include "framework/runtime/main_form.h"
-#include "framework/runtime/named_entries.h"
-#include "framework/shell/backup.h"
+#include "ui/menus/menu_bar.h"
+#include "ui/menus/tool_bar.h"
+#include "ui/runtime/app_state.h"
+#include "ui/runtime/main_form.h"
+#include "ui/runtime/named_entries.h"
+#include "ui/shell/backup.h"
 
 #include <QLabel>
 #include <QLineEdit>

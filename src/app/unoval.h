@@ -14,8 +14,8 @@
 //                                       with option 1 (consult only), code 0
 //   WLOCALIDAD                          empty postal code, 0, 0, empty name, 0
 
-#include "framework/base/money.h"
-#include "framework/runtime/panel.h"
+#include "core/money.h"
+#include "ui/runtime/panel.h"
 
 class UNOVAL : public QzPanelOf<UNOVAL> {
 public:

@@ -11,9 +11,9 @@
 //
 // Aliquots are fractions (0.0120 is 1.2 per cent).
 
+#include "core/money.h"
 #include "data/cursor.h"
 #include "data/database.h"
-#include "framework/base/money.h"
 
 #include <QString>
 #include <QtGlobal>

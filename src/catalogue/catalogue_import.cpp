@@ -1,10 +1,10 @@
 #include "catalogue/catalogue_import.h"
 
+#include "core/delimited_file.h"
+#include "core/messages.h"
 #include "data/app_database.h"
 #include "data/error_mapper.h"
-#include "framework/base/delimited_file.h"
-#include "framework/base/messages.h"
-#include "framework/lists/sql_names.h"
+#include "data/sql_names.h"
 
 #include <QHash>
 #include <QSet>

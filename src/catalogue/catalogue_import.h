@@ -16,8 +16,8 @@
 // catalogue exactly as it was.
 
 #include "catalogue/catalogue_entry.h"
+#include "core/procedure_host.h"
 #include "data/database.h"
-#include "framework/base/procedure_host.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,14 +1,14 @@
 #include "catalogue/catalogue_listing.h"
 
 #include "catalogue/catalogue_entry.h"
+#include "core/clock.h"
+#include "core/numbers.h"
 #include "data/app_database.h"
 #include "data/cursor.h"
 #include "data/error_mapper.h"
 #include "data/version.h"
-#include "framework/base/clock.h"
-#include "framework/base/numbers.h"
-#include "framework/report/qz_askm_mod.h"
-#include "framework/report/qzrview.h"
+#include "drawing/qz_askm_mod.h"
+#include "drawing/qzrview.h"
 
 #include <vector>
 

@@ -5,7 +5,7 @@
 // page. Numbers carry the decimal and thousands symbols of the machine's regional settings
 // (the default QLocale), unlike the agency's forms.
 
-#include "framework/base/procedure_host.h"
+#include "core/procedure_host.h"
 
 namespace RNOMENCLA_MOD {
 

@@ -1,9 +1,9 @@
 #include "catalogue/catalogue_rules.h"
 
+#include "core/numbers.h"
+#include "core/texts.h"
 #include "data/app_database.h"
-#include "framework/base/numbers.h"
-#include "framework/base/texts.h"
-#include "framework/lists/like_pattern.h"
+#include "data/like_pattern.h"
 
 #include <array>
 #include <type_traits>

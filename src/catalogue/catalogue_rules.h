@@ -5,8 +5,8 @@
 // their pictures with "." as decimal point.
 
 #include "catalogue/catalogue_entry.h"
-#include "framework/lists/row_columns.h"
-#include "framework/lists/work_table.h"
+#include "data/row_columns.h"
+#include "data/work_table.h"
 
 #include <QList>
 #include <QString>

@@ -9,8 +9,8 @@
 // The fetch only reads: which year's rates apply to a deed is the caller's rule.
 
 #include "catalogue/catalogue_entry.h"
+#include "core/money.h"
 #include "data/database.h"
-#include "framework/base/money.h"
 
 #include <QString>
 #include <QtGlobal>

@@ -47,10 +47,10 @@
 //   errorFlag() 1, errorNumber() (3022 duplicate key, 3260 locked, ...) and errorText()
 //   ("Ya existe el registro" for a duplicate) and writes nothing.
 
+#include "core/money.h"
+#include "core/qzdate.h"
 #include "data/database.h"
 #include "data/layout.h"
-#include "framework/base/money.h"
-#include "framework/base/qzdate.h"
 
 #include <QHash>
 #include <QString>

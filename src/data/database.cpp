@@ -1,7 +1,7 @@
 #include "data/database.h"
 
-#include "framework/base/money.h"
-#include "framework/base/qzdate.h"
+#include "core/money.h"
+#include "core/qzdate.h"
 
 #include <QHash>
 #include <sqlite3.h>

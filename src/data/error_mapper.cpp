@@ -1,7 +1,7 @@
 #include "data/error_mapper.h"
 
+#include "core/messages.h"
 #include "data/cursor.h"
-#include "framework/base/messages.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,9 +1,9 @@
 #include "data/schema_upgrade.h"
 
+#include "core/clock.h"
 #include "data/app_database.h"
 #include "data/cursor.h"
 #include "data/layout.h"
-#include "framework/base/clock.h"
 
 namespace PINICIO_MOD {
 

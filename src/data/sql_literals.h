@@ -3,7 +3,7 @@
 // is doubled), but the program never builds its own SQL with them: every statement
 // of the program binds its values as parameters.
 
-#include "framework/base/value.h"
+#include "core/value.h"
 
 #include <QString>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "data/version.h"
 
+#include "core/clock.h"
 #include "data/cursor.h"
-#include "framework/base/clock.h"
 
 namespace db {
 

@@ -1,9 +1,9 @@
 #pragma once
 // The version table SISTEMA: the row this version writes and the common reader.
 
+#include "core/money.h"
+#include "core/qzdate.h"
 #include "data/database.h"
-#include "framework/base/money.h"
-#include "framework/base/qzdate.h"
 
 #include <QString>
 

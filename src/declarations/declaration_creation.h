@@ -11,10 +11,10 @@
 // the caller tells the refusal or failure (db::reportWriteFailure shows the
 // refusal's text alone).
 
+#include "core/qzdate.h"
 #include "data/database.h"
 #include "data/write_step.h"
 #include "declarations/declaration_key.h"
-#include "framework/base/qzdate.h"
 
 #include <QString>
 #include <QtGlobal>

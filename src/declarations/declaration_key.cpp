@@ -1,6 +1,6 @@
 #include "declarations/declaration_key.h"
 
-#include "framework/base/numbers.h"
+#include "core/numbers.h"
 
 namespace declarations {
 

@@ -1,10 +1,10 @@
 #include "declarations/declaration_list.h"
 
+#include "core/messages.h"
 #include "data/app_database.h"
 #include "declarations/declaration_procedures.h"
 #include "declarations/declaration_totals.h"
 #include "deeds/deed_key.h"
-#include "framework/base/messages.h"
 
 #include <limits>
 

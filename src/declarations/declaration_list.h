@@ -12,9 +12,9 @@
 //
 // A call left empty (a panel not built yet) answers "Opcion no disponible".
 
+#include "core/money.h"
 #include "data/database.h"
 #include "declarations/declaration_key.h"
-#include "framework/base/money.h"
 
 #include <QString>
 #include <QVariantList>

@@ -1,9 +1,9 @@
 #include "declarations/declaration_procedures.h"
 
+#include "core/messages.h"
+#include "core/qzdate.h"
 #include "data/app_database.h"
 #include "declarations/declaration_store.h"
-#include "framework/base/messages.h"
-#include "framework/base/qzdate.h"
 
 using declarations::DeclarationKey;
 using declarations::store::DeclarationCursor;

@@ -1,10 +1,10 @@
 #include "declarations/declaration_totals.h"
 
+#include "core/numbers.h"
+#include "core/qzdate.h"
 #include "data/app_database.h"
 #include "declarations/declaration_store.h"
 #include "deeds/deed_key.h"
-#include "framework/base/numbers.h"
-#include "framework/base/qzdate.h"
 
 namespace PACTUALDECLARA_MOD {
 

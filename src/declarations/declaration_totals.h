@@ -2,9 +2,9 @@
 // The totals of a declaration, recomputed from its deeds (PERCABE) and their
 // certificates (CONSTANCIA) and stored in its DECLARA row.
 
+#include "core/money.h"
 #include "data/write_step.h"
 #include "declarations/declaration_key.h"
-#include "framework/base/money.h"
 
 #include <QString>
 #include <QtGlobal>

@@ -1,11 +1,11 @@
 #include "declarations/new_declaration.h"
 
+#include "core/messages.h"
+#include "core/numbers.h"
 #include "data/app_database.h"
 #include "data/cursor.h"
 #include "declarations/declaration_creation.h"
 #include "declarations/declaration_key.h"
-#include "framework/base/messages.h"
-#include "framework/base/numbers.h"
 #include "reference/due_dates.h"
 
 #include <utility>

@@ -26,7 +26,7 @@
 // still free; when another user took it, the user is told, nothing is stored and the
 // panel stays open (the next save decides again).
 
-#include "framework/base/qzdate.h"
+#include "core/qzdate.h"
 
 #include <QString>
 #include <QtGlobal>

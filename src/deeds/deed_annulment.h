@@ -2,9 +2,9 @@
 // Annulment ("Escritura sin Efecto") and re-activation of a deed, and the store
 // of the header of a deed annulled while it is entered.
 
+#include "core/qzdate.h"
 #include "deeds/deed_key.h"
 #include "deeds/deed_write_state.h"
-#include "framework/base/qzdate.h"
 
 #include <QString>
 #include <QtGlobal>

@@ -2,9 +2,9 @@
 
 #include "agents/refusals.h"
 #include "agents/taxpayer_record.h"
+#include "core/messages.h"
 #include "data/cursor.h"
 #include "deeds/deed_store.h"
-#include "framework/base/messages.h"
 
 namespace PGRABACABECERA_MOD {
 

@@ -1,10 +1,10 @@
 #pragma once
 // Insert, read and update at save of a deed header (PERCABE).
 
+#include "core/money.h"
+#include "core/qzdate.h"
 #include "deeds/deed_key.h"
 #include "deeds/deed_write_state.h"
-#include "framework/base/money.h"
-#include "framework/base/qzdate.h"
 
 #include <QString>
 #include <QtGlobal>

@@ -7,7 +7,7 @@
 // Building a key through the named constructor of the order at hand keeps the
 // fields from being swapped by position.
 
-#include "framework/base/texts.h"
+#include "core/texts.h"
 
 #include <QString>
 #include <QVariantList>

@@ -1,7 +1,7 @@
 #include "deeds/deed_store.h"
 
+#include "core/clock.h"
 #include "data/app_database.h"
-#include "framework/base/clock.h"
 
 namespace deed_store {
 

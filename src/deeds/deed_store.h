@@ -2,11 +2,11 @@
 // Statements and row writes shared by the deed procedures (not for use outside
 // the register).
 
+#include "core/qzdate.h"
 #include "data/cursor.h"
 #include "data/database.h"
 #include "deeds/deed_key.h"
 #include "deeds/deed_write_state.h"
-#include "framework/base/qzdate.h"
 
 #include <QString>
 #include <functional>

@@ -3,8 +3,8 @@
 // Blocks belong to a deed and carry the code of the operation whose parcels they
 // hold; block numbers run per deed and line numbers per block, from 1.
 
-#include "framework/base/money.h"
-#include "framework/base/qzdate.h"
+#include "core/money.h"
+#include "core/qzdate.h"
 
 #include <QString>
 #include <QtGlobal>

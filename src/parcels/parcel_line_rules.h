@@ -4,9 +4,9 @@
 // checks of the save and the save itself. The panel moves values between its
 // controls and ParcelLineForm::values and shows the messages it gets back.
 
+#include "core/money.h"
 #include "deeds/deed_key.h"
 #include "deeds/deed_write_state.h"
-#include "framework/base/money.h"
 #include "parcels/parcel_line.h"
 
 #include <QString>

@@ -8,9 +8,9 @@
 // the opening are the ones "Cancelar" removes, so the parcels of operations stored
 // earlier (whatever their confirmation mark) are never touched.
 
+#include "core/money.h"
 #include "deeds/deed_key.h"
 #include "deeds/deed_write_state.h"
-#include "framework/base/money.h"
 #include "parcels/parcel_store.h"
 
 #include <QList>

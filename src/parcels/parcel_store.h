@@ -5,10 +5,10 @@
 // reports a failure to its caller; none shows a message of its own (the wait for
 // another user's lock tells the user at its bound).
 
+#include "core/money.h"
 #include "data/database.h"
 #include "deeds/deed_key.h"
 #include "deeds/deed_write_state.h"
-#include "framework/base/money.h"
 #include "parcels/parcel_line.h"
 
 #include <QList>

@@ -1,8 +1,8 @@
 #include "perceptions/deed_entry.h"
 
+#include "core/texts.h"
 #include "data/cursor.h"
 #include "deeds/deed_store.h"
-#include "framework/base/texts.h"
 
 namespace deed_entry {
 

@@ -4,9 +4,9 @@
 // reopened deed shows, and whether a deed holds a live collection certificate. No user
 // interface here.
 
+#include "core/money.h"
+#include "core/qzdate.h"
 #include "deeds/deed_key.h"
-#include "framework/base/money.h"
-#include "framework/base/qzdate.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "perceptions/month_names.h"
 
-#include "framework/base/numbers.h"
+#include "core/numbers.h"
 
 #include <array>
 

@@ -1,8 +1,8 @@
 #include "reference/due_date_entry.h"
 
+#include "core/dates.h"
+#include "core/messages.h"
 #include "data/app_database.h"
-#include "framework/base/dates.h"
-#include "framework/base/messages.h"
 #include "reference/write_step.h"
 
 namespace reference {

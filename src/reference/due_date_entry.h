@@ -15,8 +15,8 @@
 //
 // Key 0/0/0 (the due-date panel had no row) is never added: the confirm refuses it.
 
+#include "core/qzdate.h"
 #include "data/cursor.h"
-#include "framework/base/qzdate.h"
 
 #include <QString>
 #include <QtGlobal>

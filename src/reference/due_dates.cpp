@@ -1,8 +1,8 @@
 #include "reference/due_dates.h"
 
+#include "core/messages.h"
 #include "data/app_database.h"
 #include "data/cursor.h"
-#include "framework/base/messages.h"
 #include "reference/write_step.h"
 
 namespace {

@@ -9,7 +9,7 @@
 // Every Execute answers false (and leaves its out arguments as they were) only when
 // the tables cannot be read: the error mapper has told the user then.
 
-#include "framework/base/qzdate.h"
+#include "core/qzdate.h"
 
 #include <QString>
 #include <QtGlobal>

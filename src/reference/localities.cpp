@@ -2,7 +2,7 @@
 
 #include "data/app_database.h"
 #include "data/database.h"
-#include "framework/lists/like_pattern.h"
+#include "data/like_pattern.h"
 #include "reference/write_step.h"
 
 #include <QRegularExpression>

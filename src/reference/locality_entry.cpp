@@ -1,9 +1,9 @@
 #include "reference/locality_entry.h"
 
+#include "core/messages.h"
 #include "data/app_database.h"
 #include "data/cursor.h"
 #include "data/error_mapper.h"
-#include "framework/base/messages.h"
 #include "reference/write_step.h"
 
 namespace reference {

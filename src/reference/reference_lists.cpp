@@ -1,10 +1,10 @@
 #include "reference/reference_lists.h"
 
+#include "core/dates.h"
+#include "core/messages.h"
 #include "data/app_database.h"
 #include "data/cursor.h"
-#include "framework/base/dates.h"
-#include "framework/base/messages.h"
-#include "framework/lists/reading_order.h"
+#include "data/reading_order.h"
 #include "reference/write_step.h"
 
 #include <algorithm>

@@ -7,7 +7,7 @@
 //   WQZ00J0        the due-date picker: its filters are lower bounds
 //   WLOCALIDAD     localities whose name contains the filter
 
-#include "framework/base/qzdate.h"
+#include "core/qzdate.h"
 #include "reference/due_date_entry.h"
 #include "reference/localities.h"
 

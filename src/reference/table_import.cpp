@@ -1,6 +1,6 @@
 #include "reference/table_import.h"
 
-#include "framework/base/messages.h"
+#include "core/messages.h"
 
 namespace reference {
 

@@ -10,8 +10,8 @@
 // without a record (empty, or blank lines only) as one that holds no record. A good file
 // is applied in one transaction. Blank lines are passed over.
 
-#include "framework/base/delimited_file.h"
-#include "framework/base/procedure_host.h"
+#include "core/delimited_file.h"
+#include "core/procedure_host.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,8 +1,8 @@
 #include "reference/write_step.h"
 
+#include "core/messages.h"
 #include "data/app_database.h"
 #include "data/error_mapper.h"
-#include "framework/base/messages.h"
 
 namespace reference {
 

@@ -2,10 +2,10 @@
 // The advance-payment voucher of one deed on the agency's form "F-3512": two identical
 // copies, one above the other, on one page. Its figures are read apart from its page.
 
+#include "core/money.h"
+#include "core/procedure_host.h"
+#include "core/qzdate.h"
 #include "data/database.h"
-#include "framework/base/money.h"
-#include "framework/base/procedure_host.h"
-#include "framework/base/qzdate.h"
 
 #include <QString>
 #include <QtGlobal>

@@ -1,11 +1,11 @@
 #include "reports/certificate_numbering.h"
 
+#include "core/messages.h"
+#include "core/numbers.h"
 #include "data/app_database.h"
 #include "data/cursor.h"
 #include "data/error_mapper.h"
 #include "deeds/deed_key.h"
-#include "framework/base/messages.h"
-#include "framework/base/numbers.h"
 
 #include <optional>
 

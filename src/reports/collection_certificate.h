@@ -4,10 +4,10 @@
 // every operation line on which the tax was perceived, and the total perceived. Its figures
 // are read apart from its pages.
 
+#include "core/money.h"
+#include "core/procedure_host.h"
+#include "core/qzdate.h"
 #include "data/database.h"
-#include "framework/base/money.h"
-#include "framework/base/procedure_host.h"
-#include "framework/base/qzdate.h"
 
 #include <QList>
 #include <QString>

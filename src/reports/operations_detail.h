@@ -3,10 +3,10 @@
 // then the deeds left without effect ("Escrituras Desistidas") with their lines, and the
 // number of lines listed. Its figures are read apart from its pages.
 
+#include "core/money.h"
+#include "core/procedure_host.h"
+#include "core/qzdate.h"
 #include "data/database.h"
-#include "framework/base/money.h"
-#include "framework/base/procedure_host.h"
-#include "framework/base/qzdate.h"
 
 #include <QList>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "reports/report_frame.h"
 
-#include "framework/report/qz_askm_mod.h"
-#include "framework/report/qzrview.h"
-#include "framework/report/report_output.h"
+#include "drawing/qz_askm_mod.h"
+#include "drawing/qzrview.h"
+#include "drawing/report_output.h"
 
 namespace reports {
 

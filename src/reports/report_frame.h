@@ -13,7 +13,7 @@
 // offset from it. Before a band the report calls pageBreak(height); after it, advance(height).
 // Numbers are formatted by the callers in point notation, so no machine setting changes a form.
 
-#include "framework/base/procedure_host.h"
+#include "core/procedure_host.h"
 
 #include <QColor>
 #include <QString>

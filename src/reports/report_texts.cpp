@@ -1,7 +1,7 @@
 #include "reports/report_texts.h"
 
-#include "framework/base/dates.h"
-#include "framework/base/numbers.h"
+#include "core/dates.h"
+#include "core/numbers.h"
 
 namespace reports {
 

@@ -2,8 +2,8 @@
 // Texts shared by the printed forms: the number pictures, the deed and certificate numbers,
 // upper case, dates. Numbers always come out with "." as decimal point.
 
-#include "framework/base/money.h"
-#include "framework/base/qzdate.h"
+#include "core/money.h"
+#include "core/qzdate.h"
 
 #include <QString>
 #include <QtGlobal>

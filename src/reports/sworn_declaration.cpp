@@ -1,10 +1,10 @@
 #include "reports/sworn_declaration.h"
 
+#include "core/dates.h"
 #include "data/app_database.h"
 #include "data/cursor.h"
 #include "data/version.h"
 #include "deeds/deed_key.h"
-#include "framework/base/dates.h"
 #include "reports/report_frame.h"
 #include "reports/report_texts.h"
 

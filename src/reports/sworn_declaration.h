@@ -2,10 +2,10 @@
 // The monthly sworn declaration of a collection agent on the agency's form "F-3510":
 // its figures, read apart from its pages, and the form itself.
 
+#include "core/money.h"
+#include "core/procedure_host.h"
+#include "core/qzdate.h"
 #include "data/database.h"
-#include "framework/base/money.h"
-#include "framework/base/procedure_host.h"
-#include "framework/base/qzdate.h"
 
 #include <QList>
 #include <QString>

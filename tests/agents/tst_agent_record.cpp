@@ -3,7 +3,7 @@
 #include "agents/agent_record.h"
 #include "agents/cuit.h"
 #include "agents/refusals.h"
-#include "framework/base/messages.h"
+#include "core/messages.h"
 #include "support/agents_fixtures.h"
 #include "support/test_database.h"
 

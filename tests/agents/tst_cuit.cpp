@@ -1,7 +1,7 @@
 // The CUIT check digit and the due day of an agent, as rules over numbers.
 
 #include "agents/cuit.h"
-#include "framework/base/messages.h"
+#include "core/messages.h"
 
 #include <QtTest>
 

@@ -4,7 +4,7 @@
 #include "agents/cuit.h"
 #include "agents/refusals.h"
 #include "agents/taxpayer_record.h"
-#include "framework/base/messages.h"
+#include "core/messages.h"
 #include "support/agents_fixtures.h"
 #include "support/test_database.h"
 

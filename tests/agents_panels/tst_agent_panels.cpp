@@ -11,14 +11,14 @@
 #include "agents/panels/wdatos.h"
 #include "agents/panels/weliminaagente.h"
 #include "data/cursor.h"
-#include "framework/lists/work_grid.h"
-#include "framework/runtime/app_state.h"
-#include "framework/runtime/main_form.h"
 #include "support/entry_popups.h"
 #include "support/panel_bench.h"
 #include "support/panel_driving.h"
 #include "support/reference_rows.h"
 #include "support/test_database.h"
+#include "ui/lists/work_grid.h"
+#include "ui/runtime/app_state.h"
+#include "ui/runtime/main_form.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -6,13 +6,13 @@
 #include "agents/panels/wdatoscontrib.h"
 #include "agents/panels/wpadron.h"
 #include "data/cursor.h"
-#include "framework/lists/work_grid.h"
-#include "framework/runtime/app_state.h"
-#include "framework/runtime/named_entries.h"
 #include "support/calling_panel.h"
 #include "support/panel_bench.h"
 #include "support/panel_driving.h"
 #include "support/test_database.h"
+#include "ui/lists/work_grid.h"
+#include "ui/runtime/app_state.h"
+#include "ui/runtime/named_entries.h"
 
 #include <QComboBox>
 #include <QLineEdit>

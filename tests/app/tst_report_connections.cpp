@@ -4,16 +4,16 @@
 
 #include "app/app_objects.h"
 
+#include "core/clock.h"
+#include "core/messages.h"
 #include "data/cursor.h"
 #include "deeds/panels/woperaciones.h"
-#include "framework/base/clock.h"
-#include "framework/base/messages.h"
-#include "framework/report/report_devices.h"
-#include "framework/runtime/app_state.h"
 #include "support/panel_bench.h"
 #include "support/panel_driving.h"
 #include "support/report_capture.h"
 #include "support/test_database.h"
+#include "ui/report/report_devices.h"
+#include "ui/runtime/app_state.h"
 
 #include <QAbstractButton>
 #include <QtTest>

@@ -9,17 +9,17 @@
 // - A panel that opens with a locked field first puts the focus where the user can type.
 
 #include "app/app_objects.h"
+#include "core/clock.h"
+#include "core/messages.h"
 #include "data/app_database.h"
-#include "framework/base/clock.h"
-#include "framework/base/messages.h"
-#include "framework/dialogs/font_lookup.h"
-#include "framework/runtime/app_state.h"
-#include "framework/runtime/main_form.h"
-#include "framework/runtime/panel.h"
-#include "framework/shell/qzshell.h"
+#include "drawing/font_lookup.h"
 #include "support/panel_driving.h"
 #include "support/program_start.h"
 #include "support/test_database.h"
+#include "ui/runtime/app_state.h"
+#include "ui/runtime/main_form.h"
+#include "ui/runtime/panel.h"
+#include "ui/shell/qzshell.h"
 
 #include <QAction>
 #include <QApplication>

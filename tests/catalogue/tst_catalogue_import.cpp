@@ -3,13 +3,13 @@
 // dialog and messages around it.
 
 #include "catalogue/catalogue_import.h"
-#include "framework/base/messages.h"
-#include "framework/dialogs/chooser.h"
-#include "framework/dialogs/qzcmddlg.h"
-#include "framework/runtime/window_host.h"
+#include "core/messages.h"
 #include "support/catalogue_builders.h"
 #include "support/recording_host.h"
 #include "support/test_database.h"
+#include "ui/dialogs/chooser.h"
+#include "ui/dialogs/qzcmddlg.h"
+#include "ui/runtime/window_host.h"
 
 #include <QProcess>
 #include <QTemporaryDir>

@@ -2,14 +2,14 @@
 // report bridge, its numbers in the machine's decimal setting, and its PDF text.
 
 #include "catalogue/catalogue_listing.h"
+#include "core/clock.h"
 #include "data/version.h"
-#include "framework/base/clock.h"
-#include "framework/report/qzrview.h"
-#include "framework/report/report_devices.h"
+#include "drawing/qzrview.h"
 #include "support/catalogue_builders.h"
 #include "support/recording_host.h"
 #include "support/report_capture.h"
 #include "support/test_database.h"
+#include "ui/report/report_devices.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

@@ -3,7 +3,7 @@
 // the rates view.
 
 #include "catalogue/catalogue_rules.h"
-#include "framework/base/beep.h"
+#include "core/beep.h"
 #include "support/catalogue_builders.h"
 #include "support/test_database.h"
 

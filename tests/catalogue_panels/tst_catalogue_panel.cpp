@@ -9,17 +9,17 @@
 #include "catalogue/panels/wconsultanomenclador.h"
 #include "catalogue/panels/wvertodos.h"
 #include "data/database.h"
-#include "framework/dialogs/calc_window.h"
-#include "framework/dialogs/chooser.h"
-#include "framework/lists/work_grid.h"
-#include "framework/runtime/app_state.h"
-#include "framework/runtime/main_form.h"
-#include "framework/runtime/named_entries.h"
 #include "support/catalogue_builders.h"
 #include "support/damaged_files.h"
 #include "support/panel_bench.h"
 #include "support/panel_driving.h"
 #include "support/report_capture.h"
+#include "ui/dialogs/calc_window.h"
+#include "ui/dialogs/chooser.h"
+#include "ui/lists/work_grid.h"
+#include "ui/runtime/app_state.h"
+#include "ui/runtime/main_form.h"
+#include "ui/runtime/named_entries.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

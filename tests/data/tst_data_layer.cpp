@@ -1,11 +1,11 @@
 // The database layer: schema of a new database, record-access conventions, the
 // start-up open/create step.
 
+#include "core/clock.h"
 #include "data/app_database.h"
 #include "data/cursor.h"
 #include "data/layout.h"
 #include "data/version.h"
-#include "framework/base/clock.h"
 #include "support/damaged_files.h"
 #include "support/test_database.h"
 

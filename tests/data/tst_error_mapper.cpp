@@ -1,9 +1,9 @@
 // The error mapper, the record-lock retry and the SQL literal builders.
 
+#include "core/messages.h"
 #include "data/cursor.h"
 #include "data/error_mapper.h"
 #include "data/sql_literals.h"
-#include "framework/base/messages.h"
 #include "support/test_database.h"
 
 #include <QElapsedTimer>

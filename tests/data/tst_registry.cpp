@@ -1,7 +1,7 @@
 // Registry access over the settings store, and qz_sysfn_mod.
 
-#include "framework/base/messages.h"
-#include "framework/base/registry.h"
+#include "core/messages.h"
+#include "core/registry.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

@@ -1,10 +1,10 @@
 // The upgrade at start on databases made older on purpose.
 
+#include "core/clock.h"
 #include "data/cursor.h"
 #include "data/layout.h"
 #include "data/schema_upgrade.h"
 #include "data/version.h"
-#include "framework/base/clock.h"
 #include "support/test_database.h"
 
 #include <QtTest>

@@ -5,10 +5,10 @@
 //
 // Every row belongs to agent S-0001, period 2023/05, unless it says otherwise.
 
+#include "core/money.h"
+#include "core/qzdate.h"
 #include "data/cursor.h"
 #include "data/error_mapper.h"
-#include "framework/base/money.h"
-#include "framework/base/qzdate.h"
 #include "support/test_database.h"
 
 #include <QtTest>

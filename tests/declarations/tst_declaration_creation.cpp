@@ -2,6 +2,7 @@
 // of the next sequence, the first declaration, and the rectifying declaration with the
 // copy of the previous sequence's deeds.
 
+#include "core/messages.h"
 #include "data/error_mapper.h"
 #include "data/layout.h"
 #include "declaration_fixture.h"
@@ -9,7 +10,6 @@
 #include "declarations/declaration_key.h"
 #include "deeds/deed_fixture.h"
 #include "deeds/deed_key.h"
-#include "framework/base/messages.h"
 
 #include <QtTest>
 #include <tuple>

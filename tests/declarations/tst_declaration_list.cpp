@@ -1,9 +1,9 @@
 // The rules of the declarations panel: the list with its filter and counters, and the
 // actions before and after the panels they open.
 
+#include "core/messages.h"
 #include "declaration_fixture.h"
 #include "declarations/declaration_list.h"
-#include "framework/base/messages.h"
 
 #include <QtTest>
 

@@ -1,10 +1,10 @@
 // The presentation mark, the deletion of a declaration without deeds, and the check for
 // vouchers issued without payment.
 
+#include "core/messages.h"
 #include "data/error_mapper.h"
 #include "declaration_fixture.h"
 #include "declarations/declaration_procedures.h"
-#include "framework/base/messages.h"
 
 #include <QTimer>
 #include <QtTest>

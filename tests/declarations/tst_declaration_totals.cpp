@@ -1,11 +1,11 @@
 // The totals of a declaration recomputed from its deeds and certificates, their store,
 // and the recomputation the deed list runs when it closes.
 
+#include "core/messages.h"
 #include "declaration_fixture.h"
 #include "declarations/declaration_totals.h"
 #include "declarations/panels/declarations_objects.h"
 #include "deeds/panels/deed_list_calls.h"
-#include "framework/base/messages.h"
 
 #include <QtTest>
 

@@ -1,11 +1,11 @@
 // The rules of the new-declaration panel: the month exit, the save, and a save that
 // decides from the year and month as they stand.
 
+#include "core/messages.h"
 #include "declaration_fixture.h"
 #include "declarations/declaration_creation.h"
 #include "declarations/declaration_key.h"
 #include "declarations/new_declaration.h"
-#include "framework/base/messages.h"
 #include "support/reference_rows.h"
 
 #include <QtTest>

@@ -5,6 +5,7 @@
 // advance-payment voucher issued from the deed list and paid. Messages, folders and the
 // clock are scripted; the printed documents are stand-ins installed under their names.
 
+#include "core/clock.h"
 #include "data/cursor.h"
 #include "declarations/declaration_fixture.h"
 #include "declarations/panels/declarations_calls.h"
@@ -12,15 +13,14 @@
 #include "declarations/panels/wdeclaracionmensual.h"
 #include "deeds/panels/deed_list_calls.h"
 #include "deeds/panels/deeds_objects.h"
-#include "framework/base/clock.h"
-#include "framework/dialogs/chooser.h"
-#include "framework/lists/work_grid.h"
-#include "framework/runtime/app_state.h"
 #include "support/entry_popups.h"
 #include "support/panel_bench.h"
 #include "support/panel_driving.h"
 #include "support/reference_rows.h"
 #include "support/test_database.h"
+#include "ui/dialogs/chooser.h"
+#include "ui/lists/work_grid.h"
+#include "ui/runtime/app_state.h"
 
 #include <QCheckBox>
 #include <QComboBox>

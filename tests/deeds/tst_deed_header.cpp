@@ -1,11 +1,11 @@
 // Insert, read and update at save of a deed header.
 
+#include "core/clock.h"
+#include "core/messages.h"
 #include "data/error_mapper.h"
 #include "deed_fixture.h"
 #include "deeds/deed_header.h"
 #include "deeds/deed_numbering.h"
-#include "framework/base/clock.h"
-#include "framework/base/messages.h"
 
 #include <QtTest>
 

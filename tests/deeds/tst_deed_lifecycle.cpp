@@ -1,11 +1,11 @@
 // Annulment, re-activation, the store of an annulled header, and the deletion of
 // a deed; each all or nothing.
 
+#include "core/clock.h"
 #include "deed_fixture.h"
 #include "deeds/deed_annulment.h"
 #include "deeds/deed_deletion.h"
 #include "deeds/deed_header.h"
-#include "framework/base/clock.h"
 
 #include <QtTest>
 

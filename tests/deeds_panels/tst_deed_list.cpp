@@ -3,17 +3,17 @@
 // conditions and questions (answers scripted), the reloads, and the recomputation of the
 // declaration however the list is closed.
 
+#include "core/messages.h"
 #include "data/cursor.h"
 #include "deeds/panels/deed_list_calls.h"
 #include "deeds/panels/deed_list_rows.h"
 #include "deeds/panels/deeds_objects.h"
 #include "deeds/panels/woperaciones.h"
-#include "framework/base/messages.h"
-#include "framework/lists/work_grid.h"
-#include "framework/runtime/app_state.h"
-#include "framework/runtime/main_form.h"
 #include "support/panel_driving.h"
 #include "support/test_database.h"
+#include "ui/lists/work_grid.h"
+#include "ui/runtime/app_state.h"
+#include "ui/runtime/main_form.h"
 
 #include <QComboBox>
 #include <QHeaderView>

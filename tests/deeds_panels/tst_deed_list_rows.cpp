@@ -3,7 +3,7 @@
 // deed's state, with the rules' precedence.
 
 #include "deeds/panels/deed_list_rows.h"
-#include "framework/lists/grid_styles.h"
+#include "ui/lists/grid_styles.h"
 
 #include <QtTest>
 

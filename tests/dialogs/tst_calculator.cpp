@@ -1,7 +1,7 @@
-#include "framework/base/messages.h"
-#include "framework/dialogs/calc_engine.h"
-#include "framework/dialogs/calc_window.h"
-#include "framework/dialogs/qzcmddlg.h"
+#include "core/messages.h"
+#include "ui/dialogs/calc_engine.h"
+#include "ui/dialogs/calc_window.h"
+#include "ui/dialogs/qzcmddlg.h"
 
 #include <QApplication>
 #include <QPushButton>

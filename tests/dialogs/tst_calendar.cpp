@@ -1,6 +1,6 @@
-#include "framework/base/clock.h"
-#include "framework/base/dates.h"
-#include "framework/dialogs/calendar.h"
+#include "core/clock.h"
+#include "core/dates.h"
+#include "ui/dialogs/calendar.h"
 
 #include <QApplication>
 #include <QCalendarWidget>

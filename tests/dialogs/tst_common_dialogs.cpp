@@ -1,6 +1,6 @@
-#include "framework/base/messages.h"
-#include "framework/dialogs/chooser.h"
-#include "framework/dialogs/qzcmddlg.h"
+#include "core/messages.h"
+#include "ui/dialogs/chooser.h"
+#include "ui/dialogs/qzcmddlg.h"
 
 #include <QApplication>
 #include <QFileDialog>

@@ -18,22 +18,22 @@
 // next start. The printed forms go to PDF files and are read back.
 
 #include "app/app_objects.h"
+#include "core/clock.h"
+#include "core/messages.h"
 #include "data/app_database.h"
 #include "data/database.h"
 #include "data/error_mapper.h"
-#include "framework/base/clock.h"
-#include "framework/base/messages.h"
-#include "framework/dialogs/chooser.h"
-#include "framework/report/qz_askm_mod.h"
-#include "framework/runtime/app_state.h"
-#include "framework/runtime/main_form.h"
-#include "framework/runtime/panel.h"
-#include "framework/runtime/startup.h"
-#include "framework/shell/backup.h"
+#include "drawing/qz_askm_mod.h"
 #include "support/golden.h"
 #include "support/panel_driving.h"
 #include "support/program_start.h"
 #include "support/report_capture.h"
+#include "ui/dialogs/chooser.h"
+#include "ui/runtime/app_state.h"
+#include "ui/runtime/main_form.h"
+#include "ui/runtime/panel.h"
+#include "ui/runtime/startup.h"
+#include "ui/shell/backup.h"
 
 #include <QAction>
 #include <QApplication>

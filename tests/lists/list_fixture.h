@@ -2,8 +2,8 @@
 // A small list over an in-memory base table: names, numbers, amounts and dates, with an
 // optional text filter on the name, as a list panel would load them.
 
-#include "framework/lists/like_pattern.h"
-#include "framework/lists/work_list.h"
+#include "data/like_pattern.h"
+#include "ui/lists/work_list.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
 // The combo binding: fill from a table in reading order or with fixed entries, key and
 // description translation, and program selections that never look like the user's.
-#include "framework/base/messages.h"
-#include "framework/lists/qzdcjet.h"
+#include "core/messages.h"
+#include "ui/lists/qzdcjet.h"
 
 #include <QComboBox>
 #include <QListWidget>

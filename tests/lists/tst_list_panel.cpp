@@ -1,12 +1,12 @@
 // A list panel built on the panel base: it loads its list at start, pages, sorts, keeps its
 // place across the reload after an action, reloads on F5, and closes at once when its work
 // table cannot be made.
-#include "framework/base/messages.h"
-#include "framework/lists/work_database.h"
-#include "framework/lists/work_grid.h"
-#include "framework/runtime/app_state.h"
-#include "framework/runtime/panel.h"
+#include "core/messages.h"
+#include "data/work_database.h"
 #include "list_fixture.h"
+#include "ui/lists/work_grid.h"
+#include "ui/runtime/app_state.h"
+#include "ui/runtime/panel.h"
 
 #include <QHeaderView>
 #include <QTemporaryDir>

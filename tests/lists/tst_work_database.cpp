@@ -1,7 +1,7 @@
 // The temporary work database and the work tables in it.
-#include "framework/base/messages.h"
-#include "framework/lists/work_database.h"
-#include "framework/lists/work_table.h"
+#include "core/messages.h"
+#include "data/work_database.h"
+#include "data/work_table.h"
 
 #include <QDir>
 #include <QFile>

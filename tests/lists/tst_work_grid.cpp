@@ -1,10 +1,10 @@
 // The list machinery: loading and paging, sorting, reload keeping the place, row
 // variables, cell styles and the grid routines, on a grid shown offscreen.
-#include "framework/lists/grid_routines.h"
-#include "framework/lists/work_database.h"
-#include "framework/lists/work_grid.h"
+#include "data/work_database.h"
 #include "list_fixture.h"
 #include "support/golden.h"
+#include "ui/lists/grid_routines.h"
+#include "ui/lists/work_grid.h"
 
 #include <QHeaderView>
 #include <QLineEdit>

@@ -5,10 +5,6 @@
 // mode in the status bar, cancel).
 
 #include "data/cursor.h"
-#include "framework/lists/work_grid.h"
-#include "framework/runtime/app_state.h"
-#include "framework/runtime/main_form.h"
-#include "framework/runtime/named_entries.h"
 #include "reference/panels/locality_objects.h"
 #include "reference/panels/tlocalidad.h"
 #include "reference/panels/wlocalidad.h"
@@ -17,6 +13,10 @@
 #include "support/panel_driving.h"
 #include "support/reference_rows.h"
 #include "support/test_database.h"
+#include "ui/lists/work_grid.h"
+#include "ui/runtime/app_state.h"
+#include "ui/runtime/main_form.h"
+#include "ui/runtime/named_entries.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -2,8 +2,8 @@
 // A main window with an MDI area, a panel that records the commands it receives and a
 // host that tells the commands which panel is active.
 
-#include "framework/menus/command_target.h"
-#include "framework/menus/menu_bar.h"
+#include "ui/menus/command_target.h"
+#include "ui/menus/menu_bar.h"
 
 #include <QList>
 #include <QMainWindow>

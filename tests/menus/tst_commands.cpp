@@ -1,10 +1,10 @@
 // The standard commands: which target each id reaches, the edit commands on the focused
 // text box, the toolbar and status bar toggles, the window arrangements.
 #include "fakes.h"
-#include "framework/menus/command_target.h"
-#include "framework/menus/default_menu.h"
-#include "framework/menus/menu_bar.h"
-#include "framework/menus/tool_bar.h"
+#include "ui/menus/command_target.h"
+#include "ui/menus/default_menu.h"
+#include "ui/menus/menu_bar.h"
+#include "ui/menus/tool_bar.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,9 +1,9 @@
 // The menu bar table, the default panel menu built on it and the toolbars.
+#include "core/messages.h"
 #include "fakes.h"
-#include "framework/base/messages.h"
-#include "framework/menus/default_menu.h"
-#include "framework/menus/menu_bar.h"
-#include "framework/menus/tool_bar.h"
+#include "ui/menus/default_menu.h"
+#include "ui/menus/menu_bar.h"
+#include "ui/menus/tool_bar.h"
 
 #include <QAction>
 #include <QMdiSubWindow>

@@ -1,10 +1,10 @@
 // Panels taking the shared menu bar and toolbar in turn.
+#include "core/messages.h"
 #include "fakes.h"
-#include "framework/base/messages.h"
-#include "framework/menus/default_menu.h"
-#include "framework/menus/menu_bar.h"
-#include "framework/menus/panel_menus.h"
-#include "framework/menus/tool_bar.h"
+#include "ui/menus/default_menu.h"
+#include "ui/menus/menu_bar.h"
+#include "ui/menus/panel_menus.h"
+#include "ui/menus/tool_bar.h"
 
 #include <QMenu>
 #include <QMenuBar>

@@ -15,8 +15,8 @@
 // collect=cancel for a dialog closed without an accept), storefails=1.
 // In texts "_" stands for a blank.
 
-#include "framework/base/clock.h"
-#include "framework/base/messages.h"
+#include "core/clock.h"
+#include "core/messages.h"
 #include "operations/model/code_rules.h"
 #include "operations/model/cuit_check_digit.h"
 #include "operations/model/operation_model.h"

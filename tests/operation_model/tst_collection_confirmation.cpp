@@ -2,7 +2,7 @@
 // reason, the liquidation or plan and the amount; reason 2 is a payment plan; and
 // nothing of an earlier answer decides a later one.
 
-#include "framework/base/messages.h"
+#include "core/messages.h"
 #include "operations/model/collection_model.h"
 
 #include <QtTest>

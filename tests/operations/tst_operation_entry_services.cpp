@@ -5,9 +5,9 @@
 // The two panel calls (the parcel list and the collection question) are played by
 // stand-ins: the parcel one writes a block as the parcel list does.
 
+#include "core/clock.h"
+#include "core/messages.h"
 #include "deeds/deed_fixture.h"
-#include "framework/base/clock.h"
-#include "framework/base/messages.h"
 #include "operations/entry_services.h"
 #include "operations/model/operation_model.h"
 #include "operations/operation_lines.h"

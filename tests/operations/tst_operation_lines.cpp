@@ -1,9 +1,9 @@
 // The store and the read of a deed's operation lines: numbering, every value in
 // its field, failures reported, two users on one deed.
 
+#include "core/messages.h"
 #include "data/error_mapper.h"
 #include "deeds/deed_fixture.h"
-#include "framework/base/messages.h"
 #include "operations/model/code_rules.h"
 #include "operations/operation_lines.h"
 

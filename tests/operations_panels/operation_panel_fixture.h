@@ -5,9 +5,9 @@
 
 #include "catalogue/catalogue_entry.h"
 #include "deeds/deed_fixture.h"
-#include "framework/runtime/panel.h"
 #include "support/catalogue_builders.h"
 #include "support/panel_driving.h"
+#include "ui/runtime/panel.h"
 
 #include <QApplication>
 #include <QCheckBox>

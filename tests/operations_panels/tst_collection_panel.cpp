@@ -3,10 +3,10 @@
 // answering is accepted, refused with its messages, or cancelled with the arguments
 // handed back as they came.
 
-#include "framework/base/messages.h"
-#include "framework/runtime/app_state.h"
+#include "core/messages.h"
 #include "operations/panels/wpercibe.h"
 #include "support/panel_bench.h"
+#include "ui/runtime/app_state.h"
 
 #include "operation_panel_fixture.h"
 

@@ -4,15 +4,15 @@
 // The catalogue list and the parcel list are stand-ins under their names (the parcel one
 // writes a parcel block of the operation's code as the parcel list does).
 
-#include "framework/base/clock.h"
-#include "framework/base/messages.h"
-#include "framework/runtime/app_state.h"
-#include "framework/runtime/main_form.h"
+#include "core/clock.h"
+#include "core/messages.h"
 #include "operations/operation_lines.h"
 #include "operations/panels/operation_calls.h"
 #include "operations/panels/wnuevaopera.h"
 #include "parcels/parcel_store.h"
 #include "support/panel_bench.h"
+#include "ui/runtime/app_state.h"
+#include "ui/runtime/main_form.h"
 
 #include "operation_panel_fixture.h"
 

@@ -3,12 +3,12 @@
 // was taxed with (not the catalogue's of today), the parcel list by "Visualiza Inmue",
 // and the empty view of a line the deed does not hold.
 
-#include "framework/runtime/app_state.h"
 #include "operations/operation_lines.h"
 #include "operations/panels/operation_calls.h"
 #include "operations/panels/view_layout.h"
 #include "operations/panels/wvisualizaopera.h"
 #include "support/panel_bench.h"
+#include "ui/runtime/app_state.h"
 
 #include "operation_panel_fixture.h"
 

@@ -3,9 +3,9 @@
 // and what the tests read back of them. Deed keys, headers and operation lines
 // come from the register's fixture.
 
+#include "core/money.h"
 #include "data/cursor.h"
 #include "deeds/deed_fixture.h"
-#include "framework/base/money.h"
 
 #include <QtTest>
 

@@ -2,8 +2,8 @@
 // confirmation, removal of blocks and lines. Each in one step, each only on the
 // deed's own rows, each failure told.
 
+#include "core/messages.h"
 #include "data/error_mapper.h"
-#include "framework/base/messages.h"
 #include "parcel_fixture.h"
 #include "parcels/parcel_store.h"
 

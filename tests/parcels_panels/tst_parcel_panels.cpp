@@ -4,11 +4,8 @@
 // parcels of stored operations, Escape and the close box, the view, a block of 150 lines,
 // and the line form's checks and computations at save.
 
-#include "framework/base/clock.h"
-#include "framework/base/messages.h"
-#include "framework/lists/work_grid.h"
-#include "framework/runtime/named_entries.h"
-#include "framework/runtime/panel.h"
+#include "core/clock.h"
+#include "core/messages.h"
 #include "operations/entry_services.h"
 #include "operations/model/operation_model.h"
 #include "operations/operation_lines.h"
@@ -20,6 +17,9 @@
 #include "support/catalogue_builders.h"
 #include "support/panel_bench.h"
 #include "support/panel_driving.h"
+#include "ui/lists/work_grid.h"
+#include "ui/runtime/named_entries.h"
+#include "ui/runtime/panel.h"
 
 #include <QComboBox>
 #include <QHeaderView>

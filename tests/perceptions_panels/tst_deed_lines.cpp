@@ -1,7 +1,7 @@
 // The rules of a deed's line grid without a window: which lines count towards the collected
 // total and the taxpayer requirement, and which are shown white on dark blue.
 
-#include "framework/base/numbers.h"
+#include "core/numbers.h"
 #include "perceptions/panels/deed_lines.h"
 
 #include <QtTest>

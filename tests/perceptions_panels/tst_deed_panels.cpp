@@ -5,11 +5,9 @@
 // what the first add needs; the bis picker; the reopened deed's rules; the foreign deed by
 // direct call.
 
+#include "core/messages.h"
 #include "data/cursor.h"
 #include "deeds/panels/woperaciones.h"
-#include "framework/base/messages.h"
-#include "framework/lists/work_grid.h"
-#include "framework/runtime/main_form.h"
 #include "operations/operation_lines.h"
 #include "perceptions/panels/deed_entry_calls.h"
 #include "perceptions/panels/deed_panel.h"
@@ -18,6 +16,8 @@
 #include "support/entry_popups.h"
 #include "support/panel_bench.h"
 #include "support/panel_driving.h"
+#include "ui/lists/work_grid.h"
+#include "ui/runtime/main_form.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,8 +2,8 @@
 // and changing a row, the due-date check, the confirm with the changed-record check, the
 // delete and the moves through the table.
 
+#include "core/messages.h"
 #include "data/cursor.h"
-#include "framework/base/messages.h"
 #include "reference/due_date_entry.h"
 #include "support/reference_rows.h"
 #include "support/test_database.h"

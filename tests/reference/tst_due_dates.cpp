@@ -1,7 +1,7 @@
 // Business days and due dates: N business days after a date, an instrument's due date
 // with its days overdue, and an agent's due date for a declaration period.
 
-#include "framework/base/messages.h"
+#include "core/messages.h"
 #include "reference/due_dates.h"
 #include "support/reference_rows.h"
 #include "support/test_database.h"

@@ -1,9 +1,9 @@
 // Localities: the lookups by postal code and by code, the postal code in use, the next
 // free code, and the rules of the locality form (TLOCALIDAD) in its four modes.
 
+#include "core/messages.h"
 #include "data/cursor.h"
 #include "data/error_mapper.h"
-#include "framework/base/messages.h"
 #include "reference/localities.h"
 #include "reference/locality_entry.h"
 #include "support/reference_rows.h"

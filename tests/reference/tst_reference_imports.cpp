@@ -2,15 +2,15 @@
 // on good files, the whole file checked before anything changes, the lines at fault
 // named, one transaction, and the file dialog.
 
+#include "core/messages.h"
 #include "data/error_mapper.h"
-#include "framework/base/messages.h"
-#include "framework/dialogs/chooser.h"
-#include "framework/runtime/window_host.h"
 #include "reference/due_date_import.h"
 #include "reference/holiday_import.h"
 #include "support/golden.h"
 #include "support/reference_rows.h"
 #include "support/test_database.h"
+#include "ui/dialogs/chooser.h"
+#include "ui/runtime/window_host.h"
 
 #include <QtTest>
 

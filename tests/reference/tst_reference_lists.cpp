@@ -1,7 +1,7 @@
 // What the reference lists show for their filters: non-working days, the due dates of an
 // agent's due day, the due-date picker (filters as lower bounds) and the localities.
 
-#include "framework/base/messages.h"
+#include "core/messages.h"
 #include "reference/reference_lists.h"
 #include "support/reference_rows.h"
 #include "support/test_database.h"

@@ -5,10 +5,6 @@
 
 #include "app/app_objects.h"
 #include "data/cursor.h"
-#include "framework/dialogs/chooser.h"
-#include "framework/lists/work_grid.h"
-#include "framework/runtime/app_state.h"
-#include "framework/runtime/main_form.h"
 #include "reference/panels/reference_objects.h"
 #include "reference/panels/tvenagente.h"
 #include "reference/panels/wferiados.h"
@@ -18,6 +14,10 @@
 #include "support/panel_bench.h"
 #include "support/panel_driving.h"
 #include "support/reference_rows.h"
+#include "ui/dialogs/chooser.h"
+#include "ui/lists/work_grid.h"
+#include "ui/runtime/app_state.h"
+#include "ui/runtime/main_form.h"
 
 #include <QAction>
 #include <QApplication>

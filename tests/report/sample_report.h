@@ -2,7 +2,7 @@
 // A small two-page document drawn through the report bridge the way every report
 // draws: reset attributes, open on A4, name it, draw pages, end.
 
-#include "framework/report/qzrview.h"
+#include "drawing/qzrview.h"
 
 namespace Sample {
 

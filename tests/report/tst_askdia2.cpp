@@ -3,9 +3,9 @@
 
 #include "sample_report.h"
 
-#include "framework/report/askdia2.h"
-#include "framework/report/qz_askm_mod.h"
+#include "drawing/qz_askm_mod.h"
 #include "support/report_capture.h"
+#include "ui/report/askdia2.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 // The faces documents and forms name, and the installed faces that stand for them.
 
-#include "framework/base/font_faces.h"
-#include "framework/report/report_fonts.h"
+#include "core/font_faces.h"
+#include "drawing/report_fonts.h"
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
 // The stand-alone drawing routines: wrapping, alignment, frames, boxes, pictures, fonts,
 // the printer set-up from an INI file, the printer port and the HTML page.
 
-#include "framework/report/qz_draw_mod.h"
+#include "ui/report/qz_draw_mod.h"
 
 #include <QApplication>
 #include <QPainter>

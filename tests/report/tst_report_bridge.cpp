@@ -3,14 +3,14 @@
 
 #include "sample_report.h"
 
-#include "framework/base/messages.h"
-#include "framework/dialogs/chooser.h"
-#include "framework/report/page_renderer.h"
-#include "framework/report/preview_tracker.h"
-#include "framework/report/preview_window.h"
-#include "framework/report/report_devices.h"
+#include "core/messages.h"
+#include "drawing/page_renderer.h"
+#include "drawing/preview_tracker.h"
 #include "support/golden.h"
 #include "support/report_capture.h"
+#include "ui/dialogs/chooser.h"
+#include "ui/report/preview_window.h"
+#include "ui/report/report_devices.h"
 
 #include <QApplication>
 #include <QComboBox>

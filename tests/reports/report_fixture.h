@@ -2,14 +2,14 @@
 // What the tests of the printed forms share: a data folder with the agent S-0001 of
 // locality CENTRO, today fixed at 5 June 2023, every report recorded, and short builders.
 
+#include "core/clock.h"
+#include "core/messages.h"
 #include "data/version.h"
-#include "framework/base/clock.h"
-#include "framework/base/messages.h"
-#include "framework/report/report_devices.h"
 #include "reports/report_frame.h"
 #include "support/golden.h"
 #include "support/report_capture.h"
 #include "support/test_database.h"
+#include "ui/report/report_devices.h"
 
 #include <QDateTime>
 #include <QTemporaryDir>

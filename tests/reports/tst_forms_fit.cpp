@@ -3,8 +3,8 @@
 // text keeps to its box (made smaller where it would not fit), so no text runs over
 // another and none leaves the cell it is printed in, on the screen and in a PDF alike.
 
-#include "framework/dialogs/font_lookup.h"
-#include "framework/report/page_renderer.h"
+#include "drawing/font_lookup.h"
+#include "drawing/page_renderer.h"
 #include "report_fixture.h"
 #include "reports/advance_payment_voucher.h"
 #include "reports/collection_certificate.h"

@@ -2,14 +2,14 @@
 // header and footer, the end of the document and whether the document was output; the
 // shared texts of deed and certificate numbers.
 
-#include "framework/base/messages.h"
-#include "framework/report/qzrview.h"
-#include "framework/report/report_devices.h"
+#include "core/messages.h"
+#include "drawing/qzrview.h"
 #include "reports/report_frame.h"
 #include "reports/report_texts.h"
 #include "support/golden.h"
 #include "support/recording_host.h"
 #include "support/report_capture.h"
+#include "ui/report/report_devices.h"
 
 #include <QGuiApplication>
 #include <QPrinter>

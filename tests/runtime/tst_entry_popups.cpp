@@ -4,13 +4,13 @@
 // record form's member, or the panel's read routine), without the field's exit, and the
 // field has the focus again. Fields the user cannot type in open nothing.
 
-#include "framework/base/beep.h"
-#include "framework/base/numbers.h"
-#include "framework/runtime/field_exit.h"
-#include "framework/runtime/record_section.h"
+#include "core/beep.h"
+#include "core/numbers.h"
 #include "support/entry_popups.h"
 #include "support/panel_bench.h"
 #include "support/panel_driving.h"
+#include "ui/runtime/field_exit.h"
+#include "ui/runtime/record_section.h"
 
 #include <QLineEdit>
 #include <QtTest>

@@ -1,15 +1,15 @@
 // Form and control routines, control tables, the window message service and the
 // QZ_MsgBox form, offscreen.
 
-#include "framework/base/messages.h"
-#include "framework/dialogs/font_lookup.h"
-#include "framework/runtime/app_state.h"
-#include "framework/runtime/controls.h"
-#include "framework/runtime/form_routines.h"
-#include "framework/runtime/main_form.h"
-#include "framework/runtime/message_window.h"
-#include "framework/runtime/panel.h"
+#include "core/messages.h"
+#include "drawing/font_lookup.h"
 #include "support/panel_driving.h"
+#include "ui/runtime/app_state.h"
+#include "ui/runtime/controls.h"
+#include "ui/runtime/form_routines.h"
+#include "ui/runtime/main_form.h"
+#include "ui/runtime/message_window.h"
+#include "ui/runtime/panel.h"
 
 #include <QComboBox>
 #include <QImage>

@@ -4,15 +4,15 @@
 // a message, the question, reloads keeping the place or from the top, an action that did
 // nothing writing the row back), picker mode, and F1 with the topic of a grid column.
 
+#include "core/messages.h"
 #include "data/cursor.h"
-#include "framework/base/messages.h"
-#include "framework/lists/work_grid.h"
-#include "framework/runtime/app_state.h"
-#include "framework/runtime/list_section.h"
-#include "framework/runtime/main_form.h"
-#include "framework/shell/qzshell.h"
 #include "support/panel_bench.h"
 #include "support/panel_driving.h"
+#include "ui/lists/work_grid.h"
+#include "ui/runtime/app_state.h"
+#include "ui/runtime/list_section.h"
+#include "ui/runtime/main_form.h"
+#include "ui/shell/qzshell.h"
 
 #include <QPushButton>
 #include <QTemporaryDir>

@@ -3,9 +3,9 @@
 // asked), a signature mismatch reported loudly without running anything, and the one name
 // table shared with registerObject / CallObject.
 
-#include "framework/base/messages.h"
-#include "framework/runtime/app_state.h"
-#include "framework/runtime/named_entries.h"
+#include "core/messages.h"
+#include "ui/runtime/app_state.h"
+#include "ui/runtime/named_entries.h"
 
 #include <QtTest>
 

@@ -2,11 +2,11 @@
 // copy-back, re-entry, the caller disabled), closes refused while waiting, the keys, the
 // command routing and the end of the program when the last panel closes.
 
-#include "framework/base/messages.h"
-#include "framework/runtime/app_state.h"
-#include "framework/runtime/main_form.h"
-#include "framework/runtime/panel.h"
+#include "core/messages.h"
 #include "support/panel_driving.h"
+#include "ui/runtime/app_state.h"
+#include "ui/runtime/main_form.h"
+#include "ui/runtime/panel.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

@@ -4,17 +4,17 @@
 // leave-without-saving question on every way of closing, the bounded wait for a record
 // another user holds, and a record form holding a grid of lines.
 
+#include "core/beep.h"
+#include "core/messages.h"
 #include "data/cursor.h"
 #include "data/error_mapper.h"
-#include "framework/base/beep.h"
-#include "framework/base/messages.h"
-#include "framework/lists/work_grid.h"
-#include "framework/runtime/app_state.h"
-#include "framework/runtime/list_section.h"
-#include "framework/runtime/main_form.h"
-#include "framework/runtime/record_section.h"
 #include "support/panel_bench.h"
 #include "support/panel_driving.h"
+#include "ui/lists/work_grid.h"
+#include "ui/runtime/app_state.h"
+#include "ui/runtime/list_section.h"
+#include "ui/runtime/main_form.h"
+#include "ui/runtime/record_section.h"
 
 #include <QComboBox>
 #include <QLineEdit>

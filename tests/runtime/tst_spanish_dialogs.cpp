@@ -1,7 +1,7 @@
 // Qt's standard dialogs speak Spanish once the start-up has loaded Qt's Spanish texts:
 // the file and folder dialog, the message boxes and the print dialog.
 
-#include "framework/runtime/spanish_texts.h"
+#include "ui/runtime/spanish_texts.h"
 
 #include <QAbstractButton>
 #include <QDir>

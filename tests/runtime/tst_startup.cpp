@@ -1,13 +1,13 @@
 // Start-up services without panels: the INI folders, picture names, objects opened by
 // name, the data folder check, the open-panel count and the start itself.
 
-#include "framework/base/file_systems.h"
-#include "framework/base/messages.h"
-#include "framework/dialogs/font_lookup.h"
-#include "framework/runtime/app_state.h"
-#include "framework/runtime/controls.h"
-#include "framework/runtime/main_form.h"
-#include "framework/runtime/startup.h"
+#include "core/file_systems.h"
+#include "core/messages.h"
+#include "drawing/font_lookup.h"
+#include "ui/runtime/app_state.h"
+#include "ui/runtime/controls.h"
+#include "ui/runtime/main_form.h"
+#include "ui/runtime/startup.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,11 +1,11 @@
-#include "framework/shell/backup.h"
+#include "ui/shell/backup.h"
 
+#include "core/messages.h"
 #include "data/app_database.h"
 #include "data/error_mapper.h"
-#include "framework/base/messages.h"
-#include "framework/dialogs/chooser.h"
 #include "support/damaged_files.h"
 #include "support/test_database.h"
+#include "ui/dialogs/chooser.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "framework/shell/qzshell.h"
+#include "ui/shell/qzshell.h"
 
 #include <QTemporaryDir>
 #include <QTimer>

@@ -8,9 +8,9 @@
 
 #include "agents/agent_record.h"
 #include "agents/taxpayer_record.h"
+#include "core/messages.h"
 #include "data/database.h"
 #include "data/error_mapper.h"
-#include "framework/base/messages.h"
 #include "support/test_database.h"
 
 #include <QtTest>

@@ -9,7 +9,7 @@
 //   support::WCALLER::press();   // returns when the picker has closed
 //   QVERIFY(*picked);
 
-#include "framework/runtime/panel.h"
+#include "ui/runtime/panel.h"
 
 #include <QAbstractButton>
 #include <functional>

@@ -3,8 +3,8 @@
 // gives it, with the answer of the calculator or the calendar it opens scripted beforehand
 // (both are modal). What the test saw while the pop-up was open comes back.
 
-#include "framework/dialogs/calc_window.h"
-#include "framework/dialogs/calendar.h"
+#include "ui/dialogs/calc_window.h"
+#include "ui/dialogs/calendar.h"
 
 #include <QApplication>
 #include <QCalendarWidget>

@@ -8,7 +8,7 @@
 // Run the tests with NOVAL_UPDATE_GOLDEN=1 to write the files instead (new ones included);
 // the change then shows in git diff. A file missing without that variable fails the test.
 
-#include "framework/report/page_document.h"
+#include "drawing/page_document.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "support/panel_bench.h"
 
-#include "framework/runtime/app_state.h"
-#include "framework/runtime/main_form.h"
-#include "framework/runtime/panel.h"
+#include "ui/runtime/app_state.h"
+#include "ui/runtime/main_form.h"
+#include "ui/runtime/panel.h"
 
 #include <QApplication>
 #include <QtTest>

@@ -16,7 +16,7 @@
 //       }
 //   };
 
-#include "framework/base/messages.h"
+#include "core/messages.h"
 #include "support/test_database.h"
 
 #include <QString>

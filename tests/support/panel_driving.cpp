@@ -1,6 +1,6 @@
 #include "support/panel_driving.h"
 
-#include "framework/lists/work_grid.h"
+#include "ui/lists/work_grid.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -11,8 +11,8 @@
 //           click(&form, "Grabo");
 //       });
 
-#include "framework/base/messages.h"
-#include "framework/runtime/panel.h"
+#include "core/messages.h"
+#include "ui/runtime/panel.h"
 
 #include <QLineEdit>
 #include <QMainWindow>

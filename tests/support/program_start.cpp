@@ -1,9 +1,9 @@
 #include "support/program_start.h"
 
-#include "framework/runtime/app_state.h"
-#include "framework/runtime/main_form.h"
-#include "framework/runtime/panel.h"
-#include "framework/runtime/startup.h"
+#include "ui/runtime/app_state.h"
+#include "ui/runtime/main_form.h"
+#include "ui/runtime/panel.h"
+#include "ui/runtime/startup.h"
 
 #include <QApplication>
 #include <QtTest>

@@ -2,7 +2,7 @@
 // A procedure host for tests: answers the file questions from a script (nothing scripted:
 // the user gives up) and records what the procedure told it, in order.
 
-#include "framework/base/procedure_host.h"
+#include "core/procedure_host.h"
 
 #include <QStringList>
 

@@ -7,8 +7,8 @@
 //   support::insertLocality(data.db(), {3, 1, "ARROYO SECO", "4600"});
 //   const QString path = support::writeTextFile(dir, "feriados.txt", {"25/05/2023;Revolución"});
 
+#include "core/qzdate.h"
 #include "data/database.h"
-#include "framework/base/qzdate.h"
 
 #include <QDate>
 #include <QString>

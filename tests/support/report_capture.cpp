@@ -1,6 +1,6 @@
 #include "support/report_capture.h"
 
-#include "framework/report/qzrview.h"
+#include "drawing/qzrview.h"
 
 #include <QProcess>
 #include <QRegularExpression>

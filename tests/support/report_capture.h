@@ -9,8 +9,8 @@
 //
 //   support::pdfPageCount(path), support::pdfText(path, 1)   // a PDF read back with poppler
 
-#include "framework/report/qz_askm_mod.h"
-#include "framework/report/report_output.h"
+#include "drawing/qz_askm_mod.h"
+#include "drawing/report_output.h"
 
 #include <QList>
 #include <QString>

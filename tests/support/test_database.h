@@ -9,11 +9,11 @@
 // program's own; `extra` sets further fields: h.extra.push_back([](db::Cursor& c) {
 // c.set("PCabBoleta", 3); });
 
+#include "core/money.h"
+#include "core/qzdate.h"
 #include "data/app_database.h"
 #include "data/cursor.h"
 #include "data/database.h"
-#include "framework/base/money.h"
-#include "framework/base/qzdate.h"
 
 #include <QString>
 #include <QTemporaryDir>

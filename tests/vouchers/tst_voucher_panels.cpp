@@ -1,11 +1,11 @@
 // The rules of the advance payments panel (issue, reprint, the way to the payment entry,
 // the due-date rule) and of the payment entry panel (field exits, checks, store).
 
+#include "core/clock.h"
+#include "core/messages.h"
 #include "declarations/vouchers/advance_payments.h"
 #include "declarations/vouchers/payment_entry.h"
 #include "deeds/deed_fixture.h"
-#include "framework/base/clock.h"
-#include "framework/base/messages.h"
 #include "support/reference_rows.h"
 
 #include <QtTest>

@@ -1,10 +1,10 @@
 // Voucher numbers (the agent's floor, the agent's highest number, one transaction) and
 // the store of a payment.
 
+#include "core/messages.h"
 #include "data/error_mapper.h"
 #include "declarations/vouchers/voucher_store.h"
 #include "deeds/deed_fixture.h"
-#include "framework/base/messages.h"
 #include "parcels/parcel_fixture.h"
 
 #include <QtTest>

@@ -1,10 +1,10 @@
 #pragma once
 // What the agent and taxpayer panels call in other subsystems: the monthly declarations
 // of an agent and the locality list as a picker. Each is a named entry
-// (framework/runtime/named_entries.h) that its subsystem installs under this name with
+// (ui/runtime/named_entries.h) that its subsystem installs under this name with
 // this signature; until it is installed the call answers "Opcion no disponible".
 
-#include "framework/runtime/named_entries.h"
+#include "ui/runtime/named_entries.h"
 
 #include <QString>
 #include <QtGlobal>

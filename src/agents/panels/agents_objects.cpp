@@ -5,7 +5,7 @@
 #include "agents/panels/wdatoscontrib.h"
 #include "agents/panels/weliminaagente.h"
 #include "agents/panels/wpadron.h"
-#include "framework/runtime/named_entries.h"
+#include "ui/runtime/named_entries.h"
 
 namespace agents {
 

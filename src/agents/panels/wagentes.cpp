@@ -3,9 +3,9 @@
 #include "agents/panels/agent_calls.h"
 #include "agents/panels/wdatos.h"
 #include "agents/panels/weliminaagente.h"
-#include "framework/base/numbers.h"
-#include "framework/runtime/filter_field.h"
+#include "core/numbers.h"
 #include "reference/localities.h"
+#include "ui/runtime/filter_field.h"
 
 #include <QLineEdit>
 

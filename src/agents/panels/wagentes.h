@@ -8,8 +8,8 @@
 // does nothing. It shows no menu bar and no toolbar (hidden when it opens and whenever it
 // becomes the active window); its actions are buttons only.
 
-#include "framework/base/money.h"
-#include "framework/runtime/list_section.h"
+#include "core/money.h"
+#include "ui/runtime/list_section.h"
 
 #include <QString>
 

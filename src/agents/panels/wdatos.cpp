@@ -2,10 +2,10 @@
 
 #include "agents/agent_form_rules.h"
 #include "agents/panels/agent_calls.h"
-#include "framework/base/messages.h"
-#include "framework/base/texts.h"
-#include "framework/runtime/filter_field.h"
+#include "core/messages.h"
+#include "core/texts.h"
 #include "reference/localities.h"
+#include "ui/runtime/filter_field.h"
 
 #include <QComboBox>
 #include <QLineEdit>

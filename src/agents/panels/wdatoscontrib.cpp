@@ -1,8 +1,8 @@
 #include "agents/panels/wdatoscontrib.h"
 
 #include "agents/taxpayer_form_rules.h"
-#include "framework/base/messages.h"
-#include "framework/runtime/filter_field.h"
+#include "core/messages.h"
+#include "ui/runtime/filter_field.h"
 
 #include <QLineEdit>
 #include <QTimer>

@@ -1,8 +1,8 @@
 #include "agents/panels/weliminaagente.h"
 
 #include "agents/agent_deletion.h"
-#include "framework/base/messages.h"
-#include "framework/base/numbers.h"
+#include "core/messages.h"
+#include "core/numbers.h"
 
 #include <QLineEdit>
 

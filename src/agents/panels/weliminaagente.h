@@ -8,8 +8,8 @@
 // deletion happened; a deletion that failed is told instead and nothing is deleted. The
 // panel closes after "Borra" either way, and without deleting on cancel.
 
-#include "framework/base/money.h"
-#include "framework/runtime/panel.h"
+#include "core/money.h"
+#include "ui/runtime/panel.h"
 
 #include <QString>
 

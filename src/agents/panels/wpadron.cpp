@@ -2,9 +2,9 @@
 
 #include "agents/panels/wdatoscontrib.h"
 #include "agents/taxpayer_record.h"
-#include "framework/base/numbers.h"
-#include "framework/runtime/filter_field.h"
+#include "core/numbers.h"
 #include "reference/localities.h"
+#include "ui/runtime/filter_field.h"
 
 #include <QLineEdit>
 

@@ -10,8 +10,8 @@
 // number into `number` and closes. Closed otherwise, `number` comes back as it was
 // passed. Modal; the option comes back unchanged.
 
-#include "framework/base/money.h"
-#include "framework/runtime/list_section.h"
+#include "core/money.h"
+#include "ui/runtime/list_section.h"
 
 #include <QString>
 

@@ -4,9 +4,9 @@
 #include "catalogue/catalogue_listing.h"
 #include "catalogue/panels/wconsultanomenclador.h"
 #include "catalogue/panels/wvertodos.h"
-#include "framework/runtime/app_state.h"
-#include "framework/runtime/named_entries.h"
-#include "framework/runtime/window_host.h"
+#include "ui/runtime/app_state.h"
+#include "ui/runtime/named_entries.h"
+#include "ui/runtime/window_host.h"
 
 namespace catalogue {
 

@@ -3,10 +3,10 @@
 #include "catalogue/catalogue_import.h"
 #include "catalogue/catalogue_listing.h"
 #include "catalogue/panels/wvertodos.h"
-#include "framework/base/numbers.h"
-#include "framework/lists/work_grid.h"
-#include "framework/runtime/app_state.h"
-#include "framework/runtime/window_host.h"
+#include "core/numbers.h"
+#include "ui/lists/work_grid.h"
+#include "ui/runtime/app_state.h"
+#include "ui/runtime/window_host.h"
 
 #include <QKeyEvent>
 #include <QLabel>

@@ -22,7 +22,7 @@
 
 #include "catalogue/catalogue_entry.h"
 #include "catalogue/catalogue_rules.h"
-#include "framework/runtime/list_section.h"
+#include "ui/runtime/list_section.h"
 
 class WorkGrid;
 

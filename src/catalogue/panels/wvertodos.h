@@ -9,7 +9,7 @@
 // A code the catalogue does not have shows zeros and empty texts, code 0 included.
 
 #include "catalogue/catalogue_entry.h"
-#include "framework/runtime/panel.h"
+#include "ui/runtime/panel.h"
 
 class WVERTODOS : public QzPanelOf<WVERTODOS, qint16> {
 public:

@@ -29,7 +29,7 @@
 // for the deed, in block-number order; then one type 9 per operation line. A block
 // whose code no line of the deed carries is not written and is named in the warnings.
 
-#include "framework/base/money.h"
+#include "core/money.h"
 
 #include <QString>
 #include <QStringList>

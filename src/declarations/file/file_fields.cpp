@@ -1,6 +1,6 @@
 #include "declarations/file/file_fields.h"
 
-#include "framework/base/dates.h"
+#include "core/dates.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>

@@ -14,8 +14,8 @@
 // Amounts (C) are whole hundredths, aliquots (M) whole thousandths, both then
 // written as whole numbers; dates (D) are dd/mm/yy, the empty date an empty field.
 
-#include "framework/base/money.h"
-#include "framework/base/qzdate.h"
+#include "core/money.h"
+#include "core/qzdate.h"
 
 #include <QByteArrayView>
 #include <QString>

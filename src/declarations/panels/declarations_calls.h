@@ -1,11 +1,11 @@
 #pragma once
 // What the declarations' panels call in other subsystems that are built apart from them:
 // the deed list of a declaration and the three printed documents. Each is a named entry
-// (framework/runtime/named_entries.h) that its subsystem installs under this name with
+// (ui/runtime/named_entries.h) that its subsystem installs under this name with
 // this signature; an entry not installed yet answers "Opcion no disponible". Every
 // argument is passed by reference, in the order of the entry's own signature.
 
-#include "framework/runtime/named_entries.h"
+#include "ui/runtime/named_entries.h"
 
 #include <QString>
 #include <QtGlobal>

@@ -7,8 +7,8 @@
 #include "declarations/panels/wnuevadecla.h"
 #include "declarations/panels/wpagosadelantados.h"
 #include "deeds/panels/deed_list_calls.h"
-#include "framework/runtime/main_form.h"
-#include "framework/runtime/named_entries.h"
+#include "ui/runtime/main_form.h"
+#include "ui/runtime/named_entries.h"
 
 namespace declarations {
 

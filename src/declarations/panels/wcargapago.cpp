@@ -1,9 +1,9 @@
 #include "declarations/panels/wcargapago.h"
 
+#include "core/messages.h"
+#include "core/numbers.h"
 #include "data/error_mapper.h"
-#include "framework/base/messages.h"
-#include "framework/base/numbers.h"
-#include "framework/runtime/field_exit.h"
+#include "ui/runtime/field_exit.h"
 
 #include <QApplication>
 #include <QLineEdit>

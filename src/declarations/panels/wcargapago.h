@@ -10,7 +10,7 @@
 // widgets).
 
 #include "declarations/vouchers/payment_entry.h"
-#include "framework/runtime/panel.h"
+#include "ui/runtime/panel.h"
 
 #include <QString>
 #include <optional>

@@ -1,11 +1,11 @@
 #include "declarations/panels/wdeclaracionmensual.h"
 
+#include "core/numbers.h"
 #include "declarations/panels/declarations_calls.h"
 #include "declarations/panels/wgenerar.h"
 #include "declarations/panels/wnuevadecla.h"
-#include "framework/base/numbers.h"
-#include "framework/lists/qzdcjet.h"
-#include "framework/lists/work_grid.h"
+#include "ui/lists/qzdcjet.h"
+#include "ui/lists/work_grid.h"
 
 #include <QCheckBox>
 #include <QEvent>

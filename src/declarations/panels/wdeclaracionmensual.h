@@ -12,7 +12,7 @@
 // The rules of the list and of its actions are declaration_list (no widgets).
 
 #include "declarations/declaration_list.h"
-#include "framework/runtime/list_section.h"
+#include "ui/runtime/list_section.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
 #include "declarations/panels/wgenerar.h"
 
+#include "core/messages.h"
 #include "declarations/file/declaration_file.h"
 #include "declarations/panels/declarations_calls.h"
-#include "framework/base/messages.h"
-#include "framework/dialogs/qzcmddlg.h"
+#include "ui/dialogs/qzcmddlg.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 // Modal; the amount is the declaration's amount to deposit, written in the file's first
 // line. Every value is handed back unchanged.
 
-#include "framework/base/money.h"
-#include "framework/runtime/panel.h"
+#include "core/money.h"
+#include "ui/runtime/panel.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 #include "declarations/panels/wnuevadecla.h"
 
-#include "framework/base/dates.h"
-#include "framework/base/numbers.h"
-#include "framework/runtime/field_exit.h"
+#include "core/dates.h"
+#include "core/numbers.h"
+#include "ui/runtime/field_exit.h"
 
 #include <QLineEdit>
 

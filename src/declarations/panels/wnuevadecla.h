@@ -10,7 +10,7 @@
 // action "Grabo"; Enter only moves on. The rules are new_declaration (no widgets).
 
 #include "declarations/new_declaration.h"
-#include "framework/runtime/panel.h"
+#include "ui/runtime/panel.h"
 
 #include <QString>
 #include <optional>

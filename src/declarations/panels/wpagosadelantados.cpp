@@ -1,9 +1,9 @@
 #include "declarations/panels/wpagosadelantados.h"
 
+#include "core/numbers.h"
 #include "declarations/panels/declarations_calls.h"
 #include "declarations/panels/wcargapago.h"
-#include "framework/base/numbers.h"
-#include "framework/runtime/main_form.h"
+#include "ui/runtime/main_form.h"
 
 #include <QLineEdit>
 #include <QMdiArea>

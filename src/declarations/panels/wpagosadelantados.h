@@ -11,10 +11,10 @@
 // Modal; every value is handed back unchanged. The rules are vouchers::AdvancePayments
 // (no widgets).
 
+#include "core/money.h"
+#include "core/qzdate.h"
 #include "declarations/vouchers/advance_payments.h"
-#include "framework/base/money.h"
-#include "framework/base/qzdate.h"
-#include "framework/runtime/panel.h"
+#include "ui/runtime/panel.h"
 
 #include <QString>
 #include <optional>

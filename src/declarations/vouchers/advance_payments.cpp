@@ -1,12 +1,12 @@
 #include "declarations/vouchers/advance_payments.h"
 
+#include "core/clock.h"
+#include "core/dates.h"
+#include "core/messages.h"
+#include "core/numbers.h"
 #include "data/database.h"
 #include "declarations/vouchers/voucher_store.h"
 #include "deeds/deed_store.h"
-#include "framework/base/clock.h"
-#include "framework/base/dates.h"
-#include "framework/base/messages.h"
-#include "framework/base/numbers.h"
 #include "reference/due_dates.h"
 
 namespace vouchers {

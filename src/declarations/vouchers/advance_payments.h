@@ -13,9 +13,9 @@
 //   "CargaPago": switch (rules.paymentEntry()) { Stay; OpenEntryThenClose: WCARGAPAGO
 //                with rules.voucher(), then close; Close }
 
+#include "core/money.h"
+#include "core/qzdate.h"
 #include "deeds/deed_key.h"
-#include "framework/base/money.h"
-#include "framework/base/qzdate.h"
 
 #include <QString>
 #include <QtGlobal>

@@ -1,10 +1,10 @@
 #include "declarations/vouchers/payment_entry.h"
 
+#include "core/clock.h"
+#include "core/dates.h"
+#include "core/messages.h"
+#include "core/numbers.h"
 #include "declarations/vouchers/voucher_store.h"
-#include "framework/base/clock.h"
-#include "framework/base/dates.h"
-#include "framework/base/messages.h"
-#include "framework/base/numbers.h"
 
 namespace vouchers {
 

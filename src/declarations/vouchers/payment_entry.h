@@ -4,9 +4,9 @@
 // and the save itself (PGRABAPAGOBOLETA_MOD). The panel moves texts between its fields
 // and these members and shows the messages it gets back.
 
+#include "core/qzdate.h"
 #include "deeds/deed_key.h"
 #include "deeds/deed_write_state.h"
-#include "framework/base/qzdate.h"
 
 #include <QString>
 #include <QStringList>

@@ -7,11 +7,11 @@
 // bis, sequence), run in one write transaction, show no message and tell the caller
 // what happened; on any refusal or failure nothing is written.
 
+#include "core/money.h"
+#include "core/qzdate.h"
 #include "data/database.h"
 #include "deeds/deed_key.h"
 #include "deeds/deed_write_state.h"
-#include "framework/base/money.h"
-#include "framework/base/qzdate.h"
 
 #include <QString>
 #include <QtGlobal>

@@ -1,6 +1,6 @@
 #include "deeds/panels/deed_list_calls.h"
 
-#include "framework/runtime/app_state.h"
+#include "ui/runtime/app_state.h"
 
 namespace deed_list {
 

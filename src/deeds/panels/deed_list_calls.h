@@ -1,15 +1,15 @@
 #pragma once
 // What the deed list calls in other subsystems that are built apart from it: the deed
 // entry panels, the certificate print, the advance-payment panel and the recomputation
-// of the declaration. Each is a named entry (framework/runtime/named_entries.h) that its
+// of the declaration. Each is a named entry (ui/runtime/named_entries.h) that its
 // subsystem installs under this name with this signature; an entry not installed yet
 // answers "Opcion no disponible" when the user asks for it (the recomputation, which never
 // shows a message, is then left out silently). Every argument is passed by reference, in
 // the order of the entry's own signature.
 
-#include "framework/base/money.h"
-#include "framework/base/qzdate.h"
-#include "framework/runtime/named_entries.h"
+#include "core/money.h"
+#include "core/qzdate.h"
+#include "ui/runtime/named_entries.h"
 
 #include <QString>
 #include <QStringList>

@@ -4,9 +4,9 @@
 // by colour and the style set of each of its cells. No widgets: the rules are tested
 // without a window.
 
+#include "data/row_columns.h"
 #include "deeds/deed_key.h"
-#include "framework/lists/grid_styles.h"
-#include "framework/lists/row_columns.h"
+#include "ui/lists/grid_styles.h"
 
 #include <QList>
 #include <QString>

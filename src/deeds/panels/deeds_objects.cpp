@@ -1,7 +1,7 @@
 #include "deeds/panels/deeds_objects.h"
 
 #include "deeds/panels/woperaciones.h"
-#include "framework/runtime/named_entries.h"
+#include "ui/runtime/named_entries.h"
 
 namespace deeds {
 

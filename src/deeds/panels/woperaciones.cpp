@@ -1,12 +1,12 @@
 #include "deeds/panels/woperaciones.h"
 
+#include "core/numbers.h"
 #include "data/app_database.h"
 #include "data/cursor.h"
 #include "data/error_mapper.h"
 #include "deeds/deed_annulment.h"
 #include "deeds/panels/deed_list_calls.h"
-#include "framework/base/numbers.h"
-#include "framework/lists/qzdcjet.h"
+#include "ui/lists/qzdcjet.h"
 
 #include <QLineEdit>
 

@@ -15,10 +15,10 @@
 // The panels and procedures of other subsystems that the actions open are named entries
 // (deed_list_calls.h); the rows, columns and colours are deed_list_rows.h.
 
+#include "core/money.h"
+#include "core/qzdate.h"
 #include "deeds/panels/deed_list_rows.h"
-#include "framework/base/money.h"
-#include "framework/base/qzdate.h"
-#include "framework/runtime/list_section.h"
+#include "ui/runtime/list_section.h"
 
 #include <QString>
 

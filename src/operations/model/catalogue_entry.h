@@ -2,8 +2,8 @@
 // One entry of the catalogue of taxable operations (OPERA) as the operation entry
 // uses it, and the choice of the rate set that applies to a deed date.
 
-#include "framework/base/money.h"
-#include "framework/base/qzdate.h"
+#include "core/money.h"
+#include "core/qzdate.h"
 
 #include <QString>
 #include <QtGlobal>

@@ -3,7 +3,7 @@
 // the codes that are refused, the validity of a code by deed date, and the code
 // lists that decide which values an operation takes and how its tax is computed.
 
-#include "framework/base/qzdate.h"
+#include "core/qzdate.h"
 
 #include <QString>
 #include <QtGlobal>

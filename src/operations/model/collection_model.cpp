@@ -1,7 +1,7 @@
 #include "operations/model/collection_model.h"
 
+#include "core/messages.h"
 #include "deeds/deed_key.h"
-#include "framework/base/messages.h"
 
 namespace operation_model {
 

@@ -4,7 +4,7 @@
 // The dialog moves values between its controls and this model, runs the events
 // below and reads back what to show; messages go through the message service.
 
-#include "framework/base/money.h"
+#include "core/money.h"
 
 #include <QString>
 #include <QtGlobal>

@@ -2,7 +2,7 @@
 // The CUIT check digit of the agents' register (agents::checkCuit), as the model
 // asks for it.
 
-#include "framework/base/money.h"
+#include "core/money.h"
 
 #include <QString>
 

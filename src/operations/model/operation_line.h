@@ -2,9 +2,9 @@
 // The values of one operation line as the save hands them to the line store
 // (PERDETA). The store numbers the line within its deed.
 
+#include "core/money.h"
+#include "core/qzdate.h"
 #include "deeds/deed_key.h"
-#include "framework/base/money.h"
-#include "framework/base/qzdate.h"
 
 #include <QString>
 #include <QtGlobal>

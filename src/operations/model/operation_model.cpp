@@ -1,8 +1,8 @@
 #include "operations/model/operation_model.h"
 
-#include "framework/base/dates.h"
-#include "framework/base/messages.h"
-#include "framework/base/numbers.h"
+#include "core/dates.h"
+#include "core/messages.h"
+#include "core/numbers.h"
 #include "operations/model/code_rules.h"
 
 #include <utility>

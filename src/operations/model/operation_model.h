@@ -25,9 +25,9 @@
 // values after every event and at the save (stampTax), so the order in which the
 // fields are filled in never changes it.
 
+#include "core/money.h"
+#include "core/qzdate.h"
 #include "deeds/deed_key.h"
-#include "framework/base/money.h"
-#include "framework/base/qzdate.h"
 #include "operations/model/catalogue_entry.h"
 #include "operations/model/operation_services.h"
 #include "operations/model/stamp_tax.h"

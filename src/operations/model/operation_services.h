@@ -2,9 +2,9 @@
 // What the operation model needs of the rest of the program, as small functions the
 // panels (and the tests) plug in. databaseServices() gives the ones that exist.
 
+#include "core/money.h"
+#include "core/qzdate.h"
 #include "deeds/deed_key.h"
-#include "framework/base/money.h"
-#include "framework/base/qzdate.h"
 #include "operations/model/catalogue_entry.h"
 #include "operations/model/collection_model.h"
 #include "operations/model/operation_line.h"

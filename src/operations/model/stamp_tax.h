@@ -4,8 +4,8 @@
 // field exit and at the save, so the tax never depends on the order in which the
 // fields were filled in.
 
-#include "framework/base/money.h"
-#include "framework/base/qzdate.h"
+#include "core/money.h"
+#include "core/qzdate.h"
 #include "operations/model/catalogue_entry.h"
 
 #include <QtGlobal>

@@ -1,7 +1,7 @@
 #include "operations/panels/field_binding.h"
 
-#include "framework/base/dates.h"
-#include "framework/base/numbers.h"
+#include "core/dates.h"
+#include "core/numbers.h"
 
 #include <QCheckBox>
 #include <QComboBox>

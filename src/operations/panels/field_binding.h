@@ -4,8 +4,8 @@
 // picture, texts as typed or upper-cased, combo boxes by key, check boxes ticked for 1)
 // and the display through the field's picture. The panels hold no other logic on values.
 
-#include "framework/base/money.h"
-#include "framework/base/qzdate.h"
+#include "core/money.h"
+#include "core/qzdate.h"
 
 #include <QString>
 #include <QVariant>

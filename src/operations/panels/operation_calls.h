@@ -2,8 +2,8 @@
 // The panels of other subsystems that the operation panels open, by name, with the
 // argument types of those panels' entries (all by reference).
 
-#include "framework/base/money.h"
-#include "framework/runtime/named_entries.h"
+#include "core/money.h"
+#include "ui/runtime/named_entries.h"
 
 #include <QString>
 #include <QtGlobal>

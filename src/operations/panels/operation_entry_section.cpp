@@ -1,11 +1,11 @@
 #include "operations/panels/operation_entry_section.h"
 
-#include "framework/base/dates.h"
-#include "framework/runtime/form_routines.h"
-#include "framework/runtime/main_form.h"
+#include "core/dates.h"
 #include "operations/entry_services.h"
 #include "operations/panels/operation_calls.h"
 #include "operations/panels/wpercibe.h"
+#include "ui/runtime/form_routines.h"
+#include "ui/runtime/main_form.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -11,9 +11,9 @@
 //     asks (after the focus change under way).
 // The panels' buttons run search(), save() and refresh().
 
-#include "framework/runtime/panel.h"
 #include "operations/model/operation_model.h"
 #include "operations/panels/field_binding.h"
+#include "ui/runtime/panel.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,9 +1,9 @@
 #include "operations/panels/operations_objects.h"
 
-#include "framework/runtime/named_entries.h"
 #include "operations/panels/wnuevaopera.h"
 #include "operations/panels/wpercibe.h"
 #include "operations/panels/wvisualizaopera.h"
+#include "ui/runtime/named_entries.h"
 
 namespace operations {
 

@@ -13,9 +13,9 @@
 // model's (operations/model/operation_model.h); the panels move values between their
 // controls and it (OperationEntrySection).
 
-#include "framework/base/qzdate.h"
-#include "framework/runtime/panel.h"
+#include "core/qzdate.h"
 #include "operations/panels/operation_entry_section.h"
+#include "ui/runtime/panel.h"
 
 #include <QString>
 #include <QtGlobal>

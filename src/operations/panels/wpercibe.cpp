@@ -1,8 +1,8 @@
 #include "operations/panels/wpercibe.h"
 
-#include "framework/runtime/field_exit.h"
-#include "framework/runtime/form_routines.h"
 #include "operations/panels/field_binding.h"
+#include "ui/runtime/field_exit.h"
+#include "ui/runtime/form_routines.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -10,9 +10,9 @@
 // lineTax (in) the line's stamp tax. The dialog always starts at "Sí" with empty fields.
 // Its rules are operation_model::CollectionModel's.
 
-#include "framework/base/money.h"
-#include "framework/runtime/panel.h"
+#include "core/money.h"
 #include "operations/model/collection_model.h"
+#include "ui/runtime/panel.h"
 
 #include <QString>
 #include <QtGlobal>

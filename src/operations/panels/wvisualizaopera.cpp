@@ -2,11 +2,11 @@
 
 #include "catalogue/ptraenomencla.h"
 #include "data/error_mapper.h"
-#include "framework/runtime/field_exit.h"
 #include "operations/operation_lines.h"
 #include "operations/panels/field_binding.h"
 #include "operations/panels/operation_calls.h"
 #include "operations/panels/view_layout.h"
+#include "ui/runtime/field_exit.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -9,10 +9,10 @@
 // Modal; nothing is written and the eight arguments come back unchanged. A line number
 // the deed does not hold (0 among them) shows an empty line.
 
-#include "framework/base/money.h"
-#include "framework/base/qzdate.h"
-#include "framework/runtime/panel.h"
+#include "core/money.h"
+#include "core/qzdate.h"
 #include "operations/model/operation_line.h"
+#include "ui/runtime/panel.h"
 
 #include <QString>
 #include <QtGlobal>

@@ -1,9 +1,9 @@
 #include "parcels/panels/parcel_header.h"
 
-#include "framework/base/numbers.h"
-#include "framework/base/texts.h"
-#include "framework/runtime/panel.h"
+#include "core/numbers.h"
+#include "core/texts.h"
 #include "parcels/panels/parcel_rows.h"
+#include "ui/runtime/panel.h"
 
 #include <QLineEdit>
 

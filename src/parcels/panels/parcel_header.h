@@ -3,8 +3,8 @@
 // header, the grid and the count and total fields (their control table), and the
 // showing of those values.
 
-#include "framework/base/money.h"
-#include "framework/runtime/controls.h"
+#include "core/money.h"
+#include "ui/runtime/controls.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "parcels/panels/parcel_rows.h"
 
-#include "framework/base/numbers.h"
+#include "core/numbers.h"
 
 namespace parcel_rows {
 

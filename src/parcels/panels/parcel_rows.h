@@ -3,10 +3,10 @@
 // row variables), the grid columns (work-table fields, captions, widths, pictures) and
 // the texts of the count and the total. No widgets.
 
+#include "core/money.h"
+#include "core/qzdate.h"
+#include "data/row_columns.h"
 #include "deeds/deed_key.h"
-#include "framework/base/money.h"
-#include "framework/base/qzdate.h"
-#include "framework/lists/row_columns.h"
 #include "parcels/parcel_store.h"
 
 #include <QString>

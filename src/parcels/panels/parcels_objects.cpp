@@ -1,8 +1,8 @@
 #include "parcels/panels/parcels_objects.h"
 
-#include "framework/runtime/named_entries.h"
 #include "parcels/panels/wpartidainmobi2.h"
 #include "parcels/panels/wpartidainmobiliaria.h"
+#include "ui/runtime/named_entries.h"
 
 namespace parcels {
 

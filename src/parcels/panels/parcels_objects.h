@@ -2,7 +2,7 @@
 // The parcel panels' names for the rest of the program: the parcel list
 // (WPARTIDAINMOBILIARIA) for the operation entry panels and the parcel view
 // (WPARTIDAINMOBI2) for the operation view, each a typed named entry
-// (framework/runtime/named_entries.h).
+// (ui/runtime/named_entries.h).
 
 namespace parcels {
 

@@ -1,9 +1,9 @@
 #include "parcels/panels/wcargapadronmodif.h"
 
+#include "core/messages.h"
+#include "core/numbers.h"
+#include "core/texts.h"
 #include "data/write_step.h"
-#include "framework/base/messages.h"
-#include "framework/base/numbers.h"
-#include "framework/base/texts.h"
 #include "parcels/parcel_line_rules.h"
 #include "parcels/parcel_store.h"
 

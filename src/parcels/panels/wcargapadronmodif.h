@@ -14,9 +14,9 @@
 // block hands back that block's number, a new line its number. The rules are
 // parcels/parcel_line_rules.h.
 
-#include "framework/base/money.h"
-#include "framework/runtime/record_section.h"
+#include "core/money.h"
 #include "parcels/parcel_line.h"
+#include "ui/runtime/record_section.h"
 
 #include <QString>
 

@@ -8,9 +8,9 @@
 //
 // Modal; hands its eight values back unchanged. "Cerrar", Escape and the close box close it.
 
-#include "framework/base/money.h"
-#include "framework/runtime/list_section.h"
+#include "core/money.h"
 #include "parcels/panels/parcel_rows.h"
+#include "ui/runtime/list_section.h"
 
 #include <QString>
 

@@ -19,10 +19,10 @@
 // Lines added during one opening go into one block, made by the first line stored. The
 // rules are parcels/parcel_list.h.
 
-#include "framework/base/money.h"
-#include "framework/runtime/list_section.h"
+#include "core/money.h"
 #include "parcels/panels/parcel_rows.h"
 #include "parcels/parcel_list.h"
+#include "ui/runtime/list_section.h"
 
 #include <QString>
 #include <optional>

@@ -1,11 +1,11 @@
 #pragma once
 // What the deed entry panels call in other subsystems that are built apart from them:
 // the operation entry panels, the operation view and the taxpayer register. Each is a named entry
-// (framework/runtime/named_entries.h) that its subsystem installs under this name with this signature; an
+// (ui/runtime/named_entries.h) that its subsystem installs under this name with this signature; an
 // entry not installed yet answers "Opcion no disponible". Every argument is passed by reference.
 
-#include "framework/base/qzdate.h"
-#include "framework/runtime/named_entries.h"
+#include "core/qzdate.h"
+#include "ui/runtime/named_entries.h"
 
 #include <QString>
 #include <QtGlobal>

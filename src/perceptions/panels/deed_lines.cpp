@@ -1,6 +1,6 @@
 #include "perceptions/panels/deed_lines.h"
 
-#include "framework/base/texts.h"
+#include "core/texts.h"
 
 namespace deed_lines {
 

@@ -5,10 +5,10 @@
 // figures of the deed (line count, collected total, taxpayer required). No widgets: the
 // rules are tested without a window.
 
-#include "framework/base/money.h"
-#include "framework/base/qzdate.h"
-#include "framework/lists/grid_styles.h"
-#include "framework/lists/row_columns.h"
+#include "core/money.h"
+#include "core/qzdate.h"
+#include "data/row_columns.h"
+#include "ui/lists/grid_styles.h"
 
 #include <QString>
 

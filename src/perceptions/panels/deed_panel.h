@@ -29,9 +29,9 @@
 // PGENERACONSTANCIA_MOD.
 
 #include "deeds/deed_key.h"
-#include "framework/runtime/list_section.h"
-#include "framework/runtime/record_section.h"
 #include "perceptions/panels/deed_lines.h"
+#include "ui/runtime/list_section.h"
+#include "ui/runtime/record_section.h"
 
 #include <QString>
 

@@ -9,7 +9,7 @@
 // the bis raised by one and closes; an empty list selects nothing. Closing any other way
 // hands the key back as it was passed. The caller checks whether that key is free.
 
-#include "framework/runtime/list_section.h"
+#include "ui/runtime/list_section.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 #include "reference/panels/entry_fields.h"
 
-#include "framework/base/numbers.h"
-#include "framework/runtime/main_form.h"
-#include "framework/runtime/panel.h"
+#include "core/numbers.h"
+#include "ui/runtime/main_form.h"
+#include "ui/runtime/panel.h"
 
 #include <QLineEdit>
 #include <QMdiArea>

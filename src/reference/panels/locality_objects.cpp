@@ -1,8 +1,8 @@
 #include "reference/panels/locality_objects.h"
 
-#include "framework/runtime/named_entries.h"
 #include "reference/panels/tlocalidad.h"
 #include "reference/panels/wlocalidad.h"
+#include "ui/runtime/named_entries.h"
 
 namespace reference {
 

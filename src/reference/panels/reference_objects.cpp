@@ -1,12 +1,12 @@
 #include "reference/panels/reference_objects.h"
 
-#include "framework/runtime/named_entries.h"
-#include "framework/runtime/window_host.h"
 #include "reference/holiday_import.h"
 #include "reference/panels/tvenagente.h"
 #include "reference/panels/wferiados.h"
 #include "reference/panels/wqz00j0.h"
 #include "reference/panels/wvencimientos.h"
+#include "ui/runtime/named_entries.h"
+#include "ui/runtime/window_host.h"
 
 namespace reference {
 

@@ -3,7 +3,7 @@
 // and captions as the lists show them (dates "dd/mm/yyyy" with the empty date as an empty
 // cell, texts without trailing blanks). No widgets.
 
-#include "framework/lists/row_columns.h"
+#include "data/row_columns.h"
 #include "reference/reference_lists.h"
 
 #include <QString>

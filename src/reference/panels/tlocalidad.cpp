@@ -1,11 +1,11 @@
 #include "reference/panels/tlocalidad.h"
 
-#include "framework/base/numbers.h"
-#include "framework/base/texts.h"
-#include "framework/lists/qzdcjet.h"
-#include "framework/runtime/filter_field.h"
-#include "framework/runtime/form_routines.h"
-#include "framework/runtime/main_form.h"
+#include "core/numbers.h"
+#include "core/texts.h"
+#include "ui/lists/qzdcjet.h"
+#include "ui/runtime/filter_field.h"
+#include "ui/runtime/form_routines.h"
+#include "ui/runtime/main_form.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -10,8 +10,8 @@
 //
 // Modal; mode and code come back as passed.
 
-#include "framework/runtime/panel.h"
 #include "reference/locality_entry.h"
+#include "ui/runtime/panel.h"
 
 #include <QString>
 #include <memory>

@@ -1,12 +1,12 @@
 #include "reference/panels/tvenagente.h"
 
-#include "framework/base/numbers.h"
-#include "framework/runtime/field_exit.h"
-#include "framework/runtime/main_form.h"
+#include "core/numbers.h"
 #include "reference/panels/entry_fields.h"
 #include "reference/panels/reference_rows.h"
 #include "reference/panels/wqz00j0.h"
 #include "reference/write_step.h"
+#include "ui/runtime/field_exit.h"
+#include "ui/runtime/main_form.h"
 
 #include <QEvent>
 #include <QLineEdit>

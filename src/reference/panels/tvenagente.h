@@ -10,8 +10,8 @@
 //
 // The rules are reference::DueDateEntry (due_date_entry.h); this is its window.
 
-#include "framework/runtime/panel.h"
 #include "reference/due_date_entry.h"
+#include "ui/runtime/panel.h"
 
 #include <memory>
 

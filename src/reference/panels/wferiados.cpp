@@ -1,10 +1,10 @@
 #include "reference/panels/wferiados.h"
 
-#include "framework/lists/work_grid.h"
-#include "framework/runtime/window_host.h"
 #include "reference/holiday_import.h"
 #include "reference/panels/entry_fields.h"
 #include "reference/panels/reference_rows.h"
+#include "ui/lists/work_grid.h"
+#include "ui/runtime/window_host.h"
 
 #include <QEvent>
 #include <QLineEdit>

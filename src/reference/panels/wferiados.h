@@ -5,8 +5,8 @@
 //
 //     WFERIADOS::QZObjDsp();
 
-#include "framework/runtime/list_section.h"
 #include "reference/reference_lists.h"
+#include "ui/runtime/list_section.h"
 
 class QLineEdit;
 

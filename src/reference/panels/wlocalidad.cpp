@@ -1,10 +1,10 @@
 #include "reference/panels/wlocalidad.h"
 
-#include "framework/base/numbers.h"
-#include "framework/base/texts.h"
-#include "framework/runtime/filter_field.h"
+#include "core/numbers.h"
+#include "core/texts.h"
 #include "reference/panels/tlocalidad.h"
 #include "reference/reference_lists.h"
+#include "ui/runtime/filter_field.h"
 
 #include <QLineEdit>
 

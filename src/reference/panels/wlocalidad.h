@@ -11,7 +11,7 @@
 // were passed. Modal; the selection flag comes back unchanged. The postal code passed in
 // is not a filter.
 
-#include "framework/runtime/list_section.h"
+#include "ui/runtime/list_section.h"
 
 #include <QString>
 

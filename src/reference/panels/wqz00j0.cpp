@@ -1,11 +1,11 @@
 #include "reference/panels/wqz00j0.h"
 
-#include "framework/base/dates.h"
-#include "framework/lists/work_grid.h"
-#include "framework/runtime/field_exit.h"
+#include "core/dates.h"
 #include "reference/panels/entry_fields.h"
 #include "reference/panels/reference_rows.h"
 #include "reference/write_step.h"
+#include "ui/lists/work_grid.h"
+#include "ui/runtime/field_exit.h"
 
 #include <QEvent>
 #include <QLineEdit>

@@ -8,8 +8,8 @@
 //
 //     WQZ00J0::QZObjDsp(year, month, day);
 
-#include "framework/runtime/list_section.h"
 #include "reference/reference_lists.h"
+#include "ui/runtime/list_section.h"
 
 class QLineEdit;
 

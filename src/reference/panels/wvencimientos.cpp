@@ -1,11 +1,11 @@
 #include "reference/panels/wvencimientos.h"
 
-#include "framework/lists/work_grid.h"
-#include "framework/runtime/main_form.h"
-#include "framework/runtime/window_host.h"
 #include "reference/due_date_import.h"
 #include "reference/panels/entry_fields.h"
 #include "reference/panels/tvenagente.h"
+#include "ui/lists/work_grid.h"
+#include "ui/runtime/main_form.h"
+#include "ui/runtime/window_host.h"
 
 #include <QEvent>
 #include <QLineEdit>

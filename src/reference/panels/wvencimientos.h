@@ -8,8 +8,8 @@
 //
 //     WVENCIMIENTOS::QZObjDsp();
 
-#include "framework/runtime/list_section.h"
 #include "reference/panels/reference_rows.h"
+#include "ui/runtime/list_section.h"
 
 class QLineEdit;
 

@@ -1,7 +1,0 @@
-#include "framework/lists/reading_order.h"
-
-QCollator readingCollator() {
-    QCollator collator(QLocale(QLocale::Spanish, QLocale::Argentina));
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    return collator;
-}

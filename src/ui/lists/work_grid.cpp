@@ -1,0 +1,181 @@
+#include "ui/lists/work_grid.h"
+
+#include "ui/lists/grid_routines.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMetaMethod>
+#include <QRegularExpressionValidator>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <cmath>
+
+// Editors of the cells the user may change: number columns take only digits, ".", ","
+// and "-"; every cell but a memo's takes no more characters than its column's length.
+class WorkCellDelegate : public QStyledItemDelegate {
+public:
+    WorkCellDelegate(WorkGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        grid_->editor_ = editor;
+        auto* edit = qobject_cast<QLineEdit*>(editor);
+        if (!edit || !grid_->list() || index.column() >= grid_->list()->columns().size()) return editor;
+        const WorkColumn& column = grid_->list()->columns()[index.column()];
+        if (column.type != WorkType::Memo && column.length > 0) edit->setMaxLength(column.length);
+        if (column.type == WorkType::Int16 || column.type == WorkType::Int32 ||
+            column.type == WorkType::Money) {
+            static const QRegularExpression numeric(QStringLiteral("[0-9.,\\-]*"));
+            edit->setValidator(new QRegularExpressionValidator(numeric, edit));
+        }
+        return editor;
+    }
+
+private:
+    WorkGrid* grid_;
+};
+
+WorkGrid::WorkGrid(QWidget* parent) : QTableView(parent) {
+    setItemDelegate(new WorkCellDelegate(this));
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setDefaultSectionSize(kRowHeightTwips / kTwipsPerPixel);
+    verticalHeader()->hide();
+    horizontalHeader()->setSectionsClickable(true);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &WorkGrid::sortByHeader);
+    connect(this, &QAbstractItemView::clicked, this, [this] { emit rowConfirmed(); });
+}
+
+void WorkGrid::setList(WorkList* list) {
+    list_ = list;
+    auto* old = model_;
+    QItemSelectionModel* oldSelection = selectionModel();
+    model_ = new WorkModel(list, this);
+    setModel(model_);
+    delete oldSelection;
+    delete old;
+    const auto& columns = list->columns();
+    for (int i = 0; i < columns.size(); ++i) {
+        setColumnHidden(i, columns[i].width <= 0);
+        if (columns[i].width > 0) setColumnWidth(i, columns[i].width / kTwipsPerPixel);
+    }
+}
+
+void WorkGrid::reload(bool keepPosition) {
+    if (!list_) return;
+    qint64 line = 0;
+    int top = -1;
+    const int column = currentColumnIndex();
+    if (keepPosition) {
+        const QModelIndex cur = currentIndex();
+        if (cur.isValid()) {
+            top = visualRect(cur).top();
+            line = model_->row(cur.row()).line;
+        }
+    }
+    commitPendingEdit();
+    list_->keepLine(keepPosition ? line : -1);
+    list_->load(1, keepPosition ? line : -1);
+    horizontalHeader()->setSortIndicatorShown(false); // load order again
+    if (!keepPosition) scrollToTop();
+    if (keepPosition && list_->foundKeptLine()) {
+        setCurrentIndex(model_->index(0, std::max(column, 0)));
+        setBookmark(line, top);
+    }
+    list_->keepLine(-1);
+}
+
+void WorkGrid::setBookmark(qint64 line, int top) {
+    model_->exposeTo(line);
+    if (line < 0 || line >= model_->rowCount()) return;
+    const int column = std::max(currentColumnIndex(), 0);
+    setCurrentIndex(model_->index(int(line), column));
+    if (top < 0) return;
+    const int height = std::max(rowHeight(int(line)), 1);
+    // Whole rows to scroll, halves to the even number.
+    const double n = std::nearbyint(double(visualRect(currentIndex()).top() - top) / height);
+    if (n != 0) verticalScrollBar()->setValue(verticalScrollBar()->value() + int(n));
+}
+
+void WorkGrid::commitPendingEdit() {
+    if (state() != EditingState) return;
+    if (!editor_) return;
+    QWidget* editor = editor_;
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+void WorkGrid::focusInEvent(QFocusEvent* event) {
+    QTableView::focusInEvent(event);
+    // Without a current cell the grid starts on the first row, in its first editable column.
+    if (model_ && !currentIndex().isValid() && model_->rowCount() > 0)
+        setCurrentCell(0, QZ_AXFUN::FirstEditableColumn(*this).value_or(0));
+}
+
+bool WorkGrid::readCurrentRow(WorkRow& variables) const {
+    if (!model_ || list_->isEmpty()) return false;
+    const QModelIndex cur = currentIndex();
+    if (!cur.isValid()) return false;
+    const WorkTableRow r = model_->row(cur.row());
+    if (r.bookmark < 0) return false;
+    variables = r.values;
+    return true;
+}
+
+qint64 WorkGrid::currentBookmark() const {
+    const QModelIndex cur = currentIndex();
+    return cur.isValid() && model_ ? model_->row(cur.row()).bookmark : -1;
+}
+
+int WorkGrid::currentRowIndex() const {
+    return currentIndex().isValid() ? currentIndex().row() : -1;
+}
+
+int WorkGrid::currentColumnIndex() const {
+    return currentIndex().isValid() ? currentIndex().column() : -1;
+}
+
+void WorkGrid::setCurrentCell(int row, int column) {
+    if (!model_) return;
+    if (row >= 0) model_->exposeTo(row);
+    setCurrentIndex(model_->index(row, column));
+}
+
+void WorkGrid::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F5) {
+        if (isSignalConnected(QMetaMethod::fromSignal(&WorkGrid::refreshRequested)))
+            emit refreshRequested();
+        else
+            reload(false);
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+QModelIndex WorkGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    // A jump to the end shows the last row of the whole list, not of what is loaded.
+    if (model_ && (action == MoveEnd || (action == MovePageDown && (modifiers & Qt::ControlModifier))))
+        model_->fetchAll();
+    return QTableView::moveCursor(action, modifiers);
+}
+
+void WorkGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QTableView::currentChanged(current, previous);
+    const qint64 previousBookmark = previous.isValid() && model_ ? model_->row(previous.row()).bookmark : -1;
+    if (current.row() != previous.row() || current.column() != previous.column())
+        emit currentCellChanged(previousBookmark, previous.isValid() ? previous.column() : -1);
+}
+
+void WorkGrid::sortByHeader(int column) {
+    if (!list_) return;
+    emit aboutToSort(column);
+    if (!list_->sortByColumn(column)) return;
+    horizontalHeader()->setSortIndicatorShown(true);
+    horizontalHeader()->setSortIndicator(
+        column, list_->sorter().lastWasDescending(column) ? Qt::DescendingOrder : Qt::AscendingOrder);
+}

@@ -1,0 +1,357 @@
+#include "ui/runtime/controls.h"
+
+#include "drawing/font_lookup.h"
+#include "ui/lists/work_grid.h"
+#include "ui/runtime/app_state.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QtMath>
+#include <algorithm>
+#include <functional>
+
+namespace {
+const char* const KindProperty = "qzControlKind";
+const char* const CaptionProperty = "qzCaption"; // what a picture button shows without its picture
+const char* const DatePictureProperty = "qzDatePicture";
+
+// A locked field takes no focus, neither when its panel opens nor from Tab: the focus goes
+// only where the user can type. It follows the lock when a panel sets or lifts it later.
+class LockFollower : public QObject {
+public:
+    explicit LockFollower(QLineEdit* field) : QObject(field) {
+        follow(field);
+        field->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ReadOnlyChange) follow(static_cast<QLineEdit*>(watched));
+        return false;
+    }
+
+private:
+    static void follow(QLineEdit* field) {
+        field->setFocusPolicy(field->isReadOnly() ? Qt::NoFocus : Qt::StrongFocus);
+    }
+};
+
+QWidget* makeWidget(const ControlSpec& spec, QWidget* parent) {
+    switch (spec.kind) {
+    case ControlKind::Label: {
+        auto* w = new QLabel(spec.caption, parent);
+        w->setWordWrap(true);
+        return w;
+    }
+    case ControlKind::Box:
+        return new QLabel(parent);
+    case ControlKind::Edit:
+    case ControlKind::NumericEdit:
+    case ControlKind::DateEdit: {
+        auto* w = new QLineEdit(parent);
+        w->setText(spec.caption);
+        w->setReadOnly(spec.isReadOnly);
+        // The limit is on typing; a read-only field takes none, and the toolkit's limit would
+        // also cut the texts the panel writes into it.
+        if (spec.maxChars > 0 && !spec.isReadOnly) w->setMaxLength(spec.maxChars);
+        if (spec.kind == ControlKind::NumericEdit) w->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        new LockFollower(w);
+        return w;
+    }
+    case ControlKind::Combo: {
+        auto* w = new QComboBox(parent);
+        w->setEnabled(!spec.isReadOnly);
+        return w;
+    }
+    case ControlKind::CheckBox:
+        return new QCheckBox(spec.caption, parent);
+    case ControlKind::OptionButton:
+        return new QRadioButton(spec.caption, parent);
+    case ControlKind::Button:
+    case ControlKind::PictureButton: {
+        auto* w = new QPushButton(spec.caption, parent);
+        w->setAutoDefault(false);
+        w->setDefault(spec.isDefault);
+        w->setToolTip(spec.kind == ControlKind::PictureButton ? spec.caption : QString());
+        return w;
+    }
+    case ControlKind::Image: {
+        auto* w = new QLabel(parent);
+        w->setScaledContents(true);
+        return w;
+    }
+    case ControlKind::Frame:
+        return new QGroupBox(spec.caption, parent);
+    case ControlKind::Grid:
+        return new WorkGrid(parent);
+    }
+    return new QWidget(parent);
+}
+
+ControlSpec make(ControlKind kind, const QString& name, Place at, const QString& caption = QString()) {
+    ControlSpec c;
+    c.kind = kind;
+    c.name = name;
+    c.place = at;
+    c.caption = caption;
+    return c;
+}
+
+// A caption as shown: "&" marks the letter of its shortcut, "&&" is one "&".
+QString shownText(QString caption) {
+    caption.replace(QLatin1String("&&"), QLatin1String("\x01"));
+    caption.remove(QLatin1Char('&'));
+    caption.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    return caption;
+}
+
+// The smallest size a text is made to fit its place with.
+constexpr double kSmallestPoints = 5;
+
+// True when the control's text is shown whole in its place with `font`: a label across
+// and, when it breaks into lines, in the lines its height holds; a check box, option
+// button, button or frame caption across.
+bool textFits(const QWidget* w, const QFont& font) {
+    const QFontMetricsF metrics(font);
+    if (const auto* label = qobject_cast<const QLabel*>(w)) {
+        const QString text = shownText(label->text());
+        const QRectF room = label->contentsRect();
+        if (text.isEmpty() || label->textFormat() == Qt::RichText) return true;
+        if (!label->wordWrap()) return metrics.horizontalAdvance(text) <= room.width();
+        const QRectF need = metrics.boundingRect(QRectF(0, 0, room.width(), 1e6),
+                                                 Qt::TextWordWrap | label->alignment(), text);
+        const int lines = qMax(1, qRound(room.height() / metrics.lineSpacing()));
+        return need.width() <= room.width() && need.height() <= lines * metrics.lineSpacing() + 0.5;
+    }
+    QString text;
+    int room = w->width();
+    if (const auto* box = qobject_cast<const QAbstractButton*>(w)) {
+        if (!box->icon().isNull()) return true;
+        text = shownText(box->text());
+        const bool check = qobject_cast<const QCheckBox*>(w);
+        if (check || qobject_cast<const QRadioButton*>(w)) {
+            // The caption after the tick box, as the style lays the control out.
+            QStyleOptionButton option;
+            option.initFrom(w);
+            option.text = text;
+            const QSize caption(qCeil(metrics.horizontalAdvance(text)), qCeil(metrics.height()));
+            return w->style()
+                       ->sizeFromContents(check ? QStyle::CT_CheckBox : QStyle::CT_RadioButton, &option,
+                                          caption, w)
+                       .width() <= room;
+        }
+        room -= 6; // the button's frame and a little air
+    } else if (const auto* frame = qobject_cast<const QGroupBox*>(w)) {
+        text = frame->title();
+        room -= 16; // the frame's line before and after its caption
+    }
+    return metrics.horizontalAdvance(shownText(text)) <= room;
+}
+
+// `font` made smaller, then narrower, until `fits` takes it or it can go no further.
+QFont narrowedUntil(QFont font, const std::function<bool(const QFont&)>& fits) {
+    while (!fits(font) && font.pointSizeF() > kSmallestPoints)
+        font.setPointSizeF(qMax(kSmallestPoints, font.pointSizeF() - 0.25));
+    for (int stretch = 95; !fits(font) && stretch >= QFont::Condensed; stretch -= 5)
+        font.setStretch(stretch);
+    return font;
+}
+
+// Whatever face stands in for the one the design names, a text keeps to its place: its font
+// is made smaller until the text fits.
+void shrinkToFit(QWidget* w) {
+    if (w->font().pointSizeF() <= 0 || textFits(w, w->font())) return;
+    w->setFont(narrowedUntil(w->font(), [w](const QFont& f) { return textFits(w, f); }));
+}
+
+// The caption of a missing picture: small, as every button of a column of pictures, and
+// smaller still until it fits.
+void fitCaption(QPushButton* button) {
+    QFont f = button->font();
+    f.setPointSizeF(std::min(f.pointSizeF(), 7.0));
+    f.setStretch(QFont::AnyStretch);
+    button->setFont(narrowedUntil(f, [button](const QFont& font) { return textFits(button, font); }));
+}
+
+// One line of text: the label keeps its height and takes the width of its text.
+void fitLabel(QLabel* label, bool centred) {
+    const int need = label->fontMetrics().horizontalAdvance(label->text()) + 2 * label->margin() + 6;
+    const int extra = need - label->width();
+    if (extra <= 0) return;
+    label->setWordWrap(false);
+    const int left = centred ? label->x() - extra / 2 : label->x();
+    label->setGeometry(left, label->y(), need, label->height());
+}
+
+} // namespace
+
+namespace ctl {
+ControlSpec label(const QString& name, Place at, const QString& caption) {
+    return make(ControlKind::Label, name, at, caption);
+}
+ControlSpec field(const QString& name, Place at) {
+    return make(ControlKind::Edit, name, at);
+}
+ControlSpec numberField(const QString& name, Place at) {
+    return make(ControlKind::NumericEdit, name, at);
+}
+ControlSpec dateField(const QString& name, Place at, const QString& picture) {
+    ControlSpec c = make(ControlKind::DateEdit, name, at);
+    c.datePicture = picture;
+    return c;
+}
+ControlSpec combo(const QString& name, Place at) {
+    return make(ControlKind::Combo, name, at);
+}
+ControlSpec checkBox(const QString& name, Place at, const QString& caption) {
+    return make(ControlKind::CheckBox, name, at, caption);
+}
+ControlSpec optionButton(const QString& name, Place at, const QString& caption) {
+    return make(ControlKind::OptionButton, name, at, caption);
+}
+ControlSpec button(const QString& name, Place at, const QString& caption) {
+    return make(ControlKind::Button, name, at, caption);
+}
+ControlSpec pictureButton(const QString& name, Place at, const QString& picture, const QString& caption) {
+    ControlSpec c = make(ControlKind::PictureButton, name, at, caption);
+    c.picture = picture;
+    return c;
+}
+ControlSpec columnButton(const QString& name, int left, int top, const QString& picture,
+                         const QString& caption, const QString& tip) {
+    return pictureButton(name, {left, top, 645, 645}, picture, caption).tip(tip);
+}
+ControlSpec image(const QString& name, Place at, const QString& picture) {
+    ControlSpec c = make(ControlKind::Image, name, at);
+    c.picture = picture;
+    return c;
+}
+ControlSpec frame(const QString& name, Place at, const QString& caption) {
+    return make(ControlKind::Frame, name, at, caption);
+}
+ControlSpec box(const QString& name, Place at) {
+    return make(ControlKind::Box, name, at);
+}
+ControlSpec swatch(const QString& name, int left, int top, const QColor& colour) {
+    return box(name, {left, top, 465, 345}).fill(colour).border(colour);
+}
+ControlSpec grid(const QString& name, Place at) {
+    return make(ControlKind::Grid, name, at);
+}
+} // namespace ctl
+
+QString mapFontFamily(const QString& family) {
+    return FontLookup::family(family);
+}
+
+QFont makeFont(const FontSpec& spec, const QFont& base) {
+    QFont font = base;
+    if (!spec.family.isEmpty()) font.setFamily(mapFontFamily(spec.family));
+    if (spec.points > 0) font.setPointSizeF(spec.points);
+    font.setBold(spec.bold);
+    font.setItalic(spec.italic);
+    font.setUnderline(spec.underline);
+    return font;
+}
+
+void paintControl(QWidget* control, const QColor& text, const QColor& fill, const QColor& border) {
+    if (!control) return;
+    const auto css = [](const QColor& c) { return c.isValid() ? c.name() : QStringLiteral("transparent"); };
+    const QString line =
+        border.isValid() ? QStringLiteral("1px solid ") + border.name() : QStringLiteral("none");
+    const QString ink = text.isValid() ? QStringLiteral("color: %1; ").arg(text.name()) : QString();
+    control->setStyleSheet(QStringLiteral("%1#%2 { %3background-color: %4; border: %5; margin: 0; }")
+                               .arg(QString::fromLatin1(control->metaObject()->className()),
+                                    control->objectName(), ink, css(fill), line));
+}
+
+bool loadControlPicture(QWidget* control, const QString& name) {
+    const QString file = qz_stdfu_mod::ImagePath(name);
+    QPixmap pixmap;
+    if (!file.isEmpty()) pixmap.load(file);
+    if (auto* button = qobject_cast<QPushButton*>(control)) {
+        if (pixmap.isNull()) {
+            button->setIcon(QIcon());
+            // The caption of its action stands in.
+            const QVariant caption = button->property(CaptionProperty);
+            button->setText(caption.isValid() ? caption.toString() : button->toolTip());
+            fitCaption(button);
+            return false;
+        }
+        button->setText(QString());
+        button->setIcon(QIcon(pixmap));
+        button->setIconSize(button->size() - QSize(8, 8));
+        return true;
+    }
+    if (auto* label = qobject_cast<QLabel*>(control)) {
+        label->setPixmap(pixmap);
+        return !pixmap.isNull();
+    }
+    return false;
+}
+
+ControlKind controlKind(const QWidget* control) {
+    const QVariant v = control ? control->property(KindProperty) : QVariant();
+    return v.isValid() ? static_cast<ControlKind>(v.toInt()) : ControlKind::Label;
+}
+
+QString datePictureOf(const QWidget* control) {
+    return control ? control->property(DatePictureProperty).toString() : QString();
+}
+
+void setDatePicture(QWidget* control, const QString& picture) {
+    if (control) control->setProperty(DatePictureProperty, picture);
+}
+
+QList<QWidget*> buildControls(QWidget* parent, const ControlTable& table) {
+    QList<QWidget*> built;
+    QList<QPair<int, QWidget*>> order;
+    for (const ControlSpec& spec : table) {
+        QWidget* w = makeWidget(spec, parent);
+        w->setObjectName(spec.name);
+        w->setProperty(KindProperty, static_cast<int>(spec.kind));
+        w->setProperty("qzTabIndex", spec.tabIndex);
+        if (spec.kind == ControlKind::PictureButton) w->setProperty(CaptionProperty, spec.caption);
+        if (spec.kind == ControlKind::DateEdit) setDatePicture(w, spec.datePicture);
+        w->setGeometry(QZ_AXFUN::toPixels(spec.place.left), QZ_AXFUN::toPixels(spec.place.top),
+                       QZ_AXFUN::toPixels(spec.place.width), QZ_AXFUN::toPixels(spec.place.height));
+        if (!spec.fontSpec.isEmpty()) w->setFont(makeFont(spec.fontSpec, parent->font()));
+        if (!spec.toolTip.isEmpty()) w->setToolTip(spec.toolTip);
+        if (spec.kind == ControlKind::PictureButton || spec.kind == ControlKind::Image)
+            loadControlPicture(w, spec.picture);
+        // Labels and boxes are transparent unless filled; other controls keep their own
+        // colours unless the table gives some.
+        const bool plain = spec.kind == ControlKind::Label || spec.kind == ControlKind::Box;
+        if (plain || spec.inkColour.isValid() || spec.fillColour.isValid() || spec.borderColour.isValid())
+            paintControl(w, spec.inkColour, spec.fillColour, spec.borderColour);
+        if (spec.alignment) {
+            if (auto* label = qobject_cast<QLabel*>(w)) label->setAlignment(spec.alignment);
+            if (auto* edit = qobject_cast<QLineEdit*>(w)) edit->setAlignment(spec.alignment);
+        }
+        if (spec.fit > 0) {
+            if (auto* label = qobject_cast<QLabel*>(w)) fitLabel(label, spec.fit == 2);
+        } else if (spec.kind != ControlKind::PictureButton) {
+            shrinkToFit(w);
+        }
+        if (spec.tabIndex >= 0) {
+            order.append({spec.tabIndex, w});
+        } else if (plain || spec.kind == ControlKind::Image || spec.kind == ControlKind::Frame) {
+            w->setFocusPolicy(Qt::NoFocus);
+        }
+        if (spec.isHidden) w->hide();
+        w->raise(); // table order is stacking order: later controls lie above earlier ones
+        built.append(w);
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (int i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1].second, order[i].second);
+    return built;
+}

@@ -1,0 +1,285 @@
+#pragma once
+// The list panel base: a grid over a work table that a source fills, row by row, with the
+// panel's typed row (row_columns.h). A list panel is its control table, its list setup, its
+// rules (a file of its own, no widgets) and its handlers:
+//
+//     class WPADRON : public ListPanelOf<WPADRON, TaxpayerRow, qint16, qint16> {
+//     public:
+//         WPADRON()
+//             : ListPanelOf(PanelSetup{.name = "WPADRON", .controls = controls(), ...},
+//                           ListSetup<TaxpayerRow>{
+//                               .grid = "ctrS9gs",
+//                               .columns = taxpayerColumns(),
+//                               .walk = CursorWalk<TaxpayerRow>{.table = "PADRON", .index = "IPADRON"},
+//                               // or .query = QueryRows<TaxpayerRow>{.sql = "SELECT ... LIKE ?1",
+//                               //     .parameters = [this] { return QVariantList{pattern_}; }},
+//                               .styles = [](const TaxpayerRow& r) { return taxpayerStyles(r); },
+//                               .helpTopics = {{3, "HLP_WPadron.htm"}},
+//                               .actions = {
+//                                   {.button = "Btn_nuevo", .menu = "Nuevo", .onEmptyList = true,
+//                                    .reload = Reload::FromTop,
+//                                    .run = [this](TaxpayerRow&) { return newTaxpayer(); }},
+//                                   {.button = "Btn_modifica", .reload = Reload::KeepPlace,
+//                                    .run = [this](TaxpayerRow& r) { return changeTaxpayer(r.number); }},
+//                                   {.button = "Btn_borra",
+//                                    .question = "Confirma la Eliminación?",
+//                                    .run = [this](TaxpayerRow& r) { return deleteTaxpayer(r.number); }},
+//                               }}) {}
+//     protected:
+//         void startEvent() override {
+//             if (arg<1>() == 1) list().pickWith([this](const TaxpayerRow& r) { arg<0>() = r.number; });
+//         }
+//     };
+//
+// What the section does for the panel:
+// - Source: a walk over a base table on a named index (CursorWalk: a ">=" seek on `from`,
+//   rows read into the typed row, `inRange` ends the walk at the key boundary, `passes`
+//   filters), or the rows of a query with bound parameters (QueryRows). Each row that passes
+//   runs `loadEvent` (totals, computed columns) and is added to the work table. A paged list
+//   adds a page of 100 rows at a time as the user scrolls.
+// - Grid: columns, widths and pictures from the row columns; header click sorts (the
+//   current row read first); F5 reloads; a reload after an action keeps the current line at
+//   its height on the screen (Reload::KeepPlace) or makes the first row current
+//   (Reload::FromTop). Moving the current cell reads the row into the row variables.
+// - Row colours: `styles` (the panel's rules, tested without widgets) gives each row's cell
+//   styles; they are drawn as the grid reads the rows.
+// - Actions, the common frame of every button: under the handler guard the changed control
+//   and the current row are read; with no current row (an empty list) nothing happens, unless
+//   the action runs `onEmptyList` too (one that needs no row: new, import, print); `when`
+//   false: `refusal` is told (nothing when it is empty); `question` answered No: nothing more;
+//   then `run` with the waiting flag set (the panel refuses to close while a called panel
+//   runs). `run` answers whether it did its work: then the list reloads as `reload` says;
+//   otherwise the current row is written back from the row variables.
+// - An action with a `menu` caption is also that item under "A&cciones" of a panel with the
+//   default menu (the caption joins the panel's action items).
+// - Picker mode (pickWith): Enter, a double click on a row or the "confirm" command hands
+//   the current row to the panel's function and closes the panel; an empty list does nothing.
+// - Help: F1 on a column named in `helpTopics` asks for help with that topic.
+
+#include "data/row_columns.h"
+#include "ui/lists/grid_styles.h"
+#include "ui/lists/work_list.h"
+#include "ui/runtime/panel.h"
+
+#include <QList>
+#include <QString>
+#include <QVariantList>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+
+class WorkGrid;
+
+// How a list goes on after an action that did its work.
+enum class Reload {
+    FromTop,   // reloaded; the first row becomes current
+    KeepPlace, // reloaded; the row of the same line comes back, at the same height
+    None,      // not reloaded; the current row is written back from the row variables
+};
+
+// Rows read from a base table in the order of one of its indexes.
+template <class Row> struct CursorWalk {
+    QString table;
+    QString index;
+    std::function<QVariantList()> from = {};      // key of the ">=" seek; none: from the first row
+    std::function<bool(const Row&)> inRange = {}; // false: past the key range, the walk ends
+    std::function<bool(const Row&)> passes = {};  // the panel's filters; none: every row
+};
+
+// Rows of a query, read in one pass: a SELECT whose columns carry the rows' field names,
+// with "?" parameters bound from `parameters` at every reload.
+template <class Row> struct QueryRows {
+    QString sql;
+    std::function<QVariantList()> parameters = {};
+    std::function<bool(const Row&)> passes = {};
+};
+
+// One button (and menu action) of a list, with its conditions.
+template <class Row> struct ListAction {
+    QString button;                            // the button of the table that runs it
+    QString menu = {};                         // its caption under "A&cciones"; empty: none
+    bool onEmptyList = false;                  // runs also with no current row (an empty list)
+    std::function<bool(const Row&)> when = {}; // the condition on the current row
+    QString refusal = {};                      // told when the condition fails; empty: silence
+    QString question = {};                     // asked first (Yes/No, No by default)
+    Reload reload = Reload::FromTop;           // after an action that did its work
+    std::function<bool(Row&)> run = {};        // the action: true when it did its work
+};
+
+template <class Row> struct ListSetup {
+    QString grid;                                    // the grid control of the table
+    RowColumns<Row> columns;                         // the row's columns
+    std::optional<CursorWalk<Row>> walk = {};        // the source: a walk over a base table...
+    std::optional<QueryRows<Row>> query = {};        // ...or a query
+    bool paged = false;                              // walks only: a page of 100 rows at a time
+    std::function<void(Row&)> loadEvent = {};        // every row that passes, before it is added
+    std::function<RowStyle(const Row&)> styles = {}; // the row's cell styles (row colours)
+    QList<std::pair<int, QString>> helpTopics = {};  // column, help topic
+    QList<ListAction<Row>> actions = {};
+};
+
+// The untyped part of a list section (work list, grid, frame of the actions).
+class ListSectionBase : public PanelSection {
+public:
+    WorkGrid* grid() const { return grid_; }
+    WorkList* list() const { return list_.get(); }
+    // True when the grid has a current row of a list that is not empty.
+    bool hasCurrentRow() const;
+    // The number of rows loaded.
+    qint64 rowCount() const;
+    // Reloads now (keeping the current line when `keepPlace`), as the refresh routine does.
+    void reload(bool keepPlace) override;
+    // The current grid row into the row variables; false (they keep their values) without
+    // a current row.
+    bool readCurrentRow();
+    // Writes the row variables into the current grid row, with their colours.
+    void renderRow();
+    // Ends a load from inside the Load event.
+    void stopLoading();
+
+protected:
+    ListSectionBase(QzPanel& panel, QString gridName, QList<WorkColumn> columns, bool paged,
+                    QList<std::pair<int, QString>> helpTopics);
+    ~ListSectionBase() override;
+
+    struct Action {
+        QString button, menu;
+        bool onEmptyList = false;
+        std::function<bool()> when;
+        QString refusal, question;
+        Reload reload = Reload::FromTop;
+        std::function<bool()> run;
+    };
+    void addAction(Action action);
+    void setSource(std::unique_ptr<WorkListSource> source);
+    void setStyler(std::function<RowStyle(const WorkRow&)> styler) { styler_ = std::move(styler); }
+    void setPicker(std::function<void()> handBack) { picker_ = std::move(handBack); }
+    bool isPicker() const { return bool(picker_); }
+
+    // The typed row variables.
+    virtual void setRowVariables(const WorkRow& values) = 0;
+    virtual WorkRow rowVariables() const = 0;
+    virtual void clearRowVariables() = 0;
+
+    void afterLoad() override;
+    bool createTable() override;
+    void bind() override;
+    void readRow() override { readCurrentRow(); }
+    void blank() override { clearRowVariables(); }
+    bool enter() override;
+    QString helpTopic() const override;
+    void close() override;
+
+private:
+    void runAction(const Action& action);
+    QString gridName_;
+    QList<WorkColumn> columns_;
+    bool paged_;
+    QList<std::pair<int, QString>> helpTopics_;
+    QList<Action> actions_;
+    std::unique_ptr<WorkListSource> source_;
+    std::unique_ptr<WorkList> list_;
+    WorkGrid* grid_ = nullptr;
+    std::function<RowStyle(const WorkRow&)> styler_;
+    std::function<void()> picker_;
+};
+
+namespace list_sources {
+// The sources of a list, untyped: the typed part reads each base row into the panel's row,
+// applies the range and the filters and runs the Load event. Made by ListSection.
+// `take` reads the cursor's current row; false when it lies past the walk's key range. The
+// walk reads only `fields` of the table (db::Cursor::readOnly).
+std::unique_ptr<WorkListSource> cursorWalk(QString table, QString index, std::function<QVariantList()> from,
+                                           QStringList fields,
+                                           std::function<bool(const db::Cursor&, WorkList&)> take);
+std::unique_ptr<WorkListSource> queryRows(QString sql, std::function<QVariantList()> parameters,
+                                          std::function<void(const db::Statement&, WorkList&)> step);
+} // namespace list_sources
+
+template <class Row> class ListSection : public ListSectionBase {
+public:
+    ListSection(QzPanel& panel, ListSetup<Row> setup)
+        : ListSectionBase(panel, setup.grid, setup.columns.workColumns(), setup.paged, setup.helpTopics),
+          columns_(std::move(setup.columns)), loadEvent_(std::move(setup.loadEvent)) {
+        if (setup.walk) {
+            CursorWalk<Row> w = *setup.walk;
+            setSource(list_sources::cursorWalk(w.table, w.index, w.from, columns_.baseFields(),
+                                               [this, w](const db::Cursor& c, WorkList& list) {
+                                                   Row r{};
+                                                   columns_.readFrom(c, placesIn(c), r);
+                                                   if (w.inRange && !w.inRange(r)) return false;
+                                                   keep(r, w.passes, list);
+                                                   return true;
+                                               }));
+        } else if (setup.query) {
+            QueryRows<Row> q = *setup.query;
+            setSource(list_sources::queryRows(q.sql, q.parameters,
+                                              [this, q](const db::Statement& s, WorkList& list) {
+                                                  Row r{};
+                                                  columns_.readFrom(s, placesIn(s), r);
+                                                  keep(r, q.passes, list);
+                                              }));
+        }
+        if (setup.styles)
+            setStyler([this, styles = setup.styles](const WorkRow& v) { return styles(columns_.toRow(v)); });
+        for (const ListAction<Row>& a : setup.actions) {
+            Action untyped{a.button, a.menu, a.onEmptyList, {}, a.refusal, a.question, a.reload, {}};
+            if (a.when) untyped.when = [this, when = a.when] { return when(row_); };
+            untyped.run = [this, run = a.run] { return run ? run(row_) : false; };
+            addAction(std::move(untyped));
+        }
+    }
+
+    // The row variables: the current row as the last action or cell move read it (blank
+    // after a reload).
+    const Row& row() const { return row_; }
+    Row& row() { return row_; }
+    const RowColumns<Row>& columns() const { return columns_; }
+
+    // Picker mode: the chosen row goes to `handBack`, then the panel closes.
+    void pickWith(std::function<void(const Row&)> handBack) {
+        setPicker([this, handBack = std::move(handBack)] { handBack(row_); });
+    }
+    using ListSectionBase::isPicker;
+
+protected:
+    void setRowVariables(const WorkRow& values) override { row_ = columns_.toRow(values); }
+    WorkRow rowVariables() const override { return columns_.toWorkRow(row_); }
+    void clearRowVariables() override { row_ = Row{}; }
+
+private:
+    void keep(Row& r, const std::function<bool(const Row&)>& passes, WorkList& list);
+    // The places of the columns in the source's rows, found at its first row: the source
+    // reads one table, or one query, for the section's life.
+    template <class Source> const std::vector<int>& placesIn(const Source& source) {
+        if (places_.empty()) places_ = columns_.placesIn(source);
+        return places_;
+    }
+
+    RowColumns<Row> columns_;
+    std::vector<int> places_;
+    std::function<void(Row&)> loadEvent_;
+    Row row_{};
+};
+
+template <class Row>
+void ListSection<Row>::keep(Row& r, const std::function<bool(const Row&)>& passes, WorkList& list) {
+    if (passes && !passes(r)) return;
+    if (loadEvent_) loadEvent_(r);
+    // The Load event asked the panel to close: the load ends at once.
+    if (isClosing()) return list.requestClose();
+    list.addRow(columns_.toWorkRow(r));
+}
+
+// A panel whose body is a list: QzPanelOf with one ListSection, list().
+template <class Derived, class Row, class... Args> class ListPanelOf : public QzPanelOf<Derived, Args...> {
+protected:
+    ListPanelOf(PanelSetup setup, ListSetup<Row> list)
+        : QzPanelOf<Derived, Args...>(std::move(setup)), list_(*this, std::move(list)) {}
+    ListSection<Row>& list() { return list_; }
+    const ListSection<Row>& list() const { return list_; }
+
+private:
+    ListSection<Row> list_;
+};

@@ -1,0 +1,247 @@
+#include "ui/runtime/main_form.h"
+
+#include "data/error_mapper.h"
+#include "ui/menus/command_target.h"
+#include "ui/menus/menu_bar.h"
+#include "ui/menus/tool_bar.h"
+#include "ui/runtime/app_state.h"
+#include "ui/runtime/controls.h"
+#include "ui/runtime/panel.h"
+
+#include "core/messages.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <algorithm>
+
+namespace {
+
+// What the standard commands need of the application.
+class RuntimeHost : public CommandHost {
+public:
+    QMainWindow* mainWindow() const override { return MainForm::instance(); }
+    CommandTarget* activePanel() const override {
+        return MainForm::instance() ? MainForm::instance()->activePanel() : nullptr;
+    }
+    void exitProgram() override { QZ_DISP_MOD::ExitOrHelp(0); }
+    void showAbout() override { QZ_DISP_MOD::CallObject(QStringLiteral("WQZABOUT")); }
+};
+
+QPointer<MainForm>& theMainForm() {
+    static QPointer<MainForm> form;
+    return form;
+}
+
+} // namespace
+
+MainForm::MainForm() {
+    setObjectName(QStringLiteral("MainForm"));
+    setWindowTitle(Msg::appTitle());
+    mdi_ = new QMdiArea(this);
+    mdi_->setObjectName(QStringLiteral("MDIClient"));
+    mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setCentralWidget(mdi_);
+
+    // The toolbar: hidden at start, docked at the top, movable to any edge or left floating.
+    toolBar_ = QZToolBar::toolBarOf(this);
+    toolBar_->setWindowTitle(QStringLiteral("Barra de Botones"));
+    toolBar_->setAllowedAreas(Qt::AllToolBarAreas);
+    toolBar_->setMovable(true);
+    toolBar_->setFloatable(true);
+    QZToolBar::setImageResolver([](const QString& name) { return qz_stdfu_mod::ImagePath(name); });
+    // Menu items and toolbar buttons arrive here as command ids.
+    QZMenuBar::anchorOf(this);
+    connect(&QZMenuBar::shared(), &QZMenuBar::itemClicked, this,
+            [this](int k) { routeCommand(QZMenuBar::shared().QZMnuId(k)); });
+    connect(&QZToolBar::shared(), &QZToolBar::buttonClicked, this,
+            [this](const QString& id) { routeCommand(id); });
+
+    auto* status = statusBar();
+    status->setObjectName(QStringLiteral("QzStatusBar"));
+    status->setSizeGripEnabled(true);
+    status->setMinimumHeight(QZ_AXFUN::toPixels(270));
+    const int stretch[3] = {4, 2, 1};
+    for (int i = 0; i < 3; ++i) {
+        status_[i] = new QLabel(status);
+        status_[i]->setObjectName(QStringLiteral("QzStatusPanel%1").arg(i + 1));
+        status_[i]->setFrameShape(QFrame::StyledPanel);
+        status_[i]->setFrameShadow(QFrame::Sunken);
+        status->addWidget(status_[i], stretch[i]);
+    }
+    // Takes what room the panels leave; the whole note is in its tooltip.
+    note_ = new QLabel(status);
+    note_->setObjectName(QStringLiteral("QzStatusNote"));
+    note_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    note_->hide();
+    status->addPermanentWidget(note_, 10);
+    menuBar()->setObjectName(QStringLiteral("QzMenuBar"));
+    // Every menu of the bar, however it closes, leaves the focus where the user works.
+    menuBar()->installEventFilter(this);
+
+    // The active panel follows the active child window.
+    connect(mdi_, &QMdiArea::subWindowActivated, this,
+            [this, previous = QPointer<QzPanel>()](QMdiSubWindow* w) mutable {
+                auto* panel = w ? qobject_cast<QzPanel*>(w->widget()) : nullptr;
+                if (panel == previous) return;
+                if (previous) previous->Form_Deactivate();
+                previous = panel;
+                if (panel) panel->Form_Activate();
+            });
+    theMainForm() = this;
+    static RuntimeHost host;
+    Commands::setHost(&host);
+}
+
+MainForm::~MainForm() {
+    if (theMainForm() == this) theMainForm() = nullptr;
+}
+
+MainForm* MainForm::instance() {
+    return theMainForm();
+}
+
+void MainForm::setStatusText(int panel, const QString& text) {
+    if (panel >= 1 && panel <= 3) status_[panel - 1]->setText(text);
+}
+
+QString MainForm::statusText(int panel) const {
+    return panel >= 1 && panel <= 3 ? status_[panel - 1]->text() : QString();
+}
+
+void MainForm::setStartNote(const QString& text) {
+    note_->setText(text);
+    note_->setToolTip(text);
+    note_->setVisible(!text.isEmpty());
+}
+
+QString MainForm::startNote() const {
+    return note_->text();
+}
+
+void MainForm::clearStatusTexts() {
+    for (QLabel* l : status_)
+        l->clear();
+}
+
+QzPanel* MainForm::activePanel() const {
+    QMdiSubWindow* w = mdi_->currentSubWindow();
+    return w ? qobject_cast<QzPanel*>(w->widget()) : nullptr;
+}
+
+void MainForm::reportError(const std::exception& e) {
+    const auto* numbered = dynamic_cast<const CommandError*>(&e);
+    int outCode = 0;
+    QZ_LOCFU_MOD::HandleError(outCode, numbered ? numbered->number : 5, QString::fromUtf8(e.what()));
+}
+
+bool MainForm::eventFilter(QObject* watched, QEvent* event) {
+    // A menu is polished before it first shows: from then on its closing is watched.
+    if (watched == menuBar() && event->type() == QEvent::ChildPolished) {
+        if (auto* menu = qobject_cast<QMenu*>(static_cast<QChildEvent*>(event)->child()))
+            connect(menu, &QMenu::aboutToHide, this, &MainForm::returnFocusLater, Qt::UniqueConnection);
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainForm::returnFocusLater() {
+    QTimer::singleShot(0, this, &MainForm::returnFocus);
+}
+
+void MainForm::returnFocus() {
+    const QWidget* focus = QApplication::focusWidget();
+    if (focus && focus->isVisible() && !qobject_cast<const QMenu*>(focus)) return; // it is where it went
+    QzPanel* panel = activePanel();
+    if (!panel || !panel->isVisible() || !panel->isEnabled() || QApplication::activeModalWidget()) return;
+    QWidget* target = panel->focusWidget();
+    const auto takes = [panel](const QWidget* w) {
+        return w && w != panel && panel->isAncestorOf(w) && w->isEnabled() && w->isVisibleTo(panel) &&
+               (w->focusPolicy() & Qt::TabFocus);
+    };
+    if (!takes(target)) {
+        target = nullptr;
+        for (QWidget* w = panel->nextInFocusChain(); w && w != panel; w = w->nextInFocusChain()) {
+            if (takes(w)) {
+                target = w;
+                break;
+            }
+        }
+    }
+    activateWindow();
+    if (target) {
+        target->setFocus(Qt::OtherFocusReason);
+    } else {
+        panel->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void MainForm::routeCommand(const QString& id) {
+    try {
+        CommandResult result = CommandResult::Done;
+        if (Commands::isStandardId(id)) {
+            result = QzPanel::runStandardCommand(id);
+        } else if (QzPanel* panel = activePanel()) {
+            result = panel->QZDspMnu(QZMenuBar::shared(), id);
+        }
+        if (result == CommandResult::NotAvailable) Msg::box(QStringLiteral("Opcion no disponible"));
+    } catch (const std::exception& e) {
+        reportError(e);
+    } catch (...) {
+        reportError(std::runtime_error("Error inesperado"));
+    }
+    returnFocusLater(); // a command that did nothing, or told something, leaves none behind
+}
+
+void MainForm::closeEvent(QCloseEvent* event) {
+    if (QZ_DISP_MOD::ended()) {
+        event->accept();
+        return;
+    }
+    closing_ = true;
+    // Every panel is asked first, the newest first; one refusal keeps everything open.
+    QList<QzPanel*> panels = QzPanel::loadedPanels();
+    std::reverse(panels.begin(), panels.end());
+    for (int i = 0; i < panels.size(); ++i) {
+        if (!panels[i]->Form_QueryUnload(CloseReason::MainWindow)) {
+            // The panels that had agreed stay open as they were.
+            for (int j = 0; j < i; ++j)
+                panels[j]->cancelClose();
+            closing_ = false;
+            event->ignore();
+            return;
+        }
+    }
+    // The unload that brings the count to 0 ends the program.
+    for (QzPanel* p : panels) {
+        if (p->isLoaded()) p->Form_Unload();
+    }
+    closing_ = false;
+    // The main window unloads with panels still counted (the start-up's own count).
+    if (!QZ_DISP_MOD::ended()) QZ_DISP_MOD::endNow();
+    event->accept();
+}
+
+namespace QZ_DISP_MOD {
+
+void ExitOrHelp(int code) {
+    if (code == 0) {
+        if (MainForm* main = MainForm::instance()) main->close();
+    } else if (code >= 50) {
+        if (QWidget* w = QApplication::focusWidget()) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+            QApplication::sendEvent(w, &press);
+        }
+    }
+}
+
+} // namespace QZ_DISP_MOD

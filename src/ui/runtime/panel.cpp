@@ -1,0 +1,799 @@
+#include "ui/runtime/panel.h"
+
+#include "ui/runtime/app_state.h"
+#include "ui/runtime/entry_popups.h"
+#include "ui/runtime/form_routines.h"
+#include "ui/runtime/main_form.h"
+
+#include "core/messages.h"
+#include "core/numbers.h"
+#include "data/app_database.h"
+#include "ui/lists/qzdcjet.h"
+#include "ui/menus/default_menu.h"
+#include "ui/menus/menu_bar.h"
+#include "ui/menus/panel_menus.h"
+#include "ui/shell/qzshell.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QTimer>
+#include <QToolBar>
+
+// The wait of a modal call: released by the unload of the called panel (or its
+// destruction); lives as long as either side holds it.
+struct QzPanel::Wait {
+    QEventLoop loop;
+    bool released = false;
+    void release() {
+        released = true;
+        loop.quit();
+    }
+};
+
+struct QzPanel::Busy {
+    QzPanel* panel;
+    explicit Busy(QzPanel* p) : panel(p) { ++panel->busy_; }
+    ~Busy() {
+        if (--panel->busy_ == 0 && panel->deletePending_) panel->scheduleDelete();
+    }
+};
+
+namespace {
+
+QList<QzPanel*>& registry() {
+    static QList<QzPanel*> panels;
+    return panels;
+}
+
+std::function<CommandResult(const QString&)>& standardCommands() {
+    static std::function<CommandResult(const QString&)> run;
+    return run;
+}
+
+// Holds a guard flag for the length of a scope, also when the handler throws.
+struct Taken {
+    bool& flag;
+    explicit Taken(bool& f) : flag(f) { flag = true; }
+    ~Taken() { flag = false; }
+};
+
+} // namespace
+
+// ---- Sections --------------------------------------------------------------------------
+
+PanelSection::PanelSection(QzPanel& panel) : panel_(panel) {
+    panel_.sections_.append(this);
+}
+
+PanelSection::~PanelSection() {
+    panel_.sections_.removeAll(this);
+}
+
+void PanelSection::guarded(const std::function<void()>& body) {
+    panel_.guarded(body);
+}
+
+void PanelSection::readChangedControl() {
+    panel_.ReadChangedControl();
+}
+
+void PanelSection::setWaiting(bool waiting) {
+    panel_.waiting_ = waiting;
+}
+
+void PanelSection::reloadNow(bool keepPlace) {
+    panel_.refreshAsked_ = true;
+    panel_.start_ = true;
+    if (keepPlace) panel_.keepPosition_ = true;
+    panel_.Refresh();
+}
+
+void PanelSection::showVariables() {
+    panel_.showVariables();
+}
+
+void PanelSection::confirm() {
+    panel_.Qz_Enter_exec(true);
+}
+
+void PanelSection::requestClose() {
+    panel_.requestClose();
+}
+
+bool PanelSection::isClosing() const {
+    return panel_.close_ || !panel_.loaded_;
+}
+
+void PanelSection::addMenuAction(const QString& caption, const std::function<void()>& body) {
+    if (!panel_.setup_.actions.contains(caption)) panel_.setup_.actions.append(caption);
+    panel_.onMenuAction(caption, body);
+}
+
+QZDCJET* PanelSection::comboOf(const QString& name) const {
+    const auto it = panel_.combos_.find(name);
+    return it == panel_.combos_.end() ? nullptr : it->second.get();
+}
+
+bool PanelSection::isInitialising() const {
+    return panel_.initialising_;
+}
+
+QzPanel::QzPanel(PanelSetup setup) : setup_(std::move(setup)), wait_(std::make_shared<Wait>()) {
+    setObjectName(setup_.name);
+    setWindowTitle(setup_.caption);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+}
+
+QzPanel::~QzPanel() {
+    registry().removeAll(this);
+    // A window destroyed without its unload still releases its caller and leaves the
+    // open-panel count (once the destruction is over, as the count may end the program).
+    if (wait_) wait_->release();
+    if (loaded_ && !QZ_DISP_MOD::ended()) QTimer::singleShot(0, qApp, [] { QZ_DISP_MOD::AddOpenPanel(-1); });
+}
+
+QList<QzPanel*> QzPanel::loadedPanels() {
+    return registry();
+}
+
+QzPanel* QzPanel::loadedPanel(const QString& name) {
+    for (QzPanel* p : registry()) {
+        if (p->panelName() == name) return p;
+    }
+    return nullptr;
+}
+
+bool QzPanel::isTypeLoaded(std::type_index type) {
+    for (QzPanel* p : registry()) {
+        if (p->type_ == type) return true;
+    }
+    return false;
+}
+
+void QzPanel::setStandardCommands(std::function<CommandResult(const QString&)> run) {
+    standardCommands() = std::move(run);
+}
+
+CommandResult QzPanel::runStandardCommand(const QString& id) {
+    return standardCommands() ? standardCommands()(id) : BQZM_MOD::DoCommand(QZMenuBar::shared(), id);
+}
+
+// ---- The call --------------------------------------------------------------------------
+
+void QzPanel::beginCall(std::type_index type) {
+    type_ = type;
+    MainForm* main = MainForm::instance();
+    // The calling panel: the active child window, disabled for the length of a modal call.
+    if (setup_.mode == CallMode::Modal && main) {
+        QMdiSubWindow* active = main->mdiArea()->currentSubWindow();
+        auto* callerPanel = active ? qobject_cast<QzPanel*>(active->widget()) : nullptr;
+        if (active && !(callerPanel && callerPanel->panelName() == panelName())) {
+            caller_ = active;
+            active->setEnabled(false);
+        }
+    }
+    initialising_ = true;
+    currentField_ = 0;
+    qz_Init_all();
+    Form_Load();
+    workTableMade_ = true;
+    for (PanelSection* s : sections_)
+        workTableMade_ = workTableMade_ && s->createTable();
+    workTableMade_ = workTableMade_ && createWorkTable();
+}
+
+void QzPanel::finishOpen() {
+    Busy busy(this);
+    if (!workTableMade_) {
+        // No work table: nothing to list. The panel closes at once and its caller goes on.
+        initialising_ = false;
+        open_ = true;
+        unload(CloseReason::Code);
+        return;
+    }
+    bindTableCombos();
+    for (PanelSection* s : sections_)
+        s->bind();
+    bindLists();
+    loadPictures();
+    initialising_ = false;
+    if (sub_) {
+        sub_->show();
+        if (MainForm* main = MainForm::instance()) main->mdiArea()->setActiveSubWindow(sub_);
+    } else {
+        show();
+    }
+    showMenus(false);
+    startRoutine();
+    if (!close_ && loaded_) {
+        open_ = true;
+        // A locked field takes no focus at the opening, though the start gave it: the panel
+        // opens where the user can type.
+        if (auto* field = qobject_cast<QLineEdit*>(focusWidget()); field && field->isReadOnly())
+            passFocusOn(field);
+    }
+}
+
+void QzPanel::waitFor(const std::shared_ptr<Wait>& wait) {
+    if (!wait || wait->released || QZ_DISP_MOD::ended()) return;
+    wait->loop.exec();
+}
+
+// ---- Load and unload -------------------------------------------------------------------
+
+void QzPanel::Form_Load() {
+    buildControls(this, setup_.controls);
+    for (QWidget* w : findChildren<QWidget*>())
+        installKeyFilter(w);
+    installKeyFilter(this);
+    for (QAbstractButton* b : findChildren<QAbstractButton*>()) {
+        if (b->objectName() == QLatin1String("Btn_cancel") ||
+            setup_.controls.end() !=
+                std::find_if(setup_.controls.begin(), setup_.controls.end(),
+                             [&](const auto& c) { return c.isCancel && c.name == b->objectName(); })) {
+            connect(b, &QAbstractButton::clicked, this, [this] { Btn_cancel_Click(); });
+        }
+    }
+    MainForm* main = MainForm::instance();
+    if (main) {
+        sub_ = new QMdiSubWindow;
+        sub_->setAttribute(Qt::WA_DeleteOnClose, false);
+        sub_->setWidget(this);
+        sub_->setWindowTitle(setup_.caption);
+        main->mdiArea()->addSubWindow(sub_);
+    }
+    resize(QZ_AXFUN::toPixels(setup_.width), QZ_AXFUN::toPixels(setup_.height));
+    // The window icon; without its file the window shows none (not the toolkit's logo).
+    const QString icon = qz_stdfu_mod::ImagePath(setup_.icon);
+    QPixmap blank(16, 16);
+    blank.fill(Qt::transparent);
+    (sub_ ? static_cast<QWidget*>(sub_) : this)->setWindowIcon(icon.isEmpty() ? QIcon(blank) : QIcon(icon));
+    QZ_AXFUN::PlaceForm(this, setup_.left, setup_.top, setup_.width, setup_.height);
+    if (main) QZ_AXFUN::CenterForm(this, main);
+    if (setup_.background.isValid()) {
+        QPalette p = palette();
+        p.setColor(QPalette::Window, setup_.background);
+        setPalette(p);
+        setAutoFillBackground(true);
+    }
+    if (setup_.plainTitleBar && sub_)
+        sub_->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    loaded_ = true;
+    registry().append(this);
+    // Combo boxes bound to a list: their bindings exist from the load on (filled when the
+    // arguments are in), and a choice runs the panel's handler.
+    for (const ControlSpec& c : setup_.controls) {
+        if (c.kind != ControlKind::Combo || (c.listTable.isEmpty() && c.listEntries.isEmpty())) continue;
+        auto& binding = combos_[c.name];
+        binding = std::make_unique<QZDCJET>();
+        binding->SourceControl(control(c.name));
+        const QString name = c.name;
+        watchCombo(
+            name, c.fieldNumber,
+            [this, name] {
+                if (const auto handler = choiceHandlers_.value(name)) handler();
+            },
+            &binding->InSet);
+    }
+    for (PanelSection* s : sections_)
+        s->afterLoad();
+    afterLoad();
+    QZ_DISP_MOD::AddOpenPanel(+1);
+}
+
+void QzPanel::Form_Unload() {
+    Busy busy(this);
+    if (!loaded_ || QZ_DISP_MOD::ended()) return; // after the end no handler runs
+    exitEvent();
+    open_ = false;
+    MainForm* main = MainForm::instance();
+    if (main) main->clearStatusTexts();
+    for (PanelSection* s : sections_)
+        s->close();
+    closeResources();
+    loaded_ = false;
+    registry().removeAll(this);
+    if (forgetCaller_) caller_ = nullptr; // the main window closes: nothing to re-enable
+    forgetCaller_ = false;
+    if (setup_.mode == CallMode::Modal && caller_) {
+        QMdiSubWindow* caller = caller_;
+        caller_ = nullptr;
+        caller->setEnabled(true);
+        if (main) main->mdiArea()->setActiveSubWindow(caller);
+        if (caller->widget()) caller->widget()->setFocus(Qt::OtherFocusReason);
+    }
+    if (sub_) {
+        if (main) main->mdiArea()->removeSubWindow(sub_);
+        sub_->hide();
+    } else {
+        hide();
+    }
+    deletePending_ = true; // deleted once its routines have returned
+    emit unloaded();
+    wait_->release();
+    QZ_DISP_MOD::AddOpenPanel(-1);
+}
+
+void QzPanel::scheduleDelete() {
+    deletePending_ = false;
+    if (sub_) {
+        sub_->deleteLater(); // the panel goes with its window
+    } else {
+        deleteLater();
+    }
+}
+
+bool QzPanel::Form_QueryUnload(CloseReason reason) {
+    const bool mainClosing = reason == CloseReason::MainWindow;
+    // While the main window closes, a panel waiting for the panel it called may close too.
+    if (open_ && (!waiting_ || mainClosing)) {
+        bool allowed = true;
+        for (PanelSection* s : sections_)
+            allowed = allowed && (withoutQuestion_ || s->mayClose(reason));
+        if (!allowed || !(withoutQuestion_ || mayClose(reason))) {
+            close_ = false;
+            return false;
+        }
+        if (mainClosing) {
+            // Kept until the unload, so that a close given up (another panel refused) leaves
+            // the panel as it was: still waiting, its caller still to re-enable.
+            waitingBeforeClose_ = waiting_;
+            waiting_ = false;
+            forgetCaller_ = true;
+        }
+        close_ = true;
+        return true;
+    }
+    close_ = false;
+    return false;
+}
+
+void QzPanel::cancelClose() {
+    if (forgetCaller_) waiting_ = waitingBeforeClose_;
+    forgetCaller_ = false;
+    close_ = false;
+}
+
+bool QzPanel::unloadWithoutQuestion(CloseReason reason) {
+    withoutQuestion_ = true;
+    const bool unloaded = unload(reason);
+    withoutQuestion_ = false;
+    return unloaded;
+}
+
+bool QzPanel::unload(CloseReason reason) {
+    if (!loaded_) return true;
+    if (!Form_QueryUnload(reason)) return false;
+    Form_Unload();
+    return true;
+}
+
+void QzPanel::closeEvent(QCloseEvent* event) {
+    // The close box (through the MDI child window) and the "Cerrar" command.
+    const bool mainClosing = MainForm::instance() && MainForm::instance()->isClosing();
+    unload(mainClosing ? CloseReason::MainWindow : CloseReason::User);
+    event->ignore(); // the unload removes the window itself
+}
+
+// ---- Activation and menus --------------------------------------------------------------
+
+void QzPanel::showMenus(bool activating) {
+    MainForm* main = MainForm::instance();
+    if (setup_.menu == MenuMode::DefaultMenu) {
+        Menus::showDefaultMenu(main, *this, setup_.actions, activating);
+    } else if (setup_.menu == MenuMode::Hidden) {
+        Menus::hideMenus(main, *this);
+    }
+}
+
+void QzPanel::Form_Activate() {
+    Busy busy(this);
+    if (!loaded_) return;
+    showMenus(true);
+    if (MainForm* main = MainForm::instance()) main->clearStatusTexts();
+    activateEvent();
+    if (close_) {
+        unload(CloseReason::Code);
+        return;
+    }
+    QZ_DISP_MOD::restoreStartupPointer();
+}
+
+void QzPanel::Form_Deactivate() {
+    if (MainForm* main = MainForm::instance()) main->clearStatusTexts();
+}
+
+CommandResult QzPanel::QZDspMnu(QZMenuBar&, const QString& id) {
+    return runMenuCommand(id);
+}
+
+CommandResult QzPanel::runMenuCommand(const QString& id) {
+    Busy busy(this);
+    if (setup_.menu != MenuMode::DefaultMenu && setup_.menu != MenuMode::OwnMenu)
+        return CommandResult::NotAvailable;
+    // The command names the action by its id, or by its caption.
+    for (const auto& [caption, body] : menuActions_) {
+        if (BQZM_MOD::actionId(caption) == BQZM_MOD::actionId(id)) {
+            guarded(body);
+            return CommandResult::Done;
+        }
+    }
+    const CommandResult result = runStandardCommand(id);
+    endHandler();
+    return result;
+}
+
+CommandResult QzPanel::QZMoveMnu(int command) {
+    Busy busy(this);
+    if (command == 4) {
+        refreshAsked_ = true;
+        Refresh();
+    } else if (command == 7) {
+        Qz_Enter_exec(true);
+    }
+    return CommandResult::Done;
+}
+
+// ---- The event cycle -------------------------------------------------------------------
+
+void QzPanel::startRoutine() {
+    enableInputs();
+    firstRefreshDone_ = false;
+    close_ = false;
+    openBaseTables();
+    assignStep();
+    startEvent();
+    if (!close_) {
+        for (PanelSection* s : sections_)
+            s->started();
+        start_ = true;
+        Refresh();
+        if (!close_) {
+            showVariables();
+            return;
+        }
+    }
+    // The start asked to close: the open flag lets the close through.
+    open_ = true;
+    unload(CloseReason::Code);
+}
+
+void QzPanel::Refresh() {
+    if (refreshGuard_) return;
+    Taken guard(refreshGuard_);
+    const bool wasWaiting = waiting_;
+    waiting_ = true;
+    ReadChangedControl();
+    if (start_ || refreshAsked_ || filterChanged_) {
+        start_ = refreshAsked_ = filterChanged_ = false;
+        if (firstRefreshDone_) {
+            assignStep();
+        } else {
+            firstRefreshDone_ = true;
+        }
+        refreshEvent();
+        if (!close_) {
+            for (PanelSection* s : sections_)
+                s->reload(keepPosition_);
+            reloadList(keepPosition_);
+            keepPosition_ = false;
+            for (PanelSection* s : sections_)
+                s->blank();
+            blankStep();
+            showVariables();
+        }
+    }
+    waiting_ = wasWaiting;
+    QZ_DISP_MOD::restoreStartupPointer();
+}
+
+void QzPanel::Qz_Enter_exec(bool validateCurrentCell) {
+    Busy busy(this);
+    Q_UNUSED(validateCurrentCell);
+    bool handled = false;
+    for (PanelSection* s : sections_)
+        handled = handled || s->enter();
+    if (!handled && !enterEvent()) Refresh();
+    endHandler();
+}
+
+void QzPanel::Form_KeyDown(int& key, Qt::KeyboardModifiers shift) {
+    if (key == Qt::Key_F1) {
+        QString topic;
+        for (PanelSection* s : sections_)
+            if (topic.isEmpty()) topic = s->helpTopic();
+        key = 0;
+        helpRequested(topic);
+        return;
+    }
+    if (key == Qt::Key_F5) {
+        refreshAsked_ = true;
+        Refresh();
+        key = 0;
+        return;
+    }
+    if (key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt) return;
+    const bool noModifier = !(shift & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && noModifier) {
+        key = 0;
+        Qz_Enter_exec(true);
+    }
+}
+
+void QzPanel::Btn_cancel_Click() {
+    Busy busy(this);
+    if (!handlerGuard_) {
+        Taken guard(handlerGuard_);
+        unload(CloseReason::Cancel);
+    }
+    endHandler();
+}
+
+void QzPanel::guarded(const std::function<void()>& body) {
+    Busy busy(this);
+    if (!handlerGuard_) {
+        Taken guard(handlerGuard_);
+        body();
+    }
+    endHandler();
+}
+
+void QzPanel::endHandler() {
+    if (close_ && loaded_) unload(CloseReason::Code);
+}
+
+void QzPanel::onClick(const QString& name, const std::function<void()>& body) {
+    if (auto* b = control<QAbstractButton>(name)) {
+        connect(b, &QAbstractButton::clicked, this, [this, body] { guarded(body); });
+    }
+}
+
+void QzPanel::onMenuAction(const QString& caption, const std::function<void()>& body) {
+    menuActions_.append({caption, body});
+}
+
+void QzPanel::callPanel(const std::function<void()>& call, bool keepPosition) {
+    Busy busy(this);
+    ReadChangedControl();
+    for (PanelSection* s : sections_)
+        s->readRow();
+    readGridRow();
+    waiting_ = true;
+    call();
+    waiting_ = false;
+    if (!loaded_ || QZ_DISP_MOD::ended()) return; // closed with the main window meanwhile
+    refreshAsked_ = true;
+    start_ = true;
+    if (keepPosition) keepPosition_ = true;
+    Refresh();
+}
+
+void QzPanel::watchCombo(const QString& name, int fieldNumber, const std::function<void()>& onChoice,
+                         const bool* inSet) {
+    auto* combo = control<QComboBox>(name);
+    if (!combo) return;
+    comboFields_.insert(combo, fieldNumber);
+    connect(combo, &QComboBox::activated, this, [this, fieldNumber, onChoice, inSet] {
+        if (close_ || (inSet && *inSet)) return;
+        Busy busy(this);
+        currentField_ = fieldNumber;
+        ReadChangedControl();
+        if (onChoice) onChoice();
+        endHandler();
+    });
+}
+
+QWidget* QzPanel::control(const QString& name) const {
+    return findChild<QWidget*>(name);
+}
+
+QZDCJET& QzPanel::combo(const QString& name) {
+    auto& binding = combos_[name];
+    // A name the table does not bind is a programming error; a binding of no control
+    // answers every question with its empty values.
+    if (!binding) {
+        qCritical("%s: no combo box bound as %s", qPrintable(panelName()), qPrintable(name));
+        Q_ASSERT(binding);
+        binding = std::make_unique<QZDCJET>();
+    }
+    return *binding;
+}
+
+void QzPanel::onChoice(const QString& name, std::function<void()> handler) {
+    choiceHandlers_.insert(name, std::move(handler));
+}
+
+void QzPanel::bindTableCombos() {
+    for (const ControlSpec& c : setup_.controls) {
+        const auto it = combos_.find(c.name);
+        if (it == combos_.end()) continue;
+        QZDCJET& binding = *it->second;
+        if (!c.listTable.isEmpty() && db::hasAppDb()) {
+            binding.Sorted(true);
+            binding.SourceDB(db::appDb());
+            binding.SourceTbl(c.listTable);
+            binding.SourceKey(c.listKey);
+            binding.SourceField(c.listText);
+            binding.FillControl();
+        } else if (!c.listEntries.isEmpty()) {
+            binding.Clear();
+            for (const ComboEntry& e : c.listEntries)
+                binding.AddItem(e.key, e.text);
+        }
+    }
+}
+
+void QzPanel::showVariables() {
+    for (PanelSection* s : sections_)
+        s->display();
+    displayStep();
+}
+
+void QzPanel::helpRequested(const QString& topic) {
+    Q_UNUSED(topic); // no compiled help ships: every topic is in the manual
+    openUserManual();
+}
+
+bool QzPanel::openUserManual() {
+    return clsQZShell().QZOpenDoc(userManual) == 0;
+}
+
+// ---- Keys ------------------------------------------------------------------------------
+
+void QzPanel::installKeyFilter(QWidget* w) {
+    w->removeEventFilter(this); // once per widget
+    w->installEventFilter(this);
+}
+
+bool QzPanel::eventFilter(QObject* watched, QEvent* event) {
+    // Controls made after the load (a grid's cell editor) see the keys as the others do.
+    if (event->type() == QEvent::ChildAdded) {
+        if (auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child()))
+            installKeyFilter(child);
+        return false;
+    }
+    if ((event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) &&
+        comboFields_.contains(watched)) {
+        Busy busy(this);
+        if (event->type() == QEvent::FocusIn) {
+            currentField_ = comboFields_.value(watched);
+            endHandler();
+        } else {
+            ReadChangedControl();
+            currentField_ = 0;
+            showVariables();
+        }
+        return false;
+    }
+    if (event->type() == QEvent::KeyPress) {
+        auto* target = qobject_cast<QWidget*>(watched);
+        if (target) return filterKey(target, static_cast<QKeyEvent*>(event));
+    }
+    if (event->type() == QEvent::ContextMenu &&
+        static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Mouse)
+        return rightClickOnField(watched);
+    return QWidget::eventFilter(watched, event);
+}
+
+void QzPanel::passFocusOn(QWidget* locked) {
+    for (QWidget* next = locked->nextInFocusChain(); next && next != locked;
+         next = next->nextInFocusChain()) {
+        if (!isAncestorOf(next) || !(next->focusPolicy() & Qt::TabFocus) || !next->isEnabled() ||
+            !next->isVisibleTo(this))
+            continue;
+        next->setFocus(Qt::TabFocusReason);
+        return;
+    }
+}
+
+// ---- Entry pop-ups ---------------------------------------------------------------------
+
+bool QzPanel::rightClickOnField(QObject* watched) {
+    auto* field = qobject_cast<QLineEdit*>(watched);
+    const entry_popups::Popup popup = entry_popups::popupOf(field);
+    if (popup == entry_popups::Popup::None) return false;
+    // Not while the panel starts, waits for a panel it called or closes.
+    if (!open_ || waiting_ || close_) return true;
+    guarded([&] {
+        QPointer<QLineEdit> alive(field);
+        entry_popups::QuietFocus quiet(this);
+        // The panel holds the focus meanwhile, so that disabling the field moves it nowhere.
+        setFocus(Qt::OtherFocusReason);
+        field->setEnabled(false);
+        const QString result = entry_popups::run(popup, field);
+        if (!alive || !loaded_) return;
+        field->setEnabled(true);
+        // The field's length limits typing, not the result: a number too long is clamped by
+        // the reading, never cut.
+        const int typed = field->maxLength();
+        field->setMaxLength(32767);
+        field->setText(result);
+        readBackField(field);
+        field->setMaxLength(typed);
+        field->setFocus(Qt::OtherFocusReason);
+    });
+    return true;
+}
+
+void QzPanel::readBackField(QWidget* field) {
+    for (PanelSection* s : sections_)
+        if (s->readBack(field)) return;
+    ReadChangedControl();
+    showVariables();
+}
+
+bool QzPanel::filterKey(QWidget* target, QKeyEvent* event) {
+    Busy busy(this);
+    // A key reaches the control first and then bubbles to its parents, which are watched
+    // too: act once, on the widget that received it.
+    if (QApplication::focusWidget() && target != QApplication::focusWidget() &&
+        target->isAncestorOf(QApplication::focusWidget()))
+        return false;
+
+    // An open list (a combo box's drop-down) keeps its own keys: Enter chooses the entry
+    // and Esc closes the list, without reaching the panel's Enter or its cancel button.
+    if (target->window()->windowType() == Qt::Popup) return false;
+
+    int key = event->key();
+    // The panel's key handler, under the handler guard.
+    if (handlerGuard_) {
+        // Keys typed while a handler runs are not acted on.
+        return key != Qt::Key_Tab && key != Qt::Key_Backtab;
+    }
+    {
+        Taken guard(handlerGuard_);
+        Form_KeyDown(key, event->modifiers());
+    }
+    if (close_ && loaded_) {
+        unload(CloseReason::Code);
+        return true;
+    }
+    if (!loaded_) return true;
+
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    QWidget* field = target;
+    // The line edit of an editable combo box belongs to the combo box.
+    if (qobject_cast<QLineEdit*>(target) && qobject_cast<QComboBox*>(target->parentWidget()))
+        field = target->parentWidget();
+    // A grid's cell editor belongs to the grid.
+    for (QWidget* p = target; p && p != this; p = p->parentWidget()) {
+        if (qobject_cast<QAbstractItemView*>(p)) field = p;
+    }
+    const ControlKind kind = controlKind(field);
+    const bool isField = qobject_cast<QLineEdit*>(field) || qobject_cast<QComboBox*>(field) ||
+                         qobject_cast<QAbstractItemView*>(field);
+    if (event->key() == Qt::Key_Escape) {
+        for (const ControlSpec& c : setup_.controls) {
+            if (!c.isCancel) continue;
+            auto* b = control<QAbstractButton>(c.name);
+            if (b && b->isEnabled()) b->click();
+            return true;
+        }
+        return key == 0;
+    }
+    if (enter && isField) {
+        QZ_AXFUN::SendTab();
+        return true;
+    }
+    // Enter on a button presses it, as on the desktop the panels come from.
+    if (enter && qobject_cast<QAbstractButton*>(field)) {
+        static_cast<QAbstractButton*>(field)->click();
+        return true;
+    }
+    if (field->property("qzLocked").toBool() && key != Qt::Key_Tab && key != Qt::Key_Backtab) return true;
+    if (kind == ControlKind::NumericEdit && !event->text().isEmpty() &&
+        !qz_stdfu_mod::IsNumberKey(event->text().at(0).unicode()))
+        return true;
+    return key == 0;
+}
