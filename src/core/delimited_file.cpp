@@ -79,10 +79,21 @@ bool latin1Alike(QByteArrayView bytes) {
     return true;
 }
 
-bool allDigits(QStringView t) {
-    for (const QChar c : t)
-        if (c < u'0' || c > u'9') return false;
-    return !t.isEmpty();
+// The value of a part of a date: one to four digits; -1 for any other text.
+int datePart(QStringView t) {
+    if (t.isEmpty() || t.size() > 4) return -1;
+    int v = 0;
+    for (const QChar c : t) {
+        if (c < u'0' || c > u'9') return -1;
+        v = v * 10 + (c.unicode() - u'0');
+    }
+    return v;
+}
+
+// The text without blanks at its ends; most fields have none, which costs one look at each end.
+QStringView trimmedView(QStringView t) {
+    if (!t.isEmpty() && !t.front().isSpace() && !t.back().isSpace()) return t;
+    return t.trimmed();
 }
 
 } // namespace
@@ -191,8 +202,20 @@ bool DelimitedReader::next() {
         if (record.trimmed().isEmpty()) continue;
         line_ = linesTaken_;
         qsizetype from = 0;
-        for (qsizetype at; (at = record.indexOf(separator_, from)) >= 0; from = at + 1)
-            fields_.append(record.sliced(from, at - from));
+        if (separator_.unicode() < 0x80 && record.size() == bytes.size()) {
+            // Each byte gave one character and an ASCII separator is its own byte: the
+            // separators are found among the bytes.
+            const char separator = char(separator_.unicode());
+            const char* const data = bytes.data();
+            while (const void* at = std::memchr(data + from, separator, size_t(bytes.size() - from))) {
+                const qsizetype i = static_cast<const char*>(at) - data;
+                fields_.append(record.sliced(from, i - from));
+                from = i + 1;
+            }
+        } else {
+            for (qsizetype at; (at = record.indexOf(separator_, from)) >= 0; from = at + 1)
+                fields_.append(record.sliced(from, at - from));
+        }
         fields_.append(record.sliced(from));
         return true;
     }
@@ -292,20 +315,24 @@ qint64 DelimitedReader::integer(int index) {
 QzDate DelimitedReader::date(int index, const QString& order, QChar separator) {
     const QStringView* f = field(index);
     if (!f) return QzDate();
-    const QStringView t = f->trimmed();
+    const QStringView t = trimmedView(*f);
     if (t.isEmpty()) return QzDate();
     QzDate result;
     QString fault = QStringLiteral("no es una fecha válida");
-    if (t.count(separator) == 2 && order.size() == 3) {
+    // Where the parts end: at the two separators and at the end of the text.
+    qsizetype ends[3] = {};
+    int separators = 0;
+    for (qsizetype i = 0; i < t.size() && separators < 3; ++i)
+        if (t[i] == separator) ends[separators++] = i;
+    if (separators == 2 && order.size() == 3) {
+        ends[2] = t.size();
         int y = -1, m = 0, d = 0;
-        bool allOk = true;
+        bool allOk = true, fullYear = false;
         qsizetype from = 0;
         for (int i = 0; i < 3; ++i) {
-            qsizetype at = t.indexOf(separator, from);
-            if (at < 0) at = t.size();
-            const QStringView p = t.sliced(from, at - from).trimmed();
-            from = at + 1;
-            const int v = allDigits(p) && p.size() <= 4 ? p.toInt() : -1;
+            const QStringView p = trimmedView(t.sliced(from, ends[i] - from));
+            from = ends[i] + 1;
+            const int v = datePart(p);
             const QChar which = order[i].toLower();
             if (which == u'y') {
                 // A year of four digits, or two by the system's rule; one or three digits are
@@ -314,6 +341,7 @@ QzDate DelimitedReader::date(int index, const QString& order, QChar separator) {
                     allOk = false;
                     fault += QStringLiteral(": el año debe tener cuatro cifras");
                 }
+                fullYear = p.size() == 4;
                 y = v;
             } else if (which == u'm') {
                 m = p.size() <= 2 ? v : -1;
@@ -322,10 +350,14 @@ QzDate DelimitedReader::date(int index, const QString& order, QChar separator) {
             }
             allOk = allOk && v >= 0;
         }
-        if (allOk && y >= 0 && m >= 0 && d >= 0) result = qzdtfun_mod::YmdToDate(y, m, d);
+        if (allOk && y >= 0 && m >= 0 && d >= 0) {
+            // A year written whole gives the day itself when the month has it, the empty date
+            // otherwise; a year of two digits goes through the system's rule.
+            result = fullYear ? QzDate::fromYmd(y, m, d) : qzdtfun_mod::YmdToDate(y, m, d);
+        }
         // The calendar carries a surplus day forward (29/02 of a common year would give
         // 1 March): only a day the month really has is a date of the file.
-        if (!result.isEmpty() && (result.month() != m || result.day() != d)) result = QzDate();
+        if (!fullYear && !result.isEmpty() && (result.month() != m || result.day() != d)) result = QzDate();
     }
     if (result.isEmpty()) fail(index, fault);
     return result;

@@ -23,7 +23,7 @@ QzDate QzDate::fromSerial(double serial) {
 
 QzDate QzDate::fromYmd(int year, int month, int day) {
     if (year < 100 || year > 9999 || !QDate::isValid(year, month, day)) return QzDate();
-    return fromQDate(QDate(year, month, day));
+    return QzDate(double(kEpoch.daysTo(QDate(year, month, day))));
 }
 
 QzDate QzDate::fromQDate(const QDate& d) {

@@ -318,8 +318,15 @@ void Cursor::standOnRowOf(const Statement& st) {
     rowid_ = st.int64(0);
     if (!row_) row_.emplace();
     row_->resize(size_t(facts_->columns.size()));
-    for (size_t i = 0; i < row_->size(); ++i)
-        (*row_)[i] = st.value(int(i) + 1);
+    for (size_t i = 0; i < row_->size(); ++i) {
+        QVariant& value = (*row_)[i];
+        // NULL, the fields a limited read leaves out among them, needs no value made.
+        if (st.isNull(int(i) + 1)) {
+            if (value.isValid()) value = QVariant();
+        } else {
+            value = st.value(int(i) + 1);
+        }
+    }
     placeOnRow();
 }
 

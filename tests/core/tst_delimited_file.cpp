@@ -41,6 +41,26 @@ private slots:
         QVERIFY(!r.next());
     }
 
+    // Fields split the same after bytes that decode to Latin-1, to a character of their own
+    // (the euro sign) or to a control, whatever the separator.
+    void fieldsAfterAnyByte_data() {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QChar>("separator");
+        QTest::newRow("Latin-1") << QByteArray("A\xf1o;25/05/2023;x") << QChar(u';');
+        QTest::newRow("euro sign") << QByteArray("\x80;25/05/2023;x") << QChar(u';');
+        QTest::newRow("undefined byte") << QByteArray("\x81|25/05/2023|x") << QChar(u'|');
+    }
+    void fieldsAfterAnyByte() {
+        QFETCH(QByteArray, line);
+        QFETCH(QChar, separator);
+        DelimitedReader r;
+        QCOMPARE(r.open(write(line + "\r\n"), separator), 0);
+        QVERIFY(r.next());
+        QCOMPARE(r.fieldCount(), 3);
+        QCOMPARE(r.date(1), ymd(2023, 5, 25));
+        QCOMPARE(r.rawField(2), QStringView(u"x"));
+    }
+
     void dateFields_data() {
         QTest::addColumn<QByteArray>("field");
         QTest::addColumn<QzDate>("date");
@@ -55,6 +75,11 @@ private slots:
         QTest::newRow("empty") << QByteArray("") << QzDate() << true;
         QTest::newRow("words") << QByteArray("mayo") << QzDate() << false;
         QTest::newRow("two parts") << QByteArray("25/05") << QzDate() << false;
+        QTest::newRow("four parts") << QByteArray("1/2/3/2024") << QzDate() << false;
+        QTest::newRow("blanks around the parts") << QByteArray(" 1 / 2 / 2020 ") << ymd(2020, 2, 1) << true;
+        QTest::newRow("month 13") << QByteArray("01/13/2024") << QzDate() << false;
+        QTest::newRow("day 0") << QByteArray("00/01/2024") << QzDate() << false;
+        QTest::newRow("last day of the calendar") << QByteArray("31/12/9999") << ymd(9999, 12, 31) << true;
     }
     void dateFields() {
         QFETCH(QByteArray, field);

@@ -580,6 +580,29 @@ private slots:
         QCOMPARE(c.value("PCABESSEC"), QVariant(qlonglong(0)));
     }
 
+    // A cursor that reads some fields gives them and its index's keys row after row; the
+    // others read as NULL, and every field comes back once it reads them all again.
+    void readOnlyGivesItsFieldsAndTheKeys() {
+        support::TempDataFolder data;
+        for (int n = 1; n <= 3; ++n)
+            QVERIFY(
+                data.db().exec(QStringLiteral("INSERT INTO PERDETA (MaeAgente, PDetNro, PDetObs, PDetAnula) "
+                                              "VALUES ('S-1', %1, 'OBS %1', 1)")
+                                   .arg(n)));
+        Cursor c(data.db(), "PERDETA", "IPERDETA");
+        c.readOnly({QStringLiteral("PDetObs")});
+        QStringList seen;
+        for (c.moveFirst(); !c.eof(); c.moveNext()) {
+            seen << c.text("PDetObs") + '/' + QString::number(c.int32("PDetNro"));
+            QVERIFY(c.isNull("PDetAnula"));
+        }
+        QCOMPARE(seen.join(','), QStringLiteral("OBS 1/1,OBS 2/2,OBS 3/3"));
+        c.readOnly({});
+        QVERIFY(c.moveLast());
+        QCOMPARE(c.int16("PDetAnula"), int16_t(1));
+        QCOMPARE(c.text("PDetObs"), QStringLiteral("OBS 3"));
+    }
+
     // Typed values go in and come back exactly; texts are cut to their width.
     void typedValuesRoundTrip() {
         support::TempDataFolder data;
