@@ -147,11 +147,7 @@ class TstDeedPanels : public QObject {
     void withOwnPanel(const std::function<void(WNUEVAPERCEPCION&)>& body) {
         through(
             "WNUEVAPERCEPCION",
-            [] {
-                QString agent = kAgent;
-                qint16 year = 2023, month = 5, sequence = 0;
-                WNUEVAPERCEPCION::QZObjDsp(agent, year, month, sequence);
-            },
+            [] { open("WNUEVAPERCEPCION"); },
             [&](QzPanel& p) { body(static_cast<WNUEVAPERCEPCION&>(p)); }, After::Close);
     }
     void withModPanel(int number, const std::function<void(WMODFICAPERCEPCION&)>& body,
@@ -402,11 +398,7 @@ private slots:
         auto other = bench.data().openSecondConnection();
         through(
             "WNUEVAPERCEPCION",
-            [] {
-                QString agent = kAgent;
-                qint16 year = 2023, month = 5, sequence = 0;
-                WNUEVAPERCEPCION::QZObjDsp(agent, year, month, sequence);
-            },
+            [] { open("WNUEVAPERCEPCION"); },
             [&](QzPanel& p) {
                 typeAndLeave(&p, "edtQZVPcabfecha", "10/05/2023");
                 choose(&p, "dynQZVPcabpadnro", "CONTRIBUYENTE DE PRUEBA");
@@ -463,11 +455,7 @@ private slots:
         QFETCH(QString, message);
         through(
             "WNUEVAPERCEPCIONEXTRA",
-            [] {
-                QString agent = kAgent;
-                qint16 year = 2023, month = 5, sequence = 0;
-                WNUEVAPERCEPCIONEXTRA::QZObjDsp(agent, year, month, sequence);
-            },
+            [] { open("WNUEVAPERCEPCIONEXTRA"); },
             [&](QzPanel& p) {
                 QCOMPARE(text(&p, "edtQZVPcabespro"), QString("E"));
                 if (!date.isEmpty()) typeAndLeave(&p, "edtQZVPcabfecha", date);
@@ -496,11 +484,7 @@ private slots:
         QVERIFY(support::insertDeedHeader(db(), h));
         through(
             "WNUEVAPERCEPCIONEXTRA",
-            [] {
-                QString agent = kAgent;
-                qint16 year = 2023, month = 5, sequence = 0;
-                WNUEVAPERCEPCIONEXTRA::QZObjDsp(agent, year, month, sequence);
-            },
+            [] { open("WNUEVAPERCEPCIONEXTRA"); },
             [&](QzPanel& p) {
                 typeAndLeave(&p, "edtQZVPcabesano", "2023");
                 typeAndLeave(&p, "edtQZVPcabesnro", "55");
