@@ -249,12 +249,35 @@ FieldKind Cursor::kindOf(int col) const {
 }
 
 void Cursor::clearRow() {
+    deferred_ = nullptr;
     row_.reset();
     rowid_ = 0;
     rowToRead_ = false;
 }
 
+void Cursor::readDeferredRow() {
+    if (!deferred_) return;
+    const Statement& st = *deferred_;
+    deferred_ = nullptr;
+    // A statement its closed connection let go holds nothing more: the fields read empty.
+    const bool held = st.isPrepared();
+    for (size_t i = 0; i < row_->size(); ++i) {
+        QVariant& value = (*row_)[i];
+        // NULL, the fields a limited read leaves out among them, needs no value made.
+        if (!held || st.isNull(int(i) + 1)) {
+            if (value.isValid()) value = QVariant();
+        } else {
+            value = st.value(int(i) + 1);
+        }
+    }
+    // The key fields were read with the row: they stay what they were.
+    if (held || !indexFacts_ || !placeKey_) return;
+    for (size_t i = 0; i < indexFacts_->keys.size() && i < placeKey_->size(); ++i)
+        if (const int col = indexFacts_->keys[i].col; col >= 0) (*row_)[size_t(col)] = (*placeKey_)[i];
+}
+
 void Cursor::readInsertedRow() {
+    readDeferredRow();
     if (!rowToRead_) return;
     rowToRead_ = false;
     const Error kept = error_; // reading it back is no call of the caller's
@@ -284,6 +307,7 @@ void Cursor::begin() {
 }
 
 template <class Sql> Statement& Cursor::statement(const QByteArray& shape, const Sql& sql) {
+    readDeferredRow(); // the statement reset below may be the one the row stands on
     auto it = statements_.find(shape);
     // Prepared again when its connection was closed and opened again meanwhile.
     if (it == statements_.end() || !(*it)->isPrepared())
@@ -306,6 +330,7 @@ std::vector<QVariant> Cursor::readRow(Statement& st, qint64& rowid) const {
 // Makes `row` the current row and the place of the walk.
 void Cursor::standOn(qint64 rowid, std::vector<QVariant> row) {
     rowToRead_ = false;
+    deferred_ = nullptr;
     rowid_ = rowid;
     row_ = std::move(row);
     placeOnRow();
@@ -318,15 +343,11 @@ void Cursor::standOnRowOf(const Statement& st) {
     rowid_ = st.int64(0);
     if (!row_) row_.emplace();
     row_->resize(size_t(facts_->columns.size()));
-    for (size_t i = 0; i < row_->size(); ++i) {
-        QVariant& value = (*row_)[i];
-        // NULL, the fields a limited read leaves out among them, needs no value made.
-        if (st.isNull(int(i) + 1)) {
-            if (value.isValid()) value = QVariant();
-        } else {
-            value = st.value(int(i) + 1);
-        }
-    }
+    // The key fields now (they are the place of the walk), the others when first needed.
+    if (indexFacts_)
+        for (const IndexFacts::Key& k : indexFacts_->keys)
+            if (k.col >= 0) (*row_)[size_t(k.col)] = st.value(k.col + 1);
+    deferred_ = &st;
     placeOnRow();
 }
 
@@ -348,6 +369,7 @@ template <class Sql> bool Cursor::fetch(const QByteArray& shape, const Sql& sql,
     const bool found = st.next();
     if (found) {
         standOnRowOf(st);
+        readDeferredRow();
     } else if (!st.ok()) {
         error_ = st.error();
     }
@@ -424,6 +446,9 @@ bool Cursor::runStages() {
 bool Cursor::stepWalk() {
     Walk& w = *walk_;
     Statement& st = *w.statement;
+    // The row the statement leaves is never read again: the move stands on the next row
+    // or on none.
+    if (deferred_ == &st) deferred_ = nullptr;
     if (st.next()) {
         standOnRowOf(st);
         return true;
@@ -459,6 +484,7 @@ bool Cursor::moveFromPlace(bool forward) {
 void Cursor::releaseRead() {
     walksToRelease().remove(this);
     if (!walk_) return;
+    readDeferredRow();
     if (walk_->statement) walk_->statement->reset();
     walk_.reset();
 }
@@ -648,16 +674,42 @@ bool Cursor::isNull(const QString& field) const {
     return stored(field).isNull();
 }
 
+// A walk's row is read by the list straight from its statement, each field by its kind as
+// it is stored; another kind goes through the stored value as any row's does.
 QString Cursor::textAt(int column) const {
+    if (const Statement* st = deferredSource(); st && column >= 0 && column < int(row_->size())) {
+        switch (st->columnType(column + 1)) {
+        case Statement::ColumnType::Text:
+            return st->text(column + 1);
+        case Statement::ColumnType::Null:
+            return QString();
+        default:
+            return st->value(column + 1).toString();
+        }
+    }
     const QVariant& v = storedAt(column);
     return v.isNull() ? QString() : v.toString();
 }
 
 qint64 Cursor::wholeAt(int column) const {
+    if (const Statement* st = deferredSource(); st && column >= 0 && column < int(row_->size())) {
+        if (st->columnType(column + 1) == Statement::ColumnType::Integer) return st->int64(column + 1);
+        return toInt64(st->value(column + 1));
+    }
     return toInt64(storedAt(column));
 }
 
 Money Cursor::moneyAt(int column) const {
+    if (const Statement* st = deferredSource(); st && column >= 0 && column < int(row_->size())) {
+        switch (st->columnType(column + 1)) {
+        case Statement::ColumnType::Integer:
+            return Money::fromRaw(st->int64(column + 1));
+        case Statement::ColumnType::Null:
+            return Money();
+        default:
+            break; // as any row's
+        }
+    }
     const QVariant& v = storedAt(column);
     if (v.isNull()) return Money();
     if (v.typeId() == QMetaType::Double) return Money::fromRaw(std::llround(v.toDouble() * Money::kScale));
@@ -666,6 +718,16 @@ Money Cursor::moneyAt(int column) const {
 }
 
 QzDate Cursor::dateAt(int column) const {
+    if (const Statement* st = deferredSource(); st && column >= 0 && column < int(row_->size())) {
+        switch (st->columnType(column + 1)) {
+        case Statement::ColumnType::Text:
+            return QzDate::fromStorage(st->text(column + 1));
+        case Statement::ColumnType::Null:
+            return QzDate();
+        default:
+            break; // as any row's
+        }
+    }
     const QVariant& v = storedAt(column);
     return v.isNull() ? QzDate() : QzDate::fromStorage(v.toString());
 }

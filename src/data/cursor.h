@@ -198,8 +198,11 @@ private:
     void releaseAtNextEvents();
     bool loadRowid(qint64 rowid);
     void clearRow();
-    // Reads the row just inserted, on its first use.
+    // Reads the row just inserted, on its first use; and a walk's row whole.
     void readInsertedRow();
+    void readDeferredRow();
+    // The statement a field of the current row is read from, or none (row_ holds it).
+    const Statement* deferredSource() const { return deferred_ && deferred_->isPrepared() ? deferred_ : nullptr; }
     void clearPending();
     int bindPending(Statement& st);
     void begin();
@@ -220,6 +223,10 @@ private:
     std::optional<std::vector<QVariant>> row_;
     qint64 rowid_ = 0;
     bool rowToRead_ = false; // the current row is the one just inserted, not read yet
+    // A walk's row: the statement still stands on it and holds its fields; only the key
+    // fields are in row_. A list reads the fields straight from the statement; anything
+    // else, and anything that moves or resets the statement, takes the whole row first.
+    const Statement* deferred_ = nullptr;
     // The place of the cursor: key values and rowid of the last row stood on.
     std::optional<std::vector<QVariant>> placeKey_;
     qint64 placeRowid_ = 0;

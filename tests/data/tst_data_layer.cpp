@@ -1,6 +1,7 @@
 // The database layer: schema of a new database, record-access conventions, the
 // start-up open/create step.
 
+#include "core/dates.h"
 #include "core/clock.h"
 #include "data/app_database.h"
 #include "data/cursor.h"
@@ -601,6 +602,42 @@ private slots:
         QVERIFY(c.moveLast());
         QCOMPARE(c.int16("PDetAnula"), int16_t(1));
         QCOMPARE(c.text("PDetObs"), QStringLiteral("OBS 3"));
+    }
+
+    // A walk's row read field by field while its statement stands on it gives what the
+    // same row gives once whole: after the read lock is let go, and found again.
+    void aWalksRowReadsTheSameWhileItsStatementHoldsIt() {
+        support::TempDataFolder data;
+        QVERIFY(data.db().exec(
+            QStringLiteral("INSERT INTO PERDETA (MaeAgente, PDetNro, PDetObs, PDetImpSel, PDetFecVen, PDetAnula) "
+                           "VALUES ('S-1', 1, 'OBS 1', 123456, '2024-02-29', NULL), "
+                           "('S-1', 2, NULL, '7.5', '', 2), ('S-1', 3, 42, NULL, NULL, '3')")));
+        Cursor c(data.db(), "PERDETA", "IPERDETA");
+        const auto fields = [&] {
+            return QStringList{c.text("PDetObs"), c.money("PDetImpSel").toString(4), qzdtfun_mod::DateToCompactText(c.date("PDetFecVen")),
+                               QString::number(c.int16("PDetAnula")), QString::number(c.int32("PDetNro"))}
+                .join('|');
+        };
+        QStringList walked, whole;
+        for (c.moveFirst(); !c.eof(); c.moveNext()) {
+            walked << fields();
+            c.releaseRead(); // the row is kept whole; the walk goes on from its place
+            whole << fields();
+        }
+        QCOMPARE(walked, whole);
+        QCOMPARE(walked.size(), 3);
+        QVERIFY(c.moveFirst());
+        QCOMPARE(fields(), whole.first());
+        QCOMPARE(walked.first().section('|', 0, 1), QStringLiteral("OBS 1|12.3456"));
+        QCOMPARE(walked.at(1).section('|', 1, 1), QStringLiteral("7.5000"));
+        QCOMPARE(walked.at(2).section('|', 0, 0), QStringLiteral("42"));
+        // A change through the cursor after a walk writes the row it stands on.
+        QVERIFY(c.moveNext());
+        QVERIFY(c.edit());
+        c.set("PDetObs", "CAMBIADA");
+        QVERIFY(c.update());
+        QCOMPARE(c.text("PDetObs"), QStringLiteral("CAMBIADA"));
+        QCOMPARE(c.money("PDetImpSel").toString(4), QStringLiteral("7.5000"));
     }
 
     // Typed values go in and come back exactly; texts are cut to their width.

@@ -70,7 +70,7 @@ private slots:
 
     void aListThatLoadsTheRestShowsItsFirstPageFirst() {
         VectorSource source;
-        source.rows = numberedRows(9000);
+        source.rows = numberedRows(25000);
         WorkList list(fixtureColumns());
         list.setSource(&source, true);
         list.setLoadsTheRest(true);
@@ -83,16 +83,16 @@ private slots:
         // The rest comes a stretch at a time from the event loop, every row once, in order.
         QTRY_VERIFY(list.endOfBase());
         QCOMPARE(completed.count(), 1);
-        QCOMPARE(list.lastLine(), 8999);
-        QCOMPARE(source.visited, 9000);
-        QCOMPARE(work::toInt(list.table().readLines(8999, 1).at(0).values[1]), 8999);
+        QCOMPARE(list.lastLine(), 24999);
+        QCOMPARE(source.visited, 25000);
+        QCOMPARE(work::toInt(list.table().readLines(24999, 1).at(0).values[1]), 24999);
         // A reload in the middle of the rest starts again: the stretch asked for before
         // adds nothing to the new load.
         list.load(1, -1);
         QCoreApplication::processEvents();
         list.load(1, -1);
         QTRY_VERIFY(list.endOfBase());
-        QCOMPARE(list.lastLine(), 8999);
+        QCOMPARE(list.lastLine(), 24999);
         QCOMPARE(completed.count(), 2);
         // Nothing more is loaded once the list is closed.
         list.load(1, -1);

@@ -126,7 +126,7 @@ void WorkList::load(int mode, qint64 requestedLine) {
 
 void WorkList::loadTheRestLater() {
     QTimer::singleShot(0, this, [this, number = loadNumber_] {
-        if (number == loadNumber_ && !endOfBase_) load(2, lastLine_ + kStretch);
+        if (number == loadNumber_ && !endOfBase_) load(2, lastLine_ + kLaterStretch);
     });
 }
 
