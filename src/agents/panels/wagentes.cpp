@@ -3,7 +3,6 @@
 #include "agents/panels/agent_calls.h"
 #include "agents/panels/wdatos.h"
 #include "agents/panels/weliminaagente.h"
-#include "core/numbers.h"
 #include "reference/localities.h"
 #include "ui/runtime/filter_field.h"
 

@@ -2,7 +2,6 @@
 
 #include "agents/panels/wdatoscontrib.h"
 #include "agents/taxpayer_record.h"
-#include "core/numbers.h"
 #include "reference/localities.h"
 #include "ui/runtime/filter_field.h"
 

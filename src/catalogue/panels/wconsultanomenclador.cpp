@@ -3,7 +3,6 @@
 #include "catalogue/catalogue_import.h"
 #include "catalogue/catalogue_listing.h"
 #include "catalogue/panels/wvertodos.h"
-#include "core/numbers.h"
 #include "ui/lists/work_grid.h"
 #include "ui/runtime/app_state.h"
 #include "ui/runtime/window_host.h"

@@ -1,6 +1,5 @@
 #include "reference/panels/wlocalidad.h"
 
-#include "core/numbers.h"
 #include "core/texts.h"
 #include "reference/panels/tlocalidad.h"
 #include "reference/reference_lists.h"
