@@ -148,6 +148,11 @@ void ListSectionBase::addAction(Action action) {
     actions_.append(std::move(action));
 }
 
+void ListSectionBase::setLoadsTheRest(bool on, std::function<void()> loaded) {
+    loadsTheRest_ = on;
+    loaded_ = std::move(loaded);
+}
+
 bool ListSectionBase::createTable() {
     list_ = std::make_unique<WorkList>(columns_);
     if (!list_->open()) return false; // the user was told why the list has no table
@@ -157,6 +162,11 @@ bool ListSectionBase::createTable() {
         QObject::connect(list_.get(), &WorkList::rowsReplaced, list_.get(), [this] { showRowCount(); });
         QObject::connect(list_.get(), &WorkList::rowsAppended, list_.get(), [this] { showRowCount(); });
     }
+    list_->setLoadsTheRest(loadsTheRest_);
+    if (loaded_)
+        QObject::connect(list_.get(), &WorkList::loadCompleted, list_.get(), [this] {
+            if (!isClosing()) loaded_();
+        });
     return true;
 }
 
