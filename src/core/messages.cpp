@@ -42,6 +42,19 @@ bool askYesNo(const QString& text, const QString& title) {
     return box(text, YesNo | Question | DefaultButton2, title) == Yes;
 }
 
+void inform(const QString& text) {
+    box(text, OkOnly | Information);
+}
+
+void inform(const QStringList& texts) {
+    for (const QString& text : texts)
+        inform(text);
+}
+
+void warn(const QString& text) {
+    box(text, OkOnly | Exclamation);
+}
+
 int defaultAnswer(int style) {
     const int buttons = style & 7;
     const int which = (style & DefaultButton3) ? 2 : (style & DefaultButton2) ? 1 : 0;

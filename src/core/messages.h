@@ -45,6 +45,11 @@ void setAppTitle(const QString& title);
 int box(const QString& text, int style = OkOnly, const QString& title = QString());
 // Yes/No question whose default is No; true for Yes.
 bool askYesNo(const QString& text, const QString& title = QString());
+// A notice with an OK button: information, one box per text in turn.
+void inform(const QString& text);
+void inform(const QStringList& texts);
+// A warning with an OK button.
+void warn(const QString& text);
 
 // The answer a box gives when the user just presses Enter.
 int defaultAnswer(int style);

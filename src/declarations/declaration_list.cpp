@@ -53,10 +53,6 @@ DeclarationRow readRow(const db::Statement& st, qint32 line) {
     return r;
 }
 
-void tell(const QString& text) {
-    Msg::box(text, Msg::OkOnly | Msg::Information);
-}
-
 void notAvailable() {
     Msg::box(QStringLiteral("Opcion no disponible"));
 }
@@ -116,7 +112,7 @@ std::optional<Listing> load(const Filter& filter, db::Error* error) {
 
 After newDeclaration(const QString& agent, const OpenNewDeclaration& open) {
     if (withoutTrailingBlanks(agent).isEmpty()) {
-        tell(QStringLiteral("Debe Seleccionar Agente"));
+        Msg::inform(QStringLiteral("Debe Seleccionar Agente"));
         return After::Nothing;
     }
     if (!open) {
@@ -131,7 +127,7 @@ After newDeclaration(const QString& agent, const OpenNewDeclaration& open) {
 After workWith(const DeclarationRow* row, const OpenDeedList& open) {
     if (!row) return After::Nothing;
     if (isPresented(row->presented)) {
-        tell(QStringLiteral("Declaración Jurada Presentada. No puede Modificar!"));
+        Msg::inform(QStringLiteral("Declaración Jurada Presentada. No puede Modificar!"));
         return After::Nothing;
     }
     if (!open) {
@@ -148,7 +144,7 @@ After workWith(const DeclarationRow* row, const OpenDeedList& open) {
 After deleteDeclaration(const DeclarationRow* row) {
     if (!row) return After::Nothing;
     if (isPresented(row->presented)) {
-        tell(QStringLiteral("Declaración Jurada Presentada. No puede Borrar!"));
+        Msg::inform(QStringLiteral("Declaración Jurada Presentada. No puede Borrar!"));
         return After::Nothing;
     }
     if (!Msg::askYesNo(QStringLiteral("Esta por Eliminar una DDJJ si no tiene Operaciones. Confirma?")))

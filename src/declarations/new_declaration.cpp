@@ -14,10 +14,6 @@ namespace new_declaration {
 
 namespace {
 
-void tell(const QString& text) {
-    Msg::box(text, Msg::OkOnly | Msg::Information);
-}
-
 void tellReadError(const db::Error& error) {
     db::reportWriteFailure(db::WriteState::from(error));
 }
@@ -46,7 +42,7 @@ void NewDeclaration::setMonthText(const QString& text) {
 void NewDeclaration::monthLeft() {
     decision_ = {Choice::None, year_, month_};
     if (!monthInRange()) {
-        tell(declarations::monthOutOfRangeMessage());
+        Msg::inform(declarations::monthOutOfRangeMessage());
         return;
     }
     decide();
@@ -68,7 +64,7 @@ bool NewDeclaration::decide() {
     PTRAEVENC_MOD::Execute(agent_, year_, month_, dueDate_, failed);
     if (failed == 1) {
         // A new period needs its due date: the user is sent to the due-date table.
-        tell(kUpdateDueDates);
+        Msg::inform(kUpdateDueDates);
         close_ = true;
         return true;
     }
@@ -90,14 +86,14 @@ void NewDeclaration::rectifying() {
         return;
     }
     if (found == 1 && next > declarations::kHighestSequence) {
-        tell(declarations::refusalOfPeriod(month_, next)->text);
+        Msg::inform(declarations::refusalOfPeriod(month_, next)->text);
         return;
     }
     // A rectifying declaration goes on without its due date when the lookup fails (told).
     qint16 failed = 0;
     PTRAEVENC_MOD::Execute(agent_, year_, month_, dueDate_, failed);
     if (found != 1) {
-        tell(kPeriodMissing);
+        Msg::inform(kPeriodMissing);
         return;
     }
     sequence_ = next;
@@ -106,7 +102,7 @@ void NewDeclaration::rectifying() {
 
 SaveResult NewDeclaration::save() {
     if (!monthInRange()) {
-        tell(declarations::monthOutOfRangeMessage());
+        Msg::inform(declarations::monthOutOfRangeMessage());
         return SaveResult::Refused;
     }
     const bool decidedForThisPeriod = decision_.year == year_ && decision_.month == month_;
@@ -116,7 +112,7 @@ SaveResult NewDeclaration::save() {
     }
     switch (decision_.choice) {
     case Choice::Declined:
-        tell(kPeriodExists);
+        Msg::inform(kPeriodExists);
         close_ = true;
         return SaveResult::Closed;
     case Choice::None:

@@ -21,10 +21,6 @@ Locality rowOf(const db::Cursor& c) {
                     c.text(QStringLiteral("LocDes")), c.text(QStringLiteral("LocPos"))};
 }
 
-void warn(const QString& text) {
-    Msg::box(text, Msg::OkOnly | Msg::Exclamation);
-}
-
 } // namespace
 
 LocalityEntry::LocalityEntry(const QString& mode, qint16 code)
@@ -49,7 +45,7 @@ LocalityEntry::Next LocalityEntry::start() {
     if (!display && mode_ != QLatin1String("DLT")) return Next::Stay;
     Locality row;
     if (!readStored(row)) {
-        warn(kNotFound);
+        Msg::warn(kNotFound);
         return Next::Close;
     }
     screen_ = read_ = row;
@@ -83,7 +79,7 @@ LocalityEntry::Check LocalityEntry::checkCode() {
     read_ = row;
     screen_ = row;
     if (inserting) {
-        warn(QStringLiteral("Ya existe el registro"));
+        Msg::warn(QStringLiteral("Ya existe el registro"));
         return {false, false};
     }
     codeChecked_ = true;
@@ -96,7 +92,7 @@ bool LocalityEntry::postalCodeChanged() const {
 
 bool LocalityEntry::postalCodeFree(db::Error& error) {
     if (postalCodeInUse(screen_.postalCode, error)) {
-        warn(QStringLiteral("Ya existe Código Postal"));
+        Msg::warn(QStringLiteral("Ya existe Código Postal"));
         return false;
     }
     return !error;
@@ -224,7 +220,7 @@ LocalityEntry::Next LocalityEntry::deleteLocality() {
         return Next::Close;
     }
     if (!refusal.isEmpty()) {
-        warn(refusal);
+        Msg::warn(refusal);
         return Next::Close;
     }
     if (Msg::box(QStringLiteral("¿Realmente desea eliminar estos datos? "), Msg::YesNo | Msg::Question) !=
@@ -240,7 +236,7 @@ LocalityEntry::Next LocalityEntry::deleteLocality() {
         if (error)
             tellError(error);
         else
-            warn(refusal);
+            Msg::warn(refusal);
         return Next::Close;
     }
     if (!c.deleteRow()) {

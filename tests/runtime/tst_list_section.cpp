@@ -2,7 +2,8 @@
 // into the typed row with a computed column and colours, the row variables following the
 // current cell, the common frame of the actions (an empty list, conditions with and without
 // a message, the question, reloads keeping the place or from the top, an action that did
-// nothing writing the row back), picker mode, and F1 with the topic of a grid column.
+// nothing writing the row back), the row count written when a load ends, picker mode (by
+// Enter or by a picking action), and F1 with the topic of a grid column.
 
 #include "core/messages.h"
 #include "data/cursor.h"
@@ -14,6 +15,7 @@
 #include "ui/runtime/main_form.h"
 #include "ui/shell/qzshell.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -48,16 +50,20 @@ ControlTable listControls() {
             button("Btn_modifica", {7300, 600, 900, 400}, "Modifica"),
             button("Btn_borra", {7300, 1080, 900, 400}, "Borra"),
             button("Btn_nada", {7300, 1560, 900, 400}, "Nada"),
+            button("Btn_elige", {7300, 2520, 900, 400}, "Elige"),
+            numberField("edtCantidad", {120, 3180, 600, 285}).readOnly(),
             button("Btn_cancel", {7300, 2040, 900, 400}, "Cancelar").cancel()};
 }
 
-// A modal list of taxpayers whose names match a pattern; picker mode when `pick` is 1.
+// A modal list of taxpayers whose names match a pattern; picker mode when `pick` is 1 to 3
+// (by Enter; by the picking action only; by Enter, an empty list closing).
 class WTESTPADRON : public ListPanelOf<WTESTPADRON, TaxpayerRow, qint16, qint16> {
 public:
     static inline QStringList calls;
     static inline QString pattern = QStringLiteral("%");
     int reloads = 0;
     int loaded = 0;
+    QStringList countsWhileLoading; // the row count as each row was loaded
     QStringList topics;
 
     WTESTPADRON()
@@ -74,9 +80,11 @@ public:
                                   .sql = "SELECT PadronNro, PadronNomCont, PadronTipo, PadronCuitCont "
                                          "FROM PADRON WHERE PadronNomCont LIKE ?1 ORDER BY PadronNro",
                                   .parameters = [] { return QVariantList{pattern}; }},
+                          .rowCount = RowCountField{"edtCantidad", "##0"},
                           .loadEvent =
                               [this](TaxpayerRow& r) {
                                   ++loaded;
+                                  countsWhileLoading << control<QLineEdit>("edtCantidad")->text();
                                   r.marked = r.kind == 3 ? 1 : 0;
                               },
                           .styles =
@@ -115,13 +123,16 @@ public:
                                                "CAMBIADO"; // not stored: the row is written back as it stands
                                            return false;
                                        }},
+                                  {.button = "Btn_elige", .run = PickRow{}},
                               }}) {}
 
     using ListPanelOf::list;
 
 protected:
     void startEvent() override {
-        if (arg<0>() == 1) list().pickWith([this](const TaxpayerRow& r) { arg<1>() = r.number; });
+        static const Picking modes[] = {{}, {.byEnter = false}, {.emptyListCloses = true}};
+        if (arg<0>() >= 1 && arg<0>() <= 3)
+            list().pickWith([this](const TaxpayerRow& r) { arg<1>() = r.number; }, modes[arg<0>() - 1]);
     }
     void refreshEvent() override { ++reloads; }
     void helpRequested(const QString& topic) override {
@@ -285,28 +296,72 @@ private slots:
         });
     }
 
-    void pickerHandsTheChosenRowBack_data() {
+    // The count is written once the load has ended: while rows are loaded it still shows
+    // the last load's.
+    void rowCountIsWrittenWhenALoadEnds_data() {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("count");
+        QTest::newRow("the same rows") << "%"
+                                       << "3";
+        QTest::newRow("fewer rows") << "%BETO%"
+                                    << "1";
+        QTest::newRow("no row") << "nadie"
+                                << "0";
+    }
+    void rowCountIsWrittenWhenALoadEnds() {
+        QFETCH(QString, pattern);
+        QFETCH(QString, count);
+        withList([&] {
+            WTESTPADRON* p = panel();
+            auto* field = p->findChild<QLineEdit*>("edtCantidad");
+            QCOMPARE(field->text(), QString("3"));
+            QCOMPARE(p->countsWhileLoading, QStringList({"", "", ""}));
+            p->countsWhileLoading.clear();
+            WTESTPADRON::pattern = pattern;
+            QTest::keyClick(p->list().grid(), Qt::Key_F5);
+            QCOMPARE(field->text(), count);
+            QCOMPARE(p->countsWhileLoading, QStringList(p->countsWhileLoading.size(), "3"));
+        });
+    }
+
+    // Picker mode hands the chosen row back: what chooses it, and what an empty list does.
+    void pickerChoosesByEnterOrByItsAction_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("byButton");
         QTest::addColumn<QString>("pattern");
         QTest::addColumn<int>("chosen");
-        QTest::newRow("the current row") << "%" << 2;
-        QTest::newRow("an empty list: nothing") << "nadie" << 0;
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("by Enter: the current row") << 1 << false << "%" << 2 << true;
+        QTest::newRow("by Enter: an empty list, nothing") << 1 << false << "nadie" << 0 << false;
+        QTest::newRow("by Enter: the picking action chooses too") << 1 << true << "%" << 2 << true;
+        QTest::newRow("action only: Enter does not choose") << 2 << false << "%" << 0 << false;
+        QTest::newRow("action only: the action chooses") << 2 << true << "%" << 2 << true;
+        QTest::newRow("action only: not on an empty list") << 2 << true << "nadie" << 0 << false;
+        QTest::newRow("empty list closes: Enter closes") << 3 << false << "nadie" << 0 << true;
+        QTest::newRow("empty list closes: a row is chosen") << 3 << false << "%" << 2 << true;
     }
-    void pickerHandsTheChosenRowBack() {
+    void pickerChoosesByEnterOrByItsAction() {
+        QFETCH(int, mode);
+        QFETCH(bool, byButton);
         QFETCH(QString, pattern);
         QFETCH(int, chosen);
+        QFETCH(bool, closes);
         WTESTPADRON::pattern = pattern;
-        bool closedByEnter = false;
+        bool closed = false;
         const qint16 picked = withList(
             [&] {
                 auto* grid = panel()->list().grid();
                 grid->setFocus();
                 if (grid->model()->rowCount() > 0) grid->setCurrentCell(1, 1);
-                QTest::keyClick(grid, Qt::Key_Return);
-                closedByEnter = panel() == nullptr;
+                if (byButton)
+                    click("Btn_elige");
+                else
+                    QTest::keyClick(grid, Qt::Key_Return);
+                closed = panel() == nullptr;
             },
-            1);
+            qint16(mode));
         QCOMPARE(int(picked), chosen);
-        QCOMPARE(closedByEnter, chosen != 0);
+        QCOMPARE(closed, closes);
     }
 
     // F1 asks the panel's help hook, with the topic of the grid column when the list names

@@ -3,7 +3,6 @@
 #include "agents/panels/agent_calls.h"
 #include "agents/panels/wdatos.h"
 #include "agents/panels/weliminaagente.h"
-#include "core/numbers.h"
 #include "reference/localities.h"
 #include "ui/runtime/filter_field.h"
 
@@ -77,8 +76,7 @@ WAGENTES::WAGENTES()
                                                        [this](const AgentRow& r) {
                                                            return reference::containsFilter(r.name, filter_);
                                                        }},
-                      // Counted as loaded; shown once the load has ended (the display step).
-                      .loadEvent = [this](AgentRow&) { ++count_; },
+                      .rowCount = RowCountField{kCount, "####0;-###0"},
                       .actions = {
                           {.button = "Btn_radir",
                            .onEmptyList = true,
@@ -97,19 +95,12 @@ void WAGENTES::afterLoad() {
     filter_field::upperCaseAsTyped(control<QLineEdit>(kFilter));
 }
 
-void WAGENTES::refreshEvent() {
-    count_ = 0;
-    displayStep();
-}
-
 void WAGENTES::ReadChangedControl() {
     if (filter_field::readFilter(control<QLineEdit>(kFilter), filter_)) setFilterChanged();
 }
 
 void WAGENTES::displayStep() {
     if (auto* e = control<QLineEdit>(kFilter); e && !e->hasFocus()) e->setText(filter_);
-    if (auto* e = control<QLineEdit>(kCount))
-        e->setText(qz_stdfu_mod::FormatNumber(QzValue(qint64(count_)), QStringLiteral("####0;-###0")));
 }
 
 bool WAGENTES::newAgent() {

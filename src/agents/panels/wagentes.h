@@ -32,11 +32,9 @@ public:
     WAGENTES();
     using ListPanelOf::list;
     QString filter() const { return filter_; }
-    qint32 rowCount() const { return count_; }
 
 protected:
     void afterLoad() override;
-    void refreshEvent() override; // the count to 0 before a reload
     void ReadChangedControl() override;
     void displayStep() override;
 
@@ -48,5 +46,4 @@ private:
     bool forceReload();
 
     QString filter_;
-    qint32 count_ = 0;
 };

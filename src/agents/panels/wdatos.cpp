@@ -20,11 +20,6 @@ const QString kCuitPicture = QStringLiteral("##-########-0;-#-########-0");
 const QString kCuitEntry = QStringLiteral("##-########-0");
 const QString kLocalityCombo = QStringLiteral("dynQZVLoccod");
 
-void tell(const QStringList& messages) {
-    for (const QString& m : messages)
-        Msg::box(m, Msg::OkOnly | Msg::Information);
-}
-
 ControlTable controls() {
     using namespace ctl;
     const FontSpec labels = look::labelFont();
@@ -143,7 +138,7 @@ template <class T, class C> FormField<AgentForm> on(T C::*member, const QString&
 // An exit rule that tells its messages and never takes the focus back.
 template <class Rule> std::function<QString(AgentForm&)> telling(Rule rule) {
     return [rule](AgentForm& r) {
-        tell(rule(r));
+        Msg::inform(rule(r));
         return QString();
     };
 }
@@ -304,7 +299,7 @@ void WDATOS::pickLocality() {
 bool WDATOS::store(AgentForm& r) {
     const QStringList failed = rules::saveChecks(r, r.locPos);
     if (!failed.isEmpty()) {
-        tell(failed);
+        Msg::inform(failed);
         return false;
     }
     PGRABAMAE_MOD::AgentRecord record = r;
@@ -313,6 +308,6 @@ bool WDATOS::store(AgentForm& r) {
         db::reportWriteFailure(state);
         return false;
     }
-    tell({rules::kSavedMessage});
+    Msg::inform({rules::kSavedMessage});
     return true;
 }

@@ -14,11 +14,6 @@ namespace {
 
 const QString kSave = QStringLiteral("Grabar");
 
-void tell(const QStringList& messages) {
-    for (const QString& m : messages)
-        Msg::box(m, Msg::OkOnly | Msg::Information);
-}
-
 ControlTable controls() {
     using namespace ctl;
     const FontSpec labels = look::labelFont();
@@ -74,7 +69,7 @@ WDATOSCONTRIB::WDATOSCONTRIB()
                                       .decimals(0)
                                       .picture("##########0;-#########0")
                                       .onExit([](TaxpayerRecord& r) {
-                                          tell(rules::identificationExit(r.type, r.cuit));
+                                          Msg::inform(rules::identificationExit(r.type, r.cuit));
                                           return QString();
                                       })},
                        .saveButton = "Grabo",
@@ -105,7 +100,7 @@ bool WDATOSCONTRIB::store(TaxpayerRecord& r) {
     const qint16 mode = arg<1>();
     const QStringList failed = rules::saveChecks(r, mode);
     if (!failed.isEmpty()) {
-        tell(failed);
+        Msg::inform(failed);
         return false;
     }
     TaxpayerRecord record = r;

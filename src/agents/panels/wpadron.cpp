@@ -2,7 +2,6 @@
 
 #include "agents/panels/wdatoscontrib.h"
 #include "agents/taxpayer_record.h"
-#include "core/numbers.h"
 #include "reference/localities.h"
 #include "ui/runtime/filter_field.h"
 
@@ -81,8 +80,7 @@ WPADRON::WPADRON()
                                                   [this](const TaxpayerRow& r) {
                                                       return reference::containsFilter(r.name, filter_);
                                                   }},
-              // Counted as loaded; shown once the load has ended (the display step).
-              .loadEvent = [this](TaxpayerRow&) { ++count_; },
+              .rowCount = RowCountField{kCount, "####0;-###0"},
               .actions = {
                   {.button = "Btn_radir",
                    .menu = "Radir",
@@ -95,10 +93,10 @@ WPADRON::WPADRON()
                   {.button = "Btn_eliminar",
                    .menu = "Elimina",
                    .run = [this](TaxpayerRow& r) { return openForm(r.number, PGRABAPADRON_MOD::Delete); }},
-                  {.button = "Btn_seleccionar",
-                   .menu = "Seleccionar",
-                   .run = [this](TaxpayerRow& r) { return select(r); }},
-              }}) {}
+                  {.button = "Btn_seleccionar", .menu = "Seleccionar", .run = PickRow{}},
+              }}) {
+    list().pickWith([this](const TaxpayerRow& r) { arg<0>() = r.number; }, {.byEnter = false});
+}
 
 void WPADRON::afterLoad() {
     filter_field::upperCaseAsTyped(control<QLineEdit>(kFilter));
@@ -108,19 +106,12 @@ void WPADRON::startEvent() {
     if (QWidget* b = control(kSelect)) b->setEnabled(arg<1>() != 0);
 }
 
-void WPADRON::refreshEvent() {
-    count_ = 0;
-    displayStep();
-}
-
 void WPADRON::ReadChangedControl() {
     if (filter_field::readFilter(control<QLineEdit>(kFilter), filter_)) setFilterChanged();
 }
 
 void WPADRON::displayStep() {
     if (auto* e = control<QLineEdit>(kFilter); e && !e->hasFocus()) e->setText(filter_);
-    if (auto* e = control<QLineEdit>(kCount))
-        e->setText(qz_stdfu_mod::FormatNumber(QzValue(qint64(count_)), QStringLiteral("####0;-###0")));
 }
 
 bool WPADRON::newTaxpayer() {
@@ -138,10 +129,4 @@ bool WPADRON::newTaxpayer() {
 bool WPADRON::openForm(qint16 number, qint16 mode) {
     WDATOSCONTRIB::QZObjDsp(number, mode);
     return true;
-}
-
-bool WPADRON::select(const TaxpayerRow& r) {
-    arg<0>() = r.number;
-    requestClose();
-    return false;
 }

@@ -33,20 +33,16 @@ class WPADRON : public ListPanelOf<WPADRON, taxpayer_list::TaxpayerRow, qint16, 
 public:
     WPADRON();
     using ListPanelOf::list;
-    qint32 rowCount() const { return count_; }
 
 protected:
     void afterLoad() override;
     void startEvent() override;
-    void refreshEvent() override;
     void ReadChangedControl() override;
     void displayStep() override;
 
 private:
     bool newTaxpayer();
     bool openForm(qint16 number, qint16 mode);
-    bool select(const taxpayer_list::TaxpayerRow& r);
 
     QString filter_;
-    qint32 count_ = 0;
 };

@@ -3,7 +3,6 @@
 #include "catalogue/catalogue_import.h"
 #include "catalogue/catalogue_listing.h"
 #include "catalogue/panels/wvertodos.h"
-#include "core/numbers.h"
 #include "ui/lists/work_grid.h"
 #include "ui/runtime/app_state.h"
 #include "ui/runtime/window_host.h"
@@ -113,10 +112,6 @@ ControlTable controls() {
     return t;
 }
 
-QString countText(qint16 n) {
-    return qz_stdfu_mod::FormatNumber(double(n), QStringLiteral("###0;-##0"));
-}
-
 } // namespace
 
 WCONSULTANOMENCLADOR::WCONSULTANOMENCLADOR()
@@ -138,12 +133,13 @@ WCONSULTANOMENCLADOR::WCONSULTANOMENCLADOR()
                               .table = catalogue::kTable,
                               .index = catalogue::kConceptIndex,
                               .passes = [this](const CatalogueEntry& e) { return filter_.passes(e); }},
-                      .loadEvent = [this](CatalogueEntry&) { countEntry(); },
+                      .rowCount = RowCountField{kCountField, "###0;-##0"}, // U15V0L2
                       .actions = {
+                          // U11V0L2; not when consulting only.
                           {.button = kSelectButton,
                            .onEmptyList = true, // hands back code 0 and closes
-                           .reload = Reload::None,
-                           .run = [this](CatalogueEntry& e) { return selectEntry(e); }},
+                           .when = [this](const CatalogueEntry&) { return arg<0>() != 1; },
+                           .run = PickRow{}},
                           {.button = "Btn_actual",
                            .onEmptyList = true,
                            .run = [this](CatalogueEntry&) { return importCatalogue(); }},
@@ -154,7 +150,9 @@ WCONSULTANOMENCLADOR::WCONSULTANOMENCLADOR()
                           {.button = "qzBtn98",
                            .reload = Reload::None,
                            .run = [this](CatalogueEntry& e) { return showAllRates(e); }},
-                      }}) {}
+                      }}) {
+    list().pickWith([this](const CatalogueEntry& e) { arg<1>() = e.code; }, {.byEnter = false});
+}
 
 // ---- Start, reload, display -----------------------------------------------------------
 
@@ -171,14 +169,7 @@ void WCONSULTANOMENCLADOR::startEvent() {
 
 void WCONSULTANOMENCLADOR::refreshEvent() {
     QZ_DISP_MOD::showHourglass(); // the walk tests the whole catalogue
-    found_ = 0;
     renderedBookmark_ = -1;
-    showCount();
-}
-
-// Shown once the load has ended (the display step).
-void WCONSULTANOMENCLADOR::countEntry() {
-    ++found_;
 }
 
 // After every reload the first row of the list is the current row.
@@ -187,13 +178,8 @@ void WCONSULTANOMENCLADOR::blankStep() {
 }
 
 void WCONSULTANOMENCLADOR::displayStep() {
-    showCount();
     showFilterFields();
     showCurrentRow();
-}
-
-void WCONSULTANOMENCLADOR::showCount() {
-    if (auto* e = control<QLineEdit>(kCountField)) e->setText(countText(found_));
 }
 
 // The filter fields show their values again; the one being typed in keeps its text.
@@ -308,13 +294,6 @@ void WCONSULTANOMENCLADOR::readBackField(QWidget* field) {
 }
 
 // ---- Actions ----------------------------------------------------------------------------
-
-bool WCONSULTANOMENCLADOR::selectEntry(const CatalogueEntry& entry) {
-    if (arg<0>() == 1) return false; // consult only
-    arg<1>() = entry.code;
-    requestClose();
-    return false;
-}
 
 bool WCONSULTANOMENCLADOR::importCatalogue() {
     PIMPORTANOMEN_MOD::Execute(windowHost());

@@ -36,13 +36,11 @@ public:
     const catalogue_list::CatalogueFilter& filter() const { return filter_; }
     // The row variables: the current row as last read (empty after a reload of no rows).
     const catalogue::CatalogueEntry& currentEntry() const { return list().row(); }
-    // The entries listed by the last load ("Encontrados").
-    qint16 found() const { return found_; }
 
 protected:
     void afterLoad() override;
     void startEvent() override;   // U17V0L2
-    void refreshEvent() override; // U18V0L2: the count to 0 before a reload
+    void refreshEvent() override; // U18V0L2
     void blankStep() override;
     void displayStep() override;
     void ReadChangedControl() override;
@@ -52,21 +50,17 @@ protected:
 
 private:
     // The actions; true when the list is to reload.
-    bool selectEntry(const catalogue::CatalogueEntry& entry);  // U11V0L2
     bool importCatalogue();                                    // U12V0L2
     bool printListing();                                       // U13V0L2
     bool showAllRates(const catalogue::CatalogueEntry& entry); // U14V0L2
     void search();                                             // Btn_bactividad
-    void countEntry();                                         // U15V0L2: the Load event
     // U16V0L2: the current row into the detail area; a row that becomes current is written
     // back with its texts trimmed and in upper case.
     void showCurrentRow();
-    void showCount();
     void showFilterFields();
     // 1 code, 2 concept, 3 description for a filter field; 0 for any other control.
     int filterFieldOf(const QObject* control) const;
 
     catalogue_list::CatalogueFilter filter_;
-    qint16 found_ = 0;
     qint64 renderedBookmark_ = -1; // the row last written back in upper case
 };

@@ -28,10 +28,6 @@ ControlTable controls() {
     };
 }
 
-void inform(const QString& text) {
-    Msg::box(text, Msg::OkOnly | Msg::Information);
-}
-
 } // namespace
 
 WGENERAR::WGENERAR()
@@ -65,11 +61,11 @@ void WGENERAR::generate() {
     }
     // Values written by the overflow rule are confirmed before anything is written.
     if (!prepared.overflows.empty() && !Msg::askYesNo(prepared.overflowQuestion()))
-        return inform(PGENERAARCHIVO_MOD::kCancelled);
+        return Msg::inform(PGENERAARCHIVO_MOD::kCancelled);
     QString folder;
     if (QZCMDDLG_MOD::SelectFolder(folder, PGENERAARCHIVO_MOD::kInitialFolder,
                                    PGENERAARCHIVO_MOD::kFolderTitle) != 1)
-        return inform(PGENERAARCHIVO_MOD::kCancelled);
+        return Msg::inform(PGENERAARCHIVO_MOD::kCancelled);
     const PGENERAARCHIVO_MOD::Writing written = PGENERAARCHIVO_MOD::Write(prepared, folder);
     if (written.ok) written_ = written.path;
     Msg::box(written.message, Msg::OkOnly | (written.ok ? Msg::Information : Msg::Exclamation));

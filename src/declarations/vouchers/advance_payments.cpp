@@ -17,10 +17,6 @@ bool confirmed(const QString& question, int icon = 0) {
     return Msg::box(question, Msg::YesNo | icon | Msg::DefaultButton2) == Msg::Yes;
 }
 
-void inform(const QString& text) {
-    Msg::box(text, Msg::OkOnly | Msg::Information);
-}
-
 QString alreadyIssued(qint32 voucher) {
     return QStringLiteral("Ya tiene Generada Boleta Nro:") + qz_stdfu_mod::Str(voucher, 6, 0).trimmed();
 }
@@ -52,13 +48,13 @@ bool AdvancePayments::dueDateAllows() {
     if (due.isEmpty()) return false;
     dayCount_ = daysToDue(due);
     if (dayCount_ > 0) return true;
-    inform(kDueDateRefusal);
+    Msg::inform(kDueDateRefusal);
     return false;
 }
 
 AdvancePayments::Printing AdvancePayments::issue() {
     if (voucher_ > 0) {
-        inform(alreadyIssued(voucher_));
+        Msg::inform(alreadyIssued(voucher_));
         return {};
     }
     if (!confirmed(QStringLiteral("Esta por Generar un Pago Anticipado. Confirma?"), Msg::Question))
@@ -74,7 +70,7 @@ AdvancePayments::Printing AdvancePayments::issue() {
     voucher_ = issued.number;
     total_ = issued.amount;
     if (issued.alreadyHad) { // another user issued it meanwhile
-        inform(alreadyIssued(voucher_));
+        Msg::inform(alreadyIssued(voucher_));
         return {};
     }
     return {true, voucher_, total_};
@@ -90,8 +86,8 @@ AdvancePayments::Printing AdvancePayments::reprint() {
 AdvancePayments::PaymentStep AdvancePayments::paymentEntry() {
     if (voucher_ == 0) return PaymentStep::Stay;
     if (!paymentDate_.isEmpty()) {
-        inform(QStringLiteral("Ya tiene cargado Fecha de Pago!:") +
-               qzdtfun_mod::FormatDate(QzValue(paymentDate_), QStringLiteral("dd/mm/yy")));
+        Msg::inform(QStringLiteral("Ya tiene cargado Fecha de Pago!:") +
+                    qzdtfun_mod::FormatDate(QzValue(paymentDate_), QStringLiteral("dd/mm/yy")));
         return PaymentStep::Stay;
     }
     return confirmed(QStringLiteral("Esta por Grabar Datos del Pago Anticipado. Confirma?"))

@@ -7,10 +7,6 @@ namespace operation_model {
 
 namespace {
 
-void inform(const QString& text) {
-    Msg::box(text, Msg::Information);
-}
-
 const QString kIncomplete = QStringLiteral("Complete los valores. No Graba");
 const QString kObservationsMissing = QStringLiteral("Debe Ingresar Observaciones!");
 
@@ -47,7 +43,7 @@ void CollectionModel::amountLeft() {
 void CollectionModel::observationsLeft() {
     if (!isNo() || amount >= lineTax_) return;
     if (withoutTrailingBlanks(observations).isEmpty()) {
-        inform(kObservationsMissing);
+        Msg::inform(kObservationsMissing);
         amountErrorFlag_ = true;
     } else {
         amountErrorFlag_ = false;
@@ -56,7 +52,7 @@ void CollectionModel::observationsLeft() {
 
 bool CollectionModel::save() {
     if (amountErrorFlag_) {
-        inform(QStringLiteral("Debe Ingresar un Importe mayor o igual al Total Calculado"));
+        Msg::inform(QStringLiteral("Debe Ingresar un Importe mayor o igual al Total Calculado"));
         return false;
     }
     bool accepted = false;
@@ -64,18 +60,18 @@ bool CollectionModel::save() {
         accepted = true;
     } else if (number != 0 && year != 0) {
         if (reason == NoReason) {
-            inform(QStringLiteral("Debe Indicar el Motivo (Repuesto Por)!"));
-            inform(kIncomplete);
+            Msg::inform(QStringLiteral("Debe Indicar el Motivo (Repuesto Por)!"));
+            Msg::inform(kIncomplete);
         } else if (reason == OtherCauses && withoutTrailingBlanks(observations).isEmpty()) {
-            inform(kObservationsMissing);
-            inform(kIncomplete);
+            Msg::inform(kObservationsMissing);
+            Msg::inform(kIncomplete);
         } else if (reason == OtherCauses || amount > Money()) {
             accepted = true;
         } else {
-            inform(kIncomplete);
+            Msg::inform(kIncomplete);
         }
     } else {
-        inform(kIncomplete);
+        Msg::inform(kIncomplete);
     }
     if (!accepted) return false;
     result_.accepted = 1;

@@ -11,10 +11,6 @@ namespace operation_model {
 
 namespace {
 
-void inform(const QString& text) {
-    Msg::box(text, Msg::Information);
-}
-
 bool blank(const QString& text) {
     return withoutTrailingBlanks(text).isEmpty();
 }
@@ -138,7 +134,7 @@ Reaction OperationModel::instrumentDateTyped(const QString& text) {
 
 bool OperationModel::catalogueSearchAllowed() {
     if (kind_ == PanelKind::ForeignJurisdiction && blank(v_.PDetObs)) {
-        inform(QStringLiteral("Ingrese Nombre de Escribano"));
+        Msg::inform(QStringLiteral("Ingrese Nombre de Escribano"));
         return false;
     }
     return true;
@@ -150,7 +146,7 @@ Reaction OperationModel::codeLeft() {
     const qint16 code = v_.OperaNro;
     if (kind_ == PanelKind::ForeignJurisdiction) {
         if (blank(v_.PDetObs) || v_.PDetExCuil.isZero()) {
-            inform(QStringLiteral("Ingrese DAtos del Escribano"));
+            Msg::inform(QStringLiteral("Ingrese DAtos del Escribano"));
             recompute();
             return {};
         }
@@ -167,7 +163,7 @@ Reaction OperationModel::codeLeft() {
     codeState_ = CodeState::Refused;
     Reaction r;
     if (isRefusedCode(code)) {
-        inform(QStringLiteral("No existe Código de Operación"));
+        Msg::inform(QStringLiteral("No existe Código de Operación"));
     } else if (code <= 0) {
         codeState_ = CodeState::None;
     } else if (code == kFreeOperation) {
@@ -183,7 +179,7 @@ Reaction OperationModel::codeLeft() {
         r.focus = Field::PDetProvin;
     } else if (const CatalogueFetch fetched = services_.catalogueEntry(code); !fetched.entry) {
         v_.CodeFound = 0;
-        if (!fetched.failed) inform(QStringLiteral("No existe Código!"));
+        if (!fetched.failed) Msg::inform(QStringLiteral("No existe Código!"));
     } else {
         const CatalogueEntry& entry = *fetched.entry;
         v_.CodeFound = 1;
@@ -194,9 +190,9 @@ Reaction OperationModel::codeLeft() {
         if (entry.OperaInmue > 0 && services_.deedHoldsCode(v_.deed, code)) {
             // Parcel blocks are kept per code: a second line would list, total and tax
             // the parcels of the first one again.
-            inform(QStringLiteral("La escritura ya tiene una Operación con el Código %1. "
-                                  "Un código de inmuebles va una sola vez por escritura!")
-                       .arg(code));
+            Msg::inform(QStringLiteral("La escritura ya tiene una Operación con el Código %1. "
+                                       "Un código de inmuebles va una sola vez por escritura!")
+                            .arg(code));
         } else {
             releaseParcels(code);
             takeCatalogueEntry(entry);
@@ -219,7 +215,7 @@ Reaction OperationModel::freeOperationChosen() {
     if (!blank(v_.FreeDescription)) {
         r.focus = Field::OperaCalculo;
     } else {
-        inform(QStringLiteral("Ingrese Descripción de la Operación y Base de Cálculo"));
+        Msg::inform(QStringLiteral("Ingrese Descripción de la Operación y Base de Cálculo"));
         r.focus = Field::FreeDescription;
     }
     recompute();
@@ -278,7 +274,7 @@ void OperationModel::releaseParcels(qint16 keptCode) {
 void OperationModel::refuseAndClose(const QString& message) {
     releaseParcels(); // nothing can be stored any more
     recompute();
-    inform(message);
+    Msg::inform(message);
     codeState_ = CodeState::Closed;
     if (kind_ == PanelKind::ForeignJurisdiction) v_.CodeExitBlocked = 1;
     closeRequested_ = true;
@@ -293,7 +289,7 @@ QString OperationModel::instrumentDateTitle() const {
 void OperationModel::instrumentDateLeft() {
     if (v_.ProvincialAnswered != 1) {
         recompute();
-        inform(QStringLiteral("Ingrese si es Provincial! (S/N)"));
+        Msg::inform(QStringLiteral("Ingrese si es Provincial! (S/N)"));
         if (dueDateOf_ && dueDateOf_->first != v_.PDetFecInst) {
             v_.PDetFecVen = QzDate();
             v_.DaysOverdue = 0;
@@ -311,7 +307,7 @@ void OperationModel::provincialLeft() {
         v_.ProvincialAnswered = 1;
     } else if (!answer.isEmpty()) {
         v_.PDetProvin.clear();
-        inform(QStringLiteral("Debe Ingresar S ó N"));
+        Msg::inform(QStringLiteral("Debe Ingresar S ó N"));
     }
     // The due date follows the answer, whichever was given first.
     if (v_.ProvincialAnswered == 1 && !v_.PDetFecInst.isEmpty() &&
@@ -329,11 +325,11 @@ void OperationModel::computeDueDate(bool warn) {
     }
     if (warn && date > v_.PCabFecha) {
         recompute();
-        inform(QStringLiteral("Debe ingresar Fecha menor a Fecha de Operación!"));
+        Msg::inform(QStringLiteral("Debe ingresar Fecha menor a Fecha de Operación!"));
     }
     if (warn && v_.OperaNro != kInstrumentAfterTodayAllowed && date > qzdtfun_mod::Today()) {
         recompute();
-        inform(QStringLiteral("La fecha del Inst. no puede ser mayor al día de la fecha!"));
+        Msg::inform(QStringLiteral("La fecha del Inst. no puede ser mayor al día de la fecha!"));
     }
     const QString answer = withoutTrailingBlanks(v_.PDetProvin);
     const std::optional<InstrumentDue> due = services_.instrumentDue(date, v_.PCabFecha, answer);
@@ -342,8 +338,9 @@ void OperationModel::computeDueDate(bool warn) {
     v_.DaysOverdue = due->daysOverdue;
     dueDateOf_ = std::make_pair(date, answer);
     if (warn && v_.DaysOverdue > 0)
-        inform(QStringLiteral("Instrumento Vencido. Cant Días:") +
-               qz_stdfu_mod::Str(int(v_.DaysOverdue), 6, 0) + QStringLiteral(". Debe concurrir a la VNT!"));
+        Msg::inform(QStringLiteral("Instrumento Vencido. Cant Días:") +
+                    qz_stdfu_mod::Str(int(v_.DaysOverdue), 6, 0) +
+                    QStringLiteral(". Debe concurrir a la VNT!"));
 }
 
 // --- values that feed the tax ------------------------------------------------------
@@ -359,7 +356,7 @@ void OperationModel::subjectLeft() {
 
 Reaction OperationModel::exemptionLeft() {
     if (v_.PDetPorExe < Money() || v_.PDetPorExe > Money::fromInt(100)) {
-        inform(kExemptionRange);
+        Msg::inform(kExemptionRange);
         v_.PDetPorExe = acceptedExemption_;
         return Reaction{std::nullopt, true};
     }
@@ -371,7 +368,7 @@ void OperationModel::notaryCuitLeft() {
     if (v_.PDetExCuil.isZero()) return;
     const QString refusal = services_.checkCuit(v_.PDetExCuil);
     if (refusal.isEmpty()) return;
-    inform(refusal);
+    Msg::inform(refusal);
     v_.PDetExCuil = Money();
 }
 
@@ -499,24 +496,24 @@ SaveOutcome OperationModel::save() {
     v_.ErrorState = NoSaveError;
     if (kind_ == PanelKind::ForeignJurisdiction) {
         if (blank(v_.PDetObs)) {
-            inform(kNotaryNameMissing);
+            Msg::inform(kNotaryNameMissing);
             v_.ErrorState = NotaryNameMissing;
         }
         if (v_.PDetExCuil.isZero()) {
-            inform(kNotaryCuitMissing);
+            Msg::inform(kNotaryCuitMissing);
             v_.ErrorState = NotaryCuitMissing;
         } else if (const QString refusal = services_.checkCuit(v_.PDetExCuil); !refusal.isEmpty()) {
-            inform(refusal);
+            Msg::inform(refusal);
             v_.ErrorState = NotaryCuitMissing;
         }
     }
     if (v_.OperaNro == kFreeOperation) {
         if (blank(v_.FreeDescription)) {
-            inform(QStringLiteral("Debe Ingresar Descripción de la Operación"));
+            Msg::inform(QStringLiteral("Debe Ingresar Descripción de la Operación"));
             v_.ErrorState = FreeDescriptionMissing;
         }
         if (blank(v_.OperaCalculo)) {
-            inform(QStringLiteral("Debe Ingresar Base de Cálculo de la Operación"));
+            Msg::inform(QStringLiteral("Debe Ingresar Base de Cálculo de la Operación"));
             v_.ErrorState = FreeCalculationMissing;
         }
     }
@@ -529,8 +526,8 @@ SaveOutcome OperationModel::save() {
             v_.ErrorState = TaxOutOfRange;
     }
     if (v_.ErrorState != NoSaveError) {
-        inform(saveErrorMessage(v_.ErrorState));
-        inform(kNotSaved);
+        Msg::inform(saveErrorMessage(v_.ErrorState));
+        Msg::inform(kNotSaved);
         return SaveOutcome::Refused;
     }
 
@@ -546,7 +543,7 @@ SaveOutcome OperationModel::save() {
     }
     const CollectionAnswer answer = services_.askCollection(v_.PDetImpSel);
     if (answer.accepted != 1) {
-        inform(QStringLiteral("No Graba"));
+        Msg::inform(QStringLiteral("No Graba"));
         return SaveOutcome::Refused;
     }
     v_.PDetPercibe = answer.PDetPercibe;
@@ -595,7 +592,7 @@ SaveOutcome OperationModel::storeLine(bool confirmParcels) {
     line.PDetResAno = v_.PDetResAno;
 
     if (!services_.storeLine(line)) {
-        inform(kNotSaved);
+        Msg::inform(kNotSaved);
         return SaveOutcome::Refused;
     }
     if (confirmParcels && services_.confirmParcels)

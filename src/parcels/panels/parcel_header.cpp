@@ -75,7 +75,6 @@ void show(QzPanel& panel, const Shown& v) {
     put("edtQZVPcabesbis", whole(v.bis, "##0;-#0"));
     put("edtQZVOperanro", whole(v.code, "###0;-##0"));
     put("edtQZVOperadescrip2", withoutTrailingBlanks(v.description).toUpper());
-    put("edtQZVXson", parcel_rows::countText(v.count));
     put("edtQZVXtotal", v.totalOutOfRange ? Money::outOfRangeText() : parcel_rows::totalText(v.total));
 }
 

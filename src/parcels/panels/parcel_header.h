@@ -5,6 +5,7 @@
 
 #include "core/money.h"
 #include "ui/runtime/controls.h"
+#include "ui/runtime/list_section.h"
 
 #include <QString>
 
@@ -22,10 +23,12 @@ struct Shown {
     qint16 bis = 0;
     qint16 code = 0;
     QString description;
-    int count = 0;
     Money total;
     bool totalOutOfRange = false;
 };
+
+// The count of lines, written by the list when a load ends.
+inline const RowCountField kRowCount{QStringLiteral("edtQZVXson"), QStringLiteral("###0;-##0")};
 
 // The protocol list, whose entry the panel selects through its binding.
 inline const QString kProtocolList = QStringLiteral("cmbQZVPcabespro");

@@ -74,10 +74,6 @@ const RowColumns<LineRow>& viewColumns() {
     return table;
 }
 
-QString countText(int count) {
-    return qz_stdfu_mod::FormatNumber(QzValue(qint64(count)), QStringLiteral("###0;-##0"));
-}
-
 QString totalText(Money total) {
     return qz_stdfu_mod::FormatNumber(total, QString::fromLatin1(kAmount));
 }

@@ -48,8 +48,7 @@ const RowColumns<LineRow>& listColumns();
 // "Fecha Registro".
 const RowColumns<LineRow>& viewColumns();
 
-// The count and the total as their fields show them.
-QString countText(int count);
+// The total as its field shows it.
 QString totalText(Money total);
 
 } // namespace parcel_rows

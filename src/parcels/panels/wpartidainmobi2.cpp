@@ -37,15 +37,11 @@ WPARTIDAINMOBI2::WPARTIDAINMOBI2()
                                                                                         arg<6>(), arg<7>()),
                                                               arg<2>());
                                                       }},
-                      .loadEvent =
-                          [this](LineRow& r) {
-                              ++count_;
-                              totalOutOfRange_ |= !addInto(total_, r.amount);
-                          },
+                      .rowCount = parcel_header::kRowCount,
+                      .loadEvent = [this](LineRow& r) { totalOutOfRange_ |= !addInto(total_, r.amount); },
                   }) {}
 
 void WPARTIDAINMOBI2::refreshEvent() {
-    count_ = 0;
     total_ = Money();
     totalOutOfRange_ = false;
     displayStep();
@@ -58,7 +54,6 @@ void WPARTIDAINMOBI2::displayStep() {
                                 .bis = arg<4>(),
                                 .code = arg<2>(),
                                 .description = arg<1>(),
-                                .count = count_,
                                 .total = total_,
                                 .totalOutOfRange = totalOutOfRange_});
 }

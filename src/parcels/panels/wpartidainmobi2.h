@@ -19,15 +19,13 @@ class WPARTIDAINMOBI2 : public ListPanelOf<WPARTIDAINMOBI2, parcel_rows::LineRow
 public:
     WPARTIDAINMOBI2();
 
-    int count() const { return count_; }
     Money total() const { return total_; }
 
 protected:
-    void refreshEvent() override; // U12V1I2: count and total to 0 before a reload
+    void refreshEvent() override; // U12V1I2: the total to 0 before a reload
     void displayStep() override;
 
 private:
-    int count_ = 0;
     Money total_;
     bool totalOutOfRange_ = false; // the sum went beyond the amounts the system holds
 };

@@ -41,6 +41,7 @@ WPARTIDAINMOBILIARIA::WPARTIDAINMOBILIARIA()
                                                                  return parcels::operationLinesParameters(
                                                                      deedKey(), arg<2>());
                                                              }},
+                             .rowCount = parcel_header::kRowCount,
                              .loadEvent = [this](LineRow& r) { countLine(r); },
                              .actions = {
                                  {.button = "qzBtn39",
@@ -76,14 +77,12 @@ void WPARTIDAINMOBILIARIA::startEvent() {
 }
 
 void WPARTIDAINMOBILIARIA::refreshEvent() {
-    count_ = 0;
     total_ = Money();
     totalOutOfRange_ = false;
     displayStep();
 }
 
 void WPARTIDAINMOBILIARIA::countLine(const LineRow& r) {
-    ++count_;
     totalOutOfRange_ |= !addInto(total_, r.amount);
 }
 
@@ -94,7 +93,6 @@ void WPARTIDAINMOBILIARIA::displayStep() {
                                 .bis = arg<4>(),
                                 .code = arg<2>(),
                                 .description = arg<1>(),
-                                .count = count_,
                                 .total = total_,
                                 .totalOutOfRange = totalOutOfRange_});
 }

@@ -33,14 +33,13 @@ class WPARTIDAINMOBILIARIA
 public:
     WPARTIDAINMOBILIARIA();
 
-    int count() const { return count_; }
     Money total() const { return total_; }
     // The block the next "Agregar" stores into (0 until a line of this opening is stored).
     qint16 block() const { return entry_ ? entry_->block() : qint16(0); }
 
 protected:
     void startEvent() override;   // U17V1E2
-    void refreshEvent() override; // U18V1E2: count and total to 0 before a reload
+    void refreshEvent() override; // U18V1E2: the total to 0 before a reload
     void displayStep() override;
     void exitEvent() override; // Escape and the close box: the blocks of this opening get their totals
     void Form_KeyDown(int& key, Qt::KeyboardModifiers shift) override;
@@ -51,13 +50,12 @@ private:
     bool removeLine(const parcel_rows::LineRow& r); // U13V1E2
     bool save();                                    // U14V1E2
     bool cancelEntry();                             // U15V1E2
-    void countLine(const parcel_rows::LineRow& r);  // U16V1E2: the Load event
+    void countLine(const parcel_rows::LineRow& r);  // U16V1E2: the Load event, the total
     void openLineForm(parcels::LineFormCall& call);
     DeedKey deedKey(); // of the arguments
 
     std::optional<parcels::ParcelEntry> entry_;
     bool finished_ = false; // closed by "Grabar" or "Cancelar"
-    int count_ = 0;
     Money total_;
     bool totalOutOfRange_ = false; // the sum went beyond the amounts the system holds
 };

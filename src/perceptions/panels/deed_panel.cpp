@@ -235,14 +235,6 @@ bool isForeignProtocol(const QString& protocol) {
     return withoutTrailingBlanks(protocol) == QLatin1String("E");
 }
 
-int ask(const QString& question) {
-    return Msg::box(question, Msg::YesNo | Msg::Question | Msg::DefaultButton2);
-}
-
-void tell(const QString& message) {
-    Msg::box(message, Msg::OkOnly | Msg::Information);
-}
-
 // The lines of one deed with the declaration of its header, by line number.
 const QString kLinesOfDeed = QStringLiteral(
     "SELECT d.*, c.DecAno AS DecAno, c.DecMes AS DecMes, c.DecSec AS DecSec FROM PERDETA d "
@@ -435,7 +427,7 @@ template <class Derived, class... Args> QString DeedPanel<Derived, Args...>::dat
     acceptedDate_ = r.date;
     // The new-deed panels take an empty date without the period check.
     if ((reopened() || !r.date.isEmpty()) && (r.date.year() != decYear_ || r.date.month() != decMonth_))
-        tell(QStringLiteral("Fecha de Operación no corresponde al Periodo Declarado!"));
+        Msg::inform(QStringLiteral("Fecha de Operación no corresponde al Periodo Declarado!"));
     return {};
 }
 
@@ -495,7 +487,7 @@ template <class Derived, class... Args> void DeedPanel<Derived, Args...>::pickBi
     qint16 taken = 0;
     const DeedWriteState state = PCHEQUEANROESCRITURA_MOD::Execute(picked, taken);
     if (!state.ok()) return db::reportWriteFailure(state);
-    if (taken == 1) return tell(QStringLiteral("Ya existe Nro de Escritura Bis!"));
+    if (taken == 1) return Msg::inform(QStringLiteral("Ya existe Nro de Escritura Bis!"));
     r.protocol = protocol;
     r.number = number;
     r.year = year;
@@ -512,7 +504,7 @@ template <class Derived, class... Args> bool DeedPanel<Derived, Args...>::prepar
     if (forLines) {
         const QString refusal = deed_entry::firstAddRefusal(r.date, key);
         if (!refusal.isEmpty()) {
-            tell(refusal);
+            Msg::inform(refusal);
             return false;
         }
     }
@@ -539,10 +531,10 @@ template <class Derived, class... Args> bool DeedPanel<Derived, Args...>::prepar
     if (reopened()) return headerReady_ = true;
     if (ownRegister() && r.bis == 0) {
         proposeNumber(r);
-        tell(QStringLiteral("Ya existe Nro de Escritura! Se propone el Nro %1").arg(r.number));
+        Msg::inform(QStringLiteral("Ya existe Nro de Escritura! Se propone el Nro %1").arg(r.number));
     } else {
-        tell(r.bis > 0 ? QStringLiteral("Ya existe Nro de Escritura Bis!")
-                       : QStringLiteral("Ya existe Nro de Escritura!"));
+        Msg::inform(r.bis > 0 ? QStringLiteral("Ya existe Nro de Escritura Bis!")
+                              : QStringLiteral("Ya existe Nro de Escritura!"));
     }
     this->showVariables();
     return false;
@@ -559,8 +551,9 @@ template <class Derived, class... Args> void DeedPanel<Derived, Args...>::lockKe
 
 template <class Derived, class... Args> void DeedPanel<Derived, Args...>::addOperation() {
     if (annulled_) {
-        tell(QStringLiteral("La Escritura está Sin Efecto: para agregar Operaciones actívela primero con "
-                            "\"Activa\" en la lista de Escrituras."));
+        Msg::inform(
+            QStringLiteral("La Escritura está Sin Efecto: para agregar Operaciones actívela primero con "
+                           "\"Activa\" en la lista de Escrituras."));
         return;
     }
     if (!headerReady_ && !prepareHeader(true)) return;
@@ -616,21 +609,21 @@ template <class Derived, class... Args> void DeedPanel<Derived, Args...>::search
 
 template <class Derived, class... Args> bool DeedPanel<Derived, Args...>::saveDeed(Record& r) {
     if (figures_.subjectRequired == 1 && r.taxpayer == 0) {
-        tell(QStringLiteral("Debe ingresar Nombre del Percibido!"));
+        Msg::inform(QStringLiteral("Debe ingresar Nombre del Percibido!"));
         return false;
     }
     if (figures_.totalOutOfRange) {
         // The deed's total cannot be stored exactly: nothing is saved.
-        tell(Money::outOfRangeMessage());
+        Msg::inform(Money::outOfRangeMessage());
         return false;
     }
     qint16 deleteIfEmpty = 0;
-    if (figures_.count == 0 && ask(QStringLiteral("Desea Borrar esta Operación?")) == Msg::Yes)
+    if (figures_.count == 0 && Msg::askYesNo(QStringLiteral("Desea Borrar esta Operación?")))
         deleteIfEmpty = 1;
     const DeedKey key = deedKey();
     if (!showsLines()) {
         // Nothing of this panel was stored: no header of another deed is touched.
-        tell(QStringLiteral("No tiene Operaciones Grabadas!"));
+        Msg::inform(QStringLiteral("No tiene Operaciones Grabadas!"));
         saved_ = true;
         return true;
     }
@@ -662,13 +655,13 @@ template <class Derived, class... Args> bool DeedPanel<Derived, Args...>::saveDe
 template <class Derived, class... Args> void DeedPanel<Derived, Args...>::annulDeed() {
     const DeedKey key = deedKey();
     if (reopened()) {
-        if (ask(QStringLiteral("Esta por dejar Sin Efecto la Escritura!. Confirma?")) != Msg::Yes) return;
+        if (!Msg::askYesNo(QStringLiteral("Esta por dejar Sin Efecto la Escritura!. Confirma?"))) return;
         const DeedWriteState state = PANULAESCRITURA_MOD::Execute(key);
         if (!state.ok()) return db::reportWriteFailure(state);
         this->requestClose();
         return;
     }
-    if (ask(QStringLiteral("Esta por ANULAR la Escritura!. Confirma?")) != Msg::Yes) return;
+    if (!Msg::askYesNo(QStringLiteral("Esta por ANULAR la Escritura!. Confirma?"))) return;
     // The annulled header is this panel's own: inserted here first when it was not yet.
     if (!headerInserted_ && !prepareHeader(false)) return;
     const Record& r = deed();

@@ -68,17 +68,15 @@ WBIS::WBIS()
                           [this] {
                               return QVariantList{arg<0>(), arg<1>(), arg<2>()};
                           }},
-              .actions = {{.button = "Btn_seleccionar",
-                           .menu = "Selecciona",
-                           .reload = Reload::None,
-                           .run = [this](BisRow& r) { return select(r); }}}}) {}
-
-bool WBIS::select(const BisRow& row) {
-    arg<3>() = row.protocol;
-    arg<4>() = row.number;
-    arg<5>() = row.year;
-    arg<6>() = qint16(row.bis + 1);
-    arg<7>() = row.sequence;
-    requestClose();
-    return false;
+              .actions = {{.button = "Btn_seleccionar", .menu = "Selecciona", .run = PickRow{}}}}) {
+    // U11V122: the chosen deed's key, with the bis raised by one.
+    list().pickWith(
+        [this](const BisRow& row) {
+            arg<3>() = row.protocol;
+            arg<4>() = row.number;
+            arg<5>() = row.year;
+            arg<6>() = qint16(row.bis + 1);
+            arg<7>() = row.sequence;
+        },
+        {.byEnter = false});
 }

@@ -37,7 +37,4 @@ class WBIS : public ListPanelOf<WBIS, bis_picker::BisRow, QString, qint16, qint1
 public:
     WBIS();
     WorkGrid* grid() const { return list().grid(); }
-
-private:
-    bool select(const bis_picker::BisRow& row); // U11V122
 };

@@ -74,7 +74,7 @@ WFERIADOS::WFERIADOS()
                                                  [this](const HolidayRow& h) {
                                                      return reference::holidayListed(h.date, year_, month_);
                                                  }},
-              .loadEvent = [this](HolidayRow&) { ++count_; },
+              .rowCount = RowCountField{kCount, reference::kYearPicture},
               .actions = {{.button = "Btnactualizar",
                            .menu = "Actualizar",
                            .onEmptyList = true,
@@ -95,11 +95,6 @@ void WFERIADOS::afterLoad() {
     });
 }
 
-void WFERIADOS::refreshEvent() {
-    count_ = 0;
-    displayStep();
-}
-
 void WFERIADOS::ReadChangedControl() {
     // A changed filter reloads at the next refresh routine, not when its field is left.
     const bool month = reference::readNumber(monthField_, 2, reference::kMonthPicture, month_);
@@ -110,7 +105,6 @@ void WFERIADOS::ReadChangedControl() {
 void WFERIADOS::displayStep() {
     reference::showNumber(monthField_, month_, reference::kMonthPicture);
     reference::showNumber(yearField_, year_, reference::kYearPicture);
-    reference::showNumber(control<QLineEdit>(kCount), count_, reference::kYearPicture);
 }
 
 bool WFERIADOS::eventFilter(QObject* watched, QEvent* event) {

@@ -16,12 +16,10 @@ public:
 
     qint16 yearFilter() const { return year_; }
     qint16 monthFilter() const { return month_; }
-    qint16 count() const { return count_; }
     WorkGrid* grid() const { return list().grid(); }
 
 protected:
     void afterLoad() override;
-    void refreshEvent() override; // the count to 0 before a reload
     void ReadChangedControl() override;
     void displayStep() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -33,5 +31,4 @@ private:
     QLineEdit* yearField_ = nullptr;
     qint16 year_ = 0;
     qint16 month_ = 0;
-    qint16 count_ = 0;
 };

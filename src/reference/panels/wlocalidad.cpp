@@ -1,6 +1,5 @@
 #include "reference/panels/wlocalidad.h"
 
-#include "core/numbers.h"
 #include "core/texts.h"
 #include "reference/panels/tlocalidad.h"
 #include "reference/reference_lists.h"
@@ -80,13 +79,13 @@ WLOCALIDAD::WLOCALIDAD()
                                                                   {r.code, r.province, r.name, r.postalCode},
                                                                   filter_);
                                                           }},
-                      // Counted as loaded; shown once the load has ended (the display step).
-                      .loadEvent = [this](LocalityRow&) { ++count_; },
+                      .rowCount = RowCountField{kCount, "##0;-#0"},
                       .actions = {
+                          // U11V032: without a row it stays open.
                           {.button = "Seleci",
                            .menu = "&Seleccionar",
-                           .reload = Reload::None,
-                           .run = [this](LocalityRow& r) { return select(r); }},
+                           .when = [](const LocalityRow& r) { return reference::selectionCloses(r.code); },
+                           .run = PickRow{}},
                           {.button = "Btn_radir",
                            .menu = "&Radir",
                            .onEmptyList = true,
@@ -104,7 +103,16 @@ WLOCALIDAD::WLOCALIDAD()
                                    ReadChangedControl();
                                    return true;
                                }},
-                      }}) {}
+                      }}) {
+    list().pickWith(
+        [this](const LocalityRow& r) {
+            arg<0>() = withoutTrailingBlanks(r.postalCode);
+            arg<2>() = r.code;
+            arg<3>() = withoutTrailingBlanks(r.name);
+            arg<4>() = r.province;
+        },
+        {.byEnter = false});
+}
 
 void WLOCALIDAD::afterLoad() {
     filter_field::upperCaseAsTyped(control<QLineEdit>(kFilter));
@@ -114,29 +122,12 @@ void WLOCALIDAD::startEvent() {
     if (QWidget* b = control(kSelect)) b->setVisible(arg<1>() != 0);
 }
 
-void WLOCALIDAD::refreshEvent() {
-    count_ = 0;
-    displayStep();
-}
-
 void WLOCALIDAD::ReadChangedControl() {
     if (filter_field::readFilter(control<QLineEdit>(kFilter), filter_)) setFilterChanged();
 }
 
 void WLOCALIDAD::displayStep() {
     if (auto* e = control<QLineEdit>(kFilter); e && !e->hasFocus()) e->setText(filter_);
-    if (auto* e = control<QLineEdit>(kCount))
-        e->setText(qz_stdfu_mod::FormatNumber(QzValue(qint64(count_)), QStringLiteral("##0;-#0")));
-}
-
-bool WLOCALIDAD::select(const LocalityRow& r) {
-    if (!reference::selectionCloses(r.code)) return false;
-    arg<0>() = withoutTrailingBlanks(r.postalCode);
-    arg<2>() = r.code;
-    arg<3>() = withoutTrailingBlanks(r.name);
-    arg<4>() = r.province;
-    requestClose();
-    return false;
 }
 
 bool WLOCALIDAD::newLocality() {

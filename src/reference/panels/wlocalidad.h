@@ -34,20 +34,16 @@ class WLOCALIDAD
 public:
     WLOCALIDAD();
     using ListPanelOf::list;
-    qint32 rowCount() const { return count_; }
 
 protected:
     void afterLoad() override;
     void startEvent() override;
-    void refreshEvent() override;
     void ReadChangedControl() override;
     void displayStep() override;
 
 private:
-    bool select(const locality_list::LocalityRow& r);         // U11V032
     bool newLocality();                                       // U12V032
     bool modifyLocality(const locality_list::LocalityRow& r); // U13V032
 
     QString filter_;
-    qint32 count_ = 0;
 };

@@ -72,7 +72,16 @@ WQZ00J0::WQZ00J0()
                       },
                   .passes = [this](const DueDateRow& r) { return reference::pickerListed(r, filters_); }},
               .paged = true,
-          }) {}
+          }) {
+    // The current row's key handed back, then the panel closes; with no row, 0, 0, 0.
+    list().pickWith(
+        [this](const DueDateRow& r) {
+            arg<0>() = r.year;
+            arg<1>() = r.month;
+            arg<2>() = r.day;
+        },
+        {.emptyListCloses = true});
+}
 
 void WQZ00J0::afterLoad() {
     year_ = control<QLineEdit>(kYear);
@@ -93,7 +102,7 @@ void WQZ00J0::afterLoad() {
     onClick(QStringLiteral("Btn_enter"), [this] {
         ReadChangedControl();
         Refresh();
-        enterEvent();
+        list().choose();
     });
     onClick(QStringLiteral("Btn_refresh"), [this] {
         askRefresh();
@@ -105,17 +114,6 @@ void WQZ00J0::afterLoad() {
 void WQZ00J0::startEvent() {
     // Nothing chosen yet: closing without a choice hands back 0, 0, 0.
     arg<0>() = arg<1>() = arg<2>() = 0;
-}
-
-bool WQZ00J0::enterEvent() {
-    ReadChangedControl();
-    const bool present = list().readCurrentRow();
-    const DueDateRow chosen = present ? list().row() : DueDateRow{};
-    arg<0>() = chosen.year;
-    arg<1>() = chosen.month;
-    arg<2>() = chosen.day;
-    requestClose();
-    return true;
 }
 
 bool WQZ00J0::readDateFilter() {

@@ -23,7 +23,6 @@ public:
 protected:
     void afterLoad() override;
     void startEvent() override;
-    bool enterEvent() override; // the current row's key handed back, then the panel closes
     void ReadChangedControl() override;
     void displayStep() override;
     void Form_KeyDown(int& key, Qt::KeyboardModifiers shift) override;

@@ -118,8 +118,7 @@ WVENCIMIENTOS::WVENCIMIENTOS()
                            [this](const DueDateRow& r) {
                                return reference::dueDateListed(r, dueDay_, year_, month_);
                            }},
-                   // Counted as loaded; shown once the load has ended (the display step).
-                   .loadEvent = [this](DueDateRow&) { ++count_; },
+                   .rowCount = RowCountField{kCount, reference::kYearPicture},
                    // Under "A&cciones" in this order.
                    .actions = {{.button = "Btnactualizar",
                                 .menu = "Actualizar",
@@ -161,7 +160,6 @@ void WVENCIMIENTOS::afterLoad() {
 void WVENCIMIENTOS::takeDueDayFromAgent() {
     const bool present = agents_->readCurrentRow();
     dueDay_ = reference::dueDayFilter(present, agents_->row().dueDay);
-    count_ = 0;
 }
 
 void WVENCIMIENTOS::agentRowChanged(qint64 previousBookmark) {
@@ -169,11 +167,6 @@ void WVENCIMIENTOS::agentRowChanged(qint64 previousBookmark) {
     if (!isOpen() || isWaiting() || agentsGrid()->currentBookmark() == previousBookmark) return;
     dueDates_->reload(false);
     showVariables();
-}
-
-void WVENCIMIENTOS::refreshEvent() {
-    count_ = 0;
-    displayStep();
 }
 
 void WVENCIMIENTOS::ReadChangedControl() {
@@ -188,7 +181,6 @@ void WVENCIMIENTOS::ReadChangedControl() {
 void WVENCIMIENTOS::displayStep() {
     reference::showNumber(monthField_, month_, reference::kMonthPicture);
     reference::showNumber(yearField_, year_, reference::kYearPicture);
-    reference::showNumber(control<QLineEdit>(kCount), count_, reference::kYearPicture);
 }
 
 void WVENCIMIENTOS::Form_KeyDown(int& key, Qt::KeyboardModifiers shift) {

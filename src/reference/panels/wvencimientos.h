@@ -21,13 +21,11 @@ public:
     qint16 dueDayFilter() const { return dueDay_; }
     qint16 yearFilter() const { return year_; }
     qint16 monthFilter() const { return month_; }
-    qint16 count() const { return count_; }
     WorkGrid* agentsGrid() const;
     WorkGrid* dueDatesGrid() const;
 
 protected:
     void afterLoad() override;
-    void refreshEvent() override; // U14V0W3: the count to 0
     void ReadChangedControl() override;
     void displayStep() override;
     void Form_KeyDown(int& key, Qt::KeyboardModifiers shift) override;
@@ -48,6 +46,5 @@ private:
     qint16 dueDay_ = 0;
     qint16 year_ = 0;
     qint16 month_ = 0;
-    qint16 count_ = 0;
     bool keepAgentRow_ = false; // a changed filter reloads the due dates under the same agent
 };

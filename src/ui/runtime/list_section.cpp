@@ -1,6 +1,7 @@
 #include "ui/runtime/list_section.h"
 
 #include "core/messages.h"
+#include "core/numbers.h"
 #include "data/app_database.h"
 #include "data/cursor.h"
 #include "data/error_mapper.h"
@@ -11,6 +12,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -126,9 +128,10 @@ std::unique_ptr<WorkListSource> queryRows(QString sql, std::function<QVariantLis
 // ---- The section -----------------------------------------------------------------------
 
 ListSectionBase::ListSectionBase(QzPanel& panel, QString gridName, QList<WorkColumn> columns, bool paged,
+                                 std::optional<RowCountField> rowCount,
                                  QList<std::pair<int, QString>> helpTopics)
     : PanelSection(panel), gridName_(std::move(gridName)), columns_(std::move(columns)), paged_(paged),
-      helpTopics_(std::move(helpTopics)) {}
+      rowCount_(std::move(rowCount)), helpTopics_(std::move(helpTopics)) {}
 
 ListSectionBase::~ListSectionBase() = default;
 
@@ -154,12 +157,22 @@ bool ListSectionBase::createTable() {
     list_ = std::make_unique<WorkList>(columns_);
     if (!list_->open()) return false; // the user was told why the list has no table
     list_->setSource(source_.get(), paged_);
+    // Every load ends with one of these: the count is written then, not row by row.
+    if (rowCount_) {
+        QObject::connect(list_.get(), &WorkList::rowsReplaced, list_.get(), [this] { showRowCount(); });
+        QObject::connect(list_.get(), &WorkList::rowsAppended, list_.get(), [this] { showRowCount(); });
+    }
     list_->setLoadsTheRest(loadsTheRest_);
     if (loaded_)
         QObject::connect(list_.get(), &WorkList::loadCompleted, list_.get(), [this] {
             if (!isClosing()) loaded_();
         });
     return true;
+}
+
+void ListSectionBase::showRowCount() {
+    if (auto* e = panel().findChild<QLineEdit*>(rowCount_->control))
+        e->setText(qz_stdfu_mod::FormatNumber(QzValue(rowCount()), rowCount_->picture));
 }
 
 void ListSectionBase::afterLoad() {
@@ -248,12 +261,22 @@ void ListSectionBase::stopLoading() {
 }
 
 bool ListSectionBase::enter() {
-    if (!picker_) return false;
-    if (readCurrentRow()) {
-        picker_();
+    return choose();
+}
+
+bool ListSectionBase::choose() {
+    if (!picker_ || !picking_.byEnter) return false;
+    readChangedControl();
+    if (readCurrentRow())
+        pick();
+    else if (picking_.emptyListCloses)
         requestClose();
-    }
     return true;
+}
+
+void ListSectionBase::pick() {
+    if (picker_) picker_();
+    requestClose();
 }
 
 QString ListSectionBase::helpTopic() const {
@@ -288,7 +311,7 @@ void ListSectionBase::runAction(const Action& a) {
             Msg::box(a.question, Msg::YesNo | Msg::Question | Msg::DefaultButton2) != Msg::Yes)
             return endWithoutReload();
         setWaiting(true);
-        const bool done = a.run();
+        const bool done = a.picks ? (pick(), false) : a.run();
         setWaiting(false);
         if (!panel().isLoaded() || QZ_DISP_MOD::ended()) return; // closed with the main window meanwhile
         // Back from the called panel or procedure: the list takes the focus again.

@@ -13,6 +13,7 @@
 //                               .walk = CursorWalk<TaxpayerRow>{.table = "PADRON", .index = "IPADRON"},
 //                               // or .query = QueryRows<TaxpayerRow>{.sql = "SELECT ... LIKE ?1",
 //                               //     .parameters = [this] { return QVariantList{pattern_}; }},
+//                               .rowCount = RowCountField{"edtQZVCantidad", "####0;-###0"},
 //                               .styles = [](const TaxpayerRow& r) { return taxpayerStyles(r); },
 //                               .helpTopics = {{3, "HLP_WPadron.htm"}},
 //                               .actions = {
@@ -24,6 +25,7 @@
 //                                   {.button = "Btn_borra",
 //                                    .question = "Confirma la Eliminación?",
 //                                    .run = [this](TaxpayerRow& r) { return deleteTaxpayer(r.number); }},
+//                                   {.button = "Btn_elige", .run = PickRow{}},
 //                               }}) {}
 //     protected:
 //         void startEvent() override {
@@ -41,6 +43,8 @@
 //   current row read first); F5 reloads; a reload after an action keeps the current line at
 //   its height on the screen (Reload::KeepPlace) or makes the first row current
 //   (Reload::FromTop). Moving the current cell reads the row into the row variables.
+// - Row count: the control named in `rowCount` shows the number of rows loaded, written
+//   once when a load ends (a reload, a further page), never row by row.
 // - Row colours: `styles` (the panel's rules, tested without widgets) gives each row's cell
 //   styles; they are drawn as the grid reads the rows.
 // - Actions, the common frame of every button: under the handler guard the changed control
@@ -53,7 +57,10 @@
 // - An action with a `menu` caption is also that item under "A&cciones" of a panel with the
 //   default menu (the caption joins the panel's action items).
 // - Picker mode (pickWith): Enter, a double click on a row or the "confirm" command hands
-//   the current row to the panel's function and closes the panel; an empty list does nothing.
+//   the current row to the panel's function and closes the panel; an empty list does nothing
+//   (or closes, choosing nothing, with `emptyListCloses`). An action whose `run` is PickRow
+//   hands the row back the same way, within the frame of the actions; with `byEnter` false
+//   only such an action chooses.
 // - Help: F1 on a column named in `helpTopics` asks for help with that topic.
 
 #include "data/row_columns.h"
@@ -104,7 +111,25 @@ template <class Row> struct ListAction {
     QString refusal = {};                      // told when the condition fails; empty: silence
     QString question = {};                     // asked first (Yes/No, No by default)
     Reload reload = Reload::FromTop;           // after an action that did its work
-    std::function<bool(Row&)> run = {};        // the action: true when it did its work
+    std::function<bool(Row&)> run = {};        // the action: true when it did its work (or PickRow)
+};
+
+// The `run` of an action that chooses the row of a picker list: the row goes back through
+// the function given to pickWith and the panel closes.
+struct PickRow {
+    template <class Row> bool operator()(Row&) const { return false; }
+};
+
+// The control that shows the number of rows loaded, and the picture of that number.
+struct RowCountField {
+    QString control;
+    QString picture;
+};
+
+// What chooses the row of a picker list.
+struct Picking {
+    bool byEnter = true;          // Enter, a double click and the confirm command; else only PickRow
+    bool emptyListCloses = false; // Enter with no row closes the panel, choosing nothing
 };
 
 template <class Row> struct ListSetup {
@@ -114,6 +139,7 @@ template <class Row> struct ListSetup {
     std::optional<QueryRows<Row>> query = {};        // ...or a query
     bool paged = false;                              // walks only: a page of 100 rows at a time
     bool loadsTheRest = false;                       // paged: the rest loads by itself (WorkList)
+    std::optional<RowCountField> rowCount = {};      // the row count beside the list, if any
     std::function<void(Row&)> loadEvent = {};        // every row that passes, before it is added
     std::function<void()> loaded = {};               // every row loaded (after a reload's last stretch)
     std::function<RowStyle(const Row&)> styles = {}; // the row's cell styles (row colours)
@@ -139,10 +165,13 @@ public:
     void renderRow();
     // Ends a load from inside the Load event.
     void stopLoading();
+    // Picker mode: hands the current row back and closes as Enter does; false when the list
+    // does not choose by Enter.
+    bool choose();
 
 protected:
     ListSectionBase(QzPanel& panel, QString gridName, QList<WorkColumn> columns, bool paged,
-                    QList<std::pair<int, QString>> helpTopics);
+                    std::optional<RowCountField> rowCount, QList<std::pair<int, QString>> helpTopics);
     // A paged list that loads the rest by itself; `loaded` runs each time every row is.
     void setLoadsTheRest(bool on, std::function<void()> loaded);
     ~ListSectionBase() override;
@@ -153,12 +182,16 @@ protected:
         std::function<bool()> when;
         QString refusal, question;
         Reload reload = Reload::FromTop;
+        bool picks = false;
         std::function<bool()> run;
     };
     void addAction(Action action);
     void setSource(std::unique_ptr<WorkListSource> source);
     void setStyler(std::function<RowStyle(const WorkRow&)> styler) { styler_ = std::move(styler); }
-    void setPicker(std::function<void()> handBack) { picker_ = std::move(handBack); }
+    void setPicker(std::function<void()> handBack, Picking how) {
+        picker_ = std::move(handBack);
+        picking_ = how;
+    }
     bool isPicker() const { return bool(picker_); }
 
     // The typed row variables.
@@ -177,9 +210,12 @@ protected:
 
 private:
     void runAction(const Action& action);
+    void pick();
+    void showRowCount();
     QString gridName_;
     QList<WorkColumn> columns_;
     bool paged_;
+    std::optional<RowCountField> rowCount_;
     QList<std::pair<int, QString>> helpTopics_;
     QList<Action> actions_;
     std::unique_ptr<WorkListSource> source_;
@@ -187,6 +223,7 @@ private:
     WorkGrid* grid_ = nullptr;
     std::function<RowStyle(const WorkRow&)> styler_;
     std::function<void()> picker_;
+    Picking picking_;
     bool loadsTheRest_ = false;
     std::function<void()> loaded_;
 };
@@ -206,7 +243,8 @@ std::unique_ptr<WorkListSource> queryRows(QString sql, std::function<QVariantLis
 template <class Row> class ListSection : public ListSectionBase {
 public:
     ListSection(QzPanel& panel, ListSetup<Row> setup)
-        : ListSectionBase(panel, setup.grid, setup.columns.workColumns(), setup.paged, setup.helpTopics),
+        : ListSectionBase(panel, setup.grid, setup.columns.workColumns(), setup.paged, setup.rowCount,
+                          setup.helpTopics),
           columns_(std::move(setup.columns)), loadEvent_(std::move(setup.loadEvent)) {
         setLoadsTheRest(setup.loadsTheRest, std::move(setup.loaded));
         if (setup.walk) {
@@ -231,7 +269,8 @@ public:
         if (setup.styles)
             setStyler([this, styles = setup.styles](const WorkRow& v) { return styles(columns_.toRow(v)); });
         for (const ListAction<Row>& a : setup.actions) {
-            Action untyped{a.button, a.menu, a.onEmptyList, {}, a.refusal, a.question, a.reload, {}};
+            const bool picks = a.run && a.run.template target<PickRow>();
+            Action untyped{a.button, a.menu, a.onEmptyList, {}, a.refusal, a.question, a.reload, picks, {}};
             if (a.when) untyped.when = [this, when = a.when] { return when(row_); };
             untyped.run = [this, run = a.run] { return run ? run(row_) : false; };
             addAction(std::move(untyped));
@@ -245,8 +284,8 @@ public:
     const RowColumns<Row>& columns() const { return columns_; }
 
     // Picker mode: the chosen row goes to `handBack`, then the panel closes.
-    void pickWith(std::function<void(const Row&)> handBack) {
-        setPicker([this, handBack = std::move(handBack)] { handBack(row_); });
+    void pickWith(std::function<void(const Row&)> handBack, Picking how = {}) {
+        setPicker([this, handBack = std::move(handBack)] { handBack(row_); }, how);
     }
     using ListSectionBase::isPicker;
 
