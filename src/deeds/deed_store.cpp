@@ -14,9 +14,24 @@ namespace {
 const QString kKeyOrder =
     QStringLiteral(" ORDER BY h.PCabEsPro, h.PCabEsNro, h.PCabEsAno, h.PCabEsBis, h.PCABESSEC");
 
-// The header columns for a SELECT over headers aliased h.
+// The deed key's columns, in table order.
+const QStringList kKeyFields{QStringLiteral("MaeAgente"), QStringLiteral("PCabEsPro"),
+                             QStringLiteral("PCabEsNro"), QStringLiteral("PCabEsAno"),
+                             QStringLiteral("PCabEsBis"), QStringLiteral("PCabEsSec")};
+
+// The key of the current row of a cursor or statement that reads the key's columns first.
+DeedKey keyAt(const db::Cursor& row) {
+    return DeedKey{row.text(kKeyFields[0]),  row.text(kKeyFields[1]),  row.int32(kKeyFields[2]),
+                   row.int16(kKeyFields[3]), row.int16(kKeyFields[4]), row.int16(kKeyFields[5])};
+}
+DeedKey keyAt(const db::Statement& row) {
+    return DeedKey{row.text(0),          row.text(1),          qint32(row.int64(2)),
+                   qint16(row.int64(3)), qint16(row.int64(4)), qint16(row.int64(5))};
+}
+
+// The key's and the header's columns for a SELECT over headers aliased h.
 QString headerSelectList() {
-    QStringList fields = headerColumns().baseFields();
+    QStringList fields = kKeyFields + headerColumns().baseFields();
     for (QString& f : fields)
         f.prepend(QStringLiteral("h."));
     return fields.join(QStringLiteral(", "));
@@ -79,12 +94,6 @@ const QString kKeyCondition =
 const RowColumns<DeedHeaderRow>& headerColumns() {
     using R = DeedHeaderRow;
     static const RowColumns<R> columns{
-        column(&R::agent, "MaeAgente", "", 0),
-        column(&R::protocol, "PCabEsPro", "", 0),
-        column(&R::number, "PCabEsNro", "", 0),
-        column(&R::year, "PCabEsAno", "", 0),
-        column(&R::bis, "PCabEsBis", "", 0),
-        column(&R::sequence, "PCabEsSec", "", 0),
         column(&R::declarationYear, "DecAno", "", 0),
         column(&R::declarationMonth, "DecMes", "", 0),
         column(&R::declarationSeq, "DecSec", "", 0),
@@ -114,6 +123,7 @@ HeaderCursor::HeaderCursor(db::Database& d)
 
 DeedHeaderRow headerAt(const db::Cursor& header) {
     DeedHeaderRow row;
+    row.key = keyAt(header);
     headerColumns().readFrom(header, row);
     return row;
 }
@@ -240,6 +250,7 @@ QList<DeedHeaderRow> headersOfCertificate(db::Database& d, const QString& agent,
     QList<DeedHeaderRow> rows;
     while (st.next()) {
         DeedHeaderRow row;
+        row.key = keyAt(st);
         headerColumns().readFrom(st, at, row);
         rows.append(row);
     }
@@ -253,12 +264,12 @@ db::Error copyToSequence(db::Database& d, const DeedsDeclaration& from, qint16 s
 }
 
 void setKey(db::Cursor& row, const DeedKey& key) {
-    row.set(QStringLiteral("MaeAgente"), key.agent);
-    row.set(QStringLiteral("PCabEsPro"), key.protocol);
-    row.set(QStringLiteral("PCabEsNro"), int(key.number));
-    row.set(QStringLiteral("PCabEsAno"), int(key.year));
-    row.set(QStringLiteral("PCabEsBis"), int(key.bis));
-    row.set(QStringLiteral("PCabEsSec"), int(key.sequence));
+    row.set(kKeyFields[0], key.agent);
+    row.set(kKeyFields[1], key.protocol);
+    row.set(kKeyFields[2], int(key.number));
+    row.set(kKeyFields[3], int(key.year));
+    row.set(kKeyFields[4], int(key.bis));
+    row.set(kKeyFields[5], int(key.sequence));
 }
 
 db::Error markCertificatePrinted(db::Database& d, const DeedKey& key) {

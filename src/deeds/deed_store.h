@@ -27,12 +27,7 @@ extern const QString kKeyCondition;
 
 // A deed header as stored.
 struct DeedHeaderRow {
-    QString agent;                // MaeAgente
-    QString protocol;             // PCabEsPro
-    qint32 number = 0;            // PCabEsNro
-    qint16 year = 0;              // PCabEsAno
-    qint16 bis = 0;               // PCabEsBis
-    qint16 sequence = 0;          // PCabEsSec
+    DeedKey key;
     qint16 declarationYear = 0;   // DecAno
     qint16 declarationMonth = 0;  // DecMes
     qint16 declarationSeq = 0;    // DecSec
@@ -54,11 +49,10 @@ struct DeedHeaderRow {
     Money cuit;                   // PCabPadCuit
     QString name;                 // PCabPadNom
 
-    DeedKey key() const { return DeedKey{agent, protocol, number, year, bis, sequence}; }
     bool isAnnulled() const { return withoutTrailingBlanks(annulled) == QLatin1String("S"); }
 };
 
-// The columns of a header row, read from and written to PERCABE.
+// The columns of a header row after its key, read from and written to PERCABE.
 const RowColumns<DeedHeaderRow>& headerColumns();
 
 // The declaration a deed is entered in, as its header carries it.

@@ -21,7 +21,7 @@ Figures ReadFigures(db::Database& db, const QString& agent, const QString& proto
     f.found = deed.has_value();
     if (!f.found) return f;
     f.agent = agent;
-    f.protocol = deed->protocol;
+    f.protocol = deed->key.protocol;
     f.number = number;
     f.year = year;
     f.bis = bis;

@@ -66,7 +66,7 @@ Figures ReadFigures(db::Database& db, const QString& agent, qint32 number, qint1
     db::Cursor master(db, QStringLiteral("MAESTRO"), QStringLiteral("IMAESTRO"));
     for (const deed_store::DeedHeaderRow& h : headers) {
         CertificateDeed d;
-        const DeedKey key = h.key();
+        const DeedKey& key = h.key;
         d.agent = key.agent;
         d.protocol = key.protocol;
         d.number = key.number;

@@ -43,7 +43,7 @@ private slots:
         db::Error error;
         const auto row = deed_store::readHeader(data.db(), k, error);
         QVERIFY(row);
-        QCOMPARE(row->key(), k);
+        QCOMPARE(row->key, k);
         QCOMPARE(row->declarationYear, 2024);
         QCOMPARE(row->declarationMonth, 7);
         QCOMPARE(row->declarationSeq, 3);
