@@ -1,5 +1,6 @@
 // The deed list WOPERACIONES, opened offscreen on a declaration as the declarations panel
-// opens it, timed to its first page shown; beside it, libsqlite3 alone reading the same
+// opens it, timed to its first page shown and to its last deed loaded (the list loads the
+// rest of a long declaration after its first page, and shows the totals then); beside it, libsqlite3 alone reading the same
 // deeds by the same index range, writing them into a work table kept as the lists keep
 // theirs and reading its first page back.
 //
@@ -76,8 +77,9 @@ struct Case {
     qint16 month;
 };
 
-// The panel opened on the declaration of the case, to its first page.
-double openList(const Case& c, int* shown = nullptr) {
+// The panel opened on the declaration of the case, to its first page; `wholeMs` takes the
+// time to its last deed loaded (the totals shown) and `shown` the deeds then.
+double openList(const Case& c, int* shown = nullptr, double* wholeMs = nullptr) {
     return bench::firstPageMs(
         QStringLiteral("WOPERACIONES"),
         [&] {
@@ -85,15 +87,22 @@ double openList(const Case& c, int* shown = nullptr) {
             QString agent = c.agent;
             WOPERACIONES::QZObjDsp(form, agent, year, month, sequence);
         },
-        shown);
+        shown, QString(), wholeMs);
 }
 
 bench::Figures measure(bench::DataFolder& data, bench::PlainWorkTable& work, const Case& c) {
     bench::Plain p(data.plain());
     const QByteArray agent = c.agent.toUtf8();
     int shown = 0, copied = 0;
+    std::vector<double> whole;
     const bench::Figures f = bench::pairedTimed(
-        c.what, [&] { return openList(c, &shown); },
+        c.what + QStringLiteral(", first page"),
+        [&] {
+            double wholeMs = 0;
+            const double ms = openList(c, &shown, &wholeMs);
+            whole.push_back(wholeMs);
+            return ms;
+        },
         [&] {
             return bench::timeMs([&] {
                 sqlite3_stmt* st = p(kPlainList);
@@ -104,9 +113,13 @@ bench::Figures measure(bench::DataFolder& data, bench::PlainWorkTable& work, con
                 copied = work.load(st);
             });
         });
+    const double wholeMs = bench::median(whole);
+    bench::note(QStringLiteral("  every deed loaded, totals shown: %1 ms, %2x the plain read")
+                    .arg(wholeMs, 0, 'f', 3)
+                    .arg(f.plainMs > 0 ? wholeMs / f.plainMs : 0, 0, 'f', 2));
     if (shown != copied)
         bench::note(QStringLiteral("  rows differ: the panel shows %1, plain %2").arg(shown).arg(copied));
-    return f;
+    return {wholeMs, f.plainMs};
 }
 
 } // namespace

@@ -163,7 +163,8 @@ int finish() {
     return 0;
 }
 
-double firstPageMs(const QString& panel, const std::function<void()>& open, int* rows, const QString& grid) {
+double firstPageMs(const QString& panel, const std::function<void()>& open, int* rows, const QString& grid,
+                   double* wholeMs) {
     openMainWindow();
     QElapsedTimer t;
     double ms = -1;
@@ -173,6 +174,11 @@ double firstPageMs(const QString& panel, const std::function<void()>& open, int*
         auto* g = grid.isEmpty() ? p->findChild<WorkGrid*>() : p->findChild<WorkGrid*>(grid);
         if (g) g->grab(); // paints the first page
         ms = double(t.nsecsElapsed()) / 1e6;
+        if (wholeMs) {
+            while (g && g->list() && !g->list()->endOfBase())
+                QCoreApplication::processEvents();
+            *wholeMs = double(t.nsecsElapsed()) / 1e6;
+        }
         if (rows) *rows = g && g->list() ? int(g->list()->rowCount()) : -1;
         p->unloadWithoutQuestion(CloseReason::User);
     };

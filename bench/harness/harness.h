@@ -119,9 +119,11 @@ void openMainWindow();
 int finish();
 // Opens the panel `panel` with `open` (its QZObjDsp), paints the first page of its grid
 // (`grid`, or its first grid) and closes it: the milliseconds from the call to the painted
-// page. `rows` takes the rows of its list.
+// page. `rows` takes the rows of its list. A list that loads the rest by itself goes on
+// loading after its first page: `wholeMs` takes the milliseconds to its last row, and
+// `rows` the rows then.
 double firstPageMs(const QString& panel, const std::function<void()>& open, int* rows = nullptr,
-                   const QString& grid = {});
+                   const QString& grid = {}, double* wholeMs = nullptr);
 
 // A plain work table: a scratch database kept as the lists keep theirs (UTF-16, no
 // journal, no syncing, exclusive), one table of a line number and one field per character

@@ -74,6 +74,11 @@ private slots:
         QCOMPARE(qz_stdfu_mod::ImagePath(".\\fondonoval.JPG"), dir.filePath("graf/fondonoval.jpg"));
         QCOMPARE(qz_stdfu_mod::ImagePath(" fondonoval.jpg "), dir.filePath("graf/fondonoval.jpg"));
         QCOMPARE(qz_stdfu_mod::ImagePath("otro.jpg"), QString());
+        // Pictures put in the folder, or taken away, while the program runs are seen.
+        QImage(4, 4, QImage::Format_RGB32).save(dir.filePath("graf/Otro.jpg"));
+        QCOMPARE(qz_stdfu_mod::ImagePath("otro.jpg"), dir.filePath("graf/Otro.jpg"));
+        QFile::remove(dir.filePath("graf/fondonoval.jpg"));
+        QCOMPARE(qz_stdfu_mod::ImagePath("FONDONOVAL.JPG"), QString());
         // A drive path is not put under the pictures folder.
         QCOMPARE(qz_stdfu_mod::ImagePath("C:\\fondonoval.jpg"), QString());
     }

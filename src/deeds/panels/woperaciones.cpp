@@ -109,7 +109,12 @@ WOPERACIONES::WOPERACIONES()
                                           .index = "IPERCABE1",
                                           .from = [this] { return declarationKey(); },
                                           .inRange = [this](const DeedRow& d) { return isListed(d); }},
+              // A declaration of thousands of deeds shows its first page at once; the
+              // totals follow when every deed is loaded.
+              .paged = true,
+              .loadsTheRest = true,
               .loadEvent = [this](DeedRow& d) { countDeed(d); },
+              .loaded = [this] { showTotals(); },
               .styles = [](const DeedRow& d) { return rowStyles(stateOf(d)); },
               .helpTopics = {{ColCertAnnulled, "HLP_WOperaciones.htm"}},
               .actions =
@@ -196,8 +201,10 @@ void WOPERACIONES::countDeed(const DeedRow& deed) {
 
 void WOPERACIONES::showTotals() {
     const QString count = QStringLiteral("#####0;-####0");
-    const auto put = [this](const char* name, const QString& text) {
-        if (auto* e = control<QLineEdit>(QString::fromLatin1(name))) e->setText(text);
+    // Blank while deeds are still being loaded: a partial total is never shown.
+    const bool loading = list().list() && !list().list()->endOfBase();
+    const auto put = [this, loading](const char* name, const QString& text) {
+        if (auto* e = control<QLineEdit>(QString::fromLatin1(name))) e->setText(loading ? QString() : text);
     };
     put("edtQZVXperce", qz_stdfu_mod::FormatNumber(QzValue(qint64(totals_.deeds)), count));
     put("edtQZVPcabtotalsel", qz_stdfu_mod::FormatTotal(totals_.liveAmount, totals_.liveOutOfRange,

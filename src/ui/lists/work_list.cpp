@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QTimer>
 
 namespace {
 // The hourglass for the length of a load.
@@ -48,6 +49,8 @@ bool WorkList::open() {
 }
 
 void WorkList::close() {
+    ++loadNumber_;
+    endOfBase_ = true;
     table_.drop();
 }
 
@@ -75,6 +78,7 @@ qint64 WorkList::addRow(const WorkRow& values) {
 
 void WorkList::load(int mode, qint64 requestedLine) {
     BusyCursor busy;
+    ++loadNumber_;
     closeRequested_ = false;
     if (mode == 1) {
         lastLine_ = -1;
@@ -111,6 +115,19 @@ void WorkList::load(int mode, qint64 requestedLine) {
         emit rowsReplaced();
     else
         emit rowsAppended();
+    if (endOfBase_)
+        emit loadCompleted();
+    else if (loadsTheRest_ && paged_ && !closeRequested_)
+        loadTheRestLater();
+}
+
+void WorkList::loadTheRestLater() {
+    // A stretch of rows takes a few tens of milliseconds: the user's keys and clicks are
+    // handled between stretches.
+    constexpr qint64 kStretch = 20 * kPageSize;
+    QTimer::singleShot(0, this, [this, number = loadNumber_] {
+        if (number == loadNumber_ && !endOfBase_) load(2, lastLine_ + kStretch);
+    });
 }
 
 bool WorkList::sortByColumn(int column, int order) {

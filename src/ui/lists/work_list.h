@@ -60,6 +60,11 @@ public:
     // The base-table walk; a paged list stops after a page and goes on when the grid asks.
     void setSource(WorkListSource* source, bool paged);
     bool paged() const { return paged_; }
+    // A paged list that loads the rest by itself: after the page a load stops at, the
+    // rows that follow are loaded a stretch at a time whenever the event loop runs, until
+    // the base ends (loadCompleted), so that a long list shows its first page at once and
+    // the user can work meanwhile. A reload, a sort or the close ends the stretch under way.
+    void setLoadsTheRest(bool on) { loadsTheRest_ = on; }
 
     // Loads the work table. Mode 1 reloads from the start; modes 2 and 3 go on where the
     // last load stopped. A paged list stops once it holds the requested line plus a page.
@@ -94,12 +99,19 @@ signals:
     void rowsReplaced();
     // Rows were added at the end by a further load.
     void rowsAppended();
+    // A load reached the end of the base: every row is loaded.
+    void loadCompleted();
 
 private:
     WorkTable table_;
     WorkListSource* source_ = nullptr;
     QZSUBOR sorter_;
+    // Loads the next stretch of a list that loads the rest, when the event loop runs.
+    void loadTheRestLater();
+
     bool paged_ = false;
+    bool loadsTheRest_ = false;
+    int loadNumber_ = 0; // each load, and the close, makes a stretch asked for earlier stale
     qint64 lastLine_ = -1;
     bool endOfBase_ = true;
     bool empty_ = true;

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -29,16 +30,31 @@ QString withSlash(QString folder) {
 }
 
 // A file of `folder` whose name matches `name` ignoring case, as the Windows file
-// system found it; the exact name first.
+// system found it; the exact name first. Every panel looks up its pictures, most of them
+// by the exact name; the names of a folder, for the others, are listed again only when
+// the folder has changed.
 QString findIgnoringCase(const QString& folder, const QString& name) {
     const QString exact = folder + name;
     if (QFileInfo(exact).isFile()) return exact;
-    const QDir dir(folder);
-    if (!dir.exists()) return {};
-    for (const QString& entry : dir.entryList(QDir::Files | QDir::Hidden)) {
-        if (entry.compare(name, Qt::CaseInsensitive) == 0) return folder + entry;
+    const QFileInfo dir(folder);
+    if (!dir.isDir()) return {};
+    // A listing is kept only for a folder unchanged for a while when it was made: the
+    // time of a change is coarse, and two changes close together may bear the same one.
+    struct Listing {
+        QDateTime changed;
+        bool settled = false;
+        QHash<QString, QString> byLowerName;
+    };
+    static QHash<QString, Listing> listings;
+    Listing& listing = listings[folder];
+    const QDateTime changed = dir.lastModified();
+    if (!listing.settled || listing.changed != changed) {
+        listing = {changed, changed.msecsTo(QDateTime::currentDateTime()) > 2000, {}};
+        for (const QString& entry : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+            listing.byLowerName.insert(entry.toLower(), entry);
     }
-    return {};
+    const QString entry = listing.byLowerName.value(name.toLower());
+    return entry.isEmpty() || !QFileInfo(folder + entry).isFile() ? QString() : folder + entry;
 }
 
 // Maps a Windows path (with a drive, a network path or a leading backslash) to a path of

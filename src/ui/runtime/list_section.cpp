@@ -145,10 +145,20 @@ void ListSectionBase::addAction(Action action) {
     actions_.append(std::move(action));
 }
 
+void ListSectionBase::setLoadsTheRest(bool on, std::function<void()> loaded) {
+    loadsTheRest_ = on;
+    loaded_ = std::move(loaded);
+}
+
 bool ListSectionBase::createTable() {
     list_ = std::make_unique<WorkList>(columns_);
     if (!list_->open()) return false; // the user was told why the list has no table
     list_->setSource(source_.get(), paged_);
+    list_->setLoadsTheRest(loadsTheRest_);
+    if (loaded_)
+        QObject::connect(list_.get(), &WorkList::loadCompleted, list_.get(), [this] {
+            if (!isClosing()) loaded_();
+        });
     return true;
 }
 

@@ -113,7 +113,9 @@ template <class Row> struct ListSetup {
     std::optional<CursorWalk<Row>> walk = {};        // the source: a walk over a base table...
     std::optional<QueryRows<Row>> query = {};        // ...or a query
     bool paged = false;                              // walks only: a page of 100 rows at a time
+    bool loadsTheRest = false;                       // paged: the rest loads by itself (WorkList)
     std::function<void(Row&)> loadEvent = {};        // every row that passes, before it is added
+    std::function<void()> loaded = {};               // every row loaded (after a reload's last stretch)
     std::function<RowStyle(const Row&)> styles = {}; // the row's cell styles (row colours)
     QList<std::pair<int, QString>> helpTopics = {};  // column, help topic
     QList<ListAction<Row>> actions = {};
@@ -141,6 +143,8 @@ public:
 protected:
     ListSectionBase(QzPanel& panel, QString gridName, QList<WorkColumn> columns, bool paged,
                     QList<std::pair<int, QString>> helpTopics);
+    // A paged list that loads the rest by itself; `loaded` runs each time every row is.
+    void setLoadsTheRest(bool on, std::function<void()> loaded);
     ~ListSectionBase() override;
 
     struct Action {
@@ -183,6 +187,8 @@ private:
     WorkGrid* grid_ = nullptr;
     std::function<RowStyle(const WorkRow&)> styler_;
     std::function<void()> picker_;
+    bool loadsTheRest_ = false;
+    std::function<void()> loaded_;
 };
 
 namespace list_sources {
@@ -202,6 +208,7 @@ public:
     ListSection(QzPanel& panel, ListSetup<Row> setup)
         : ListSectionBase(panel, setup.grid, setup.columns.workColumns(), setup.paged, setup.helpTopics),
           columns_(std::move(setup.columns)), loadEvent_(std::move(setup.loadEvent)) {
+        setLoadsTheRest(setup.loadsTheRest, std::move(setup.loaded));
         if (setup.walk) {
             CursorWalk<Row> w = *setup.walk;
             setSource(list_sources::cursorWalk(w.table, w.index, w.from, columns_.baseFields(),
