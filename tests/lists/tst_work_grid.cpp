@@ -70,29 +70,29 @@ private slots:
 
     void aListThatLoadsTheRestShowsItsFirstPageFirst() {
         VectorSource source;
-        source.rows = numberedRows(5000);
+        source.rows = numberedRows(9000);
         WorkList list(fixtureColumns());
         list.setSource(&source, true);
         list.setLoadsTheRest(true);
         QVERIFY(list.open());
         QSignalSpy completed(&list, &WorkList::loadCompleted);
         list.load(1, -1);
-        QCOMPARE(list.lastLine(), 100);
+        QCOMPARE(list.lastLine(), WorkList::kStretch + 100); // the first stretch at once
         QVERIFY(!list.endOfBase());
         QCOMPARE(completed.count(), 0);
         // The rest comes a stretch at a time from the event loop, every row once, in order.
         QTRY_VERIFY(list.endOfBase());
         QCOMPARE(completed.count(), 1);
-        QCOMPARE(list.lastLine(), 4999);
-        QCOMPARE(source.visited, 5000);
-        QCOMPARE(work::toInt(list.table().readLines(4999, 1).at(0).values[1]), 4999);
+        QCOMPARE(list.lastLine(), 8999);
+        QCOMPARE(source.visited, 9000);
+        QCOMPARE(work::toInt(list.table().readLines(8999, 1).at(0).values[1]), 8999);
         // A reload in the middle of the rest starts again: the stretch asked for before
         // adds nothing to the new load.
         list.load(1, -1);
         QCoreApplication::processEvents();
         list.load(1, -1);
         QTRY_VERIFY(list.endOfBase());
-        QCOMPARE(list.lastLine(), 4999);
+        QCOMPARE(list.lastLine(), 8999);
         QCOMPARE(completed.count(), 2);
         // Nothing more is loaded once the list is closed.
         list.load(1, -1);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 // The hourglass for the length of a load.
@@ -90,6 +91,8 @@ void WorkList::load(int mode, qint64 requestedLine) {
             empty_ = true;
         }
     }
+    // A list that loads the rest loads its first stretch at once: most lists end there.
+    if (mode == 1 && loadsTheRest_) requestedLine = std::max(requestedLine, kStretch);
     if (!endOfBase_) {
         const qint64 firstLine = lastLine_;
         bool baseEnded = false, pageFull = false;
@@ -122,9 +125,6 @@ void WorkList::load(int mode, qint64 requestedLine) {
 }
 
 void WorkList::loadTheRestLater() {
-    // A stretch of rows takes a few tens of milliseconds: the user's keys and clicks are
-    // handled between stretches.
-    constexpr qint64 kStretch = 20 * kPageSize;
     QTimer::singleShot(0, this, [this, number = loadNumber_] {
         if (number == loadNumber_ && !endOfBase_) load(2, lastLine_ + kStretch);
     });

@@ -47,6 +47,9 @@ class WorkList : public QObject {
 public:
     static constexpr int kPageSize = 100;
     static constexpr qint64 kEverything = std::numeric_limits<qint64>::max() / 4;
+    // The rows a list that loads the rest adds at a time (some tens of milliseconds): the
+    // user's keys and clicks are handled between stretches.
+    static constexpr qint64 kStretch = 20 * kPageSize;
 
     explicit WorkList(QList<WorkColumn> columns, QObject* parent = nullptr);
     ~WorkList() override;
@@ -60,8 +63,8 @@ public:
     // The base-table walk; a paged list stops after a page and goes on when the grid asks.
     void setSource(WorkListSource* source, bool paged);
     bool paged() const { return paged_; }
-    // A paged list that loads the rest by itself: after the page a load stops at, the
-    // rows that follow are loaded a stretch at a time whenever the event loop runs, until
+    // A paged list that loads the rest by itself: a reload loads the first stretch at once,
+    // and the rows that follow are loaded a stretch at a time whenever the event loop runs, until
     // the base ends (loadCompleted), so that a long list shows its first page at once and
     // the user can work meanwhile. A reload, a sort or the close ends the stretch under way.
     void setLoadsTheRest(bool on) { loadsTheRest_ = on; }
