@@ -1,5 +1,6 @@
 #include "data/write_step.h"
 
+#include "core/messages.h"
 #include "data/app_database.h"
 #include "data/error_mapper.h"
 
@@ -19,9 +20,41 @@ WriteState runWriteStep(const WriteStep& step) {
 }
 
 void reportWriteFailure(const WriteState& state) {
-    if (state.ok() || state.number == ErrRecordLocked) return;
+    if (state.ok() || state.told || state.number == ErrRecordLocked) return;
     int out = 0;
     QZ_LOCFU_MOD::HandleError(out, state.number, state.text);
+}
+
+void tellError(const Error& error) {
+    int code = 0;
+    QZ_LOCFU_MOD::HandleError(code, error);
+}
+
+LockOutcome lockForChange(Cursor& cursor, const QVariantList& key, const QString& changedMessage) {
+    const auto failed = [&] {
+        tellError(cursor.error());
+        return LockOutcome::Failed;
+    };
+    if (!cursor.isOpen()) return failed();
+    if (cursor.find(key) && cursor.edit()) return LockOutcome::Locked;
+    switch (cursor.errorNumber()) {
+    case ErrNone:
+    case ErrRecordDeleted:
+    case ErrNoCurrentRecord:
+        Msg::box(changedMessage, Msg::OkOnly | Msg::Information);
+        return LockOutcome::Changed;
+    case ErrRecordLocked:
+        Msg::box(QStringLiteral("Registro reservado por otro"), Msg::OkOnly | Msg::Exclamation);
+        return LockOutcome::Held;
+    default:
+        return failed();
+    }
+}
+
+bool updateOrTell(Cursor& cursor) {
+    if (cursor.update()) return true;
+    tellError(cursor.error());
+    return false;
 }
 
 } // namespace db

@@ -2,10 +2,8 @@
 
 #include "data/app_database.h"
 #include "data/database.h"
-#include "data/layout.h"
 #include "declarations/declaration_store.h"
-
-#include <QStringList>
+#include "deeds/deed_store.h"
 
 using declarations::DeclarationKey;
 using declarations::store::DeclarationCursor;
@@ -33,50 +31,6 @@ void addDeclaration(db::Cursor& row, const DeclarationKey& key, const QzDate& du
     row.set(QStringLiteral("DecPeriodo"), declarations::periodText(key.year, key.month, key.sequence));
     row.set(QStringLiteral("DecPeriNro"), int(declarations::periodNumber(key.year, key.month, key.sequence)));
     row.set(QStringLiteral("DecFecVenc"), dueDate);
-}
-
-// The copy of the rows of `table` that a statement selects (rows aliased `alias`): the
-// column list of the table and, for each column, the value of the copy: `?5` (the new
-// sequence) for the columns in `renumbered`, the source's value otherwise, an unset
-// one as the empty value of its kind.
-struct CopyColumns {
-    QString targets, values;
-};
-
-CopyColumns copyColumns(const QString& table, const QString& alias, const QStringList& renumbered) {
-    QStringList targets, values;
-    for (const db::FieldDef& f : db::findTable(table)->fields) {
-        const QString name = db::quoteName(f.name);
-        targets << name;
-        if (renumbered.contains(f.name, Qt::CaseInsensitive))
-            values << QStringLiteral("?5");
-        else
-            values << QStringLiteral("IFNULL(%1.%2, %3)").arg(alias, name, db::emptyLiteral(f.kind));
-    }
-    return {targets.join(QStringLiteral(", ")), values.join(QStringLiteral(", "))};
-}
-
-// ?1..?4: agent, year, month, previous sequence; ?5: the new sequence.
-QString headerCopySql() {
-    const CopyColumns c = copyColumns(QStringLiteral("PERCABE"), QStringLiteral("h"),
-                                      {QStringLiteral("PCabEsSec"), QStringLiteral("DecSec")});
-    return QStringLiteral("INSERT OR IGNORE INTO PERCABE (%1) SELECT %2 FROM PERCABE h "
-                          "WHERE h.MaeAgente = ?1 AND h.DecAno = ?2 AND h.DecMes = ?3 AND h.DecSec = ?4 "
-                          "ORDER BY h.PCabEsPro, h.PCabEsNro, h.PCabEsAno, h.PCabEsBis, h.PCABESSEC")
-        .arg(c.targets, c.values);
-}
-
-QString lineCopySql() {
-    const CopyColumns c =
-        copyColumns(QStringLiteral("PERDETA"), QStringLiteral("l"), {QStringLiteral("PCabEsSec")});
-    return QStringLiteral("INSERT OR IGNORE INTO PERDETA (%1) SELECT %2 FROM PERDETA l JOIN PERCABE h "
-                          "ON l.MaeAgente = h.MaeAgente AND l.PCabEsPro = h.PCabEsPro "
-                          "AND l.PCabEsNro = h.PCabEsNro AND l.PCabEsAno = h.PCabEsAno "
-                          "AND l.PCabEsBis = h.PCabEsBis AND l.PCABESSEC = h.PCABESSEC "
-                          "WHERE h.MaeAgente = ?1 AND h.DecAno = ?2 AND h.DecMes = ?3 AND h.DecSec = ?4 "
-                          "AND h.PCABESSEC = ?4 "
-                          "ORDER BY h.PCabEsPro, h.PCabEsNro, h.PCabEsAno, h.PCabEsBis, l.rowid")
-        .arg(c.targets, c.values);
 }
 
 } // namespace
@@ -169,10 +123,7 @@ db::WriteState Execute(const QString& agent, const qint16& year, const qint16& m
             row.set(QString::fromLatin1(amount), Money());
         if (!row.update()) return db::WriteState::from(row.error());
 
-        const QVariantList copyParameters{agent, year, month, previous, sequence};
-        if (!d.exec(headerCopySql(), copyParameters) || !d.exec(lineCopySql(), copyParameters))
-            return db::WriteState::from(d.lastError());
-        return db::WriteState::done();
+        return db::WriteState::from(deed_store::copyToSequence(d, {agent, year, month, previous}, sequence));
     });
 }
 

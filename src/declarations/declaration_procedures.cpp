@@ -4,6 +4,7 @@
 #include "core/qzdate.h"
 #include "data/app_database.h"
 #include "declarations/declaration_store.h"
+#include "deeds/deed_store.h"
 
 using declarations::DeclarationKey;
 using declarations::store::DeclarationCursor;
@@ -83,18 +84,13 @@ bool Execute(const QString& agent, const qint16& year, const qint16& month, cons
              qint16& flag, db::Error* error) {
     flag = 0;
     const DeclarationKey key{agent, year, month, sequence};
-    db::Statement st(db::appDb(), QStringLiteral("SELECT PCabBolFPago FROM PERCABE WHERE ") +
-                                      declarations::store::kDeclarationCondition +
-                                      QStringLiteral(" AND PCabBoleta > 0"));
-    st.bindAll(key.values());
-    while (st.next()) {
-        if (QzDate::fromStorage(st.text(0)).isEmpty()) {
-            flag = 1;
-            return true;
-        }
-    }
-    if (st.ok()) return true;
-    if (error) *error = st.error();
+    db::Error e;
+    const auto unpaid = [&](const deed_store::DeclarationDeed& deed) {
+        if (deed.voucher() > 0 && deed.voucherPaidOn().isEmpty()) flag = 1;
+    };
+    if (deed_store::forEachDeedOf(db::appDb(), {key.agent, key.year, key.month, key.sequence}, unpaid, e))
+        return true;
+    if (error) *error = e;
     return false;
 }
 

@@ -1,21 +1,14 @@
 #include "declarations/declaration_store.h"
 
-namespace declarations::store {
+#include "deeds/deed_store.h"
 
-const QString kDeclarationCondition =
-    QStringLiteral("MaeAgente = ?1 AND DecAno = ?2 AND DecMes = ?3 AND DecSec = ?4");
+namespace declarations::store {
 
 DeclarationCursor::DeclarationCursor(db::Database& d)
     : db::Cursor(d, QStringLiteral("DECLARA"), QStringLiteral("IDECLARA")) {}
 
 std::optional<int> countDeeds(db::Database& d, const DeclarationKey& key, db::Error& error) {
-    db::Statement st(d, QStringLiteral("SELECT COUNT(*) FROM PERCABE WHERE ") + kDeclarationCondition);
-    st.bindAll(key.values());
-    if (!st.next()) {
-        error = st.error();
-        return std::nullopt;
-    }
-    return int(st.int64(0));
+    return deed_store::countDeeds(d, {key.agent, key.year, key.month, key.sequence}, error);
 }
 
 std::optional<qint16> highestSequence(db::Database& d, const QString& agent, qint16 year, qint16 month,

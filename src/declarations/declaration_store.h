@@ -10,11 +10,6 @@
 
 namespace declarations::store {
 
-// The condition that a row of DECLARA, or a deed of PERCABE, belongs to the
-// declaration bound as ?1..?4 (DeclarationKey::values()). The agent compares without
-// trailing blanks (its RTRIM collation).
-extern const QString kDeclarationCondition;
-
 // A cursor on DECLARA by IDECLARA.
 class DeclarationCursor : public db::Cursor {
 public:

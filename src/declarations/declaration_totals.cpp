@@ -4,23 +4,13 @@
 #include "core/qzdate.h"
 #include "data/app_database.h"
 #include "declarations/declaration_store.h"
-#include "deeds/deed_key.h"
+#include "deeds/deed_store.h"
 
 namespace PACTUALDECLARA_MOD {
 
 namespace {
 
 using declarations::DeclarationKey;
-
-// The declaration's deeds in IPERCABE order (protocol, number, year, bis, sequence),
-// each with whether its certificate is marked annulled in CONSTANCIA.
-const QString kDeedsSql =
-    QStringLiteral("SELECT h.PCabEsNro, h.PCabBolFPago, h.PCabTotalSel, h.PCabNroCons, h.PCabAnula, "
-                   "IFNULL(c.ConstaAnu, 0) "
-                   "FROM PERCABE h LEFT JOIN CONSTANCIA c ON c.MaeAgente = h.MaeAgente "
-                   "AND c.ConstaAno = IFNULL(h.PCabAnoCons, 0) AND c.ConstaNro = h.PCabNroCons "
-                   "WHERE h.MaeAgente = ?1 AND h.DecAno = ?2 AND h.DecMes = ?3 AND h.DecSec = ?4 "
-                   "ORDER BY h.PCabEsPro, h.PCabEsNro, h.PCabEsAno, h.PCabEsBis, h.PCABESSEC");
 
 void store(db::Cursor& row, const Totals& t) {
     row.set(QStringLiteral("DecCantEsc"), int(t.deeds));
@@ -45,19 +35,17 @@ QString progressText(qint32 deedNumber) {
 }
 
 std::optional<Totals> compute(db::Database& d, const DeclarationKey& key, db::Error& error) {
-    db::Statement st(d, kDeedsSql);
-    st.bindAll(key.values());
     Totals t;
     bool outOfRange = false; // a sum beyond the amounts the system holds
     bool anyDeed = false;
     bool anyCertificate = false;
-    while (st.next()) {
-        const qint32 number = qint32(st.int64(0));
-        const bool paid = !QzDate::fromStorage(st.text(1)).isEmpty();
-        const Money total = Money::fromRaw(st.int64(2));
-        const qint32 certificate = qint32(st.int64(3));
-        const bool annulled = withoutTrailingBlanks(st.text(4)) == QLatin1String("S");
-        const bool certificateAnnulled = st.int64(5) == 1;
+    const auto add = [&](const deed_store::DeclarationDeed& deed) {
+        const qint32 number = deed.number();
+        const bool paid = !deed.voucherPaidOn().isEmpty();
+        const Money total = deed.total();
+        const qint32 certificate = deed.certificateNumber();
+        const bool annulled = deed.isAnnulled();
+        const bool certificateAnnulled = deed.certificateAnnulled();
 
         ++t.deeds;
         if (paid) {
@@ -78,11 +66,9 @@ std::optional<Totals> compute(db::Database& d, const DeclarationKey& key, db::Er
         if (!anyDeed) t.firstDeed = number;
         t.lastDeed = number;
         anyDeed = true;
-    }
-    if (!st.ok()) {
-        error = st.error();
+    };
+    if (!deed_store::forEachDeedOf(d, {key.agent, key.year, key.month, key.sequence}, add, error))
         return std::nullopt;
-    }
     const auto toDeposit = t.collected.minus(t.paidInAdvance);
     if (outOfRange || !toDeposit) {
         // Totals beyond the amounts the system holds are refused, never stored wrapped.

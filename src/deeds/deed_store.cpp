@@ -2,8 +2,86 @@
 
 #include "core/clock.h"
 #include "data/app_database.h"
+#include "data/layout.h"
+
+#include <QStringList>
 
 namespace deed_store {
+
+namespace {
+
+// The order of IPERCABE over headers aliased h.
+const QString kKeyOrder =
+    QStringLiteral(" ORDER BY h.PCabEsPro, h.PCabEsNro, h.PCabEsAno, h.PCabEsBis, h.PCABESSEC");
+
+// The deed key's columns, in table order.
+const QStringList kKeyFields{QStringLiteral("MaeAgente"), QStringLiteral("PCabEsPro"),
+                             QStringLiteral("PCabEsNro"), QStringLiteral("PCabEsAno"),
+                             QStringLiteral("PCabEsBis"), QStringLiteral("PCabEsSec")};
+
+// The key of the current row of a cursor or statement that reads the key's columns first.
+DeedKey keyAt(const db::Cursor& row) {
+    return DeedKey{row.text(kKeyFields[0]),  row.text(kKeyFields[1]),  row.int32(kKeyFields[2]),
+                   row.int16(kKeyFields[3]), row.int16(kKeyFields[4]), row.int16(kKeyFields[5])};
+}
+DeedKey keyAt(const db::Statement& row) {
+    return DeedKey{row.text(0),          row.text(1),          qint32(row.int64(2)),
+                   qint16(row.int64(3)), qint16(row.int64(4)), qint16(row.int64(5))};
+}
+
+// The key's and the header's columns for a SELECT over headers aliased h.
+QString headerSelectList() {
+    QStringList fields = kKeyFields + headerColumns().baseFields();
+    for (QString& f : fields)
+        f.prepend(QStringLiteral("h."));
+    return fields.join(QStringLiteral(", "));
+}
+
+// The copy of the rows of `table` that a statement selects (rows aliased `alias`): the
+// column list of the table and, for each column, the value of the copy: `?5` (the new
+// sequence) for the columns in `renumbered`, the source's value otherwise, an unset
+// one as the empty value of its kind.
+struct CopyColumns {
+    QString targets, values;
+};
+
+CopyColumns copyColumns(const QString& table, const QString& alias, const QStringList& renumbered) {
+    QStringList targets, values;
+    for (const db::FieldDef& f : db::findTable(table)->fields) {
+        const QString name = db::quoteName(f.name);
+        targets << name;
+        if (renumbered.contains(f.name, Qt::CaseInsensitive))
+            values << QStringLiteral("?5");
+        else
+            values << QStringLiteral("IFNULL(%1.%2, %3)").arg(alias, name, db::emptyLiteral(f.kind));
+    }
+    return {targets.join(QStringLiteral(", ")), values.join(QStringLiteral(", "))};
+}
+
+// ?1..?4: agent, year, month, previous sequence; ?5: the new sequence.
+QString headerCopySql() {
+    const CopyColumns c = copyColumns(QStringLiteral("PERCABE"), QStringLiteral("h"),
+                                      {QStringLiteral("PCabEsSec"), QStringLiteral("DecSec")});
+    return QStringLiteral("INSERT OR IGNORE INTO PERCABE (%1) SELECT %2 FROM PERCABE h "
+                          "WHERE h.MaeAgente = ?1 AND h.DecAno = ?2 AND h.DecMes = ?3 AND h.DecSec = ?4 "
+                          "ORDER BY h.PCabEsPro, h.PCabEsNro, h.PCabEsAno, h.PCabEsBis, h.PCABESSEC")
+        .arg(c.targets, c.values);
+}
+
+QString lineCopySql() {
+    const CopyColumns c =
+        copyColumns(QStringLiteral("PERDETA"), QStringLiteral("l"), {QStringLiteral("PCabEsSec")});
+    return QStringLiteral("INSERT OR IGNORE INTO PERDETA (%1) SELECT %2 FROM PERDETA l JOIN PERCABE h "
+                          "ON l.MaeAgente = h.MaeAgente AND l.PCabEsPro = h.PCabEsPro "
+                          "AND l.PCabEsNro = h.PCabEsNro AND l.PCabEsAno = h.PCabEsAno "
+                          "AND l.PCabEsBis = h.PCabEsBis AND l.PCABESSEC = h.PCABESSEC "
+                          "WHERE h.MaeAgente = ?1 AND h.DecAno = ?2 AND h.DecMes = ?3 AND h.DecSec = ?4 "
+                          "AND h.PCABESSEC = ?4 "
+                          "ORDER BY h.PCabEsPro, h.PCabEsNro, h.PCabEsAno, h.PCabEsBis, l.rowid")
+        .arg(c.targets, c.values);
+}
+
+} // namespace
 
 db::Database& database() {
     return db::appDb();
@@ -13,8 +91,257 @@ const QString kKeyCondition =
     QStringLiteral("MaeAgente = ?1 AND PCabEsPro = ?2 AND PCabEsNro = ?3 AND PCabEsAno = ?4 AND "
                    "PCabEsBis = ?5 AND PCabEsSec = ?6");
 
+const RowColumns<DeedHeaderRow>& headerColumns() {
+    using R = DeedHeaderRow;
+    static const RowColumns<R> columns{
+        column(&R::declarationYear, "DecAno", "", 0),
+        column(&R::declarationMonth, "DecMes", "", 0),
+        column(&R::declarationSeq, "DecSec", "", 0),
+        column(&R::date, "PCabFecha", "", 0),
+        column(&R::dateMonth, "PCabMes", "", 0),
+        column(&R::dateYear, "PCabAno", "", 0),
+        column(&R::total, "PCabTotalSel", "", 0),
+        column(&R::lineCount, "PCabCantOper", "", 0),
+        column(&R::annulled, "PCabAnula", "", 0),
+        column(&R::storedOn, "PCabFecGraba", "", 0),
+        column(&R::printed, "PCabImpreso", "", 0),
+        column(&R::voucher, "PCabBoleta", "", 0),
+        column(&R::voucherPaidOn, "PCabBolFPago", "", 0),
+        column(&R::settlementNumber, "PCabBolNLiq", "", 0),
+        column(&R::settlementYear, "PCabBolALiq", "", 0),
+        column(&R::certificateNumber, "PCabNroCons", "", 0),
+        column(&R::certificateYear, "PCabAnoCons", "", 0),
+        column(&R::taxpayer, "PCabPadNro", "", 0),
+        column(&R::cuit, "PCabPadCuit", "", 0),
+        column(&R::name, "PCabPadNom", "", 0),
+    };
+    return columns;
+}
+
 HeaderCursor::HeaderCursor(db::Database& d)
     : db::Cursor(d, QStringLiteral("PERCABE"), QStringLiteral("IPERCABE")) {}
+
+DeedHeaderRow headerAt(const db::Cursor& header) {
+    DeedHeaderRow row;
+    row.key = keyAt(header);
+    headerColumns().readFrom(header, row);
+    return row;
+}
+
+std::optional<DeedHeaderRow> readHeader(db::Database& d, const DeedKey& key, db::Error& error) {
+    HeaderCursor header(d);
+    if (header.isOpen() && header.find(key.values())) return headerAt(header);
+    error = header.error();
+    return std::nullopt;
+}
+
+namespace {
+// The columns of the declaration's deeds, in the order DeclarationDeed reads them.
+enum DeclarationColumn {
+    kProtocol,
+    kNumber,
+    kYear,
+    kBis,
+    kSequence,
+    kDate,
+    kDateYear,
+    kTotal,
+    kAnnulled,
+    kVoucher,
+    kVoucherPaidOn,
+    kSettlementNumber,
+    kSettlementYear,
+    kCertificateNumber,
+    kCertificateAnnulled,
+};
+} // namespace
+
+DeedKey DeclarationDeed::key() const {
+    return DeedKey{agent_,
+                   protocol(),
+                   number(),
+                   qint16(row_.int64(kYear)),
+                   qint16(row_.int64(kBis)),
+                   qint16(row_.int64(kSequence))};
+}
+qint32 DeclarationDeed::number() const {
+    return qint32(row_.int64(kNumber));
+}
+QString DeclarationDeed::protocol() const {
+    return row_.text(kProtocol);
+}
+QzDate DeclarationDeed::date() const {
+    return QzDate::fromStorage(row_.text(kDate));
+}
+qint16 DeclarationDeed::dateYear() const {
+    return qint16(row_.int64(kDateYear));
+}
+Money DeclarationDeed::total() const {
+    return Money::fromRaw(row_.int64(kTotal));
+}
+QString DeclarationDeed::annulledMark() const {
+    return withoutTrailingBlanks(row_.text(kAnnulled));
+}
+bool DeclarationDeed::isAnnulled() const {
+    QByteArrayView mark = row_.utf8(kAnnulled);
+    while (mark.endsWith(' '))
+        mark.chop(1);
+    return mark == "S";
+}
+qint32 DeclarationDeed::voucher() const {
+    return qint32(row_.int64(kVoucher));
+}
+QzDate DeclarationDeed::voucherPaidOn() const {
+    return QzDate::fromStorage(row_.text(kVoucherPaidOn));
+}
+qint32 DeclarationDeed::settlementNumber() const {
+    return qint32(row_.int64(kSettlementNumber));
+}
+qint16 DeclarationDeed::settlementYear() const {
+    return qint16(row_.int64(kSettlementYear));
+}
+qint32 DeclarationDeed::certificateNumber() const {
+    return qint32(row_.int64(kCertificateNumber));
+}
+bool DeclarationDeed::certificateAnnulled() const {
+    return row_.int64(kCertificateAnnulled) == 1;
+}
+
+bool forEachDeedOf(db::Database& d, const DeedsDeclaration& declaration, const DeedVisit& visit,
+                   db::Error& error) {
+    db::Statement st(
+        d, QStringLiteral("SELECT h.PCabEsPro, h.PCabEsNro, h.PCabEsAno, h.PCabEsBis, h.PCABESSEC, "
+                          "h.PCabFecha, h.PCabAno, h.PCabTotalSel, h.PCabAnula, h.PCabBoleta, "
+                          "h.PCabBolFPago, h.PCabBolNLiq, h.PCabBolALiq, h.PCabNroCons, "
+                          "IFNULL(c.ConstaAnu, 0) "
+                          "FROM PERCABE h LEFT JOIN CONSTANCIA c ON c.MaeAgente = h.MaeAgente "
+                          "AND c.ConstaAno = IFNULL(h.PCabAnoCons, 0) AND c.ConstaNro = h.PCabNroCons "
+                          "WHERE h.MaeAgente = ?1 AND h.DecAno = ?2 AND h.DecMes = ?3 AND h.DecSec = ?4") +
+               kKeyOrder);
+    st.bindAll(declaration.values());
+    const DeclarationDeed deed(st, declaration.agent);
+    while (st.next())
+        visit(deed);
+    error = st.error();
+    return !error;
+}
+
+std::optional<int> countDeeds(db::Database& d, const DeedsDeclaration& declaration, db::Error& error) {
+    db::Statement st(d,
+                     QStringLiteral("SELECT COUNT(*) FROM PERCABE "
+                                    "WHERE MaeAgente = ?1 AND DecAno = ?2 AND DecMes = ?3 AND DecSec = ?4"));
+    st.bindAll(declaration.values());
+    if (!st.next()) {
+        error = st.error();
+        return std::nullopt;
+    }
+    return int(st.int64(0));
+}
+
+QList<DeedHeaderRow> headersOfCertificate(db::Database& d, const QString& agent, qint16 year, qint32 number,
+                                          qint16 sequence) {
+    db::Statement st(d,
+                     QStringLiteral("SELECT ") + headerSelectList() +
+                         QStringLiteral(" FROM PERCABE h WHERE h.MaeAgente = ?1 AND h.PCabAnoCons = ?2 AND "
+                                        "h.PCabNroCons = ?3 AND h.PCabEsSec = ?4") +
+                         kKeyOrder);
+    st.bindAll({agent, year, number, sequence});
+    const std::vector<int> at = headerColumns().placesIn(st);
+    QList<DeedHeaderRow> rows;
+    while (st.next()) {
+        DeedHeaderRow row;
+        row.key = keyAt(st);
+        headerColumns().readFrom(st, at, row);
+        rows.append(row);
+    }
+    return rows;
+}
+
+db::Error copyToSequence(db::Database& d, const DeedsDeclaration& from, qint16 sequence) {
+    const QVariantList parameters = from.values() << sequence;
+    if (!d.exec(headerCopySql(), parameters) || !d.exec(lineCopySql(), parameters)) return d.lastError();
+    return {};
+}
+
+void setKey(db::Cursor& row, const DeedKey& key) {
+    row.set(kKeyFields[0], key.agent);
+    row.set(kKeyFields[1], key.protocol);
+    row.set(kKeyFields[2], int(key.number));
+    row.set(kKeyFields[3], int(key.year));
+    row.set(kKeyFields[4], int(key.bis));
+    row.set(kKeyFields[5], int(key.sequence));
+}
+
+db::Error markCertificatePrinted(db::Database& d, const DeedKey& key) {
+    HeaderCursor header(d);
+    if (!header.find(key.values())) return header.error(); // no such deed: nothing to mark
+    const qint16 certificateYear = header.int16(QStringLiteral("PCabAnoCons"));
+    const qint32 certificateNumber = header.int32(QStringLiteral("PCabNroCons"));
+    if (certificateYear != 0) {
+        if (d.exec(
+                QStringLiteral("UPDATE PERCABE SET PCabImpreso = 1 WHERE MaeAgente = ?1 AND "
+                               "PCabEsPro = ?2 AND PCabEsNro = ?3 AND PCabEsAno = ?4 AND "
+                               "PCabEsBis = ?5 AND PCabAnoCons = ?6 AND PCabNroCons = ?7"),
+                {key.agent, key.protocol, key.number, key.year, key.bis, certificateYear, certificateNumber}))
+            return {};
+        return d.lastError();
+    }
+    if (header.edit()) {
+        header.set(QStringLiteral("PCabImpreso"), 1);
+        if (header.update()) return {};
+    }
+    return header.error();
+}
+
+std::optional<QList<CertificateMark>> certificatesOf(db::Database& d, const DeedKey& key, db::Error& error) {
+    db::Statement rows(d,
+                       QStringLiteral("SELECT PCabAnoCons, PCabNroCons FROM PERCABE WHERE MaeAgente = ?1 AND "
+                                      "PCabEsPro = ?2 AND PCabEsNro = ?3 AND PCabEsAno = ?4 AND "
+                                      "PCabEsBis = ?5 ORDER BY PCabEsSec"));
+    rows.bindAll({key.agent, key.protocol, key.number, key.year, key.bis});
+    QList<CertificateMark> marks;
+    while (rows.next())
+        if (const CertificateMark c{qint32(rows.int64(1)), qint16(rows.int64(0))}; c.year != 0)
+            marks.append(c);
+    if (!rows.ok()) {
+        error = rows.error();
+        return std::nullopt;
+    }
+    return marks;
+}
+
+db::Error stampCertificate(db::Database& d, const DeedKey& key, const CertificateMark& certificate) {
+    HeaderCursor header(d);
+    if (!header.find(key.values())) return db::makeError(db::ErrNoCurrentRecord);
+    if (!header.edit()) return header.error();
+    header.set(QStringLiteral("PCabAnoCons"), int(certificate.year));
+    header.set(QStringLiteral("PCabNroCons"), int(certificate.number));
+    header.set(QStringLiteral("PCabImpreso"), 0); // a new certificate has not been printed
+    if (!header.update()) return header.error();
+    return {};
+}
+
+std::optional<qint32> highestVoucher(db::Database& d, const QString& agent, db::Error& error) {
+    db::Cursor byVoucher(d, QStringLiteral("PERCABE"), QStringLiteral("IPERCABUSU2"));
+    const qint32 highest =
+        byVoucher.isOpen() && byVoucher.find({agent}) ? byVoucher.int32(QStringLiteral("PCabBoleta")) : 0;
+    if (!byVoucher.isOpen() || byVoucher.error()) {
+        error = byVoucher.error();
+        return std::nullopt;
+    }
+    return highest;
+}
+
+void setVoucher(db::Cursor& header, qint32 number) {
+    header.set(QStringLiteral("PCabBoleta"), int(number));
+}
+
+void setVoucherPayment(db::Cursor& header, const QzDate& paidOn, qint16 settlementYear,
+                       qint32 settlementNumber) {
+    header.set(QStringLiteral("PCabBolFPago"), paidOn);
+    header.set(QStringLiteral("PCabBolALiq"), int(settlementYear));
+    header.set(QStringLiteral("PCabBolNLiq"), int(settlementNumber));
+}
 
 std::optional<int> countLines(db::Database& d, const DeedKey& key, db::Error& error) {
     db::Statement st(d, QStringLiteral("SELECT COUNT(*) FROM PERDETA WHERE ") + kKeyCondition +
@@ -108,12 +435,7 @@ std::optional<qint32> nextNumber(db::Database& d, const QString& agent, qint16 y
 
 void addHeader(db::Cursor& header, const DeedKey& key, qint16 decYear, qint16 decMonth, qint16 decSeq) {
     header.addNew();
-    header.set(QStringLiteral("MaeAgente"), key.agent);
-    header.set(QStringLiteral("PCabEsPro"), key.protocol);
-    header.set(QStringLiteral("PCabEsNro"), int(key.number));
-    header.set(QStringLiteral("PCabEsAno"), int(key.year));
-    header.set(QStringLiteral("PCabEsBis"), int(key.bis));
-    header.set(QStringLiteral("PCabEsSec"), int(key.sequence));
+    setKey(header, key);
     header.set(QStringLiteral("DecAno"), int(decYear));
     header.set(QStringLiteral("DecMes"), int(decMonth));
     header.set(QStringLiteral("DecSec"), int(decSeq));

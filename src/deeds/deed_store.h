@@ -1,10 +1,13 @@
 #pragma once
-// Statements and row writes shared by the deed procedures (not for use outside
-// the register).
+// The deed register (PERCABE): its header row, its reads and writes, and the statements
+// shared by the deed procedures. Other parts of the program reach the register through
+// here and pass a DeedKey; none names a column of it.
 
+#include "core/money.h"
 #include "core/qzdate.h"
 #include "data/cursor.h"
 #include "data/database.h"
+#include "data/row_columns.h"
 #include "deeds/deed_key.h"
 #include "deeds/deed_write_state.h"
 
@@ -22,11 +25,134 @@ db::Database& database();
 // columns compare without trailing blanks (their RTRIM collation).
 extern const QString kKeyCondition;
 
+// A deed header as stored.
+struct DeedHeaderRow {
+    DeedKey key;
+    qint16 declarationYear = 0;   // DecAno
+    qint16 declarationMonth = 0;  // DecMes
+    qint16 declarationSeq = 0;    // DecSec
+    QzDate date;                  // PCabFecha
+    qint16 dateMonth = 0;         // PCabMes
+    qint16 dateYear = 0;          // PCabAno
+    Money total;                  // PCabTotalSel
+    qint16 lineCount = 0;         // PCabCantOper
+    QString annulled;             // PCabAnula: "S" when annulled
+    QzDate storedOn;              // PCabFecGraba
+    qint16 printed = 0;           // PCabImpreso: 1 once the certificate was printed
+    qint32 voucher = 0;           // PCabBoleta: the advance-payment voucher, 0 for none
+    QzDate voucherPaidOn;         // PCabBolFPago
+    qint32 settlementNumber = 0;  // PCabBolNLiq
+    qint16 settlementYear = 0;    // PCabBolALiq
+    qint32 certificateNumber = 0; // PCabNroCons
+    qint16 certificateYear = 0;   // PCabAnoCons: 0 while the deed has no certificate
+    qint16 taxpayer = 0;          // PCabPadNro
+    Money cuit;                   // PCabPadCuit
+    QString name;                 // PCabPadNom
+
+    bool isAnnulled() const { return withoutTrailingBlanks(annulled) == QLatin1String("S"); }
+};
+
+// The columns of a header row after its key, read from and written to PERCABE.
+const RowColumns<DeedHeaderRow>& headerColumns();
+
+// The declaration a deed is entered in, as its header carries it.
+struct DeedsDeclaration {
+    QString agent;       // MaeAgente
+    qint16 year = 0;     // DecAno
+    qint16 month = 0;    // DecMes
+    qint16 sequence = 0; // DecSec
+
+    QVariantList values() const { return {agent, year, month, sequence}; }
+};
+
+// A deed of a declaration as the declaration's figures read it: a view on the row being
+// read, valid while it is handed to the caller; each value is read when asked for.
+class DeclarationDeed {
+public:
+    DeclarationDeed(const db::Statement& row, const QString& agent) : row_(row), agent_(agent) {}
+
+    DeedKey key() const;
+    qint32 number() const;            // PCabEsNro
+    QString protocol() const;         // PCabEsPro
+    QzDate date() const;              // PCabFecha
+    qint16 dateYear() const;          // PCabAno
+    Money total() const;              // PCabTotalSel
+    QString annulledMark() const;     // PCabAnula without trailing blanks: "S" when annulled
+    bool isAnnulled() const;          // PCabAnula "S"
+    qint32 voucher() const;           // PCabBoleta: the advance-payment voucher, 0 for none
+    QzDate voucherPaidOn() const;     // PCabBolFPago
+    qint32 settlementNumber() const;  // PCabBolNLiq
+    qint16 settlementYear() const;    // PCabBolALiq
+    qint32 certificateNumber() const; // PCabNroCons
+    bool certificateAnnulled() const; // ConstaAnu 1 on the certificate the header carries
+
+private:
+    const db::Statement& row_;
+    const QString& agent_;
+};
+
 // A cursor on PERCABE by IPERCABE.
 class HeaderCursor : public db::Cursor {
 public:
     explicit HeaderCursor(db::Database& d);
 };
+
+// The header of the deed `key`; nothing when there is none or, with `error` set, when it
+// cannot be read.
+std::optional<DeedHeaderRow> readHeader(db::Database& d, const DeedKey& key, db::Error& error);
+// The header row the cursor stands on.
+DeedHeaderRow headerAt(const db::Cursor& header);
+
+// Hands each deed of the declaration to `visit` in key order (IPERCABE: protocol, number,
+// year, bis, sequence); false, with `error` set, when they cannot be read.
+using DeedVisit = std::function<void(const DeclarationDeed&)>;
+bool forEachDeedOf(db::Database& d, const DeedsDeclaration& declaration, const DeedVisit& visit,
+                   db::Error& error);
+// The number of deeds of the declaration, annulled ones included; nothing, with `error`
+// set, when PERCABE cannot be read.
+std::optional<int> countDeeds(db::Database& d, const DeedsDeclaration& declaration, db::Error& error);
+// The header rows of sequence `sequence` that carry certificate `number` of `year` of the
+// agent, in key order; empty when none or they cannot be read.
+QList<DeedHeaderRow> headersOfCertificate(db::Database& d, const QString& agent, qint16 year, qint32 number,
+                                          qint16 sequence);
+// Copies the deeds of `from` with their operation lines (those of the deed's own
+// sequence) into the declaration sequence `sequence` of the same period: headers and
+// lines keep every value but the sequence; a row already there is kept as it is. Runs in
+// the caller's transaction; the error of a failed write.
+db::Error copyToSequence(db::Database& d, const DeedsDeclaration& from, qint16 sequence);
+
+// Writes the deed key on the pending row of a table that carries it (PERCABE, PERDETA,
+// CONSTANCIA and the parcel tables).
+void setKey(db::Cursor& row, const DeedKey& key);
+
+// Marks the deed's collection certificate as printed (PCabImpreso 1): on every sequence
+// of the deed that carries the same certificate (a rectifying declaration copies the deed
+// with it), or on this header alone while it has none. A deed that does not exist is
+// left alone. Runs in the caller's transaction; the error of a failed read or write.
+db::Error markCertificatePrinted(db::Database& d, const DeedKey& key);
+
+// A collection certificate as a deed header carries it.
+struct CertificateMark {
+    qint32 number = 0; // PCabNroCons
+    qint16 year = 0;   // PCabAnoCons
+};
+// The certificates on the deed's header rows of every sequence (the key's sequence is not
+// looked at), lowest sequence first, rows without one left out; nothing, with `error` set,
+// when they cannot be read.
+std::optional<QList<CertificateMark>> certificatesOf(db::Database& d, const DeedKey& key, db::Error& error);
+// Stamps the header of `key` with a new certificate, not printed yet. 3021 when the header
+// does not exist; the error of a failed write. Runs in the caller's transaction.
+db::Error stampCertificate(db::Database& d, const DeedKey& key, const CertificateMark& certificate);
+
+// The agent's highest advance-payment voucher number (the first row of IPERCABUSU2 for
+// the agent), 0 when it has none; nothing, with `error` set, when it cannot be read.
+std::optional<qint32> highestVoucher(db::Database& d, const QString& agent, db::Error& error);
+// Sets the voucher number on the header row being written.
+void setVoucher(db::Cursor& header, qint32 number);
+// Sets the payment of the voucher (date, settlement year and number) on the header row
+// being written.
+void setVoucherPayment(db::Cursor& header, const QzDate& paidOn, qint16 settlementYear,
+                       qint32 settlementNumber);
 
 // The deed's operation lines (PERDETA rows with PDetNro above 0, annulled ones
 // included); nothing, with `error` set, when the count fails.

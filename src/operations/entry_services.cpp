@@ -16,12 +16,6 @@ namespace {
 
 using namespace operation_model;
 
-// Tells a failed read through the error mapper.
-void tellError(const db::Error& error) {
-    int code = 0;
-    QZ_LOCFU_MOD::HandleError(code, error);
-}
-
 Rates modelRates(const catalogue::Rates& r) {
     return Rates{r.aliquot, r.minimum, r.fixedAmount};
 }
@@ -30,7 +24,7 @@ CatalogueFetch fetchEntry(qint16 code) {
     const PTRAENOMENCLA_MOD::Result r = PTRAENOMENCLA_MOD::fetch(code);
     CatalogueFetch fetched;
     if (r.error) {
-        tellError(r.error);
+        db::tellError(r.error);
         fetched.failed = true;
     } else if (r.entry) {
         fetched.entry = modelEntry(*r.entry);
@@ -81,14 +75,14 @@ CatalogueEntry modelEntry(const catalogue::CatalogueEntry& e) {
 qint16 realEstateFlagOf(qint16 code) {
     db::Error error;
     const auto entry = catalogue::findEntry(db::appDb(), code, error);
-    if (error) tellError(error);
+    if (error) db::tellError(error);
     return entry ? entry->realEstate : qint16(0);
 }
 
 bool deedHoldsCode(const DeedKey& deed, qint16 code) {
     db::Error error;
     const std::optional<bool> holds = deed_store::holdsLineOfCode(db::appDb(), deed, code, error);
-    if (!holds) tellError(error);
+    if (!holds) db::tellError(error);
     return holds.value_or(false);
 }
 

@@ -34,13 +34,7 @@ std::optional<qint32> highestLine(db::Database& d, const DeedKey& key, db::Error
 }
 
 void writeLine(db::Cursor& c, qint32 lineNumber, const OperationLine& l) {
-    const DeedKey& key = l.deed;
-    c.set(QStringLiteral("MaeAgente"), key.agent);
-    c.set(QStringLiteral("PCabEsPro"), key.protocol);
-    c.set(QStringLiteral("PCabEsNro"), int(key.number));
-    c.set(QStringLiteral("PCabEsAno"), int(key.year));
-    c.set(QStringLiteral("PCabEsBis"), int(key.bis));
-    c.set(QStringLiteral("PCabEsSec"), int(key.sequence));
+    deed_store::setKey(c, l.deed);
     c.set(QStringLiteral("PDetNro"), int(lineNumber));
     c.set(QStringLiteral("PDetOperaNro"), int(l.PDetOperaNro));
     c.set(QStringLiteral("PDetOperaDesc"), l.PDetOperaDesc);

@@ -23,12 +23,7 @@ QVariantList lineKey(const DeedKey& key, qint16 block, qint16 line) {
 // Sets the block number and the deed key of a new row of either table.
 void setBlockKey(db::Cursor& c, const DeedKey& key, qint16 block) {
     c.set(QStringLiteral("PPadNro"), int(block));
-    c.set(QStringLiteral("MaeAgente"), key.agent);
-    c.set(QStringLiteral("PCabEsPro"), key.protocol);
-    c.set(QStringLiteral("PCabEsNro"), int(key.number));
-    c.set(QStringLiteral("PCabEsAno"), int(key.year));
-    c.set(QStringLiteral("PCabEsBis"), int(key.bis));
-    c.set(QStringLiteral("PCabEsSec"), int(key.sequence));
+    deed_store::setKey(c, key);
 }
 
 // Every value column of a parcel line.

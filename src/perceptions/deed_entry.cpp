@@ -22,15 +22,16 @@ QString firstAddRefusal(const QzDate& date, const DeedKey& key) {
 
 HeaderView readHeader(const DeedKey& key) {
     HeaderView view;
-    deed_store::HeaderCursor header(deed_store::database());
-    if (!header.isOpen() || !header.find(key.values())) return view;
+    db::Error error;
+    const auto header = deed_store::readHeader(deed_store::database(), key, error);
+    if (!header) return view;
     view.found = true;
-    view.date = header.date(QStringLiteral("PCabFecha"));
-    view.cuit = header.money(QStringLiteral("PCabPadCuit"));
-    view.name = header.text(QStringLiteral("PCabPadNom"));
-    view.taxpayer = header.int16(QStringLiteral("PCabPadNro"));
-    view.total = header.money(QStringLiteral("PCabTotalSel"));
-    view.annulled = withoutTrailingBlanks(header.text(QStringLiteral("PCabAnula"))) == QLatin1String("S");
+    view.date = header->date;
+    view.cuit = header->cuit;
+    view.name = header->name;
+    view.taxpayer = header->taxpayer;
+    view.total = header->total;
+    view.annulled = header->isAnnulled();
     return view;
 }
 

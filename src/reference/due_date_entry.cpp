@@ -2,8 +2,9 @@
 
 #include "core/dates.h"
 #include "core/messages.h"
+#include "core/texts.h"
 #include "data/app_database.h"
-#include "reference/write_step.h"
+#include "data/write_step.h"
 
 namespace reference {
 
@@ -28,7 +29,7 @@ DueDateEntry::DueDateEntry(qint16 year, qint16 month, qint16 day)
         screen_.dueDate = table_.date(QStringLiteral("VenFecha"));
         screen_.text = table_.text(QStringLiteral("VenDesc"));
     } else {
-        if (table_.errorFlag()) tellError(table_.error());
+        if (table_.errorFlag()) db::tellError(table_.error());
         mode_ = initialMode_ = QStringLiteral("INS");
     }
 }
@@ -55,7 +56,7 @@ bool DueDateEntry::showRow(bool found) {
 
 void DueDateEntry::checkKey() {
     if (!showRow(table_.find({screen_.year, screen_.month, screen_.day}))) {
-        if (table_.errorFlag()) tellError(table_.error());
+        if (table_.errorFlag()) db::tellError(table_.error());
         mode_ = initialMode_ = QStringLiteral("INS");
         screen_.dueDate = QzDate();
         screen_.text.clear();
@@ -111,17 +112,17 @@ DueDateEntry::Next DueDateEntry::insert() {
     c.set(QStringLiteral("VenDia"), int(screen_.day));
     c.set(QStringLiteral("VenFecha"), screen_.dueDate);
     c.set(QStringLiteral("VenDesc"), screen_.text);
-    if (!updateOrTell(c)) return Next::Stay;
+    if (!db::updateOrTell(c)) return Next::Stay;
     mode_ = initialMode_;
     return Next::Close;
 }
 
 bool DueDateEntry::lockAsRead(db::Cursor& c) {
-    const LockOutcome lock = lockForChange(c, {screen_.year, screen_.month, screen_.day}, kChanged);
-    if (lock == LockOutcome::Changed) keyChecked_ = false;
-    if (lock != LockOutcome::Locked) return false;
+    const db::LockOutcome lock = db::lockForChange(c, {screen_.year, screen_.month, screen_.day}, kChanged);
+    if (lock == db::LockOutcome::Changed) keyChecked_ = false;
+    if (lock != db::LockOutcome::Locked) return false;
     if (c.date(QStringLiteral("VenFecha")) == readDate_ &&
-        rightTrimmed(c.text(QStringLiteral("VenDesc"))) == rightTrimmed(readText_))
+        withoutTrailingBlanks(c.text(QStringLiteral("VenDesc"))) == withoutTrailingBlanks(readText_))
         return true;
     c.cancelUpdate();
     keyChecked_ = false;
@@ -134,7 +135,7 @@ DueDateEntry::Next DueDateEntry::update() {
     if (!lockAsRead(c)) return Next::Stay;
     c.set(QStringLiteral("VenFecha"), screen_.dueDate);
     c.set(QStringLiteral("VenDesc"), screen_.text);
-    if (!updateOrTell(c)) return Next::Stay;
+    if (!db::updateOrTell(c)) return Next::Stay;
     mode_ = initialMode_;
     return Next::Close;
 }
@@ -156,7 +157,7 @@ DueDateEntry::Next DueDateEntry::deleteRow() {
         return Next::Stay;
     }
     if (!c.deleteRow()) {
-        tellError(c.error());
+        db::tellError(c.error());
         mode_ = before;
         return Next::Stay;
     }

@@ -1,7 +1,7 @@
 #include "reference/due_date_import.h"
 
 #include "data/database.h"
-#include "reference/write_step.h"
+#include "data/write_step.h"
 
 #include <QHash>
 
@@ -90,7 +90,7 @@ ImportResult importDueDateFile(const QString& path, const RecordShown& shown) {
     }
 
     int added = 0, updated = 0;
-    const WriteOutcome outcome = runWriteStep([&](db::Database& d, db::Error& error) {
+    const db::WriteState outcome = db::runWriteStep([&](db::Database& d) {
         added = updated = 0;
         // The stored keys with their dates as stored, read once under the write lock.
         QHash<qint64, QString> stored;
@@ -99,8 +99,7 @@ ImportResult importDueDateFile(const QString& path, const RecordShown& shown) {
             stored.insert(keyOf(rows.int64(0), rows.int64(1), rows.int64(2)),
                           rows.isNull(3) ? QzDate().toStorage() : rows.text(3));
         if (!rows.ok()) {
-            error = rows.error();
-            return false;
+            return db::WriteState::from(rows.error());
         }
         db::Statement change(d, QStringLiteral("UPDATE VENAGENTE SET VenFecha = ?4 "
                                                "WHERE VenAno = ?1 AND VenMes = ?2 AND VenDia = ?3"));
@@ -119,14 +118,14 @@ ImportResult importDueDateFile(const QString& path, const RecordShown& shown) {
             write.bindAll({r.year, r.month, r.day, date});
             if (!found) write.bind(5, r.text);
             if (!write.exec()) {
-                error = write.error();
-                return false;
+                return db::WriteState::from(write.error());
             }
             ++(found ? updated : added);
         }
-        return true;
+        return db::WriteState::done();
     });
-    if (outcome != WriteOutcome::Done) {
+    if (!outcome.ok()) {
+        db::reportWriteFailure(outcome);
         result.status = ImportResult::Status::Failed;
         return result;
     }

@@ -3,7 +3,7 @@
 #include "core/messages.h"
 #include "data/app_database.h"
 #include "data/cursor.h"
-#include "reference/write_step.h"
+#include "data/write_step.h"
 
 namespace {
 
@@ -71,7 +71,7 @@ bool Execute(const QzDate& start, const qint32& days, QzDate& due) {
     }
     HolidayTable table;
     if (!table.isOpen()) {
-        reference::tellError(table.error());
+        db::tellError(table.error());
         return false;
     }
     QzDate d = start;
@@ -80,7 +80,7 @@ bool Execute(const QzDate& start, const qint32& days, QzDate& due) {
         bool error = false;
         skipHolidays(table, d, error);
         if (error) {
-            reference::tellError(table.error());
+            db::tellError(table.error());
             return false;
         }
     }
@@ -136,7 +136,7 @@ void Execute(const QString& agent, const qint16& year, const qint16& month, QzDa
     db::Cursor agents(db::appDb(), QStringLiteral("MAESTRO"), QStringLiteral("IMAESTRO"));
     db::Cursor dueDates(db::appDb(), QStringLiteral("VENAGENTE"), QStringLiteral("IVENAGENTE"));
     auto failed = [&](const db::Error& e) {
-        reference::tellError(e);
+        db::tellError(e);
         errorFlag = 1;
     };
     if (!agents.isOpen()) return failed(agents.error());

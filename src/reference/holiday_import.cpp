@@ -1,7 +1,7 @@
 #include "reference/holiday_import.h"
 
 #include "data/cursor.h"
-#include "reference/write_step.h"
+#include "data/write_step.h"
 
 #include <QSet>
 
@@ -38,7 +38,7 @@ ImportResult importHolidayFile(const QString& path) {
     if (!result.applied()) return result;
 
     int added = 0;
-    const WriteOutcome outcome = runWriteStep([&](db::Database& d, db::Error& error) {
+    const db::WriteState outcome = db::runWriteStep([&](db::Database& d) {
         added = 0;
         // The stored days as stored (their day part), read once under the write lock.
         QSet<QString> stored;
@@ -46,8 +46,7 @@ ImportResult importHolidayFile(const QString& path) {
         while (days.next())
             stored.insert(days.text(0));
         if (!days.ok()) {
-            error = days.error();
-            return false;
+            return db::WriteState::from(days.error());
         }
         db::Statement insert(
             d, QStringLiteral("INSERT INTO FERIADO (FeriadoFecha, FeriadoDesc) VALUES (?1, ?2)"));
@@ -58,15 +57,15 @@ ImportResult importHolidayFile(const QString& path) {
             insert.reset();
             insert.bind(1, day).bind(2, h.description);
             if (!insert.exec()) {
-                error = insert.error();
-                return false;
+                return db::WriteState::from(insert.error());
             }
             stored.insert(day);
             ++added;
         }
-        return true;
+        return db::WriteState::done();
     });
-    if (outcome != WriteOutcome::Done) {
+    if (!outcome.ok()) {
+        db::reportWriteFailure(outcome);
         result.status = ImportResult::Status::Failed;
         return result;
     }

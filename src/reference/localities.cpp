@@ -1,9 +1,9 @@
 #include "reference/localities.h"
 
+#include "core/texts.h"
 #include "data/app_database.h"
 #include "data/database.h"
 #include "data/like_pattern.h"
-#include "reference/write_step.h"
 
 #include <QRegularExpression>
 
@@ -116,7 +116,7 @@ bool containsFilter(const QString& text, const QString& filter) {
                                : QRegularExpression(QRegularExpression::anchoredPattern(rx),
                                                     QRegularExpression::DotMatchesEverythingOption)};
     }
-    return made->everything || made->re.match(rightTrimmed(text)).hasMatch();
+    return made->everything || made->re.match(withoutTrailingBlanks(text)).hasMatch();
 }
 
 bool localityForPostalCode(const QString& typed, const QString& postalBefore, Locality& locality) {

@@ -1,10 +1,11 @@
 #include "reference/locality_entry.h"
 
 #include "core/messages.h"
+#include "core/texts.h"
 #include "data/app_database.h"
 #include "data/cursor.h"
 #include "data/error_mapper.h"
-#include "reference/write_step.h"
+#include "data/write_step.h"
 
 namespace reference {
 
@@ -61,7 +62,7 @@ LocalityEntry::Check LocalityEntry::checkCode() {
     db::Error error;
     const bool found = readStored(row, &error);
     if (error) {
-        tellError(error);
+        db::tellError(error);
         return {false, false};
     }
     const bool inserting = mode_ == QLatin1String("INS");
@@ -87,7 +88,7 @@ LocalityEntry::Check LocalityEntry::checkCode() {
 }
 
 bool LocalityEntry::postalCodeChanged() const {
-    return rightTrimmed(screen_.postalCode) != rightTrimmed(read_.postalCode);
+    return withoutTrailingBlanks(screen_.postalCode) != withoutTrailingBlanks(read_.postalCode);
 }
 
 bool LocalityEntry::postalCodeFree(db::Error& error) {
@@ -102,19 +103,20 @@ bool LocalityEntry::checkPostalCode() {
     if (mode_ != QLatin1String("INS") && !postalCodeChanged()) return true;
     db::Error error;
     if (postalCodeFree(error)) return true;
-    if (error) tellError(error);
+    if (error) db::tellError(error);
     return false;
 }
 
 bool LocalityEntry::sameAsRead(const Locality& row) const {
-    return row.province == read_.province && rightTrimmed(row.name) == rightTrimmed(read_.name) &&
-           rightTrimmed(row.postalCode) == rightTrimmed(read_.postalCode);
+    return row.province == read_.province &&
+           withoutTrailingBlanks(row.name) == withoutTrailingBlanks(read_.name) &&
+           withoutTrailingBlanks(row.postalCode) == withoutTrailingBlanks(read_.postalCode);
 }
 
 bool LocalityEntry::lockAsRead(db::Cursor& c) {
-    const LockOutcome lock = lockForChange(c, {code_}, kChanged);
-    if (lock == LockOutcome::Changed) codeChecked_ = false;
-    if (lock != LockOutcome::Locked) return false;
+    const db::LockOutcome lock = db::lockForChange(c, {code_}, kChanged);
+    if (lock == db::LockOutcome::Changed) codeChecked_ = false;
+    if (lock != db::LockOutcome::Locked) return false;
     if (sameAsRead(rowOf(c))) return true;
     c.cancelUpdate();
     codeChecked_ = false;
@@ -136,23 +138,22 @@ LocalityEntry::Next LocalityEntry::confirm() {
 
 LocalityEntry::Next LocalityEntry::insert() {
     qint16 taken = code_;
-    const WriteOutcome outcome = runWriteStep([&](db::Database& d, db::Error& error) {
-        if (!postalCodeFree(error)) return false;
+    const db::WriteState outcome = db::runWriteStep([&](db::Database& d) {
+        db::Error error;
+        // A refusal is told here; a failure goes to the caller.
+        const auto refused = [&] {
+            return error ? db::WriteState::from(error) : db::WriteState::toldRefusal();
+        };
+        if (!postalCodeFree(error)) return refused();
         db::Cursor c(d, kTable, kIndex);
-        if (!c.isOpen()) {
-            error = c.error();
-            return false;
-        }
+        if (!c.isOpen()) return db::WriteState::from(c.error());
         // The code passed in while it is free, else the next free one.
         taken = code_;
         if (taken <= 0 || c.find({taken})) {
-            if (c.errorFlag()) {
-                error = c.error();
-                return false;
-            }
+            if (c.errorFlag()) return db::WriteState::from(c.error());
             if (!PLOCALTRAE_MOD::Execute(taken, &error)) {
                 if (!error) Msg::box(PLOCALTRAE_MOD::noCodeLeftMessage(), Msg::OkOnly | Msg::Exclamation);
-                return false;
+                return refused();
             }
         }
         c.addNew();
@@ -160,13 +161,13 @@ LocalityEntry::Next LocalityEntry::insert() {
         c.set(QStringLiteral("LocProv"), int(screen_.province));
         c.set(QStringLiteral("LocDes"), screen_.name);
         c.set(QStringLiteral("LocPos"), screen_.postalCode);
-        if (!c.update()) {
-            error = c.error();
-            return false;
-        }
-        return true;
+        if (!c.update()) return db::WriteState::from(c.error());
+        return db::WriteState::done();
     });
-    if (outcome != WriteOutcome::Done) return Next::Stay;
+    if (!outcome.ok()) {
+        db::reportWriteFailure(outcome);
+        return Next::Stay;
+    }
     code_ = screen_.code = taken;
     mode_ = initialMode_;
     return Next::Close;
@@ -178,13 +179,13 @@ LocalityEntry::Next LocalityEntry::update() {
     db::Error error;
     if (postalCodeChanged() && !postalCodeFree(error)) {
         c.cancelUpdate();
-        if (error) tellError(error);
+        if (error) db::tellError(error);
         return Next::Stay;
     }
     c.set(QStringLiteral("LocProv"), int(screen_.province));
     c.set(QStringLiteral("LocDes"), screen_.name);
     c.set(QStringLiteral("LocPos"), screen_.postalCode);
-    if (!updateOrTell(c)) return Next::Stay;
+    if (!db::updateOrTell(c)) return Next::Stay;
     mode_ = initialMode_;
     return Next::Close;
 }
@@ -216,7 +217,7 @@ LocalityEntry::Next LocalityEntry::deleteLocality() {
     db::Error error;
     QString refusal = referencesRefusal(error);
     if (error) {
-        tellError(error);
+        db::tellError(error);
         return Next::Close;
     }
     if (!refusal.isEmpty()) {
@@ -234,13 +235,13 @@ LocalityEntry::Next LocalityEntry::deleteLocality() {
     if (error || !refusal.isEmpty()) {
         c.cancelUpdate();
         if (error)
-            tellError(error);
+            db::tellError(error);
         else
             Msg::warn(refusal);
         return Next::Close;
     }
     if (!c.deleteRow()) {
-        tellError(c.error());
+        db::tellError(c.error());
         return Next::Stay;
     }
     return Next::Close;

@@ -2,10 +2,11 @@
 
 #include "core/dates.h"
 #include "core/messages.h"
+#include "core/texts.h"
 #include "data/app_database.h"
 #include "data/cursor.h"
 #include "data/reading_order.h"
-#include "reference/write_step.h"
+#include "data/write_step.h"
 
 #include <algorithm>
 
@@ -16,7 +17,7 @@ namespace {
 DueDateRow dueDateRowOf(const db::Cursor& c) {
     return DueDateRow{c.int16(QStringLiteral("VenAno")), c.int16(QStringLiteral("VenMes")),
                       c.int16(QStringLiteral("VenDia")), c.date(QStringLiteral("VenFecha")),
-                      rightTrimmed(c.text(QStringLiteral("VenDesc")))};
+                      withoutTrailingBlanks(c.text(QStringLiteral("VenDesc")))};
 }
 
 // The rows of VENAGENTE in key order from `start` (the first row when empty) that `listed`
@@ -68,7 +69,7 @@ QList<HolidayRow> holidayRows(qint16 yearFilter, qint16 monthFilter) {
         const QzDate day = c.date(QStringLiteral("FeriadoFecha"));
         if (!holidayInRange(day, yearFilter, monthFilter)) break;
         if (holidayListed(day, yearFilter, monthFilter))
-            rows << HolidayRow{day, rightTrimmed(c.text(QStringLiteral("FeriadoDesc")))};
+            rows << HolidayRow{day, withoutTrailingBlanks(c.text(QStringLiteral("FeriadoDesc")))};
     }
     return rows;
 }
@@ -131,13 +132,13 @@ QList<Locality> localityRows(const QString& nameFilter) {
     rows.removeIf([&](const Locality& l) { return !localityListed(l, nameFilter); });
     const QCollator collator = readingCollator();
     std::stable_sort(rows.begin(), rows.end(), [&](const Locality& a, const Locality& b) {
-        return collator.compare(rightTrimmed(a.name), rightTrimmed(b.name)) < 0;
+        return collator.compare(withoutTrailingBlanks(a.name), withoutTrailingBlanks(b.name)) < 0;
     });
     return rows;
 }
 
 bool localityFilterChanged(const QString& before, const QString& now) {
-    return rightTrimmed(before) != rightTrimmed(now);
+    return withoutTrailingBlanks(before) != withoutTrailingBlanks(now);
 }
 
 bool selectionCloses(qint16 currentCode) {
@@ -149,7 +150,7 @@ bool codeForNewLocality(qint16& code) {
     db::Error error;
     if (!PLOCALTRAE_MOD::Execute(next, &error)) {
         if (error)
-            tellError(error);
+            db::tellError(error);
         else
             Msg::box(PLOCALTRAE_MOD::noCodeLeftMessage(), Msg::OkOnly | Msg::Exclamation);
         return false;

@@ -2,7 +2,7 @@
 
 #include "data/app_database.h"
 #include "data/cursor.h"
-#include "deeds/deed_key.h"
+#include "deeds/deed_store.h"
 #include "reports/report_frame.h"
 #include "reports/report_texts.h"
 
@@ -15,20 +15,22 @@ using namespace reports;
 Figures ReadFigures(db::Database& db, const QString& agent, const QString& protocol, qint32 number,
                     qint16 year, qint16 bis, qint16 sequence) {
     Figures f;
-    db::Cursor deed(db, QStringLiteral("PERCABE"), QStringLiteral("IPERCABE"));
-    f.found = deed.find(DeedKey::inTableOrder(agent, protocol, number, year, bis, sequence).values());
+    db::Error error;
+    const auto deed = deed_store::readHeader(
+        db, DeedKey::inTableOrder(agent, protocol, number, year, bis, sequence), error);
+    f.found = deed.has_value();
     if (!f.found) return f;
     f.agent = agent;
-    f.protocol = deed.text(QStringLiteral("PCabEsPro"));
+    f.protocol = deed->key.protocol;
     f.number = number;
     f.year = year;
     f.bis = bis;
-    f.voucher = deed.int32(QStringLiteral("PCabBoleta"));
-    f.deedDate = deed.date(QStringLiteral("PCabFecha"));
-    f.amount = deed.money(QStringLiteral("PCabTotalSel"));
-    f.declarationYear = deed.int16(QStringLiteral("DecAno"));
-    f.declarationMonth = deed.int16(QStringLiteral("DecMes"));
-    f.declarationSequence = deed.int16(QStringLiteral("DecSec"));
+    f.voucher = deed->voucher;
+    f.deedDate = deed->date;
+    f.amount = deed->total;
+    f.declarationYear = deed->declarationYear;
+    f.declarationMonth = deed->declarationMonth;
+    f.declarationSequence = deed->declarationSeq;
 
     db::Cursor master(db, QStringLiteral("MAESTRO"), QStringLiteral("IMAESTRO"));
     if (master.find({agent})) {

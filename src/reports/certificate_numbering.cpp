@@ -5,7 +5,7 @@
 #include "data/app_database.h"
 #include "data/cursor.h"
 #include "data/error_mapper.h"
-#include "deeds/deed_key.h"
+#include "deeds/deed_store.h"
 
 #include <optional>
 
@@ -13,27 +13,18 @@ namespace PGENERACONSTANCIA_MOD {
 
 namespace {
 
-struct Certificate {
-    qint32 number = 0;
-    qint16 year = 0;
-};
+using Certificate = deed_store::CertificateMark;
 
 // The first certificate on the deed's header rows, in every sequence, that is not annulled.
 std::optional<Certificate> liveCertificate(db::Database& d, const DeedKey& key, db::Error& error) {
-    db::Statement rows(d,
-                       QStringLiteral("SELECT PCabAnoCons, PCabNroCons FROM PERCABE WHERE MaeAgente = ?1 AND "
-                                      "PCabEsPro = ?2 AND PCabEsNro = ?3 AND PCabEsAno = ?4 AND "
-                                      "PCabEsBis = ?5 ORDER BY PCabEsSec"));
-    rows.bindAll({key.agent, key.protocol, key.number, key.year, key.bis});
+    const auto marks = deed_store::certificatesOf(d, key, error);
+    if (!marks) return std::nullopt;
     db::Cursor certificate(d, QStringLiteral("CONSTANCIA"), QStringLiteral("ICONSTANCIA"));
-    while (rows.next()) {
-        const Certificate c{qint32(rows.int64(1)), qint16(rows.int64(0))};
-        if (c.year == 0) continue;
+    for (const Certificate& c : *marks) {
         const bool annulled = certificate.find({key.agent, c.year, c.number}) &&
                               certificate.int16(QStringLiteral("ConstaAnu")) == 1;
         if (!annulled) return c;
     }
-    if (!rows.ok()) error = rows.error();
     return std::nullopt;
 }
 
@@ -88,24 +79,14 @@ Result Execute(const QString& agent, const qint16& deedYear, const qint16& bis, 
     number = n;
     year = y;
 
-    db::Cursor header(d, QStringLiteral("PERCABE"), QStringLiteral("IPERCABE"));
-    if (!header.find(key.values())) return failed(db::makeError(db::ErrNoCurrentRecord));
-    if (!header.edit()) return failed(header.error());
-    header.set(QStringLiteral("PCabAnoCons"), int(y));
-    header.set(QStringLiteral("PCabNroCons"), int(n));
-    header.set(QStringLiteral("PCabImpreso"), 0); // a new certificate has not been printed
-    if (!header.update()) return failed(header.error());
+    if (const db::Error e = deed_store::stampCertificate(d, key, {n, y})) return failed(e);
 
     db::Cursor certificate(d, QStringLiteral("CONSTANCIA"), QStringLiteral("ICONSTANCIA"));
     certificate.addNew();
     certificate.set(QStringLiteral("MaeAgente"), agent);
     certificate.set(QStringLiteral("ConstaAno"), int(y));
     certificate.set(QStringLiteral("ConstaNro"), int(n));
-    certificate.set(QStringLiteral("PCabEsPro"), protocol);
-    certificate.set(QStringLiteral("PCabEsNro"), int(deedNumber));
-    certificate.set(QStringLiteral("PCabEsAno"), int(deedYear));
-    certificate.set(QStringLiteral("PCabEsBis"), int(bis));
-    certificate.set(QStringLiteral("PCabEsSec"), int(sequence));
+    deed_store::setKey(certificate, key);
     if (!certificate.update()) return failed(certificate.error());
 
     if (!tx->commit()) return failed(tx->error());

@@ -2,7 +2,7 @@
 
 #include "data/app_database.h"
 #include "data/cursor.h"
-#include "deeds/deed_key.h"
+#include "deeds/deed_store.h"
 #include "reports/report_frame.h"
 #include "reports/report_texts.h"
 
@@ -38,9 +38,8 @@ void readTaxpayer(db::Database& db, int taxpayer, CertificateDeed& d) {
 QList<PerceivedLine> readPerceivedLines(db::Database& db, const DeedKey& key) {
     db::Statement st(db,
                      QStringLiteral("SELECT PDetOperaNro, PDetOperaDesc, PDetFecInst, PDetFecVen, PDetBImp, "
-                                    "PDetImpSel, PDetPercibe FROM PERDETA WHERE MaeAgente = ?1 AND "
-                                    "PCabEsPro = ?2 AND PCabEsNro = ?3 AND PCabEsAno = ?4 AND "
-                                    "PCabEsBis = ?5 AND PCabEsSec = ?6 ORDER BY PDetNro"));
+                                    "PDetImpSel, PDetPercibe FROM PERDETA WHERE ") +
+                         deed_store::kKeyCondition + QStringLiteral(" ORDER BY PDetNro"));
     st.bindAll(key.values());
     QList<PerceivedLine> lines;
     while (st.next()) {
@@ -62,39 +61,31 @@ QList<PerceivedLine> readPerceivedLines(db::Database& db, const DeedKey& key) {
 Figures ReadFigures(db::Database& db, const QString& agent, qint32 number, qint16 year, qint16 sequence) {
     Figures f;
     f.certificate = certificateNumberText(number, year);
-    db::Statement st(
-        db, QStringLiteral("SELECT MaeAgente, PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis, PCabEsSec, "
-                           "DecAno, DecMes, DecSec, PCabPadNro, PCabTotalSel, PCabCantOper, "
-                           "PCabAnula, PCabImpreso, PCabFecha FROM PERCABE WHERE MaeAgente = ?1 AND "
-                           "PCabAnoCons = ?2 AND PCabNroCons = ?3 AND PCabEsSec = ?4 "
-                           "ORDER BY PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis, PCabEsSec"));
-    st.bindAll({agent, year, number, sequence});
+    const QList<deed_store::DeedHeaderRow> headers =
+        deed_store::headersOfCertificate(db, agent, year, number, sequence);
     db::Cursor master(db, QStringLiteral("MAESTRO"), QStringLiteral("IMAESTRO"));
-    while (st.next()) {
+    for (const deed_store::DeedHeaderRow& h : headers) {
         CertificateDeed d;
-        const DeedKey key =
-            DeedKey::inTableOrder(st.text(0), st.text(1), qint32(st.int64(2)), qint16(st.int64(3)),
-                                  qint16(st.int64(4)), qint16(st.int64(5)));
+        const DeedKey& key = h.key;
         d.agent = key.agent;
         d.protocol = key.protocol;
         d.number = key.number;
         d.year = key.year;
         d.bis = key.bis;
-        d.declarationYear = qint16(st.int64(6));
-        d.declarationMonth = qint16(st.int64(7));
-        d.declarationSequence = qint16(st.int64(8));
-        d.total = Money::fromRaw(st.int64(10));
-        d.operationCount = qint16(st.int64(11));
-        d.annulledMark =
-            withoutTrailingBlanks(st.text(12)) == QLatin1String("S") ? QStringLiteral("ANULADA") : QString();
-        d.printMark = st.int64(13) == 1 ? QStringLiteral("ReImpresión") : QStringLiteral("Original");
-        d.deedDate = QzDate::fromStorage(st.text(14));
+        d.declarationYear = h.declarationYear;
+        d.declarationMonth = h.declarationMonth;
+        d.declarationSequence = h.declarationSeq;
+        d.total = h.total;
+        d.operationCount = h.lineCount;
+        d.annulledMark = h.isAnnulled() ? QStringLiteral("ANULADA") : QString();
+        d.printMark = h.printed == 1 ? QStringLiteral("ReImpresión") : QStringLiteral("Original");
+        d.deedDate = h.date;
         if (master.find({agent})) {
             d.agent = master.text(QStringLiteral("MaeAgente"));
             d.agentCuit = master.money(QStringLiteral("MaeCuit"));
             d.agentName = master.text(QStringLiteral("MaeNombre"));
         }
-        readTaxpayer(db, int(st.int64(9)), d);
+        readTaxpayer(db, int(h.taxpayer), d);
         d.lines = readPerceivedLines(db, key);
         f.deeds << d;
     }

@@ -3,7 +3,7 @@
 #include "data/app_database.h"
 #include "data/cursor.h"
 #include "data/version.h"
-#include "deeds/deed_key.h"
+#include "deeds/deed_store.h"
 #include "reports/report_frame.h"
 #include "reports/report_texts.h"
 
@@ -95,28 +95,20 @@ Figures ReadFigures(db::Database& db, const QString& agent, qint16 year, qint16 
     // The deeds of the declaration in key order: live ones (no mark) and annulled ones ("S").
     QList<Deed> deeds;
     {
-        db::Statement st(
-            db, QStringLiteral("SELECT MaeAgente, PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis, "
-                               "PCabEsSec, PCabFecha, PCabAno, PCabAnula FROM PERCABE "
-                               "WHERE MaeAgente = ?1 AND DecAno = ?2 AND DecMes = ?3 AND DecSec = ?4 "
-                               "ORDER BY PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis, PCabEsSec"));
-        st.bindAll({agent, year, month, sequence});
-        while (st.next()) {
-            const QString mark = withoutTrailingBlanks(st.text(8));
-            if (!mark.isEmpty() && mark != QLatin1String("S")) continue; // in neither section
-            deeds << Deed{DeedKey::inTableOrder(st.text(0), st.text(1), qint32(st.int64(2)),
-                                                qint16(st.int64(3)), qint16(st.int64(4)),
-                                                qint16(st.int64(5))),
-                          QzDate::fromStorage(st.text(6)), qint16(st.int64(7)), !mark.isEmpty()};
-        }
+        db::Error error;
+        const auto add = [&](const deed_store::DeclarationDeed& d) {
+            const QString mark = d.annulledMark();
+            if (!mark.isEmpty() && mark != QLatin1String("S")) return; // in neither section
+            deeds << Deed{d.key(), d.date(), d.dateYear(), !mark.isEmpty()};
+        };
+        deed_store::forEachDeedOf(db, {agent, year, month, sequence}, add, error);
     }
 
     FixedAmounts fixed(db);
     db::Statement lines(db,
                         QStringLiteral("SELECT PDetOperaNro, PDetOperaDesc, PDetImpSel, PDetBImp, PDetAlic, "
-                                       "PDetPercibe FROM PERDETA WHERE MaeAgente = ?1 AND PCabEsPro = ?2 AND "
-                                       "PCabEsNro = ?3 AND PCabEsAno = ?4 AND PCabEsBis = ?5 AND "
-                                       "PCabEsSec = ?6 ORDER BY PDetNro"));
+                                       "PDetPercibe FROM PERDETA WHERE ") +
+                            deed_store::kKeyCondition + QStringLiteral(" ORDER BY PDetNro"));
     auto readLines = [&](const Deed& d, QList<Line>& into) {
         const QString deedText = deedNumberText(d.key.protocol, d.key.number, d.key.year, d.key.bis);
         int count = 0;

@@ -4,7 +4,7 @@
 #include "data/app_database.h"
 #include "data/cursor.h"
 #include "data/version.h"
-#include "deeds/deed_key.h"
+#include "deeds/deed_store.h"
 #include "reports/report_frame.h"
 #include "reports/report_texts.h"
 
@@ -14,25 +14,26 @@ using namespace reports;
 
 namespace {
 
-const QString kDeclarationDeeds =
-    QStringLiteral("FROM PERCABE WHERE MaeAgente = ?1 AND DecAno = ?2 AND DecMes = ?3 AND DecSec = ?4 ");
-const QString kDeedOrder = QStringLiteral(" ORDER BY PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis, PCabEsSec");
+// Hands each deed of the declaration to `visit` in key order; none when they cannot be read.
+void forEachDeed(db::Database& db, const QString& agent, qint16 year, qint16 month, qint16 sequence,
+                 const deed_store::DeedVisit& visit) {
+    db::Error error;
+    deed_store::forEachDeedOf(db, {agent, year, month, sequence}, visit, error);
+}
 
 QList<AdvancePayment> readAdvancePayments(db::Database& db, const QString& agent, qint16 year, qint16 month,
                                           qint16 sequence) {
-    db::Statement st(db, QStringLiteral("SELECT PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis, PCabBoleta, "
-                                        "PCabTotalSel, PCabBolFPago, PCabBolNLiq, PCabBolALiq ") +
-                             kDeclarationDeeds + QStringLiteral("AND PCabBoleta > 0") + kDeedOrder);
-    st.bindAll({agent, year, month, sequence});
     QList<AdvancePayment> lines;
-    while (st.next())
-        lines << AdvancePayment{
-            deedNumberText(st.text(0), qint32(st.int64(1)), qint16(st.int64(2)), qint16(st.int64(3))),
-            qint32(st.int64(4)),
-            Money::fromRaw(st.int64(5)),
-            QzDate::fromStorage(st.text(6)),
-            qint32(st.int64(7)),
-            qint16(st.int64(8))};
+    forEachDeed(db, agent, year, month, sequence, [&](const deed_store::DeclarationDeed& d) {
+        if (d.voucher() <= 0) return;
+        const DeedKey k = d.key();
+        lines << AdvancePayment{deedNumberText(k.protocol, k.number, k.year, k.bis),
+                                d.voucher(),
+                                d.total(),
+                                d.voucherPaidOn(),
+                                d.settlementNumber(),
+                                d.settlementYear()};
+    });
     return lines;
 }
 
@@ -41,21 +42,18 @@ QList<AdvancePayment> readAdvancePayments(db::Database& db, const QString& agent
 std::array<ProtocolFigures, 3> CountProtocols(db::Database& db, const QString& agent, qint16 year,
                                               qint16 month, qint16 sequence) {
     std::array<ProtocolFigures, 3> figures{};
-    db::Statement st(db, QStringLiteral("SELECT PCabEsPro, PCabEsNro, PCabAnula ") + kDeclarationDeeds +
-                             kDeedOrder);
-    st.bindAll({agent, year, month, sequence});
-    while (st.next()) {
-        const QString protocol = withoutTrailingBlanks(st.text(0));
+    forEachDeed(db, agent, year, month, sequence, [&](const deed_store::DeclarationDeed& deed) {
+        const QString protocol = withoutTrailingBlanks(deed.protocol());
         for (size_t p = 0; p < kProtocols.size(); ++p) {
             if (protocol != kProtocols[p]) continue;
             ProtocolFigures& f = figures[p];
-            const qint32 number = qint32(st.int64(1));
+            const qint32 number = deed.number();
             if (f.count == 0) f.first = number;
             f.last = number;
             ++f.count;
-            if (withoutTrailingBlanks(st.text(2)) == QLatin1String("S")) ++f.annulled;
+            if (deed.isAnnulled()) ++f.annulled;
         }
-    }
+    });
     return figures;
 }
 

@@ -1,9 +1,10 @@
-// The error mapper, the record-lock retry and the SQL literal builders.
+// The error mapper, the record-lock retry, the write step and the SQL literal builders.
 
 #include "core/messages.h"
 #include "data/cursor.h"
 #include "data/error_mapper.h"
 #include "data/sql_literals.h"
+#include "data/write_step.h"
 #include "support/test_database.h"
 
 #include <QElapsedTimer>
@@ -208,6 +209,69 @@ private slots:
         QVERIFY(!qz_stdfu_mod::EditWithRetry(c));
         QCOMPARE(c.errorNumber(), 3021);
         QCOMPARE(c.editMode(), db::Cursor::EditMode::None);
+    }
+
+    // A write step keeps all or nothing; its outcome says done, refused or failed, and the
+    // report tells a refusal or failure once: never one the step told itself.
+    void writeStepOutcomes_data() {
+        QTest::addColumn<int>("ending"); // 0 done, 1 own refusal, 2 failed write, 3 told refusal
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QStringList>("told");
+        using O = db::WriteState::Outcome;
+        QTest::newRow("done") << 0 << int(O::Done) << 1 << QStringList{};
+        QTest::newRow("own refusal") << 1 << int(O::Refused) << 0 << QStringList{"Fecha rechazada"};
+        QTest::newRow("failed write") << 2 << int(O::Failed) << 0 << QStringList{"Ya existe el registro"};
+        QTest::newRow("told refusal") << 3 << int(O::Refused) << 0 << QStringList{};
+    }
+    void writeStepOutcomes() {
+        QFETCH(int, ending);
+        QFETCH(int, outcome);
+        QFETCH(int, rows);
+        QFETCH(QStringList, told);
+        support::TempDataFolder data;
+        const QString insert =
+            QStringLiteral("INSERT INTO FERIADO (FeriadoFecha, FeriadoDesc) VALUES (?1, 'X')");
+        const db::WriteState state = db::runWriteStep(data.db(), [&](db::Database& d) {
+            if (!d.exec(insert, {"2024-05-01"})) return db::WriteState::from(d.lastError());
+            switch (ending) {
+            case 1:
+                return db::WriteState::refused(1101, QStringLiteral("Fecha rechazada"));
+            case 2:
+                d.exec(insert, {"2024-05-01"});
+                return db::WriteState::from(d.lastError());
+            case 3:
+                return db::WriteState::toldRefusal();
+            default:
+                return db::WriteState::done();
+            }
+        });
+        QCOMPARE(int(state.outcome()), outcome);
+        QCOMPARE(support::rowCount(data.db(), "FERIADO"), rows);
+        Msg::Scripted boxes;
+        db::reportWriteFailure(state);
+        QCOMPARE(boxes.texts(), told);
+    }
+
+    // Locking a row for a confirmed change: the row as read is locked; a row gone or held by
+    // another user is told and not locked.
+    void lockForChangeTellsWhatStopsIt() {
+        support::TempDataFolder data;
+        QVERIFY(support::insertAgent(data.db(), {}));
+        Msg::Scripted boxes;
+        db::Cursor c(data.db(), "MAESTRO", "IMAESTRO");
+        QCOMPARE(db::lockForChange(c, {"S-0002"}, "Cambiado"), db::LockOutcome::Changed);
+        QCOMPARE(db::lockForChange(c, {"S-0001"}, "Cambiado"), db::LockOutcome::Locked);
+        c.cancelUpdate();
+        auto other = data.openSecondConnection();
+        QVERIFY(other);
+        db::Cursor holder(*other, "MAESTRO", "IMAESTRO");
+        QVERIFY(holder.find({"S-0001"}));
+        QVERIFY(holder.edit());
+        data.db().setBusyTimeout(50); // the other user does not let go: no need to wait long
+        QCOMPARE(db::lockForChange(c, {"S-0001"}, "Cambiado"), db::LockOutcome::Held);
+        holder.cancelUpdate();
+        QCOMPARE(boxes.texts(), (QStringList{"Cambiado", "Registro reservado por otro"}));
     }
 
     void bindParameter_data() {

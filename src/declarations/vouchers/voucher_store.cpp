@@ -7,21 +7,18 @@ namespace vouchers {
 
 std::optional<qint32> nextNumber(db::Database& d, const QString& agent, db::Error& error) {
     db::Cursor master(d, QStringLiteral("MAESTRO"), QStringLiteral("IMAESTRO"));
-    db::Cursor byVoucher(d, QStringLiteral("PERCABE"), QStringLiteral("IPERCABUSU2"));
-    for (const db::Cursor* c : {&master, &byVoucher})
-        if (!c->isOpen()) {
-            error = c->error();
-            return std::nullopt;
-        }
+    if (!master.isOpen()) {
+        error = master.error();
+        return std::nullopt;
+    }
     const qint32 floor = master.find({agent}) ? master.int16(QStringLiteral("MaeBolPago")) : 0;
-    // The agent's first row in IPERCABUSU2 holds its highest number.
-    const qint32 highest = byVoucher.find({agent}) ? byVoucher.int32(QStringLiteral("PCabBoleta")) : 0;
-    for (const db::Cursor* c : {&master, &byVoucher})
-        if (c->error()) {
-            error = c->error();
-            return std::nullopt;
-        }
-    return qMax(floor, highest) + 1;
+    if (master.error()) {
+        error = master.error();
+        return std::nullopt;
+    }
+    const auto highest = deed_store::highestVoucher(d, agent, error);
+    if (!highest) return std::nullopt;
+    return qMax(floor, *highest) + 1;
 }
 
 } // namespace vouchers
@@ -48,12 +45,13 @@ Issue Execute(const DeedKey& key) {
         if (!header.isOpen()) return DeedWriteState::from(header.error());
         if (!header.find(key.values()))
             return header.error() ? DeedWriteState::from(header.error()) : deedNotFound(key);
-        if (withoutTrailingBlanks(header.text(QStringLiteral("PCabAnula"))) == QLatin1String("S"))
+        const deed_store::DeedHeaderRow row = deed_store::headerAt(header);
+        if (row.isAnnulled())
             return DeedWriteState{1, vouchers::kAnnulledDeed,
                                   QStringLiteral("La Escritura está Anulada: no se genera Boleta de Pago!")};
-        issue.amount = header.money(QStringLiteral("PCabTotalSel"));
-        if (const qint32 held = header.int32(QStringLiteral("PCabBoleta")); held > 0) {
-            issue.number = held;
+        issue.amount = row.total;
+        if (row.voucher > 0) {
+            issue.number = row.voucher;
             issue.alreadyHad = true;
             return DeedWriteState::done();
         }
@@ -61,7 +59,7 @@ Issue Execute(const DeedKey& key) {
         const auto next = vouchers::nextNumber(d, key.agent, error);
         if (!next) return DeedWriteState::from(error);
         if (!header.edit()) return DeedWriteState::from(header.error());
-        header.set(QStringLiteral("PCabBoleta"), int(*next));
+        deed_store::setVoucher(header, *next);
         if (!header.update()) return DeedWriteState::from(header.error());
         issue.number = *next;
         return DeedWriteState::done();
@@ -93,9 +91,7 @@ DeedWriteState Execute(const QString& agent, const QString& protocol, const qint
         if (!header.find(key.values()))
             return header.error() ? DeedWriteState::from(header.error()) : deedNotFound(key);
         if (!header.edit()) return DeedWriteState::from(header.error());
-        header.set(QStringLiteral("PCabBolFPago"), paymentDate);
-        header.set(QStringLiteral("PCabBolALiq"), int(settlementYear));
-        header.set(QStringLiteral("PCabBolNLiq"), int(settlementNumber));
+        deed_store::setVoucherPayment(header, paymentDate, settlementYear, settlementNumber);
         header.update();
         return DeedWriteState::from(header.error());
     });

@@ -1,10 +1,10 @@
 #include "reference/panels/tvenagente.h"
 
 #include "core/numbers.h"
+#include "core/texts.h"
 #include "reference/panels/entry_fields.h"
 #include "reference/panels/reference_rows.h"
 #include "reference/panels/wqz00j0.h"
-#include "reference/write_step.h"
 #include "ui/runtime/field_exit.h"
 #include "ui/runtime/main_form.h"
 
@@ -90,7 +90,7 @@ void TVENAGENTE::displayStep() {
     reference::showNumber(control<QLineEdit>(kYear), s.year, reference::kYearPicture);
     reference::showNumber(control<QLineEdit>(kMonth), s.month, reference::kMonthPicture);
     reference::showNumber(control<QLineEdit>(kDay), s.day, reference::kMonthPicture);
-    if (auto* text = control<QLineEdit>(kText)) text->setText(reference::rightTrimmed(s.text));
+    if (auto* text = control<QLineEdit>(kText)) text->setText(withoutTrailingBlanks(s.text));
     if (dueDate_) dueDate_->setText(entry_->dueDateText());
 }
 

@@ -1,9 +1,9 @@
 #include "reference/panels/wqz00j0.h"
 
 #include "core/dates.h"
+#include "core/texts.h"
 #include "reference/panels/entry_fields.h"
 #include "reference/panels/reference_rows.h"
-#include "reference/write_step.h"
 #include "ui/lists/work_grid.h"
 #include "ui/runtime/field_exit.h"
 
@@ -133,7 +133,7 @@ void WQZ00J0::ReadChangedControl() {
     changed = reference::readNumber(month_, 2, reference::kMonthPicture, filters_.month) || changed;
     changed = reference::readNumber(day_, 2, reference::kMonthPicture, filters_.day) || changed;
     if (text_) {
-        const QString text = reference::rightTrimmed(text_->text().left(20));
+        const QString text = withoutTrailingBlanks(text_->text().left(20));
         if (text != filters_.description) {
             filters_.description = text;
             changed = true;
