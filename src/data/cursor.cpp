@@ -674,42 +674,31 @@ bool Cursor::isNull(const QString& field) const {
     return stored(field).isNull();
 }
 
-// A walk's row is read by the list straight from its statement, each field by its kind as
-// it is stored; another kind goes through the stored value as any row's does.
+// A walk's row is read by the list straight from its statement, a field of the kind its
+// reader wants as it is stored; any other goes through the whole row as any row's does.
+std::optional<Statement::ColumnType> Cursor::deferredKind(int column) const {
+    const Statement* st = deferredSource();
+    if (!st || column < 0 || column >= int(row_->size())) return std::nullopt;
+    return st->columnType(column + 1);
+}
+
 QString Cursor::textAt(int column) const {
-    if (const Statement* st = deferredSource(); st && column >= 0 && column < int(row_->size())) {
-        switch (st->columnType(column + 1)) {
-        case Statement::ColumnType::Text:
-            return st->text(column + 1);
-        case Statement::ColumnType::Null:
-            return QString();
-        default:
-            return st->value(column + 1).toString();
-        }
-    }
+    const auto kind = deferredKind(column);
+    if (kind == Statement::ColumnType::Text) return deferred_->text(column + 1);
+    if (kind == Statement::ColumnType::Null) return QString();
     const QVariant& v = storedAt(column);
     return v.isNull() ? QString() : v.toString();
 }
 
 qint64 Cursor::wholeAt(int column) const {
-    if (const Statement* st = deferredSource(); st && column >= 0 && column < int(row_->size())) {
-        if (st->columnType(column + 1) == Statement::ColumnType::Integer) return st->int64(column + 1);
-        return toInt64(st->value(column + 1));
-    }
+    if (deferredKind(column) == Statement::ColumnType::Integer) return deferred_->int64(column + 1);
     return toInt64(storedAt(column));
 }
 
 Money Cursor::moneyAt(int column) const {
-    if (const Statement* st = deferredSource(); st && column >= 0 && column < int(row_->size())) {
-        switch (st->columnType(column + 1)) {
-        case Statement::ColumnType::Integer:
-            return Money::fromRaw(st->int64(column + 1));
-        case Statement::ColumnType::Null:
-            return Money();
-        default:
-            break; // as any row's
-        }
-    }
+    const auto kind = deferredKind(column);
+    if (kind == Statement::ColumnType::Integer) return Money::fromRaw(deferred_->int64(column + 1));
+    if (kind == Statement::ColumnType::Null) return Money();
     const QVariant& v = storedAt(column);
     if (v.isNull()) return Money();
     if (v.typeId() == QMetaType::Double) return Money::fromRaw(std::llround(v.toDouble() * Money::kScale));
@@ -718,16 +707,9 @@ Money Cursor::moneyAt(int column) const {
 }
 
 QzDate Cursor::dateAt(int column) const {
-    if (const Statement* st = deferredSource(); st && column >= 0 && column < int(row_->size())) {
-        switch (st->columnType(column + 1)) {
-        case Statement::ColumnType::Text:
-            return QzDate::fromStorage(st->text(column + 1));
-        case Statement::ColumnType::Null:
-            return QzDate();
-        default:
-            break; // as any row's
-        }
-    }
+    const auto kind = deferredKind(column);
+    if (kind == Statement::ColumnType::Text) return QzDate::fromStorage(deferred_->text(column + 1));
+    if (kind == Statement::ColumnType::Null) return QzDate();
     const QVariant& v = storedAt(column);
     return v.isNull() ? QzDate() : QzDate::fromStorage(v.toString());
 }

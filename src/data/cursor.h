@@ -203,6 +203,8 @@ private:
     void readDeferredRow();
     // The statement a field of the current row is read from, or none (row_ holds it).
     const Statement* deferredSource() const { return deferred_ && deferred_->isPrepared() ? deferred_ : nullptr; }
+    // The stored kind of a field of such a row; none when the row is whole in row_.
+    std::optional<Statement::ColumnType> deferredKind(int column) const;
     void clearPending();
     int bindPending(Statement& st);
     void begin();
