@@ -483,8 +483,8 @@ bool Cursor::moveFromPlace(bool forward) {
 
 void Cursor::releaseRead() {
     walksToRelease().remove(this);
-    if (!walk_) return;
     readDeferredRow();
+    if (!walk_) return;
     if (walk_->statement) walk_->statement->reset();
     walk_.reset();
 }
