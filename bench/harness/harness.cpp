@@ -175,7 +175,8 @@ double firstPageMs(const QString& panel, const std::function<void()>& open, int*
         if (g) g->grab(); // paints the first page
         ms = double(t.nsecsElapsed()) / 1e6;
         if (wholeMs) {
-            while (g && g->list() && !g->list()->endOfBase())
+            // Only a list that loads the rest by itself gets to its end without the user.
+            while (g && g->list() && g->list()->loadsTheRest() && !g->list()->endOfBase())
                 QCoreApplication::processEvents();
             *wholeMs = double(t.nsecsElapsed()) / 1e6;
         }

@@ -120,7 +120,7 @@ void WorkList::load(int mode, qint64 requestedLine) {
         emit rowsAppended();
     if (endOfBase_)
         emit loadCompleted();
-    else if (loadsTheRest_ && paged_ && !closeRequested_)
+    else if (loadsTheRest() && !closeRequested_)
         loadTheRestLater();
 }
 

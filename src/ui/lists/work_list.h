@@ -70,6 +70,7 @@ public:
     // the base ends (loadCompleted), so that a long list shows its first page at once and
     // the user can work meanwhile. A reload, a sort or the close ends the stretch under way.
     void setLoadsTheRest(bool on) { loadsTheRest_ = on; }
+    bool loadsTheRest() const { return loadsTheRest_ && paged_; }
 
     // Loads the work table. Mode 1 reloads from the start; modes 2 and 3 go on where the
     // last load stopped. A paged list stops once it holds the requested line plus a page.
