@@ -1,16 +1,18 @@
 # Helpers shared by every folder: one function per kind of target.
 #
-# noval_core_library(<target> [EXCLUDE <files>...] [DEPS <targets>...])
+# noval_core_library(<target> [EXCLUDE <files>...] [ALONE <files>...] [DEPS <targets>...])
 #   A library on Qt Core alone (SQLite allowed): every .cpp/.h in the calling folder and its
 #   subfolders, except subfolders that have a CMakeLists.txt of their own and the files
 #   EXCLUDE names. The configure stops when one reaches Qt Gui or Qt Widgets through what
-#   it links.
+#   it links. The sources are compiled in batches (NOVAL_UNITY), except the files ALONE
+#   names: each of these defines a file-local name that another source of the library
+#   defines too, so it is compiled on its own.
 #
-# noval_gui_library(<target> [EXCLUDE <files>...] [DEPS <targets>...])
+# noval_gui_library(<target> [EXCLUDE <files>...] [ALONE <files>...] [DEPS <targets>...])
 #   The same for a library that draws (the page drawing and the procedures that print): it
 #   may link Qt Gui, and the configure stops when one reaches Qt Widgets.
 #
-# noval_ui_library(<target> [EXCLUDE <files>...] [DEPS <targets>...])
+# noval_ui_library(<target> [EXCLUDE <files>...] [ALONE <files>...] [DEPS <targets>...])
 #   The same for a library of the interface, which may link Qt Widgets.
 #
 # noval_test_library(<target> SOURCES <files>... LIBS <targets>...)
@@ -36,6 +38,8 @@
 # check that every file includes what it uses).
 
 option(NOVAL_PCH "Compile against precompiled headers of Qt and the standard library" ON)
+option(NOVAL_UNITY "Compile the sources of a library in batches, a few files to one compile" ON)
+set(NOVAL_UNITY_BATCH 8 CACHE STRING "The most sources a library compiles in one batch")
 
 # ccache keeps a file compiled against a precompiled header only when told to ignore the
 # macros that the header may have defined differently and the time macros (no source uses
@@ -150,7 +154,7 @@ function(noval_kind_of out)
 endfunction()
 
 function(noval_add_library target kind)
-  cmake_parse_arguments(ARG "" "" "EXCLUDE;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "EXCLUDE;ALONE;DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   # A subfolder with a CMakeLists.txt of its own is another library (e.g. a subsystem's panels).
@@ -167,6 +171,10 @@ function(noval_add_library target kind)
   set_target_properties(${target} PROPERTIES NOVAL_KIND ${kind})
   noval_moc_if_needed(${target})
   noval_use_pch(${target} ${kind})
+  if(NOVAL_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${NOVAL_UNITY_BATCH})
+    set_source_files_properties(${ARG_ALONE} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endif()
   target_link_libraries(noval_all INTERFACE ${target})
   set_property(GLOBAL APPEND PROPERTY NOVAL_LIBRARIES_${kind} ${target})
 endfunction()
