@@ -36,6 +36,13 @@
 # library (cmake/pch/), each built once and shared by every target of its kind; the
 # kind of a test follows from what it links. NOVAL_PCH=OFF compiles without them (a
 # check that every file includes what it uses).
+#
+# A library compiles its sources in batches of NOVAL_UNITY_BATCH files, each batch one
+# compile: most of a compile goes to loading the precompiled header and to the code the
+# headers give every file, which a batch does once. A changed source recompiles its batch.
+# A source that defines a file-local name (in an anonymous namespace, or static) that
+# another source of its library defines too goes to ALONE; NOVAL_UNITY=OFF compiles every
+# source on its own.
 
 option(NOVAL_PCH "Compile against precompiled headers of Qt and the standard library" ON)
 option(NOVAL_UNITY "Compile the sources of a library in batches, a few files to one compile" ON)
@@ -55,6 +62,14 @@ endif()
 # text.
 function(noval_without_testcase_dirs target)
   target_compile_options(${target} PRIVATE -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR)
+endfunction()
+
+# The folders a test's includes are found in: the sources, the tests and tests/include,
+# whose <QtTest> stands for Qt's (it brings Qt Test and the Qt Core classes the tests use,
+# not the whole of Qt Core).
+function(noval_test_includes target)
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/include
+                                               ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
 endfunction()
 
 # A test program's own code is compiled for debugging (-Og) whatever the build type: its
@@ -105,6 +120,7 @@ function(noval_pch_donor kind)
   endif()
   if(kind MATCHES "_test$")
     target_link_libraries(${donor} PRIVATE Qt6::Test)
+    noval_test_includes(${donor})
     noval_test_program_flags(${donor})
   endif()
   string(REGEX REPLACE "^gui" "core" header ${kind})
@@ -195,7 +211,8 @@ function(noval_test_library target)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   noval_kind_of(kind ${ARG_LIBS})
   add_library(${target} ${ARG_SOURCES})
-  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/tests/include ${PROJECT_SOURCE_DIR}/tests
+                                             ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${target} PUBLIC ${ARG_LIBS} Qt6::Test)
   noval_without_testcase_dirs(${target})
   set_target_properties(${target} PROPERTIES NOVAL_KIND ${kind})
@@ -219,7 +236,7 @@ function(noval_tests)
     get_filename_component(name ${src} NAME_WE)
     add_executable(${name} ${src})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} Qt6::Test)
-    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+    noval_test_includes(${name})
     noval_test_program_flags(${name})
     noval_use_pch(${name} ${kind}_test)
     # The folder of the test's source: its golden files are kept there (support/golden.h).

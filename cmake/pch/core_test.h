@@ -1,4 +1,4 @@
-// Precompiled for the test programs and benchmarks on Qt Core alone.
+// Precompiled for the test programs on Qt Core alone; <QtTest> is the one of tests/include.
 #include "core.h"
 
 #include <QtTest>

@@ -1,4 +1,4 @@
-// Precompiled for the test programs and benchmarks of the interface.
+// Precompiled for the test programs of the interface; <QtTest> is the one of tests/include.
 #include "ui.h"
 
 #include <QtTest>
