@@ -281,6 +281,22 @@ QFont makeFont(const FontSpec& spec, const QFont& base) {
 
 void paintControl(QWidget* control, const QColor& text, const QColor& fill, const QColor& border) {
     if (!control) return;
+    // A label or box draws its own fill and border from its palette, which costs far less to
+    // build and to paint than a style sheet: its frame takes the colour of its text, so a
+    // border of another colour than the text needs the sheet.
+    auto* label = qobject_cast<QLabel*>(control);
+    if (label && control->styleSheet().isEmpty() &&
+        !(border.isValid() && text.isValid() && border != text)) {
+        QPalette palette = label->palette();
+        if (text.isValid() || border.isValid())
+            palette.setColor(QPalette::WindowText, text.isValid() ? text : border);
+        if (fill.isValid()) palette.setColor(QPalette::Window, fill);
+        label->setPalette(palette);
+        label->setAutoFillBackground(fill.isValid());
+        label->setFrameStyle(border.isValid() ? QFrame::Box | QFrame::Plain : QFrame::NoFrame);
+        label->setLineWidth(1);
+        return;
+    }
     const auto css = [](const QColor& c) { return c.isValid() ? c.name() : QStringLiteral("transparent"); };
     const QString line =
         border.isValid() ? QStringLiteral("1px solid ") + border.name() : QStringLiteral("none");
