@@ -3,9 +3,9 @@
 #include "catalogue/ptraenomencla.h"
 #include "data/error_mapper.h"
 #include "operations/operation_lines.h"
-#include "operations/panels/field_binding.h"
 #include "operations/panels/operation_calls.h"
 #include "operations/panels/view_layout.h"
+#include "ui/runtime/field_binding.h"
 #include "ui/runtime/field_exit.h"
 
 #include <QApplication>
@@ -14,6 +14,8 @@
 #include <QLineEdit>
 
 namespace operations::panels {
+
+using namespace field_binding;
 
 namespace {
 
