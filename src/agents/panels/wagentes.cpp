@@ -4,9 +4,6 @@
 #include "agents/panels/wdatos.h"
 #include "agents/panels/weliminaagente.h"
 #include "reference/localities.h"
-#include "ui/runtime/filter_field.h"
-
-#include <QLineEdit>
 
 using agent_list::AgentRow;
 
@@ -70,13 +67,12 @@ WAGENTES::WAGENTES()
                   ListSetup<AgentRow>{
                       .grid = "ctrS15gs",
                       .columns = agent_list::agentColumns(),
-                      .walk = CursorWalk<AgentRow>{.table = "MAESTRO",
-                                                   .index = "IMAESTRO",
-                                                   .passes =
-                                                       [this](const AgentRow& r) {
-                                                           return reference::containsFilter(r.name, filter_);
-                                                       }},
+                      .walk = CursorWalk<AgentRow>{.table = "MAESTRO", .index = "IMAESTRO"},
                       .rowCount = RowCountField{kCount, "####0;-###0"},
+                      .filter = ListFilter<AgentRow>{kFilter,
+                                                     [](const AgentRow& r, const QString& filter) {
+                                                         return reference::containsFilter(r.name, filter);
+                                                     }},
                       .actions = {
                           {.button = "Btn_radir",
                            .onEmptyList = true,
@@ -90,18 +86,6 @@ WAGENTES::WAGENTES()
                            .onEmptyList = true,
                            .run = [this](AgentRow&) { return forceReload(); }},
                       }}) {}
-
-void WAGENTES::afterLoad() {
-    filter_field::upperCaseAsTyped(control<QLineEdit>(kFilter));
-}
-
-void WAGENTES::ReadChangedControl() {
-    if (filter_field::readFilter(control<QLineEdit>(kFilter), filter_)) setFilterChanged();
-}
-
-void WAGENTES::displayStep() {
-    if (auto* e = control<QLineEdit>(kFilter); e && !e->hasFocus()) e->setText(filter_);
-}
 
 bool WAGENTES::newAgent() {
     QString agent;

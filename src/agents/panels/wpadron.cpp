@@ -3,9 +3,6 @@
 #include "agents/panels/wdatoscontrib.h"
 #include "agents/taxpayer_record.h"
 #include "reference/localities.h"
-#include "ui/runtime/filter_field.h"
-
-#include <QLineEdit>
 
 using taxpayer_list::TaxpayerRow;
 
@@ -74,13 +71,12 @@ WPADRON::WPADRON()
           ListSetup<TaxpayerRow>{
               .grid = "ctrS6gs",
               .columns = taxpayer_list::taxpayerColumns(),
-              .walk = CursorWalk<TaxpayerRow>{.table = "PADRON",
-                                              .index = "IPADRONUS1",
-                                              .passes =
-                                                  [this](const TaxpayerRow& r) {
-                                                      return reference::containsFilter(r.name, filter_);
-                                                  }},
+              .walk = CursorWalk<TaxpayerRow>{.table = "PADRON", .index = "IPADRONUS1"},
               .rowCount = RowCountField{kCount, "####0;-###0"},
+              .filter = ListFilter<TaxpayerRow>{kFilter,
+                                                [](const TaxpayerRow& r, const QString& filter) {
+                                                    return reference::containsFilter(r.name, filter);
+                                                }},
               .actions = {
                   {.button = "Btn_radir",
                    .menu = "Radir",
@@ -98,20 +94,8 @@ WPADRON::WPADRON()
     list().pickWith([this](const TaxpayerRow& r) { arg<0>() = r.number; }, {.byEnter = false});
 }
 
-void WPADRON::afterLoad() {
-    filter_field::upperCaseAsTyped(control<QLineEdit>(kFilter));
-}
-
 void WPADRON::startEvent() {
     if (QWidget* b = control(kSelect)) b->setEnabled(arg<1>() != 0);
-}
-
-void WPADRON::ReadChangedControl() {
-    if (filter_field::readFilter(control<QLineEdit>(kFilter), filter_)) setFilterChanged();
-}
-
-void WPADRON::displayStep() {
-    if (auto* e = control<QLineEdit>(kFilter); e && !e->hasFocus()) e->setText(filter_);
 }
 
 bool WPADRON::newTaxpayer() {

@@ -3,9 +3,6 @@
 #include "core/texts.h"
 #include "reference/panels/tlocalidad.h"
 #include "reference/reference_lists.h"
-#include "ui/runtime/filter_field.h"
-
-#include <QLineEdit>
 
 using locality_list::LocalityRow;
 
@@ -71,15 +68,14 @@ WLOCALIDAD::WLOCALIDAD()
                   ListSetup<LocalityRow>{
                       .grid = "ctrS14gs",
                       .columns = locality_list::localityColumns(),
-                      .walk = CursorWalk<LocalityRow>{.table = "LOCALIDAD",
-                                                      .index = "ILOC1",
-                                                      .passes =
-                                                          [this](const LocalityRow& r) {
-                                                              return reference::localityListed(
-                                                                  {r.code, r.province, r.name, r.postalCode},
-                                                                  filter_);
-                                                          }},
+                      .walk = CursorWalk<LocalityRow>{.table = "LOCALIDAD", .index = "ILOC1"},
                       .rowCount = RowCountField{kCount, "##0;-#0"},
+                      .filter = ListFilter<LocalityRow>{kFilter,
+                                                        [](const LocalityRow& r, const QString& filter) {
+                                                            return reference::localityListed(
+                                                                {r.code, r.province, r.name, r.postalCode},
+                                                                filter);
+                                                        }},
                       .actions = {
                           // U11V032: without a row it stays open.
                           {.button = "Seleci",
@@ -114,20 +110,8 @@ WLOCALIDAD::WLOCALIDAD()
         {.byEnter = false});
 }
 
-void WLOCALIDAD::afterLoad() {
-    filter_field::upperCaseAsTyped(control<QLineEdit>(kFilter));
-}
-
 void WLOCALIDAD::startEvent() {
     if (QWidget* b = control(kSelect)) b->setVisible(arg<1>() != 0);
-}
-
-void WLOCALIDAD::ReadChangedControl() {
-    if (filter_field::readFilter(control<QLineEdit>(kFilter), filter_)) setFilterChanged();
-}
-
-void WLOCALIDAD::displayStep() {
-    if (auto* e = control<QLineEdit>(kFilter); e && !e->hasFocus()) e->setText(filter_);
 }
 
 bool WLOCALIDAD::newLocality() {
