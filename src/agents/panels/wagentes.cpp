@@ -4,6 +4,7 @@
 #include "agents/panels/wdatos.h"
 #include "agents/panels/weliminaagente.h"
 #include "reference/localities.h"
+#include "ui/runtime/common_controls.h"
 
 using agent_list::AgentRow;
 
@@ -14,8 +15,6 @@ const QString kCount = QStringLiteral("edtQZVCantidad");
 
 ControlTable controls() {
     using namespace ctl;
-    const FontSpec labels = look::labelFont();
-    const FontSpec courier = look::courier(9);
     const int buttons = 9240; // the left of the button column
     return {
         image("bmp2", {0, 0, 10005, 4740}, ".\\fondonoval.JPG"),
@@ -31,7 +30,7 @@ ControlTable controls() {
         columnButton("Btn_trabajar", buttons, 2250, ".\\Trabajar con DDJJ1.bmp", "DDJJ",
                      "Trabajar con DDJJ del Agente"),
         columnButton("Btn_actualizar", buttons, 2940, ".\\Refrescar1.jpg", "Actualiza", "Actualizar Datos"),
-        columnButton("Btn_cancelar", buttons, 3630, ".\\Cancelar2.jpg", "Cancelar", "Cancelar").cancel(),
+        cancelButton(buttons, 3630, "Cancelar", "Btn_cancelar"),
     };
 }
 

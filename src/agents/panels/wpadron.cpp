@@ -3,6 +3,7 @@
 #include "agents/panels/wdatoscontrib.h"
 #include "agents/taxpayer_record.h"
 #include "reference/localities.h"
+#include "ui/runtime/common_controls.h"
 
 using taxpayer_list::TaxpayerRow;
 
@@ -14,8 +15,6 @@ const QString kSelect = QStringLiteral("Btn_seleccionar");
 
 ControlTable controls() {
     using namespace ctl;
-    const FontSpec labels = look::labelFont();
-    const FontSpec courier = look::courier(9);
     const int buttons = 9240; // the left of the button column
     return {
         image("bmp2", {0, 0, 10005, 6030}, ".\\fondonoval.JPG"),
@@ -30,7 +29,7 @@ ControlTable controls() {
                      "Modificar Contribuyente"),
         columnButton("Btn_eliminar", buttons, 1560, ".\\Borrar2.bmp", "Elimina", "Eliminar Contribuyente"),
         columnButton("Btn_seleccionar", buttons, 2250, ".\\Seleccionar.jpg", "Elige", "Seleccionar"),
-        columnButton("Btn_cancelar", buttons, 2940, ".\\Cancelar2.jpg", "Cancelar", "Cancelar").cancel(),
+        cancelButton(buttons, 2940, "Cancelar", "Btn_cancelar"),
     };
 }
 

@@ -4,6 +4,7 @@
 #include "reference/panels/entry_fields.h"
 #include "reference/panels/reference_rows.h"
 #include "ui/lists/work_grid.h"
+#include "ui/runtime/common_controls.h"
 #include "ui/runtime/window_host.h"
 
 #include <QEvent>
@@ -20,8 +21,6 @@ const QString kGrid = QStringLiteral("ctrS4gs");
 
 ControlTable controls() {
     using namespace ctl;
-    const FontSpec labels = look::labelFont();
-    const FontSpec courier = look::courier(9);
     return {
         image("bmp1", {0, 0, 7980, 5190}, ".\\fondonoval.JPG"),
         label("lbl2", {240, 195, 1000, 195}, "Filtrar por").font(labels),
@@ -32,16 +31,11 @@ ControlTable controls() {
         grid(kGrid, {240, 600, 5940, 3840}).tab(2),
         label("lbl5", {240, 4650, 900, 195}, "Cantidad").font(labels),
         numberField(kCount, {1200, 4590, 600, 315}).readOnly().maxLength(4).font(courier),
-        pictureButton("Btnactualizar", {6720, 600, 645, 645}, ".\\Importar.jpg", "Importar")
-            .tip("Importa datos para actualizar Días No Laborables")
+        columnButton("Btnactualizar", 6720, 600, ".\\Importar.jpg", "Importar",
+                     "Importa datos para actualizar Días No Laborables")
             .tab(3),
-        pictureButton("Btn_refresh", {6720, 1320, 645, 645}, ".\\Refrescar1.jpg", "Refrescar")
-            .tip("Actualizar Datos")
-            .tab(4),
-        pictureButton("Btn_cancel", {6720, 2040, 645, 645}, ".\\Cancelar2.jpg", "Cancelar")
-            .cancel()
-            .tip("Cancel")
-            .tab(5),
+        columnButton("Btn_refresh", 6720, 1320, ".\\Refrescar1.jpg", "Refrescar", "Actualizar Datos").tab(4),
+        cancelButton(6720, 2040, "Cancel").tab(5),
     };
 }
 

@@ -3,6 +3,7 @@
 #include "core/texts.h"
 #include "reference/panels/tlocalidad.h"
 #include "reference/reference_lists.h"
+#include "ui/runtime/common_controls.h"
 
 using locality_list::LocalityRow;
 
@@ -14,8 +15,6 @@ const QString kSelect = QStringLiteral("Seleci");
 
 ControlTable controls() {
     using namespace ctl;
-    const FontSpec labels = look::sansBold(8.25);
-    const FontSpec courier = look::courier(9);
     const int buttons = 7860; // the left of the button column
     return {
         image("bmp2", {0, 0, 8685, 5625}, ".\\fondonoval.JPG"),
@@ -28,7 +27,7 @@ ControlTable controls() {
         columnButton("Btn_radir", buttons, 870, ".\\Radir1.bmp", "Nueva", "Nueva Localidad"),
         columnButton("Btn_modificar", buttons, 1560, ".\\Modificar2.jpg", "Modifica", "Modificar Localidad"),
         columnButton("Btn_refresh", buttons, 2250, ".\\Refrescar1.jpg", "Actualiza", "Actualizar Datos"),
-        columnButton("Btn_cancel", buttons, 2940, ".\\Cancelar2.jpg", "Cancelar", "Cancelar").cancel(),
+        cancelButton(buttons, 2940),
     };
 }
 

@@ -4,6 +4,7 @@
 #include "reference/panels/entry_fields.h"
 #include "reference/panels/tvenagente.h"
 #include "ui/lists/work_grid.h"
+#include "ui/runtime/common_controls.h"
 #include "ui/runtime/main_form.h"
 #include "ui/runtime/window_host.h"
 
@@ -23,8 +24,6 @@ const QString kDueDatesGrid = QStringLiteral("ctrS8gs");
 
 ControlTable controls() {
     using namespace ctl;
-    const FontSpec labels = look::labelFont();
-    const FontSpec courier = look::courier(9);
     return {
         image("bmp1", {0, 0, 7020, 6870}, ".\\fondonoval.JPG"),
         label("lbl2", {120, 240, 700, 195}, "Agente").font(labels),
@@ -37,19 +36,13 @@ ControlTable controls() {
         grid(kDueDatesGrid, {120, 1620, 5760, 4065}).tab(3),
         label("lbl6", {120, 5910, 900, 195}, "Cantidad").font(labels),
         numberField(kCount, {1080, 5850, 600, 315}).readOnly().maxLength(4).font(courier),
-        pictureButton("Btn_modificar", {6150, 1620, 645, 645}, ".\\Modificar2.jpg", "Modificar")
-            .tip("Modificar Vencimiento")
+        columnButton("Btn_modificar", 6150, 1620, ".\\Modificar2.jpg", "Modificar", "Modificar Vencimiento")
             .tab(4),
-        pictureButton("Btnactualizar", {6150, 2340, 645, 645}, ".\\Importar.jpg", "Importar")
-            .tip("Importa datos para actualizar vencimientos")
+        columnButton("Btnactualizar", 6150, 2340, ".\\Importar.jpg", "Importar",
+                     "Importa datos para actualizar vencimientos")
             .tab(5),
-        pictureButton("Btn_refresh", {6150, 3060, 645, 645}, ".\\Refrescar1.jpg", "Refrescar")
-            .tip("Actualizar Datos")
-            .tab(6),
-        pictureButton("Btn_cancel", {6150, 3780, 645, 645}, ".\\Cancelar2.jpg", "Cancelar")
-            .cancel()
-            .tip("Cancel")
-            .tab(7),
+        columnButton("Btn_refresh", 6150, 3060, ".\\Refrescar1.jpg", "Refrescar", "Actualizar Datos").tab(6),
+        cancelButton(6150, 3780, "Cancel").tab(7),
     };
 }
 
