@@ -369,8 +369,9 @@ private slots:
         QCOMPARE(closed, closes);
     }
 
-    // The name filter: letters turn upper case as they are typed; a text that changed
-    // (trailing blanks aside) reloads the list with the rows that pass the rule.
+    // The name filter: letters turn upper case as they are typed; Enter runs the refresh
+    // routine, which reloads the list, with the rows that pass the rule, only when the text
+    // changed (trailing blanks aside).
     void theNameFilterReloadsWhenItChanges_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("read");
@@ -393,7 +394,8 @@ private slots:
         withList([&] {
             WTESTPADRON* p = panel();
             const int before = p->reloads;
-            support::drive::typeAndLeave(p, "edtFiltro", typed);
+            support::drive::typeAndLeave(p, "edtFiltro", typed, Qt::Key_Return);
+            QCOMPARE(p->findChild<QLineEdit*>("edtFiltro")->text(), typed.toUpper());
             QCOMPARE(p->list().filterText(), read);
             QCOMPARE(p->reloads - before, reloads);
             QStringList listed;
