@@ -50,12 +50,14 @@ namespace PTRAEPERCE_MOD {
 
 bool Execute(const QString& agent, const qint16& year, const qint16& bis, const qint32& number,
              const QString& protocol, const qint16& sequence, QzDate& date, Money& cuit, qint16& taxpayer) {
-    deed_store::HeaderCursor header(deed_store::database());
-    const DeedKey key = DeedKey::inProcedureOrder(agent, year, bis, number, protocol, sequence);
-    if (!header.isOpen() || !header.find(key.values())) return false;
-    date = header.date(QStringLiteral("PCabFecha"));
-    cuit = header.money(QStringLiteral("PCabPadCuit"));
-    taxpayer = header.int16(QStringLiteral("PCabPadNro"));
+    db::Error error;
+    const auto header = deed_store::readHeader(
+        deed_store::database(), DeedKey::inProcedureOrder(agent, year, bis, number, protocol, sequence),
+        error);
+    if (!header) return false;
+    date = header->date;
+    cuit = header->cuit;
+    taxpayer = header->taxpayer;
     return true;
 }
 
@@ -84,10 +86,7 @@ DeedWriteState Execute(const DeedKey& key, const SaveData& data, qint16 deleteFl
             }
             if (!header.edit()) return DeedWriteState::from(header.error());
             deed_store::setDeedDate(header, data.date, lineCount);
-            header.set(QStringLiteral("PCabPadCuit"), data.cuit);
-            header.set(QStringLiteral("PCabPadNom"), data.name);
-            header.set(QStringLiteral("PCabPadNro"), int(data.taxpayer));
-            header.set(QStringLiteral("PCabTotalSel"), data.total);
+            deed_store::setTaxpayerAndTotal(header, {data.taxpayer, data.cuit, data.name}, data.total);
             header.update();
             return DeedWriteState::from(header.error());
         });
@@ -119,8 +118,7 @@ DeedWriteState storeLineCountAndTotal(const DeedKey& key) {
         if (!st.next()) return DeedWriteState::from(st.error());
         const Money total = Money::fromRaw(st.int64(0));
         if (!header.edit()) return DeedWriteState::from(header.error());
-        header.set(QStringLiteral("PCabCantOper"), lineCount);
-        header.set(QStringLiteral("PCabTotalSel"), total);
+        deed_store::setLinesAndTotal(header, lineCount, total);
         header.update();
         return DeedWriteState::from(header.error());
     });

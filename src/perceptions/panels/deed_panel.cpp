@@ -10,6 +10,7 @@
 #include "deeds/deed_deletion.h"
 #include "deeds/deed_header.h"
 #include "deeds/deed_numbering.h"
+#include "deeds/deed_store.h"
 #include "perceptions/deed_entry.h"
 #include "perceptions/line_deletion.h"
 #include "perceptions/month_names.h"
@@ -236,13 +237,11 @@ bool isForeignProtocol(const QString& protocol) {
 }
 
 // The lines of one deed with the declaration of its header, by line number.
-const QString kLinesOfDeed = QStringLiteral(
-    "SELECT d.*, c.DecAno AS DecAno, c.DecMes AS DecMes, c.DecSec AS DecSec FROM PERDETA d "
-    "LEFT JOIN PERCABE c ON c.MaeAgente = d.MaeAgente AND c.PCabEsPro = d.PCabEsPro AND "
-    "c.PCabEsNro = d.PCabEsNro AND c.PCabEsAno = d.PCabEsAno AND c.PCabEsBis = d.PCabEsBis AND "
-    "c.PCabEsSec = d.PCabEsSec "
-    "WHERE d.MaeAgente = ?1 AND d.PCabEsPro = ?2 AND d.PCabEsNro = ?3 AND d.PCabEsAno = ?4 AND "
-    "d.PCabEsBis = ?5 AND d.PCabEsSec = ?6 ORDER BY d.PDetNro");
+const QString kLinesOfDeed =
+    QStringLiteral("SELECT d.*, c.DecAno AS DecAno, c.DecMes AS DecMes, c.DecSec AS DecSec FROM PERDETA d "
+                   "LEFT JOIN PERCABE c ON %1 WHERE %2 ORDER BY d.PDetNro")
+        .arg(deed_store::keyJoin(QStringLiteral("d"), QStringLiteral("c")),
+             deed_store::keyCondition(QStringLiteral("d")));
 
 } // namespace
 
