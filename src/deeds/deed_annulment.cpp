@@ -24,11 +24,8 @@ DeedWriteState setMarks(const DeedKey& key, int lineMark, const QString& headerM
 
 namespace PGRABAESCANULADA_MOD {
 
-DeedWriteState Execute(const QString& agent, const qint16& year, const qint16& bis, const qint32& number,
-                       const QString& protocol, const qint16& sequence, const QzDate& date,
-                       const qint16& declarationYear, const qint16& declarationMonth,
-                       const qint16& declarationSequence) {
-    const DeedKey key = DeedKey::inProcedureOrder(agent, year, bis, number, protocol, sequence);
+DeedWriteState Execute(const DeedKey& key, const QzDate& date, const qint16& declarationYear,
+                       const qint16& declarationMonth, const qint16& declarationSequence) {
     return deed_store::runHeaderStep(key, [&](deed_store::HeaderCursor& header, bool found, int lineCount) {
         if (found) {
             if (!header.edit()) return DeedWriteState::from(header.error());
@@ -51,22 +48,12 @@ DeedWriteState Execute(const DeedKey& key) {
     return setMarks(key, 1, QStringLiteral("S"), 1);
 }
 
-DeedWriteState Execute(const QString& agent, const qint16& year, const qint16& bis, const qint32& number,
-                       const QString& protocol, const qint16& sequence) {
-    return Execute(DeedKey::inProcedureOrder(agent, year, bis, number, protocol, sequence));
-}
-
 } // namespace PANULAESCRITURA_MOD
 
 namespace PACTIVAESCRITURA_MOD {
 
 DeedWriteState Execute(const DeedKey& key) {
     return setMarks(key, 0, QString(""), 0);
-}
-
-DeedWriteState Execute(const QString& agent, const qint16& year, const qint16& bis, const qint32& number,
-                       const QString& protocol, const qint16& sequence) {
-    return Execute(DeedKey::inProcedureOrder(agent, year, bis, number, protocol, sequence));
 }
 
 } // namespace PACTIVAESCRITURA_MOD

@@ -19,13 +19,6 @@ DeedWriteState Execute(const DeedKey& key, qint16 declarationYear, qint16 declar
     });
 }
 
-DeedWriteState Execute(const QString& agent, const qint16& year, const qint16& bis, const qint32& number,
-                       const QString& protocol, const qint16& sequence, const qint16& declarationYear,
-                       const qint16& declarationMonth, const qint16& declarationSequence) {
-    return Execute(DeedKey::inProcedureOrder(agent, year, bis, number, protocol, sequence), declarationYear,
-                   declarationMonth, declarationSequence);
-}
-
 DeedWriteState ExecuteNumbered(DeedKey& key, qint16 declarationYear, qint16 declarationMonth,
                                qint16 declarationSequence) {
     DeedKey numbered = key;
@@ -48,12 +41,9 @@ DeedWriteState ExecuteNumbered(DeedKey& key, qint16 declarationYear, qint16 decl
 
 namespace PTRAEPERCE_MOD {
 
-bool Execute(const QString& agent, const qint16& year, const qint16& bis, const qint32& number,
-             const QString& protocol, const qint16& sequence, QzDate& date, Money& cuit, qint16& taxpayer) {
+bool Execute(const DeedKey& key, QzDate& date, Money& cuit, qint16& taxpayer) {
     db::Error error;
-    const auto header = deed_store::readHeader(
-        deed_store::database(), DeedKey::inProcedureOrder(agent, year, bis, number, protocol, sequence),
-        error);
+    const auto header = deed_store::readHeader(deed_store::database(), key, error);
     if (!header) return false;
     date = header->date;
     cuit = header->cuit;
@@ -93,14 +83,6 @@ DeedWriteState Execute(const DeedKey& key, const SaveData& data, qint16 deleteFl
     // Shown once the write lock is given back, so other users do not wait on the box.
     if (noLines) Msg::box(QStringLiteral("No tiene Operaciones Grabadas!"), Msg::Information);
     return state;
-}
-
-DeedWriteState Execute(const QString& agent, const qint16& year, const qint16& bis, const qint32& number,
-                       const QString& protocol, const qint16& sequence, const QzDate& date, const Money& cuit,
-                       const QString& name, const qint16& taxpayer, const Money& total,
-                       const qint16& deleteFlag) {
-    return Execute(DeedKey::inProcedureOrder(agent, year, bis, number, protocol, sequence),
-                   SaveData{date, cuit, name, taxpayer, total}, deleteFlag);
 }
 
 } // namespace PACTUALCABECERA_MOD

@@ -47,9 +47,4 @@ DeedWriteState Execute(const DeedKey& key, qint16& flag) {
     return DeedWriteState::done();
 }
 
-DeedWriteState Execute(const QString& agent, const QString& protocol, const qint16& year,
-                       const qint32& number, const qint16& bis, const qint16& sequence, qint16& flag) {
-    return Execute(DeedKey::inCheckOrder(agent, protocol, year, number, bis, sequence), flag);
-}
-
 } // namespace PCHEQUEANROESCRITURA_MOD

@@ -557,16 +557,12 @@ template <class Derived, class... Args> void DeedPanel<Derived, Args...>::addOpe
     }
     if (!headerReady_ && !prepareHeader(true)) return;
     lockKeyFields();
-    const Record& r = deed();
-    QString agent = agent_, protocol = r.protocol;
-    qint16 year = r.year, bis = r.bis, sequence = r.sequence;
-    qint32 number = r.number;
-    QzDate date = r.date;
+    DeedKey key = deedKey();
+    QzDate date = deed().date;
     // A deed of another jurisdiction keeps the notary's name and CUIT on its lines.
     const auto& operationPanel =
-        isForeignProtocol(protocol) ? deed_entry::newForeignOperation : deed_entry::newOperation;
-    this->callPanel(
-        [&] { operationPanel.call(agent, year, bis, number, protocol, sequence, date, xinmue_); });
+        isForeignProtocol(key.protocol) ? deed_entry::newForeignOperation : deed_entry::newOperation;
+    this->callPanel([&] { operationPanel.call(key, date, xinmue_); });
     linesChanged_ = true;
 }
 
@@ -582,14 +578,9 @@ template <class Derived, class... Args> void DeedPanel<Derived, Args...>::viewOp
     lines_.readCurrentRow();
     qint32 line = lines_.row().PDetNro;
     if (!reopened() && line <= 0) return;
-    const Record& r = deed();
-    QString agent = agent_, protocol = r.protocol;
-    qint16 year = r.year, bis = r.bis, sequence = r.sequence;
-    qint32 number = r.number;
-    QzDate date = r.date;
-    this->callPanel(
-        [&] { deed_entry::viewOperation.call(agent, year, bis, number, protocol, sequence, line, date); },
-        true);
+    DeedKey key = deedKey();
+    QzDate date = deed().date;
+    this->callPanel([&] { deed_entry::viewOperation.call(key, line, date); }, true);
 }
 
 template <class Derived, class... Args> void DeedPanel<Derived, Args...>::searchTaxpayer() {
@@ -641,8 +632,8 @@ template <class Derived, class... Args> bool DeedPanel<Derived, Args...>::saveDe
     if (certificate) {
         qint32 certNumber = 0;
         qint16 certYear = 0;
-        const PGENERACONSTANCIA_MOD::Result issued = PGENERACONSTANCIA_MOD::Execute(
-            key.agent, key.year, key.bis, key.number, key.protocol, key.sequence, certNumber, certYear);
+        const PGENERACONSTANCIA_MOD::Result issued =
+            PGENERACONSTANCIA_MOD::Execute(key, certNumber, certYear);
         // The deed is stored: a certificate that could not be numbered is told, the save stands.
         if (!issued.ok()) db::reportWriteFailure(DeedWriteState::from(issued.error));
     }
@@ -664,9 +655,7 @@ template <class Derived, class... Args> void DeedPanel<Derived, Args...>::annulD
     // The annulled header is this panel's own: inserted here first when it was not yet.
     if (!headerInserted_ && !prepareHeader(false)) return;
     const Record& r = deed();
-    DeedWriteState state =
-        PGRABAESCANULADA_MOD::Execute(key.agent, key.year, key.bis, key.number, key.protocol, key.sequence,
-                                      r.date, decYear_, decMonth_, decSequence_);
+    DeedWriteState state = PGRABAESCANULADA_MOD::Execute(key, r.date, decYear_, decMonth_, decSequence_);
     if (state.ok()) state = PANULAESCRITURA_MOD::Execute(key);
     if (!state.ok()) return db::reportWriteFailure(state);
     saved_ = true;
