@@ -7,14 +7,21 @@
 // - a declaration of 50,000 deeds;
 // - a month of 1,000 deeds of an agent that holds those 1,000 deeds only, and the same month
 //   of an agent with 60,000 deeds of history (five years of such months): the list of the
-//   month should cost the same.
+//   month should cost the same;
+// - that month's list reloaded in its open panel (F5), without the panel's own building.
 //
 //   build-rel/bench/bench_deed_list [-n pairs]
 
 #include "deeds/panels/woperaciones.h"
 #include "harness/harness.h"
 
+#include "ui/lists/work_grid.h"
+#include "ui/runtime/panel.h"
+
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QTimer>
 #include <sqlite3.h>
 
 namespace {
@@ -122,6 +129,50 @@ bench::Figures measure(bench::DataFolder& data, bench::PlainWorkTable& work, con
     return {wholeMs, f.plainMs};
 }
 
+// The same month's list reloaded in the open panel, as F5 reloads it, to its first page
+// painted, beside the same plain read: what the list costs without building its panel.
+bench::Figures reloadInOpenPanel(bench::DataFolder& data, bench::PlainWorkTable& work, const Case& c) {
+    bench::Plain p(data.plain());
+    const QByteArray agent = c.agent.toUtf8();
+    bench::Figures f;
+    bool done = false;
+    QObject context; // the timer ends with this call
+    QTimer::singleShot(0, &context, [&] {
+        QzPanel* panel = QzPanel::loadedPanel(QStringLiteral("WOPERACIONES"));
+        auto* grid = panel ? panel->findChild<WorkGrid*>() : nullptr;
+        if (!grid) qFatal("the panel WOPERACIONES did not open");
+        f = bench::pairedTimed(
+            c.what + QStringLiteral(", reloaded (F5)"),
+            [&] {
+                QElapsedTimer t;
+                t.start();
+                QKeyEvent f5(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
+                QApplication::sendEvent(grid, &f5);
+                grid->grab();
+                return double(t.nsecsElapsed()) / 1e6;
+            },
+            [&] {
+                return bench::timeMs([&] {
+                    sqlite3_stmt* st = p(kPlainList);
+                    sqlite3_bind_text(st, 1, agent.constData(), -1, SQLITE_STATIC);
+                    sqlite3_bind_int(st, 2, c.year);
+                    sqlite3_bind_int(st, 3, c.month);
+                    sqlite3_bind_int(st, 4, 0);
+                    work.load(st);
+                });
+            });
+        panel->unloadWithoutQuestion(CloseReason::User);
+        done = true;
+    });
+    qint16 form = 0, year = c.year, month = c.month, sequence = 0;
+    QString agentName = c.agent;
+    WOPERACIONES::QZObjDsp(form, agentName, year, month, sequence);
+    while (!done)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return f;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -139,7 +190,7 @@ int main(int argc, char** argv) {
     data.exec("COMMIT");
 
     bench::PlainWorkTable work(kColumns);
-    measure(data, work, {QStringLiteral("declaration of 50,000 deeds"), QStringLiteral("S-0001"), 2023, 5});
+    if (!qEnvironmentVariableIsSet("ONLYMONTH")) measure(data, work, {QStringLiteral("declaration of 50,000 deeds"), QStringLiteral("S-0001"), 2023, 5});
     const bench::Figures alone =
         measure(data, work,
                 {QStringLiteral("month of 1,000 deeds, 1,000 in all"), QStringLiteral("S-0002"), 2023, 5});
@@ -148,6 +199,8 @@ int main(int argc, char** argv) {
                 {QStringLiteral("month of 1,000 deeds, 60,000 in all"), QStringLiteral("S-0003"), 2023, 5});
     bench::note(QStringLiteral("the month with 60,000 deeds of history / with 1,000: %1x")
                     .arg(alone.programMs > 0 ? history.programMs / alone.programMs : 0, 0, 'f', 2));
+    reloadInOpenPanel(data, work,
+                      {QStringLiteral("month of 1,000 deeds, 60,000 in all"), QStringLiteral("S-0003"), 2023, 5});
     // What the panel costs of itself (its controls, combos and grid), with no deed to list.
     std::vector<double> empty;
     for (int i = 0; i < bench::pairCount(); ++i)

@@ -579,7 +579,8 @@ bool Cursor::moveLast() {
 }
 
 bool Cursor::moveNext() {
-    readInsertedRow();
+    // The row it stands on is left: a row still in its statement needs no reading.
+    if (rowToRead_) readInsertedRow();
     if (!placeKey_) {
         if (bof_ && !eof_) return moveFirst();
         begin();
@@ -600,7 +601,7 @@ bool Cursor::moveNext() {
 }
 
 bool Cursor::movePrevious() {
-    readInsertedRow();
+    if (rowToRead_) readInsertedRow();
     if (!placeKey_) {
         if (eof_ && !bof_) return moveLast();
         begin();

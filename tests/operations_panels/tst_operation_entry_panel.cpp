@@ -475,6 +475,22 @@ private slots:
         QVERIFY(!panel("WNUEVAOPERAEXTRA"));
         QCOMPARE(lineCount(), 0);
     }
+
+    // A picture of the panel half filled in, for a look at the layout.
+    void screenshot() {
+        const QString path = qEnvironmentVariable("NOVAL_SCREENSHOT");
+        if (path.isEmpty()) QSKIP("NOVAL_SCREENSHOT names the PNG to write");
+        insert(entry(1, percentOf(150)));
+        withPanel([&](QzPanel* p) {
+            typeAndTab(p, "edtQZVOperanro", "1");
+            tab();
+            typeAndEnter(p, "edtQZVPdetfecinst", "02/05/2023");
+            choose(p, "cmbQZVPdetsujeto", 1);
+            tab();
+            typeAndTab(p, "edtQZVPdetvalfis", "100000");
+            QVERIFY(p->grab().save(path));
+        });
+    }
 };
 
 QTEST_MAIN(TstOperationEntryPanel)

@@ -1,11 +1,9 @@
-// The operation view: its own layout by code (a table of codes and what shows), and the
-// panel on a stored line: the line's values, the catalogue's texts, the aliquot the line
-// was taxed with (not the catalogue's of today), the parcel list by "Visualiza Inmue",
-// and the empty view of a line the deed does not hold.
+// The operation view on a stored line (its layout by code is the model's, tested with it): the line's values,
+// the catalogue's texts, the aliquot the line was taxed with (not the catalogue's of today), the parcel list
+// by "Visualiza Inmue", and the empty view of a line the deed does not hold.
 
 #include "operations/operation_lines.h"
 #include "operations/panels/operation_calls.h"
-#include "operations/panels/view_layout.h"
 #include "operations/panels/wvisualizaopera.h"
 #include "support/panel_bench.h"
 #include "ui/runtime/app_state.h"
@@ -15,7 +13,6 @@
 #include <QLabel>
 
 using namespace op_fixture;
-using operations::panels::viewLayout;
 using operations::panels::WVISUALIZAOPERA;
 
 class TstOperationView : public QObject {
@@ -50,91 +47,6 @@ private slots:
                                                      qint32&, QString&, qint16&) { parcelViews << code; });
     }
     void cleanup() { bench.end(); }
-
-    void layoutByCode_data() {
-        QTest::addColumn<int>("code");
-        QTest::addColumn<int>("type");
-        // Shown: f fiscal value, b base, B base label, a aliquot, y years, m "Más de",
-        // g grantors, s subject, c computed tax, C its label.
-        QTest::addColumn<QString>("shown");
-        QTest::addColumn<QString>("baseCaption");
-        QTest::addColumn<QString>("taxCaption");
-        QTest::addColumn<QString>("calculationCaption");
-        QTest::newRow("1") << 1 << 1 << "fbBascC"
-                           << "Base Imponible"
-                           << "Imp Calculado"
-                           << "Cálculo";
-        QTest::newRow("7 years") << 7 << 1 << "fbBaysc C"
-                                 << "Base Imponible"
-                                 << "Imp Calculado"
-                                 << "Cálculo";
-        QTest::newRow("9 years, more than") << 9 << 1 << "fbBaymscC"
-                                            << "Base Imponible"
-                                            << "Imp Calculado"
-                                            << "Cálculo";
-        QTest::newRow("8 no fiscal value") << 8 << 1 << "bBascC"
-                                           << "Base Imponible"
-                                           << "Imp Calculado"
-                                           << "Cálculo";
-        QTest::newRow("12 greater value") << 12 << 1 << "bBascC"
-                                          << "Valor Mayor"
-                                          << "Imp Calculado"
-                                          << "Cálculo";
-        QTest::newRow("111 typed base") << 111 << 1 << "bBascC"
-                                        << "Base Imponible"
-                                        << "Imp Calculado"
-                                        << "Cálculo";
-        QTest::newRow("20 grantors") << 20 << 1 << "gscC"
-                                     << "Base Imponible"
-                                     << "Importe Fijo"
-                                     << "Cálculo";
-        QTest::newRow("140 fixed") << 140 << 1 << "scC"
-                                   << "Base Imponible"
-                                   << "Importe Fijo"
-                                   << "Cálculo";
-        QTest::newRow("85 detail") << 85 << 1 << "bsc"
-                                   << "Base Imponible"
-                                   << "Imp Calculado"
-                                   << "Detalle";
-        QTest::newRow("1 untaxed") << 1 << 2 << "fcC"
-                                   << "Base Imponible"
-                                   << "Imp Calculado"
-                                   << "Cálculo";
-        QTest::newRow("no line") << 0 << 0 << ""
-                                 << "Base Imponible"
-                                 << "Imp Calculado"
-                                 << "Cálculo";
-    }
-    void layoutByCode() {
-        QFETCH(int, code);
-        QFETCH(int, type);
-        QFETCH(QString, shown);
-        QFETCH(QString, baseCaption);
-        QFETCH(QString, taxCaption);
-        QFETCH(QString, calculationCaption);
-        const auto l = viewLayout(qint16(code), qint16(type), 1);
-        QString got;
-        for (const auto& [flag, letter] : {std::pair{l.fiscalValue, 'f'},
-                                           {l.base, 'b'},
-                                           {l.baseLabel, 'B'},
-                                           {l.aliquot, 'a'},
-                                           {l.years, 'y'},
-                                           {l.moreThan, 'm'},
-                                           {l.grantors, 'g'},
-                                           {l.subject, 's'},
-                                           {l.computedTax, 'c'},
-                                           {l.computedTaxLabel, 'C'}})
-            if (flag) got += QLatin1Char(letter);
-        QString expected = shown;
-        expected.remove(u' ');
-        std::sort(expected.begin(), expected.end());
-        std::sort(got.begin(), got.end());
-        QCOMPARE(got, expected);
-        QCOMPARE(l.baseCaption, baseCaption);
-        QCOMPARE(l.computedTaxCaption, taxCaption);
-        QCOMPARE(l.calculationCaption, calculationCaption);
-        QCOMPARE(l.instrumentDate, code > 0);
-    }
 
     // A stored line: its values, the catalogue's texts, the aliquot it was taxed with.
     void showsTheStoredLine() {

@@ -154,18 +154,28 @@ private slots:
              numberField("edt1", {150, 450, 900, 285}).align(Qt::AlignLeft).textColour(look::kNavy),
              swatch("Rect2", 1500, 150, look::kDarkRed),
              pictureButton("Btn_1", {1500, 600, 600, 600}, ".\\falta.bmp", "Corto").tip("Una ayuda larga"),
-             button("Btn_2", {2200, 600, 600, 600}, "Oculto").hidden()});
-        QVERIFY(built[0]->styleSheet().contains("background-color: #e0e0e0") &&
-                built[0]->styleSheet().contains("1px solid #000000"));
+             button("Btn_2", {2200, 600, 600, 600}, "Oculto").hidden(),
+             label("lbl2", {150, 900, 900, 195}, "Marco").textColour(look::kNavy).border(Qt::black)});
+        // A box is filled and framed through its palette: the frame takes the text colour.
+        const auto filled = [](QWidget* w, const QColor& fill, const QColor& line) {
+            auto* box = qobject_cast<QLabel*>(w);
+            return box && box->autoFillBackground() && box->palette().color(QPalette::Window) == fill &&
+                   box->frameShape() == QFrame::Box && box->lineWidth() == 1 &&
+                   box->palette().color(QPalette::WindowText) == line;
+        };
+        QVERIFY(filled(built[0], QColor("#e0e0e0"), Qt::black));
         QVERIFY(built[1]->width() > QZ_AXFUN::toPixels(300));
         QCOMPARE(qobject_cast<QLineEdit*>(built[2])->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
         QVERIFY(built[2]->styleSheet().contains("color: #000080"));
         QCOMPARE(built[3]->geometry(), QRect(100, 10, 31, 23)); // 465 x 345 twips
-        QVERIFY(built[3]->styleSheet().contains("background-color: #800000"));
+        QVERIFY(filled(built[3], QColor("#800000"), QColor("#800000")));
         auto* picture = qobject_cast<QPushButton*>(built[4]);
         QCOMPARE(picture->text(), QString("Corto"));
         QCOMPARE(picture->toolTip(), QString("Una ayuda larga"));
         QVERIFY(built[5]->isHidden());
+        // A frame of another colour than its text is drawn by a style sheet.
+        QVERIFY(built[6]->styleSheet().contains("color: #000080") &&
+                built[6]->styleSheet().contains("1px solid #000000"));
         const QObjectList order = form.children();
         QVERIFY(order.indexOf(built[0]) < order.indexOf(built[1])); // the box lies under the label
     }

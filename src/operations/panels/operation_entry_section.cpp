@@ -11,15 +11,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QEvent>
-#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTimer>
 
 namespace operations::panels {
 
 using namespace operation_model;
+using namespace field_binding;
 
 namespace {
 
@@ -76,62 +74,66 @@ QString controlOf(Field field) {
 
 using Values = OperationValues;
 
-std::vector<FieldBinding<Values>> entryBindings(PanelKind kind) {
-    auto f = [](Field field) { return int(field); };
+std::vector<std::pair<Field, FormField<Values>>> entryFields(PanelKind kind) {
     auto c = [](Field field) { return controlOf(field); };
-    std::vector<FieldBinding<Values>> b = {
-        int16Field(f(Field::OperaNro), c(Field::OperaNro), &Values::OperaNro, 4, "###0;-##0"),
-        textField(f(Field::OperaCalculo), c(Field::OperaCalculo), &Values::OperaCalculo, true),
+    auto on = [](Field field, const FormField<Values>& f) { return std::pair{field, f}; };
+    std::vector<std::pair<Field, FormField<Values>>> b = {
+        on(Field::OperaNro, entry(&Values::OperaNro, c(Field::OperaNro)).length(4).picture("###0;-##0")),
+        on(Field::OperaCalculo, entry(&Values::OperaCalculo, c(Field::OperaCalculo)).shownUpperCase()),
         // The instrument date is read by its exit event (instrumentDateTyped), which tells a
         // text that is no date; read without its exit it keeps a date that does not read out.
-        FieldBinding<Values>{c(Field::PDetFecInst), f(Field::PDetFecInst),
-                             [](Values& v, QWidget* w) {
-                                 qint16 error = 0;
-                                 const QzDate d = qz_stdfu_mod::ParseDateTime(
-                                     controlText(w), QStringLiteral("dd/mm/yyyy"), v.PDetFecInst, error);
-                                 if (error == 0) v.PDetFecInst = d;
-                             },
-                             [](const Values& v, QWidget* w) { showText(w, formattedDate(v.PDetFecInst)); }},
-        comboField(f(Field::PDetSujeto), c(Field::PDetSujeto), &Values::PDetSujeto),
-        comboField(f(Field::PDetTipExe), c(Field::PDetTipExe), &Values::PDetTipExe),
-        int32Field(f(Field::PDetResNro), c(Field::PDetResNro), &Values::PDetResNro, 6, "#####0;-####0"),
-        int16Field(f(Field::PDetResAno), c(Field::PDetResAno), &Values::PDetResAno, 4, "###0;-##0"),
-        moneyField(f(Field::PDetPorExe), c(Field::PDetPorExe), &Values::PDetPorExe, 6, 2, "##0.00;-#0.00"),
-        moneyField(f(Field::PDetValFis), c(Field::PDetValFis), &Values::PDetValFis, 11, 2,
-                   "#######0.00;-######0.00"),
-        int16Field(f(Field::PDetCantAno), c(Field::PDetCantAno), &Values::PDetCantAno, 3, "##0;-#0"),
-        checkField(f(Field::PDetMasDe), c(Field::PDetMasDe), &Values::PDetMasDe),
-        int16Field(f(Field::GrantorCount), c(Field::GrantorCount), &Values::GrantorCount, 2, "#0;-0"),
-        comboField(f(Field::PDetProvin), c(Field::PDetProvin), &Values::PDetProvin),
-        textField(f(Field::FreeDescription), c(Field::FreeDescription), &Values::FreeDescription, true),
-        moneyField(f(Field::FreeAliquot), c(Field::FreeAliquot), &Values::FreeAliquot, 5, 3, kAliquotPicture),
-        comboField(f(Field::FreeCalcType), c(Field::FreeCalcType), &Values::FreeCalcType),
-        moneyField(f(Field::FreeFixedAmount), c(Field::FreeFixedAmount), &Values::FreeFixedAmount, 7, 2,
-                   "###0.00;-##0.00"),
-        moneyField(f(Field::PDetBImp), c(Field::PDetBImp), &Values::PDetBImp, 15, 2,
-                   "###########0.00;-##########0.00"),
+        on(Field::PDetFecInst, entry(&Values::PDetFecInst, c(Field::PDetFecInst))),
+        on(Field::PDetSujeto, entry(&Values::PDetSujeto, c(Field::PDetSujeto))),
+        on(Field::PDetTipExe, entry(&Values::PDetTipExe, c(Field::PDetTipExe))),
+        on(Field::PDetResNro,
+           entry(&Values::PDetResNro, c(Field::PDetResNro)).length(6).picture("#####0;-####0")),
+        on(Field::PDetResAno,
+           entry(&Values::PDetResAno, c(Field::PDetResAno)).length(4).picture("###0;-##0")),
+        on(Field::PDetPorExe,
+           entry(&Values::PDetPorExe, c(Field::PDetPorExe)).length(6).decimals(2).picture("##0.00;-#0.00")),
+        on(Field::PDetValFis, entry(&Values::PDetValFis, c(Field::PDetValFis))
+                                  .length(11)
+                                  .decimals(2)
+                                  .picture("#######0.00;-######0.00")),
+        on(Field::PDetCantAno,
+           entry(&Values::PDetCantAno, c(Field::PDetCantAno)).length(3).picture("##0;-#0")),
+        on(Field::PDetMasDe, entry(&Values::PDetMasDe, c(Field::PDetMasDe))),
+        on(Field::GrantorCount,
+           entry(&Values::GrantorCount, c(Field::GrantorCount)).length(2).picture("#0;-0")),
+        on(Field::PDetProvin, entry(&Values::PDetProvin, c(Field::PDetProvin))),
+        on(Field::FreeDescription,
+           entry(&Values::FreeDescription, c(Field::FreeDescription)).shownUpperCase()),
+        on(Field::FreeAliquot,
+           entry(&Values::FreeAliquot, c(Field::FreeAliquot)).length(5).decimals(3).picture(kAliquotPicture)),
+        on(Field::FreeCalcType, entry(&Values::FreeCalcType, c(Field::FreeCalcType))),
+        on(Field::FreeFixedAmount, entry(&Values::FreeFixedAmount, c(Field::FreeFixedAmount))
+                                       .length(7)
+                                       .decimals(2)
+                                       .picture("###0.00;-##0.00")),
+        on(Field::PDetBImp, entry(&Values::PDetBImp, c(Field::PDetBImp))
+                                .length(15)
+                                .decimals(2)
+                                .picture("###########0.00;-##########0.00")),
     };
     if (kind == PanelKind::ForeignJurisdiction) {
         // The notary's name is kept as typed; the CUIT is a whole number of 11 digits.
-        b.push_back(textField(f(Field::PDetObs), c(Field::PDetObs), &Values::PDetObs, false));
-        b.push_back(moneyField(f(Field::PDetExCuil), c(Field::PDetExCuil), &Values::PDetExCuil, 11, 0,
-                               "##########0;-#########0"));
+        b.push_back(on(Field::PDetObs, entry(&Values::PDetObs, c(Field::PDetObs))));
+        b.push_back(on(Field::PDetExCuil, entry(&Values::PDetExCuil, c(Field::PDetExCuil))
+                                              .length(11)
+                                              .decimals(0)
+                                              .picture("##########0;-#########0")));
     }
     return b;
-}
-
-bool leftForAnotherControl(const QFocusEvent* event) {
-    // Another window (a message box, a called panel) or a pop-up takes the focus: the
-    // field is not being left.
-    const Qt::FocusReason reason = event->reason();
-    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
-           reason != Qt::MenuBarFocusReason;
 }
 
 } // namespace
 
 OperationEntrySection::OperationEntrySection(QzPanel& panel, PanelKind kind)
-    : PanelSection(panel), kind_(kind), bindings_(entryBindings(kind)) {}
+    : FieldExitSection(panel, ExitOptions{.whileWaiting = false, .guarded = true, .leftOnTheWay = true}),
+      kind_(kind) {
+    for (const auto& [field, f] : entryFields(kind))
+        fields_.push_back({field, bindField<Values>(f, [this]() -> Values& { return model_->values(); })});
+}
 
 QWidget* OperationEntrySection::widget(const QString& name) const {
     return panel().findChild<QWidget*>(name);
@@ -150,21 +152,21 @@ void OperationEntrySection::afterLoad() {
     fillCombo(qobject_cast<QComboBox*>(widget("cmbQZVOperatipo2")),
               {{1, "Gravada"}, {2, "No Gravada"}, {3, "Exenta"}});
 
-    for (const FieldBinding<Values>& b : bindings_) {
-        QWidget* w = widget(b.control);
+    for (const EntryField& f : fields_) {
+        QWidget* w = widget(f.bound.control);
         if (!w) continue;
-        w->installEventFilter(this);
+        watchField(w);
         if (auto* combo = qobject_cast<QComboBox*>(w)) {
-            const Field field = Field(b.field);
-            if (field == Field::PDetSujeto || field == Field::PDetTipExe || field == Field::FreeCalcType) {
-                connect(combo, &QComboBox::activated, this, [this, &b] {
+            if (f.field == Field::PDetSujeto || f.field == Field::PDetTipExe ||
+                f.field == Field::FreeCalcType) {
+                connect(combo, &QComboBox::activated, this, [this, &f] {
                     if (isClosing() || isInitialising()) return;
-                    guarded([this, &b] { choiceMade(b); });
+                    guarded([this, &f] { choiceMade(f); });
                 });
             }
         } else if (auto* check = qobject_cast<QCheckBox*>(w)) {
-            connect(check, &QCheckBox::clicked, this, [this, &b, check] {
-                if (model_) b.read(model_->values(), check);
+            connect(check, &QCheckBox::clicked, this, [this, &f, check] {
+                if (model_) read(f, check);
             });
         }
     }
@@ -208,77 +210,66 @@ void OperationEntrySection::start(const DeedKey& deed, QzDate deedDate) {
     QZ_AXFUN::SetFocusTo(&panel(), widget(first));
 }
 
-const FieldBinding<OperationValues>* OperationEntrySection::bindingOf(const QObject* control) const {
-    for (const FieldBinding<Values>& b : bindings_)
-        if (b.control == control->objectName()) return &b;
+const OperationEntrySection::EntryField* OperationEntrySection::fieldOf(const QObject* control) const {
+    for (const EntryField& f : fields_)
+        if (f.bound.control == control->objectName()) return &f;
     return nullptr;
+}
+
+void OperationEntrySection::read(const EntryField& f, const QWidget* control) {
+    if (const auto value = field_binding::readValue(f.bound, control, comboOf(f.bound.control)))
+        f.bound.set(*value);
 }
 
 void OperationEntrySection::readFocused() {
     if (!model_) return;
     QWidget* focused = QApplication::focusWidget();
     if (!focused || !panel().isAncestorOf(focused)) return;
-    if (const FieldBinding<Values>* b = bindingOf(focused)) b->read(model_->values(), focused);
+    if (const EntryField* f = fieldOf(focused)) read(*f, focused);
 }
 
 bool OperationEntrySection::readBack(QWidget* field) {
-    const FieldBinding<Values>* b = model_ ? bindingOf(field) : nullptr;
-    if (!b) return false;
-    b->read(model_->values(), field);
+    const EntryField* f = model_ ? fieldOf(field) : nullptr;
+    if (!f) return false;
+    read(*f, field);
     showVariables();
     return true;
 }
 
-bool OperationEntrySection::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut && model_ && !busy_ && !isClosing() && !isInitialising() &&
-        !panel().isWaiting() && leftForAnotherControl(static_cast<QFocusEvent*>(event))) {
-        if (const FieldBinding<Values>* b = bindingOf(watched)) {
-            guarded([this, b] { fieldLeft(*b); });
-        }
-    }
-    return QObject::eventFilter(watched, event);
-}
-
-void OperationEntrySection::fieldLeft(const FieldBinding<Values>& binding) {
-    QWidget* w = widget(binding.control);
-    if (!w || !model_) return;
-    busy_ = true;
+ExitVerdict OperationEntrySection::fieldLeft(QWidget* field) {
+    const EntryField* f = fieldOf(field);
+    if (!f || !model_) return ExitVerdict::accepted();
     Reaction reaction;
-    if (Field(binding.field) == Field::PDetFecInst) {
-        reaction = model_->instrumentDateTyped(controlText(w));
+    if (f->field == Field::PDetFecInst) {
+        reaction = model_->instrumentDateTyped(field_binding::controlText(field));
     } else {
-        binding.read(model_->values(), w);
-        reaction = model_->fieldLeft(Field(binding.field));
+        read(*f, field);
+        reaction = model_->fieldLeft(f->field);
     }
     if (model_->closeRequested()) requestClose();
     showVariables();
-    busy_ = false;
-    react(reaction, w);
+    return verdictOf(reaction);
 }
 
-void OperationEntrySection::choiceMade(const FieldBinding<Values>& binding) {
-    QWidget* w = widget(binding.control);
+void OperationEntrySection::choiceMade(const EntryField& f) {
+    QWidget* w = widget(f.bound.control);
     if (!w || !model_) return;
-    busy_ = true;
-    binding.read(model_->values(), w);
-    const Reaction reaction = model_->chosen(Field(binding.field));
-    showVariables();
-    busy_ = false;
-    react(reaction, w);
+    ExitVerdict verdict;
+    {
+        Quiet quiet(*this);
+        read(f, w);
+        const Reaction reaction = model_->chosen(f.field);
+        showVariables();
+        verdict = verdictOf(reaction);
+    }
+    apply(verdict, w);
 }
 
-void OperationEntrySection::react(const Reaction& reaction, QWidget* left) {
-    QWidget* target = nullptr;
-    if (reaction.stayOnField)
-        target = left;
-    else if (reaction.focus)
-        target = widget(controlOf(*reaction.focus));
-    if (!target) return;
-    // After the focus change under way has ended.
-    QPointer<QWidget> to = target;
-    QTimer::singleShot(0, this, [this, to] {
-        if (to && panel().isLoaded() && !isClosing()) QZ_AXFUN::SetFocusTo(&panel(), to);
-    });
+ExitVerdict OperationEntrySection::verdictOf(const Reaction& reaction) {
+    // The model has told its messages itself.
+    if (reaction.stayOnField) return ExitVerdict::refused();
+    if (reaction.focus) return ExitVerdict::movedOn(widget(controlOf(*reaction.focus)));
+    return ExitVerdict::accepted();
 }
 
 void OperationEntrySection::search() {
@@ -295,18 +286,17 @@ void OperationEntrySection::search() {
     model_->values().OperaNro = code;
     showVariables();
     // The code check runs when the user leaves the code field.
-    QPointer<QWidget> codeField = widget(controlOf(Field::OperaNro));
-    QTimer::singleShot(0, this, [this, codeField] {
-        if (codeField && panel().isLoaded() && !isClosing()) QZ_AXFUN::SetFocusTo(&panel(), codeField);
-    });
+    sendFocus(widget(controlOf(Field::OperaNro)));
 }
 
 void OperationEntrySection::save() {
     if (!model_) return;
-    busy_ = true;
-    readFocused();
-    const SaveOutcome outcome = model_->save();
-    busy_ = false;
+    SaveOutcome outcome;
+    {
+        Quiet quiet(*this);
+        readFocused();
+        outcome = model_->save();
+    }
     if (!panel().isLoaded()) return;
     if (outcome != SaveOutcome::Refused) requestClose();
     showVariables();
@@ -326,14 +316,14 @@ void OperationEntrySection::close() {
 void OperationEntrySection::display() {
     if (!model_) return;
     const Values& v = model_->values();
-    const bool wasBusy = busy_;
-    busy_ = true; // hiding the focused control moves the focus: that is no exit
+    Quiet quiet(*this); // hiding the focused control moves the focus: that is no exit
     selectKey(widget("cmbQZVPcabespro"), v.deed.protocol);
     showText(widget("edtQZVPcabesnro"), formatted(v.deed.number, "#####0;-####0"));
     showText(widget("edtQZVPcabesano"), formatted(v.deed.year, "###0;-##0"));
     showText(widget("edtQZVPcabesbis"), formatted(v.deed.bis, "##0;-#0"));
-    for (const FieldBinding<Values>& b : bindings_)
-        if (QWidget* w = widget(b.control)) b.show(v, w);
+    for (const EntryField& f : fields_)
+        if (QWidget* w = widget(f.bound.control))
+            field_binding::showValue(f.bound, w, comboOf(f.bound.control));
     showText(widget("edtQZVOperadescrip"), v.OperaDescrip.trimmed().toUpper());
     showText(widget("edtQZVPdetalic"), formatted(v.PDetAlic, kAliquotPicture));
     showText(widget("edtQZVPdetimpcalc"), formatted(v.PDetImpCalc, kMoneyPicture));
@@ -341,7 +331,6 @@ void OperationEntrySection::display() {
     applyLayout();
     if (MainForm* main = MainForm::instance(); main && !model_->statusText().isEmpty())
         main->setStatusText(3, model_->statusText());
-    busy_ = wasBusy;
 }
 
 void OperationEntrySection::setShown(const QString& name, bool shown) {

@@ -12,18 +12,15 @@
 // The panels' buttons run search(), save() and refresh().
 
 #include "operations/model/operation_model.h"
-#include "operations/panels/field_binding.h"
-#include "ui/runtime/panel.h"
-
-#include <QObject>
-#include <QPointer>
+#include "ui/runtime/field_binding.h"
+#include "ui/runtime/field_exit.h"
 
 #include <optional>
 #include <vector>
 
 namespace operations::panels {
 
-class OperationEntrySection : public QObject, public PanelSection {
+class OperationEntrySection : public FieldExitSection {
     Q_OBJECT
 public:
     OperationEntrySection(QzPanel& panel, operation_model::PanelKind kind);
@@ -47,16 +44,24 @@ protected:
     // A pop-up's result: read into its variable without the field's exit event.
     bool readBack(QWidget* field) override;
     void close() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    ExitVerdict fieldLeft(QWidget* field) override;
 
 private:
     using Values = operation_model::OperationValues;
     using Field = operation_model::Field;
 
-    const FieldBinding<Values>* bindingOf(const QObject* control) const;
-    void fieldLeft(const FieldBinding<Values>& binding);
-    void choiceMade(const FieldBinding<Values>& binding);
-    void react(const operation_model::Reaction& reaction, QWidget* left);
+    // A field of the entry: the model's field and its binding.
+    struct EntryField {
+        Field field;
+        BoundField bound;
+    };
+
+    const EntryField* fieldOf(const QObject* control) const;
+    // Reads the control into its variable (a date that does not read keeps the variable).
+    void read(const EntryField& f, const QWidget* control);
+    void choiceMade(const EntryField& f);
+    // The model's reaction to an event as the verdict of the field: the focus stays or moves on.
+    ExitVerdict verdictOf(const operation_model::Reaction& reaction);
     void applyLayout();
     void setShown(const QString& name, bool shown);
     void setLocked(const QString& name, bool locked);
@@ -64,9 +69,8 @@ private:
     operation_model::OperationServices services();
 
     operation_model::PanelKind kind_;
-    std::vector<FieldBinding<Values>> bindings_;
+    std::vector<EntryField> fields_;
     std::optional<operation_model::OperationModel> model_;
-    bool busy_ = false;
 };
 
 } // namespace operations::panels

@@ -1,6 +1,6 @@
 #include "operations/panels/wpercibe.h"
 
-#include "operations/panels/field_binding.h"
+#include "ui/runtime/field_binding.h"
 #include "ui/runtime/field_exit.h"
 #include "ui/runtime/form_routines.h"
 
@@ -13,6 +13,8 @@
 #include <QTimer>
 
 namespace operations::panels {
+
+using namespace field_binding;
 
 using operation_model::CollectionModel;
 

@@ -2,10 +2,10 @@
 
 #include "catalogue/ptraenomencla.h"
 #include "data/error_mapper.h"
+#include "operations/entry_services.h"
 #include "operations/operation_lines.h"
-#include "operations/panels/field_binding.h"
 #include "operations/panels/operation_calls.h"
-#include "operations/panels/view_layout.h"
+#include "ui/runtime/field_binding.h"
 #include "ui/runtime/field_exit.h"
 
 #include <QApplication>
@@ -14,6 +14,8 @@
 #include <QLineEdit>
 
 namespace operations::panels {
+
+using namespace field_binding;
 
 namespace {
 
@@ -193,34 +195,25 @@ void WVISUALIZAOPERA::startEvent() {
     std::get<7>(arguments()) = std::get<7>(arguments()).dateOnly();
     const auto& [agent, year, bis, number, protocol, sequence, lineNumber, deedDate] = arguments();
     Q_UNUSED(deedDate);
-    v_ = Values{};
     const DeedKey key = DeedKey::inProcedureOrder(agent, year, bis, number, protocol, sequence);
-    v_.line.deed = key;
+    operation_model::OperationLine line;
+    line.deed = key;
     db::Error error;
-    if (!PTRAEPERCEDETA_MOD::Execute(key, lineNumber, v_.line, &error) && error) {
+    if (!PTRAEPERCEDETA_MOD::Execute(key, lineNumber, line, &error) && error) {
         int code = 0;
         QZ_LOCFU_MOD::HandleError(code, error);
     }
-    v_.line.deed = key;
-    const qint16 code = v_.line.PDetOperaNro;
-    if (code > 0) {
-        const PTRAENOMENCLA_MOD::Result fetched = PTRAENOMENCLA_MOD::fetch(code);
+    line.deed = key;
+    std::optional<operation_model::CatalogueEntry> entry;
+    if (line.PDetOperaNro > 0) {
+        const PTRAENOMENCLA_MOD::Result fetched = PTRAENOMENCLA_MOD::fetch(line.PDetOperaNro);
         if (fetched.error) {
             int mapped = 0;
             QZ_LOCFU_MOD::HandleError(mapped, fetched.error);
         }
-        if (fetched.entry) {
-            v_.OperaDescrip = fetched.entry->description;
-            v_.OperaCalculo = fetched.entry->calculation;
-            v_.OperaTipo = fetched.entry->type;
-        }
-        if (code == 9999) {
-            // The free operation's description and calculation text are the typed ones.
-            v_.OperaDescrip = v_.line.PDetOperaDesc;
-            v_.OperaCalculo = v_.line.PDetOperaCalc;
-            v_.FreeCalcType = v_.line.PDetTipo;
-        }
+        if (fetched.entry) entry = operations::modelEntry(*fetched.entry);
     }
+    model_ = operation_model::OperationViewModel(line, entry);
     askRefresh();
 }
 
@@ -238,15 +231,16 @@ void WVISUALIZAOPERA::readControl(QWidget* focused) {
     if (!focused) return;
     const QString name = focused->objectName();
     if (name == QLatin1String("edtQZVPdetprovin"))
-        v_.line.PDetProvin = controlText(focused).toUpper();
+        model_.provincialTyped(controlText(focused));
     else if (name == QLatin1String("edtQZVOperaimpfijo2"))
-        v_.FreeFixedAmount = readMoney(focused, 7, 2);
+        model_.freeFixedAmountTyped(readMoney(focused, 7, 2));
     else if (name == QLatin1String("cmbQZVOperatipo2"))
-        v_.FreeCalcType = qint16(selectedKey(focused).toInt());
+        model_.freeCalcTypeChosen(qint16(selectedKey(focused).toInt()));
 }
 
 void WVISUALIZAOPERA::displayStep() {
-    const operation_model::OperationLine& l = v_.line;
+    const operation_model::ViewValues& v = model_.values();
+    const operation_model::OperationLine& l = v.line;
     auto text = [this](const char* name, const QString& value) {
         showText(control(QString::fromLatin1(name)), value);
     };
@@ -255,8 +249,8 @@ void WVISUALIZAOPERA::displayStep() {
     text("edtQZVPcabesano", formatted(l.deed.year, "###0;-##0"));
     text("edtQZVPcabesbis", formatted(l.deed.bis, "##0;-#0"));
     text("edtQZVOperanro", formatted(l.PDetOperaNro, "###0;-##0"));
-    text("edtQZVOperadescrip", rightTrimmed(v_.OperaDescrip).toUpper());
-    text("edtQZVOperacalculo", rightTrimmed(v_.OperaCalculo).toUpper());
+    text("edtQZVOperadescrip", rightTrimmed(v.OperaDescrip).toUpper());
+    text("edtQZVOperacalculo", rightTrimmed(v.OperaCalculo).toUpper());
     text("edtQZVPdetprovin", rightTrimmed(l.PDetProvin).toUpper());
     text("edtQZVPdetfecinst", formattedDate(l.PDetFecInst));
     selectKey(control(QStringLiteral("cmbQZVPdetsujeto")), l.PDetSujeto);
@@ -267,16 +261,16 @@ void WVISUALIZAOPERA::displayStep() {
     text("edtQZVPdetvalfis", formatted(l.PDetValFis, "#######0.00;-######0.00"));
     text("edtQZVPdetcantano", formatted(l.PDetCantAno, "##0;-#0"));
     showCheck(control(QStringLiteral("chkQZVPdetmasde")), l.PDetMasDe);
-    selectKey(control(QStringLiteral("cmbQZVOperatipo2")), v_.FreeCalcType);
-    text("edtQZVOperaimpfijo2", formatted(v_.FreeFixedAmount, "###0.00;-##0.00"));
+    selectKey(control(QStringLiteral("cmbQZVOperatipo2")), v.FreeCalcType);
+    text("edtQZVOperaimpfijo2", formatted(v.FreeFixedAmount, "###0.00;-##0.00"));
     text("edtQZVPdetbimp", formatted(l.PDetBImp, "###########0.00;-##########0.00"));
     // The aliquot the line was taxed with, not the catalogue's of today.
     text("edtQZVPdetalic", formatted(l.PDetAlic, "0.000;-.000"));
-    text("edtQZVXotorga", formatted(v_.GrantorCount, "#0;-0"));
+    text("edtQZVXotorga", formatted(v.GrantorCount, "#0;-0"));
     text("edtQZVPdetimpcalc", formatted(l.PDetImpCalc, kMoneyPicture));
     text("edtQZVPdetimpsel", formatted(l.PDetImpSel, kMoneyPicture));
 
-    const ViewLayout layout = viewLayout(l.PDetOperaNro, v_.OperaTipo, l.PDetSujeto);
+    const operation_model::ViewLayout layout = model_.layout();
     auto shown = [this](std::initializer_list<const char*> names, bool visible) {
         for (const char* name : names)
             if (QWidget* w = control(QString::fromLatin1(name)); w && w->isVisibleTo(this) != visible)
@@ -306,8 +300,8 @@ void WVISUALIZAOPERA::displayStep() {
 
 void WVISUALIZAOPERA::showParcels() {
     callPanel([this] {
-        const operation_model::OperationLine& l = v_.line;
-        QString agent = l.deed.agent, description = v_.OperaDescrip, protocol = l.deed.protocol;
+        const operation_model::OperationLine& l = model_.values().line;
+        QString agent = l.deed.agent, description = model_.values().OperaDescrip, protocol = l.deed.protocol;
         qint16 code = l.PDetOperaNro, year = l.deed.year, bis = l.deed.bis, sequence = l.deed.sequence;
         qint32 number = l.deed.number;
         calls::parcelView.call(agent, description, code, year, bis, number, protocol, sequence);

@@ -1,8 +1,8 @@
 #pragma once
 // WVISUALIZAOPERA, "Visualiza Operación": one stored operation line of a deed, read-only,
-// laid out by its code (view_layout.h), with the catalogue's description and calculation
-// text and the aliquot stored with the line. "Visualiza Inmue" (button and menu action)
-// opens the operation's parcel list.
+// laid out by its code (operation_model::OperationViewModel), with the catalogue's description and
+// calculation text and the aliquot stored with the line. "Visualiza Inmue" (button and menu action) opens the
+// operation's parcel list.
 //
 //   WVISUALIZAOPERA::QZObjDsp(agent, year, bis, number, protocol, sequence, lineNumber, deedDate);
 //
@@ -11,7 +11,7 @@
 
 #include "core/money.h"
 #include "core/qzdate.h"
-#include "operations/model/operation_line.h"
+#include "operations/model/operation_view_model.h"
 #include "ui/runtime/panel.h"
 
 #include <QString>
@@ -25,16 +25,7 @@ public:
     WVISUALIZAOPERA();
 
     // What the view shows, for the tests.
-    struct Values {
-        operation_model::OperationLine line; // the stored line
-        QString OperaDescrip;                // the catalogue's (the line's for 9999)
-        QString OperaCalculo;
-        qint16 OperaTipo = 0;
-        qint16 GrantorCount = 0; // not stored with the line
-        qint16 FreeCalcType = 0; // editable, not stored
-        Money FreeFixedAmount;   // editable, not stored
-    };
-    const Values& values() const { return v_; }
+    const operation_model::ViewValues& values() const { return model_.values(); }
 
 protected:
     void afterLoad() override;
@@ -49,7 +40,7 @@ private:
     // The text or choice of one of the three editable controls into its variable.
     void readControl(QWidget* control);
 
-    Values v_;
+    operation_model::OperationViewModel model_{operation_model::OperationLine{}, std::nullopt};
 };
 
 } // namespace operations::panels

@@ -6,11 +6,14 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
 #include <QEvent>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QPixmapCache>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -180,6 +183,21 @@ void fitCaption(QPushButton* button) {
     button->setFont(narrowedUntil(f, [button](const QFont& font) { return textFits(button, font); }));
 }
 
+// The picture in a file, decoded once while the file stays as it was: panels show the same
+// few pictures at every opening.
+QPixmap pictureFile(const QString& file) {
+    if (file.isEmpty()) return {};
+    const QFileInfo info(file);
+    const QString key = QStringLiteral("noval-picture:%1:%2:%3")
+                            .arg(file)
+                            .arg(info.lastModified().toMSecsSinceEpoch())
+                            .arg(info.size());
+    QPixmap pixmap;
+    if (QPixmapCache::find(key, &pixmap)) return pixmap;
+    if (pixmap.load(file)) QPixmapCache::insert(key, pixmap);
+    return pixmap;
+}
+
 // One line of text: the label keeps its height and takes the width of its text.
 void fitLabel(QLabel* label, bool centred) {
     const int need = label->fontMetrics().horizontalAdvance(label->text()) + 2 * label->margin() + 6;
@@ -263,6 +281,22 @@ QFont makeFont(const FontSpec& spec, const QFont& base) {
 
 void paintControl(QWidget* control, const QColor& text, const QColor& fill, const QColor& border) {
     if (!control) return;
+    // A label or box draws its own fill and border from its palette, which costs far less to
+    // build and to paint than a style sheet: its frame takes the colour of its text, so a
+    // border of another colour than the text needs the sheet.
+    auto* label = qobject_cast<QLabel*>(control);
+    if (label && control->styleSheet().isEmpty() &&
+        !(border.isValid() && text.isValid() && border != text)) {
+        QPalette palette = label->palette();
+        if (text.isValid() || border.isValid())
+            palette.setColor(QPalette::WindowText, text.isValid() ? text : border);
+        if (fill.isValid()) palette.setColor(QPalette::Window, fill);
+        label->setPalette(palette);
+        label->setAutoFillBackground(fill.isValid());
+        label->setFrameStyle(border.isValid() ? QFrame::Box | QFrame::Plain : QFrame::NoFrame);
+        label->setLineWidth(1);
+        return;
+    }
     const auto css = [](const QColor& c) { return c.isValid() ? c.name() : QStringLiteral("transparent"); };
     const QString line =
         border.isValid() ? QStringLiteral("1px solid ") + border.name() : QStringLiteral("none");
@@ -273,9 +307,7 @@ void paintControl(QWidget* control, const QColor& text, const QColor& fill, cons
 }
 
 bool loadControlPicture(QWidget* control, const QString& name) {
-    const QString file = qz_stdfu_mod::ImagePath(name);
-    QPixmap pixmap;
-    if (!file.isEmpty()) pixmap.load(file);
+    const QPixmap pixmap = pictureFile(qz_stdfu_mod::ImagePath(name));
     if (auto* button = qobject_cast<QPushButton*>(control)) {
         if (pixmap.isNull()) {
             button->setIcon(QIcon());
@@ -328,8 +360,10 @@ QList<QWidget*> buildControls(QWidget* parent, const ControlTable& table) {
             loadControlPicture(w, spec.picture);
         // Labels and boxes are transparent unless filled; other controls keep their own
         // colours unless the table gives some.
+        // A label or box is built transparent and without a border: only given colours need a
+        // style of its own (each one costs the control a style sheet to build and to paint).
         const bool plain = spec.kind == ControlKind::Label || spec.kind == ControlKind::Box;
-        if (plain || spec.inkColour.isValid() || spec.fillColour.isValid() || spec.borderColour.isValid())
+        if (spec.inkColour.isValid() || spec.fillColour.isValid() || spec.borderColour.isValid())
             paintControl(w, spec.inkColour, spec.fillColour, spec.borderColour);
         if (spec.alignment) {
             if (auto* label = qobject_cast<QLabel*>(w)) label->setAlignment(spec.alignment);

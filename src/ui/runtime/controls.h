@@ -192,6 +192,7 @@ QString datePictureOf(const QWidget* control);
 void setDatePicture(QWidget* control, const QString& picture);
 
 // Paints a built control: text colour, fill (invalid: transparent) and a one-pixel border
-// (invalid: none). The table's .textColour/.fill/.border do this at build time.
+// (invalid: none). The table's .textColour/.fill/.border do this at build time. A label or a
+// box is painted through its palette and frame, any other control through a style sheet.
 void paintControl(QWidget* control, const QColor& text, const QColor& fill = QColor(),
                   const QColor& border = QColor());

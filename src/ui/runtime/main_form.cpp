@@ -19,10 +19,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
 #include <algorithm>
+#include <map>
 
 namespace {
 
@@ -37,6 +39,29 @@ public:
     void showAbout() override { QZ_DISP_MOD::CallObject(QStringLiteral("WQZABOUT")); }
 };
 
+// The application's style, with the standard icons it draws made once: every panel's window
+// asks for the same six for its window menu, and the style would decode them each time.
+class PanelStyle : public QProxyStyle {
+public:
+    explicit PanelStyle(const QString& base) : QProxyStyle(base) {}
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const override {
+        if (option) return QProxyStyle::standardIcon(icon, option, widget);
+        const Qt::LayoutDirection direction = widget ? widget->layoutDirection() : QGuiApplication::layoutDirection();
+        const auto key = std::pair(int(icon), int(direction));
+        auto it = icons_.find(key);
+        if (it == icons_.end()) it = icons_.emplace(key, QProxyStyle::standardIcon(icon, option, widget)).first;
+        return it->second;
+    }
+
+private:
+    mutable std::map<std::pair<int, int>, QIcon> icons_;
+};
+
+void usePanelStyle() {
+    if (!dynamic_cast<PanelStyle*>(QApplication::style()))
+        QApplication::setStyle(new PanelStyle(QApplication::style()->name()));
+}
+
 QPointer<MainForm>& theMainForm() {
     static QPointer<MainForm> form;
     return form;
@@ -45,6 +70,7 @@ QPointer<MainForm>& theMainForm() {
 } // namespace
 
 MainForm::MainForm() {
+    usePanelStyle();
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(Msg::appTitle());
     mdi_ = new QMdiArea(this);

@@ -10,39 +10,28 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QCheckBox>
-#include <QComboBox>
-#include <QFocusEvent>
 #include <QLineEdit>
-#include <QTimer>
-
-namespace {
-
-QString numberPicture(const QString& picture, int length, int decimals) {
-    return picture.isEmpty() ? qz_stdfu_mod::NumberPicture(std::max(length, 1), decimals) : picture;
-}
-
-} // namespace
 
 RecordSectionBase::RecordSectionBase(QzPanel& panel, QString saveButton, QString saveMenu,
                                      QString leaveQuestion, QString refusal, bool closeAfterSave,
                                      Leaving leaving)
-    : PanelSection(panel), saveButton_(std::move(saveButton)), leaveQuestion_(std::move(leaveQuestion)),
-      refusal_(std::move(refusal)), closeAfterSave_(closeAfterSave), leaving_(leaving) {
+    : FieldExitSection(panel, ExitOptions{}), saveButton_(std::move(saveButton)),
+      leaveQuestion_(std::move(leaveQuestion)), refusal_(std::move(refusal)), closeAfterSave_(closeAfterSave),
+      leaving_(leaving) {
     // The menu command runs under the handler guard already.
     if (!saveMenu.isEmpty()) addMenuAction(saveMenu, [this] { saveStep(); });
 }
 
 void RecordSectionBase::afterLoad() {
     widgets_.clear();
-    for (const Field& f : fields_) {
+    for (const BoundField& f : fields_) {
         QWidget* w = panel().findChild<QWidget*>(f.control);
         // A name the control table does not have is a programming error.
         if (!w) qCritical("%s: no field named %s", qPrintable(panel().panelName()), qPrintable(f.control));
         Q_ASSERT(w);
         widgets_.push_back(w);
         if (!w) continue;
-        w->installEventFilter(this);
+        watchField(w);
         if (auto* edit = qobject_cast<QLineEdit*>(w); edit && f.type == WorkType::Text && f.length > 0)
             edit->setMaxLength(f.length);
         // The calendar of a date field writes the day as the field reads it.
@@ -62,34 +51,16 @@ void RecordSectionBase::display() {
 }
 
 void RecordSectionBase::showField(int i) {
-    const Field& f = fields_[size_t(i)];
+    const BoundField& f = fields_[size_t(i)];
     QWidget* w = widgets_[size_t(i)];
-    const WorkValue v = f.get();
-    if (auto* edit = qobject_cast<QLineEdit*>(w)) {
-        QString text;
-        switch (f.type) {
-        case WorkType::Int16:
-        case WorkType::Int32:
-            text = qz_stdfu_mod::FormatNumber(QzValue(work::toInt(v)), numberPicture(f.picture, f.length, 0));
-            break;
-        case WorkType::Money:
-            text =
-                qz_stdfu_mod::FormatNumber(work::toMoney(v), numberPicture(f.picture, f.length, f.decimals));
-            break;
-        case WorkType::Date:
-            text = qzdtfun_mod::FormatDateBlank(work::toDate(v), f.datePicture);
-            break;
-        default:
-            text = withoutTrailingBlanks(work::toText(v));
-        }
-        edit->setText(text);
-        shown_[size_t(i)] = text;
-    } else if (qobject_cast<QComboBox*>(w)) {
-        if (QZDCJET* binding = comboOf(f.control))
-            binding->SetIdx(f.type == WorkType::Text ? QVariant(work::toText(v)) : QVariant(work::toInt(v)));
-    } else if (auto* check = qobject_cast<QCheckBox*>(w)) {
-        check->setChecked(work::toInt(v) == 1);
-    }
+    field_binding::showValue(f, w, comboOf(f.control));
+    if (qobject_cast<QLineEdit*>(w)) shown_[size_t(i)] = field_binding::shownText(f);
+}
+
+int RecordSectionBase::fieldIndex(const QWidget* control) const {
+    for (int i = 0; i < int(widgets_.size()); ++i)
+        if (widgets_[size_t(i)] == control) return i;
+    return -1;
 }
 
 int RecordSectionBase::focusedField() const {
@@ -107,148 +78,53 @@ QWidget* RecordSectionBase::fieldControl(const QString& name) const {
     return nullptr;
 }
 
-bool RecordSectionBase::exitField(int i) {
-    if (!readField(i)) return false;
-    const Field& f = fields_[size_t(i)];
-    QString refusal = rangeRefusal(i);
+ExitVerdict RecordSectionBase::verdictOf(int i) {
+    if (!readField(i)) return ExitVerdict::refused(); // told already
+    const BoundField& f = fields_[size_t(i)];
+    QString refusal = field_binding::rangeRefusal(f);
     if (refusal.isEmpty() && f.exitRule) refusal = f.exitRule();
     // The exit rule may have changed other members.
     showVariables();
-    if (!refusal.isEmpty()) {
-        Msg::box(refusal, Msg::OkOnly | Msg::Information);
-        focusBack(i);
-        return false;
-    }
-    return true;
+    return refusal.isEmpty() ? ExitVerdict::accepted() : ExitVerdict::refused(refusal);
+}
+
+ExitVerdict RecordSectionBase::fieldLeft(QWidget* field) {
+    const int i = fieldIndex(field);
+    return i < 0 ? ExitVerdict::accepted() : verdictOf(i);
+}
+
+bool RecordSectionBase::exitField(int i) {
+    return leaveField(widgets_[size_t(i)]);
 }
 
 bool RecordSectionBase::readBack(QWidget* field) {
-    for (int i = 0; i < int(widgets_.size()); ++i) {
-        if (widgets_[size_t(i)] != field) continue;
-        busy_ = true;
-        readField(i);
-        busy_ = false;
-        return true;
-    }
-    return false;
+    const int i = fieldIndex(field);
+    if (i < 0) return false;
+    Quiet quiet(*this);
+    if (!readField(i)) apply(ExitVerdict::refused(), field);
+    return true;
 }
 
 bool RecordSectionBase::readField(int i) {
-    const Field& f = fields_[size_t(i)];
-    QWidget* w = widgets_[size_t(i)];
-    const WorkValue old = f.get();
-    WorkValue value = old;
-    if (auto* edit = qobject_cast<QLineEdit*>(w)) {
-        const QString text =
-            f.entryPicture.isEmpty() || f.type == WorkType::Text || f.type == WorkType::Date
-                ? edit->text()
-                : QString::number(QZ_AXFUN::ValueFromPicture(edit->text(), f.entryPicture), 'f', 0);
-        switch (f.type) {
-        case WorkType::Int16:
-            value = qint64(QZ_AXFUN::EditToInteger(text, std::max(f.length, 1)));
-            break;
-        case WorkType::Int32:
-            value = qint64(QZ_AXFUN::EditToLong(text, std::max(f.length, 1)));
-            break;
-        case WorkType::Money:
-            value = QZ_AXFUN::EditToDecimal(text, std::max(f.length, 1), f.decimals);
-            break;
-        case WorkType::Date: {
-            qint16 error = 0;
-            const QzDate d = qz_stdfu_mod::ParseDateTime(text, f.datePicture, work::toDate(old), error);
-            if (error != 0) {
-                // The text stays for the user to mend; the member keeps its value.
-                Msg::box(f.invalidMessage, Msg::OkOnly, f.invalidTitle);
-                focusBack(i);
-                return false;
-            }
-            value = d;
-            break;
-        }
-        default: {
-            QString t = f.length > 0 ? text.left(f.length) : text;
-            value = f.upper ? t.toUpper() : t;
-        }
-        }
-    } else if (qobject_cast<QComboBox*>(w)) {
-        if (QZDCJET* binding = comboOf(f.control)) {
-            const QVariant key = binding->Value();
-            value =
-                f.type == WorkType::Text ? WorkValue(key.toString()) : WorkValue(qint64(key.toLongLong()));
-        }
-    } else if (auto* check = qobject_cast<QCheckBox*>(w)) {
-        value = qint64(check->isChecked() ? 1 : 0);
+    const BoundField& f = fields_[size_t(i)];
+    const std::optional<WorkValue> value =
+        field_binding::readValue(f, widgets_[size_t(i)], comboOf(f.control));
+    if (!value) {
+        // The text stays for the user to mend; the member keeps its value.
+        Msg::box(f.invalidMessage, Msg::OkOnly, f.invalidTitle);
+        return false;
     }
-    f.set(value);
+    f.set(*value);
     showField(i);
     return true;
 }
 
-void RecordSectionBase::focusBack(int i) {
-    refusedField_ = i;
-    QWidget* w = widgets_[size_t(i)];
-    // After the focus change under way has ended.
-    QTimer::singleShot(0, w, [this, w] {
-        if (isClosing()) return;
-        returning_ = true;
-        QZ_AXFUN::SetFocusTo(&panel(), w);
-        returning_ = false;
-    });
-}
-
-bool RecordSectionBase::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut && !busy_ && !isClosing() && !isInitialising()) {
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        // Another window (a message box, another panel) or a pop-up takes the focus: the
-        // field is not being left.
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
-            reason != Qt::MenuBarFocusReason) {
-            for (int i = 0; i < int(widgets_.size()); ++i) {
-                if (widgets_[size_t(i)] != watched) continue;
-                // The focus going back to a refused field leaves the field it passed
-                // through on its way out: that field was not worked on, and not left.
-                if (returning_ && refusedField_ != i) continue;
-                busy_ = true;
-                if (exitField(i) && refusedField_ == i) refusedField_ = -1;
-                busy_ = false;
-            }
-        }
-    }
-    return QObject::eventFilter(watched, event);
-}
-
 // ---- Checks, save, leave ----------------------------------------------------------------
 
-QString RecordSectionBase::rangeRefusal(int i) const {
-    const Field& f = fields_[size_t(i)];
-    if (!f.min && !f.max) return {};
-    const WorkValue v = f.get();
-    const Money m = f.type == WorkType::Money ? work::toMoney(v) : Money::fromInt(work::toInt(v));
-    return (f.min && m < *f.min) || (f.max && m > *f.max) ? f.rangeMessage : QString();
-}
-
 QString RecordSectionBase::refusalAtSave(int i) const {
-    const Field& f = fields_[size_t(i)];
-    if (!f.requiredMessage.isEmpty()) {
-        const WorkValue v = f.get();
-        bool empty = false;
-        switch (f.type) {
-        case WorkType::Int16:
-        case WorkType::Int32:
-            empty = work::toInt(v) == 0;
-            break;
-        case WorkType::Money:
-            empty = work::toMoney(v) == Money();
-            break;
-        case WorkType::Date:
-            empty = work::toDate(v).isEmpty();
-            break;
-        default:
-            empty = work::toText(v).trimmed().isEmpty();
-        }
-        if (empty) return f.requiredMessage;
-    }
-    if (QString r = rangeRefusal(i); !r.isEmpty()) return r;
+    const BoundField& f = fields_[size_t(i)];
+    if (!f.requiredMessage.isEmpty() && field_binding::isEmptyValue(f)) return f.requiredMessage;
+    if (QString r = field_binding::rangeRefusal(f); !r.isEmpty()) return r;
     return f.saveCheck ? f.saveCheck() : QString();
 }
 
@@ -259,13 +135,12 @@ void RecordSectionBase::save() {
 void RecordSectionBase::saveStep() {
     // The field being left is read first, with its own messages.
     const int focused = focusedField();
-    busy_ = true;
-    const bool left = focused < 0 || exitField(focused);
-    busy_ = false;
-    if (!left) return;
-    if (focused >= 0) refusedField_ = -1;
+    if (focused >= 0) {
+        if (!exitField(focused)) return;
+        clearRefusal();
+    }
     // A field refused at its exit is mended first (its message was just told).
-    if (refusedField_ >= 0) return focusBack(refusedField_);
+    if (QWidget* refused = refusedField()) return apply(ExitVerdict::refused(), refused);
     int first = -1;
     for (int i = 0; i < int(fields_.size()); ++i) {
         const QString refusal = refusalAtSave(i);
@@ -276,7 +151,7 @@ void RecordSectionBase::saveStep() {
     if (first >= 0) {
         Msg::box(refusal_, Msg::OkOnly | Msg::Information);
         showVariables();
-        return focusBack(first);
+        return apply(ExitVerdict::refused(), widgets_[size_t(first)]);
     }
     setWaiting(true);
     const bool stored = runSave();

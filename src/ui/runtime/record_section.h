@@ -69,83 +69,16 @@
 // in the constructor takes part in the same cycle.
 
 #include "data/row_columns.h"
+#include "ui/runtime/field_binding.h"
+#include "ui/runtime/field_exit.h"
 #include "ui/runtime/panel.h"
 
-#include <QObject>
 #include <QString>
 #include <functional>
-#include <optional>
 #include <vector>
 
 namespace db {
 class Cursor;
-}
-
-// One field of a record form: the member it holds and its control, with its rules.
-template <class Record> struct FormField {
-    RowColumn<Record> value; // the member, its kind, length, decimals, picture and column
-    QString control;
-    bool upper = false;
-    QString datePicture = QStringLiteral("dd/mm/yyyy");
-    QString entryPicture; // numbers typed in the shape of a picture ("20-12345678-6")
-    QString invalidMessage = QStringLiteral("Fecha inválida");
-    QString invalidTitle; // empty: the application's title
-    QString requiredMessage;
-    std::optional<Money> min, max;
-    QString rangeMessage;
-    std::function<QString(const Record&)> saveCheck;
-    std::function<QString(Record&)> exitRule;
-
-    // The record's table column it is read from and written to (none: a variable only).
-    FormField& column(const QString& field) {
-        value.column.field = field;
-        value.fromBase = true;
-        return *this;
-    }
-    FormField& length(int n) { return value.length(n), *this; }
-    FormField& decimals(int d) { return value.decimals(d), *this; }
-    FormField& picture(const QString& p) { return value.picture(p), *this; }
-    FormField& upperCase() { return upper = true, *this; }
-    // Numbers: the text is read back through `picture` first (its literal characters
-    // dropped, QZ_AXFUN::ValueFromPicture), so the text shown in it reads as typed digits.
-    FormField& readThrough(const QString& picture) { return entryPicture = picture, *this; }
-    FormField& dates(const QString& picture) { return datePicture = picture, *this; }
-    // The message for a date that does not read ("Fecha inválida" unless given), in an OK box
-    // titled `title` (the application's title unless given).
-    FormField& invalid(const QString& message, const QString& title = QString()) {
-        invalidMessage = message, invalidTitle = title;
-        return *this;
-    }
-    // Refused at save while empty (a blank text, 0, the empty date).
-    FormField& required(const QString& message) { return requiredMessage = message, *this; }
-    // Numbers: refused at exit and at save outside min..max (whole units for whole numbers).
-    FormField& range(Money lowest, Money highest, const QString& message) {
-        min = lowest, max = highest, rangeMessage = message;
-        return *this;
-    }
-    // At save: a refusal message, or an empty text when the record is sound.
-    FormField& check(std::function<QString(const Record&)> rule) {
-        return saveCheck = std::move(rule), *this;
-    }
-    // At the field's exit, after the conversion: may change other members; a refusal message
-    // or an empty text.
-    FormField& onExit(std::function<QString(Record&)> rule) { return exitRule = std::move(rule), *this; }
-};
-
-// The field of member `member` shown in control `control`.
-template <class Record, class T> FormField<Record> entry(T Record::*member, const QString& control) {
-    FormField<Record> f;
-    f.value = column(member, QString(), QString(), 0);
-    f.value.fromBase = false;
-    // Until .length says otherwise: whole numbers of their type's digits, amounts of 15
-    // characters with 2 decimals, texts without limit.
-    constexpr WorkType type = work::typeOf<T>();
-    f.value.column.length = type == WorkType::Int16   ? 5
-                            : type == WorkType::Int32 ? 10
-                            : type == WorkType::Money ? 15
-                                                      : 0;
-    f.control = control;
-    return f;
 }
 
 // Which ways of closing ask before the record is left without saving.
@@ -169,7 +102,7 @@ template <class Record> struct RecordSetup {
 };
 
 // The untyped part of a record section.
-class RecordSectionBase : public QObject, public PanelSection {
+class RecordSectionBase : public FieldExitSection {
     Q_OBJECT
 public:
     // The record differs from the one last saved or loaded, or a field shows a text not
@@ -191,21 +124,9 @@ public:
     bool storeRow(db::Cursor& cursor);
 
 protected:
-    struct Field {
-        QString control;
-        WorkType type = WorkType::Text;
-        int length = 0, decimals = 0;
-        QString picture, datePicture, entryPicture, invalidMessage, invalidTitle, requiredMessage,
-            rangeMessage;
-        bool upper = false;
-        std::optional<Money> min, max;
-        std::function<WorkValue()> get;
-        std::function<void(const WorkValue&)> set;
-        std::function<QString()> saveCheck, exitRule;
-    };
     RecordSectionBase(QzPanel& panel, QString saveButton, QString saveMenu, QString leaveQuestion,
                       QString refusal, bool closeAfterSave, Leaving leaving);
-    void addField(Field field) { fields_.push_back(std::move(field)); }
+    void addField(BoundField field) { fields_.push_back(std::move(field)); }
 
     virtual bool recordChanged() const = 0;
     virtual void keepAsSaved() = 0;
@@ -218,7 +139,7 @@ protected:
     void display() override;
     bool readBack(QWidget* field) override;
     bool mayClose(CloseReason reason) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    ExitVerdict fieldLeft(QWidget* field) override;
 
 private:
     void saveStep(); // the save, under the handler guard
@@ -226,20 +147,18 @@ private:
     // The control of field `index` into the record with the field's entry conversion, shown
     // again; false when a date does not read (told, the focus goes back).
     bool readField(int index);
+    // The exit of field `index`: its conversion, range and exit rule.
+    ExitVerdict verdictOf(int index);
     QString refusalAtSave(int index) const;
-    QString rangeRefusal(int index) const;
-    void focusBack(int index);
+    int fieldIndex(const QWidget* control) const;
     int focusedField() const;
 
-    std::vector<Field> fields_;
+    std::vector<BoundField> fields_;
     std::vector<QWidget*> widgets_;
     std::vector<QString> shown_; // the text each entry field was given last
     QString saveButton_, leaveQuestion_, refusal_;
     bool closeAfterSave_;
     Leaving leaving_;
-    bool busy_ = false;
-    bool returning_ = false; // the focus is being put back on a refused field
-    int refusedField_ = -1;  // the field whose exit was refused last, until it is mended
 };
 
 template <class Record> class RecordSection : public RecordSectionBase {
@@ -249,26 +168,7 @@ public:
                             setup.closeAfterSave, setup.leaving),
           save_(std::move(setup.save)), discard_(std::move(setup.discard)) {
         for (const FormField<Record>& f : setup.fields) {
-            Field field;
-            field.control = f.control;
-            field.type = f.value.column.type;
-            field.length = f.value.column.length;
-            field.decimals = f.value.column.decimals;
-            field.picture = f.value.column.picture;
-            field.datePicture = f.datePicture;
-            field.entryPicture = f.entryPicture;
-            field.invalidMessage = f.invalidMessage;
-            field.invalidTitle = f.invalidTitle;
-            field.requiredMessage = f.requiredMessage;
-            field.rangeMessage = f.rangeMessage;
-            field.upper = f.upper;
-            field.min = f.min;
-            field.max = f.max;
-            field.get = [this, get = f.value.get] { return get(record_); };
-            field.set = [this, set = f.value.set](const WorkValue& v) { set(record_, v); };
-            if (f.saveCheck) field.saveCheck = [this, check = f.saveCheck] { return check(record_); };
-            if (f.exitRule) field.exitRule = [this, rule = f.exitRule] { return rule(record_); };
-            addField(std::move(field));
+            addField(bindField<Record>(f, [this]() -> Record& { return record_; }));
             if (f.value.fromBase) columns_.append(f.value);
         }
     }

@@ -1,8 +1,10 @@
-#include "operations/panels/view_layout.h"
+#include "operations/model/operation_view_model.h"
+
+#include "operations/model/code_rules.h"
 
 #include <initializer_list>
 
-namespace operations::panels {
+namespace operation_model {
 
 namespace {
 
@@ -54,8 +56,42 @@ ViewLayout viewLayout(qint16 code, qint16 type, qint16 subject) {
         l.base = l.baseLabel = l.aliquot = false;
     }
     // The calculation type and free fixed amount belong to the free operation only.
-    l.freeInputs = code == 9999;
+    l.freeInputs = code == kFreeOperation;
     return l;
 }
 
-} // namespace operations::panels
+OperationViewModel::OperationViewModel(const OperationLine& line,
+                                       const std::optional<CatalogueEntry>& entry) {
+    v_.line = line;
+    const qint16 code = line.PDetOperaNro;
+    if (code <= 0) return;
+    if (entry) {
+        v_.OperaDescrip = entry->OperaDescrip;
+        v_.OperaCalculo = entry->OperaCalculo;
+        v_.OperaTipo = entry->OperaTipo;
+    }
+    if (code == kFreeOperation) {
+        // The free operation's description and calculation text are the typed ones.
+        v_.OperaDescrip = line.PDetOperaDesc;
+        v_.OperaCalculo = line.PDetOperaCalc;
+        v_.FreeCalcType = line.PDetTipo;
+    }
+}
+
+void OperationViewModel::provincialTyped(const QString& text) {
+    v_.line.PDetProvin = text.toUpper();
+}
+
+void OperationViewModel::freeFixedAmountTyped(Money amount) {
+    v_.FreeFixedAmount = amount;
+}
+
+void OperationViewModel::freeCalcTypeChosen(qint16 type) {
+    v_.FreeCalcType = type;
+}
+
+ViewLayout OperationViewModel::layout() const {
+    return viewLayout(v_.line.PDetOperaNro, v_.OperaTipo, v_.line.PDetSujeto);
+}
+
+} // namespace operation_model

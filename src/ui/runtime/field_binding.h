@@ -1,0 +1,184 @@
+#pragma once
+// How a panel binds an entry control to a value of its record or model: a field table of
+// FormField entries, one per control, each naming the member it holds, its kind (from the
+// member's type), its length, decimals and pictures, and its rules:
+//
+//     entry(&Values::OperaNro, "edtQZVOperanro").length(4).picture("###0;-##0")
+//     entry(&Record::name, "edtName").column("PadronNomCont").length(40).upperCase()
+//
+// The record form (record_section.h) and the operation entry bind their fields this way;
+// field_binding::showValue and field_binding::readValue are the one display and the one
+// entry conversion of a bound value:
+// - shown: numbers through their picture (or one of the field's length and decimals),
+//   dates through theirs with the empty date blank, texts without trailing blanks
+//   (upper-cased where the field shows them so), combo boxes by key (none selected for a
+//   key of no entry), check boxes ticked for 1, unticked for 0, greyed otherwise;
+// - read: whole numbers clamped to the field's length with a beep, amounts cut to the
+//   field's decimals, a text that is no number 0, a number typed in the shape of a picture
+//   read through it, a date read by its picture (a date that does not read is no value),
+//   texts cut to their length and upper-cased when asked, combo boxes by key, check boxes
+//   ticked 1 and unticked 0 (a greyed box keeps the value).
+// The small helpers below serve panels that show values by hand (a view, a question).
+
+#include "core/money.h"
+#include "core/qzdate.h"
+#include "data/row_columns.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <optional>
+
+class QComboBox;
+class QWidget;
+class QZDCJET;
+
+// One field of a form: the member it holds and its control, with its rules.
+template <class Record> struct FormField {
+    RowColumn<Record> value; // the member, its kind, length, decimals, picture and column
+    QString control;
+    bool upper = false;
+    bool shownUpper = false;
+    QString datePicture = QStringLiteral("dd/mm/yyyy");
+    QString entryPicture; // numbers typed in the shape of a picture ("20-12345678-6")
+    QString invalidMessage = QStringLiteral("Fecha inválida");
+    QString invalidTitle; // empty: the application's title
+    QString requiredMessage;
+    std::optional<Money> min, max;
+    QString rangeMessage;
+    std::function<QString(const Record&)> saveCheck;
+    std::function<QString(Record&)> exitRule;
+
+    // The record's table column it is read from and written to (none: a variable only).
+    FormField& column(const QString& field) {
+        value.column.field = field;
+        value.fromBase = true;
+        return *this;
+    }
+    FormField& length(int n) { return value.length(n), *this; }
+    FormField& decimals(int d) { return value.decimals(d), *this; }
+    FormField& picture(const QString& p) { return value.picture(p), *this; }
+    // Texts: upper-cased as they are read.
+    FormField& upperCase() { return upper = true, *this; }
+    // Texts: upper-cased as they are read and as they are shown.
+    FormField& shownUpperCase() { return upper = shownUpper = true, *this; }
+    // Numbers: the text is read back through `picture` first (its literal characters
+    // dropped, QZ_AXFUN::ValueFromPicture), so the text shown in it reads as typed digits.
+    FormField& readThrough(const QString& picture) { return entryPicture = picture, *this; }
+    FormField& dates(const QString& picture) { return datePicture = picture, *this; }
+    // The message for a date that does not read ("Fecha inválida" unless given), in an OK box
+    // titled `title` (the application's title unless given).
+    FormField& invalid(const QString& message, const QString& title = QString()) {
+        invalidMessage = message, invalidTitle = title;
+        return *this;
+    }
+    // Refused at save while empty (a blank text, 0, the empty date).
+    FormField& required(const QString& message) { return requiredMessage = message, *this; }
+    // Numbers: refused at exit and at save outside min..max (whole units for whole numbers).
+    FormField& range(Money lowest, Money highest, const QString& message) {
+        min = lowest, max = highest, rangeMessage = message;
+        return *this;
+    }
+    // At save: a refusal message, or an empty text when the record is sound.
+    FormField& check(std::function<QString(const Record&)> rule) {
+        return saveCheck = std::move(rule), *this;
+    }
+    // At the field's exit, after the conversion: may change other members; a refusal message
+    // or an empty text.
+    FormField& onExit(std::function<QString(Record&)> rule) { return exitRule = std::move(rule), *this; }
+};
+
+// The field of member `member` shown in control `control`.
+template <class Record, class T> FormField<Record> entry(T Record::*member, const QString& control) {
+    FormField<Record> f;
+    f.value = column(member, QString(), QString(), 0);
+    f.value.fromBase = false;
+    // Until .length says otherwise: whole numbers of their type's digits, amounts of 15
+    // characters with 2 decimals, texts without limit.
+    constexpr WorkType type = work::typeOf<T>();
+    f.value.column.length = type == WorkType::Int16   ? 5
+                            : type == WorkType::Int32 ? 10
+                            : type == WorkType::Money ? 15
+                                                      : 0;
+    f.control = control;
+    return f;
+}
+
+// A form field with its member reached through the record it is bound to: what the
+// conversions and the rules work on, whatever the record's type.
+struct BoundField {
+    QString control;
+    WorkType type = WorkType::Text;
+    int length = 0, decimals = 0;
+    QString picture, datePicture, entryPicture, invalidMessage, invalidTitle, requiredMessage, rangeMessage;
+    bool upper = false, shownUpper = false;
+    std::optional<Money> min, max;
+    std::function<WorkValue()> get;
+    std::function<void(const WorkValue&)> set;
+    std::function<QString()> saveCheck, exitRule;
+};
+
+// Field `f` bound to the record that `record` gives at the time of each use.
+template <class Record> BoundField bindField(const FormField<Record>& f, std::function<Record&()> record) {
+    BoundField b;
+    b.control = f.control;
+    b.type = f.value.column.type;
+    b.length = f.value.column.length;
+    b.decimals = f.value.column.decimals;
+    b.picture = f.value.column.picture;
+    b.datePicture = f.datePicture;
+    b.entryPicture = f.entryPicture;
+    b.invalidMessage = f.invalidMessage;
+    b.invalidTitle = f.invalidTitle;
+    b.requiredMessage = f.requiredMessage;
+    b.rangeMessage = f.rangeMessage;
+    b.upper = f.upper;
+    b.shownUpper = f.shownUpper;
+    b.min = f.min;
+    b.max = f.max;
+    b.get = [record, get = f.value.get] { return get(record()); };
+    b.set = [record, set = f.value.set](const WorkValue& v) { set(record(), v); };
+    if (f.saveCheck) b.saveCheck = [record, check = f.saveCheck] { return check(record()); };
+    if (f.exitRule) b.exitRule = [record, rule = f.exitRule] { return rule(record()); };
+    return b;
+}
+
+namespace field_binding {
+
+// The text field `control` shows for the field's value.
+QString shownText(const BoundField& field);
+// Shows the field's value in its control; `tableCombo` is the binding of a combo box filled
+// from a table (nullptr: the combo box's own entries, the key in the item data).
+void showValue(const BoundField& field, QWidget* control, QZDCJET* tableCombo = nullptr);
+// The control's value read with the field's entry conversion; none when a date does not read.
+std::optional<WorkValue> readValue(const BoundField& field, const QWidget* control,
+                                   QZDCJET* tableCombo = nullptr);
+// The field's range refusal, or an empty text.
+QString rangeRefusal(const BoundField& field);
+// The field's value is empty (a blank text, 0, the empty date).
+bool isEmptyValue(const BoundField& field);
+
+// Text of a control, and showing a text in it (line edits; the text is set only when it
+// differs, so the cursor of a field shown again stays where it is).
+QString controlText(const QWidget* control);
+void showText(QWidget* control, const QString& text);
+// Combo boxes filled with fixed entries (key in the item data).
+void fillCombo(QComboBox* combo, const QList<QPair<QVariant, QString>>& entries);
+void selectKey(QWidget* combo, const QVariant& key); // none selected when the key is absent
+QVariant selectedKey(const QWidget* combo);          // invalid when none is selected
+// A check box: ticked 1, unticked 0, greyed keeps `before`; shown ticked for 1, unticked
+// for 0, greyed otherwise.
+qint16 checkValue(const QWidget* box, qint16 before);
+void showCheck(QWidget* box, qint16 value);
+
+QString formatted(qint64 value, const QString& picture);
+QString formatted(Money value, const QString& picture);
+QString formattedDate(QzDate date); // "dd/mm/yyyy"; the empty date as an empty text
+
+qint16 readInt16(const QWidget* control, int length);
+qint32 readInt32(const QWidget* control, int length);
+Money readMoney(const QWidget* control, int length, int decimals);
+
+} // namespace field_binding
