@@ -190,7 +190,7 @@ int main(int argc, char** argv) {
     data.exec("COMMIT");
 
     bench::PlainWorkTable work(kColumns);
-    if (!qEnvironmentVariableIsSet("ONLYMONTH")) measure(data, work, {QStringLiteral("declaration of 50,000 deeds"), QStringLiteral("S-0001"), 2023, 5});
+    measure(data, work, {QStringLiteral("declaration of 50,000 deeds"), QStringLiteral("S-0001"), 2023, 5});
     const bench::Figures alone =
         measure(data, work,
                 {QStringLiteral("month of 1,000 deeds, 1,000 in all"), QStringLiteral("S-0002"), 2023, 5});

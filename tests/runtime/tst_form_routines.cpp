@@ -155,7 +155,8 @@ private slots:
              swatch("Rect2", 1500, 150, look::kDarkRed),
              pictureButton("Btn_1", {1500, 600, 600, 600}, ".\\falta.bmp", "Corto").tip("Una ayuda larga"),
              button("Btn_2", {2200, 600, 600, 600}, "Oculto").hidden(),
-             label("lbl2", {150, 900, 900, 195}, "Marco").textColour(look::kNavy).border(Qt::black)});
+             label("lbl2", {150, 900, 900, 195}, "Marco").textColour(look::kNavy).border(Qt::black),
+             label("lbl3", {150, 1200, 900, 195}, "Gris").border(look::kDarkGrey)});
         // A box is filled and framed through its palette: the frame takes the text colour.
         const auto filled = [](QWidget* w, const QColor& fill, const QColor& line) {
             auto* box = qobject_cast<QLabel*>(w);
@@ -173,9 +174,13 @@ private slots:
         QCOMPARE(picture->text(), QString("Corto"));
         QCOMPARE(picture->toolTip(), QString("Una ayuda larga"));
         QVERIFY(built[5]->isHidden());
-        // A frame of another colour than its text is drawn by a style sheet.
+        // A label framed in another colour than its text is drawn by a style sheet, and its
+        // text keeps its colour.
         QVERIFY(built[6]->styleSheet().contains("color: #000080") &&
                 built[6]->styleSheet().contains("1px solid #000000"));
+        QVERIFY(built[7]->styleSheet().contains("1px solid " + QColor(look::kDarkGrey).name()) &&
+                !built[7]->styleSheet().contains("{ color:"));
+        QCOMPARE(built[7]->palette().color(QPalette::WindowText), form.palette().color(QPalette::WindowText));
         const QObjectList order = form.children();
         QVERIFY(order.indexOf(built[0]) < order.indexOf(built[1])); // the box lies under the label
     }

@@ -2,7 +2,9 @@
 
 #include "ui/lists/grid_routines.h"
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QPainter>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMetaMethod>
@@ -30,6 +32,55 @@ public:
             edit->setValidator(new QRegularExpressionValidator(numeric, edit));
         }
         return editor;
+    }
+
+    // A cell whose text fits on one line is drawn as the style draws it, the text straight
+    // onto the page: the style would lay it out twice (to fit it, then to draw it). Any
+    // other cell (a picture, a check, a text to wrap or to cut short) is the style's.
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QWidget* widget = opt.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        using F = QStyleOptionViewItem;
+        const bool oneLine = (opt.features & ~(F::WrapText | F::Alternate)) == F::HasDisplay &&
+                             !opt.text.contains(QChar::LineSeparator) && !opt.text.contains(u'\n') &&
+                             !opt.text.isRightToLeft();
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+        const QRect textRect = oneLine ? style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget) : QRect();
+        const QRect room = textRect.adjusted(margin, 0, -margin, 0);
+        if (!oneLine || QFontMetrics(opt.font).horizontalAdvance(opt.text) > room.width()) {
+            style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+            return;
+        }
+        // The background and selection without the text, the text, then the focus frame over
+        // it, in the style's order.
+        const QString text = opt.text;
+        const bool focused = opt.state & QStyle::State_HasFocus;
+        opt.text.clear();
+        opt.state &= ~QStyle::State_HasFocus;
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+        const bool enabled = opt.state & QStyle::State_Enabled;
+        const bool selected = opt.state & QStyle::State_Selected;
+        const QPalette::ColorGroup group = !enabled                           ? QPalette::Disabled
+                                           : (opt.state & QStyle::State_Active) ? QPalette::Normal
+                                                                                : QPalette::Inactive;
+        painter->save();
+        painter->setClipRect(opt.rect);
+        painter->setPen(opt.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->setFont(opt.font);
+        painter->drawText(room, int(QStyle::visualAlignment(opt.direction, opt.displayAlignment)) | Qt::TextSingleLine,
+                          text);
+        if (focused) {
+            QStyleOptionFocusRect frame;
+            frame.QStyleOption::operator=(opt);
+            frame.rect = style->subElementRect(QStyle::SE_ItemViewItemFocusRect, &opt, widget);
+            frame.state |= QStyle::State_KeyboardFocusChange | QStyle::State_Item | QStyle::State_HasFocus;
+            frame.backgroundColor = opt.palette.color(enabled ? QPalette::Normal : QPalette::Disabled,
+                                                      selected ? QPalette::Highlight : QPalette::Window);
+            style->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, painter, widget);
+        }
+        painter->restore();
     }
 
 private:

@@ -282,11 +282,12 @@ QFont makeFont(const FontSpec& spec, const QFont& base) {
 void paintControl(QWidget* control, const QColor& text, const QColor& fill, const QColor& border) {
     if (!control) return;
     // A label or box draws its own fill and border from its palette, which costs far less to
-    // build and to paint than a style sheet: its frame takes the colour of its text, so a
-    // border of another colour than the text needs the sheet.
+    // build and to paint than a style sheet. Its frame takes the colour of its text, so a
+    // label framed in another colour than its text needs the sheet; a box has no text.
     auto* label = qobject_cast<QLabel*>(control);
-    if (label && control->styleSheet().isEmpty() &&
-        !(border.isValid() && text.isValid() && border != text)) {
+    const bool frameAsText = !border.isValid() || border == text ||
+                             (!text.isValid() && controlKind(control) == ControlKind::Box);
+    if (label && control->styleSheet().isEmpty() && frameAsText) {
         QPalette palette = label->palette();
         if (text.isValid() || border.isValid())
             palette.setColor(QPalette::WindowText, text.isValid() ? text : border);
