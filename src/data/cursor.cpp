@@ -1,5 +1,7 @@
 #include "data/cursor.h"
 
+#include "data/table_keys.h"
+
 #include <QCoreApplication>
 #include <QSet>
 #include <QThread>
@@ -88,13 +90,6 @@ void reportUnknownField(const QString& table, const QString& field) {
     if (!qEnvironmentVariableIsEmpty("NOVAL_STRICT_FIELDS"))
         qFatal("Cursor %s: no field %s (a misspelt name)", qPrintable(table), qPrintable(field));
     qWarning("Cursor %s: no field %s; value not read or written", qPrintable(table), qPrintable(field));
-}
-
-bool inAnyIndex(const TableDef& t, const QString& field) {
-    for (const IndexDef& i : t.indexes)
-        for (const IndexColumn& c : i.columns)
-            if (c.name.compare(field, Qt::CaseInsensitive) == 0) return true;
-    return false;
 }
 
 } // namespace

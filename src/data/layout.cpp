@@ -1,6 +1,7 @@
 #include "data/layout.h"
 
 #include "data/database.h"
+#include "data/table_keys.h"
 
 namespace db {
 
@@ -187,13 +188,6 @@ std::vector<TableDef> build() {
     return t;
 }
 
-bool inAnyIndex(const TableDef& t, const QString& field) {
-    for (const IndexDef& i : t.indexes)
-        for (const IndexColumn& c : i.columns)
-            if (c.name.compare(field, Qt::CaseInsensitive) == 0) return true;
-    return false;
-}
-
 } // namespace
 
 const FieldDef* TableDef::field(const QString& n) const {
@@ -206,6 +200,13 @@ const IndexDef* TableDef::index(const QString& n) const {
     for (const IndexDef& i : indexes)
         if (i.name.compare(n, Qt::CaseInsensitive) == 0) return &i;
     return nullptr;
+}
+
+bool inAnyIndex(const TableDef& table, const QString& field) {
+    for (const IndexDef& i : table.indexes)
+        for (const IndexColumn& c : i.columns)
+            if (c.name.compare(field, Qt::CaseInsensitive) == 0) return true;
+    return false;
 }
 
 const std::vector<TableDef>& appLayout() {

@@ -89,9 +89,7 @@ ImportResult importDueDateFile(const QString& path, const RecordShown& shown) {
         }
     }
 
-    int added = 0, updated = 0;
-    const db::WriteState outcome = db::runWriteStep([&](db::Database& d) {
-        added = updated = 0;
+    return applyInOneStep(result, kKind, [&](db::Database& d, int& added, int& updated) {
         // The stored keys with their dates as stored, read once under the write lock.
         QHash<qint64, QString> stored;
         db::Statement rows(d, QStringLiteral("SELECT VenAno, VenMes, VenDia, VenFecha FROM VENAGENTE"));
@@ -124,15 +122,6 @@ ImportResult importDueDateFile(const QString& path, const RecordShown& shown) {
         }
         return db::WriteState::done();
     });
-    if (!outcome.ok()) {
-        db::reportWriteFailure(outcome);
-        result.status = ImportResult::Status::Failed;
-        return result;
-    }
-    result.added = added;
-    result.updated = updated;
-    tellOutcome(result, kKind);
-    return result;
 }
 
 } // namespace reference

@@ -37,9 +37,7 @@ ImportResult importHolidayFile(const QString& path) {
     ImportResult result = readWholeFile<Holiday>(path, kKind, readHoliday, holidays);
     if (!result.applied()) return result;
 
-    int added = 0;
-    const db::WriteState outcome = db::runWriteStep([&](db::Database& d) {
-        added = 0;
+    return applyInOneStep(result, kKind, [&](db::Database& d, int& added, int&) {
         // The stored days as stored (their day part), read once under the write lock.
         QSet<QString> stored;
         db::Statement days(d, QStringLiteral("SELECT substr(FeriadoFecha, 1, 10) FROM FERIADO"));
@@ -64,14 +62,6 @@ ImportResult importHolidayFile(const QString& path) {
         }
         return db::WriteState::done();
     });
-    if (!outcome.ok()) {
-        db::reportWriteFailure(outcome);
-        result.status = ImportResult::Status::Failed;
-        return result;
-    }
-    result.added = added;
-    tellOutcome(result, kKind);
-    return result;
 }
 
 } // namespace reference

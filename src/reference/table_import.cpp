@@ -44,6 +44,23 @@ std::optional<QString> chooseImportFile(ProcedureHost& host, const QString& titl
     return file;
 }
 
+ImportResult applyInOneStep(ImportResult result, const QString& kind, const ImportWrite& write) {
+    int added = 0, updated = 0;
+    const db::WriteState outcome = db::runWriteStep([&](db::Database& d) {
+        added = updated = 0;
+        return write(d, added, updated);
+    });
+    if (!outcome.ok()) {
+        db::reportWriteFailure(outcome);
+        result.status = ImportResult::Status::Failed;
+        return result;
+    }
+    result.added = added;
+    result.updated = updated;
+    tellOutcome(result, kind);
+    return result;
+}
+
 void tellOutcome(const ImportResult& result, const QString& kind) {
     if (result.status == ImportResult::Status::Applied)
         Msg::box(finishedMessage(result.added, result.updated), Msg::OkOnly | Msg::Information);

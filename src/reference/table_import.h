@@ -12,10 +12,12 @@
 
 #include "core/delimited_file.h"
 #include "core/procedure_host.h"
+#include "data/write_step.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -72,6 +74,12 @@ ImportResult readWholeFile(const QString& path, const QString& kind, ReadRecord 
 // The message of the result (for Applied, Refused and NoRecords), shown through the
 // message service; the other outcomes were told where they happened.
 void tellOutcome(const ImportResult& result, const QString& kind);
+
+// Writes the records of a file read whole (`result` Applied) in one write step: `write`
+// stores them and counts the rows it added and updated. A failed step is told and the
+// result comes back Failed, the table as it was; otherwise with the counts, told.
+using ImportWrite = std::function<db::WriteState(db::Database& d, int& added, int& updated)>;
+ImportResult applyInOneStep(ImportResult result, const QString& kind, const ImportWrite& write);
 
 // --- implementation ------------------------------------------------------------------
 

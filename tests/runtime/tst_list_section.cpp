@@ -3,7 +3,7 @@
 // current cell, the common frame of the actions (an empty list, conditions with and without
 // a message, the question, reloads keeping the place or from the top, an action that did
 // nothing writing the row back), the row count written when a load ends, picker mode (by
-// Enter or by a picking action), and F1 with the topic of a grid column.
+// Enter or by a picking action), the name filter, and F1 with the topic of a grid column.
 
 #include "core/messages.h"
 #include "data/cursor.h"
@@ -52,6 +52,7 @@ ControlTable listControls() {
             button("Btn_nada", {7300, 1560, 900, 400}, "Nada"),
             button("Btn_elige", {7300, 2520, 900, 400}, "Elige"),
             numberField("edtCantidad", {120, 3180, 600, 285}).readOnly(),
+            field("edtFiltro", {1000, 3180, 3000, 285}).maxLength(40).tab(1),
             button("Btn_cancel", {7300, 2040, 900, 400}, "Cancelar").cancel()};
 }
 
@@ -81,6 +82,10 @@ public:
                                          "FROM PADRON WHERE PadronNomCont LIKE ?1 ORDER BY PadronNro",
                                   .parameters = [] { return QVariantList{pattern}; }},
                           .rowCount = RowCountField{"edtCantidad", "##0"},
+                          .filter = ListFilter<TaxpayerRow>{"edtFiltro",
+                                                            [](const TaxpayerRow& r, const QString& f) {
+                                                                return r.name.contains(f.trimmed());
+                                                            }},
                           .loadEvent =
                               [this](TaxpayerRow& r) {
                                   ++loaded;
@@ -362,6 +367,43 @@ private slots:
             qint16(mode));
         QCOMPARE(int(picked), chosen);
         QCOMPARE(closed, closes);
+    }
+
+    // The name filter: letters turn upper case as they are typed; Enter runs the refresh
+    // routine, which reloads the list, with the rows that pass the rule, only when the text
+    // changed (trailing blanks aside).
+    void theNameFilterReloadsWhenItChanges_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("read");
+        QTest::addColumn<int>("reloads");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("lower case read upper") << "a"
+                                               << "A" << 1 << QStringList{"ANA", "CARLA"};
+        QTest::newRow("only blanks: no change") << "  "
+                                                << "" << 0 << QStringList{"ANA", "BETO", "CARLA"};
+        QTest::newRow("trailing blanks kept") << "be "
+                                              << "BE " << 1 << QStringList{"BETO"};
+        QTest::newRow("no row passes") << "z"
+                                       << "Z" << 1 << QStringList();
+    }
+    void theNameFilterReloadsWhenItChanges() {
+        QFETCH(QString, typed);
+        QFETCH(QString, read);
+        QFETCH(int, reloads);
+        QFETCH(QStringList, names);
+        withList([&] {
+            WTESTPADRON* p = panel();
+            const int before = p->reloads;
+            support::drive::typeAndLeave(p, "edtFiltro", typed, Qt::Key_Return);
+            QCOMPARE(p->findChild<QLineEdit*>("edtFiltro")->text(), typed.toUpper());
+            QCOMPARE(p->list().filterText(), read);
+            QCOMPARE(p->reloads - before, reloads);
+            QStringList listed;
+            for (int row = 0; row < p->list().rowCount(); ++row)
+                listed << cell(row, 1);
+            QCOMPARE(listed, names);
+            QCOMPARE(p->findChild<QLineEdit*>("edtCantidad")->text(), QString::number(names.size()));
+        });
     }
 
     // F1 asks the panel's help hook, with the topic of the grid column when the list names

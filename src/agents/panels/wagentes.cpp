@@ -1,41 +1,34 @@
 #include "agents/panels/wagentes.h"
 
 #include "agents/panels/agent_calls.h"
+#include "agents/panels/name_list.h"
 #include "agents/panels/wdatos.h"
 #include "agents/panels/weliminaagente.h"
-#include "reference/localities.h"
-#include "ui/runtime/filter_field.h"
-
-#include <QLineEdit>
+#include "ui/runtime/common_controls.h"
 
 using agent_list::AgentRow;
 
 namespace {
 
-const QString kFilter = QStringLiteral("edtQZVMaenombre");
-const QString kCount = QStringLiteral("edtQZVCantidad");
-
 ControlTable controls() {
     using namespace ctl;
-    const FontSpec labels = look::labelFont();
-    const FontSpec courier = look::courier(9);
-    const int buttons = 9240; // the left of the button column
-    return {
-        image("bmp2", {0, 0, 10005, 4740}, ".\\fondonoval.JPG"),
-        box("Rect20", {9180, 120, 765, 4320}).fill(look::kButtonGrey).border(look::kDarkGrey),
-        label("lbl3", {240, 210, 700, 195}, "Nombre").font(labels),
-        field(kFilter, {1000, 150, 4200, 285}).maxLength(40).font(courier).tab(0),
-        grid("ctrS15gs", {240, 555, 8790, 3585}).tab(1),
-        label("lbl5", {240, 4290, 700, 195}, "Agentes").font(labels),
-        numberField(kCount, {1000, 4230, 900, 285}).readOnly().maxLength(5).font(courier),
-        columnButton("Btn_radir", buttons, 180, ".\\Radir1.bmp", "Nuevo", "Radir Agente"),
-        columnButton("Btn_modificar", buttons, 870, ".\\Modificar2.jpg", "Modifica", "Modificar Agente"),
-        columnButton("Btn_eliminar", buttons, 1560, ".\\Borrar2.bmp", "Elimina", "Eliminar Agente"),
-        columnButton("Btn_trabajar", buttons, 2250, ".\\Trabajar con DDJJ1.bmp", "DDJJ",
-                     "Trabajar con DDJJ del Agente"),
-        columnButton("Btn_actualizar", buttons, 2940, ".\\Refrescar1.jpg", "Actualiza", "Actualizar Datos"),
-        columnButton("Btn_cancelar", buttons, 3630, ".\\Cancelar2.jpg", "Cancelar", "Cancelar").cancel(),
-    };
+    const int buttons = name_list::kButtons;
+    return name_list::controls({.height = 4740,
+                                .grid = "ctrS15gs",
+                                .gridHeight = 3585,
+                                .countCaption = "Agentes",
+                                .boxHeight = 4320}) +
+           ControlTable{
+               columnButton("Btn_radir", buttons, 180, ".\\Radir1.bmp", "Nuevo", "Radir Agente"),
+               columnButton("Btn_modificar", buttons, 870, ".\\Modificar2.jpg", "Modifica",
+                            "Modificar Agente"),
+               columnButton("Btn_eliminar", buttons, 1560, ".\\Borrar2.bmp", "Elimina", "Eliminar Agente"),
+               columnButton("Btn_trabajar", buttons, 2250, ".\\Trabajar con DDJJ1.bmp", "DDJJ",
+                            "Trabajar con DDJJ del Agente"),
+               columnButton("Btn_actualizar", buttons, 2940, ".\\Refrescar1.jpg", "Actualiza",
+                            "Actualizar Datos"),
+               cancelButton(buttons, 3630, "Cancelar", "Btn_cancelar"),
+           };
 }
 
 } // namespace
@@ -70,13 +63,9 @@ WAGENTES::WAGENTES()
                   ListSetup<AgentRow>{
                       .grid = "ctrS15gs",
                       .columns = agent_list::agentColumns(),
-                      .walk = CursorWalk<AgentRow>{.table = "MAESTRO",
-                                                   .index = "IMAESTRO",
-                                                   .passes =
-                                                       [this](const AgentRow& r) {
-                                                           return reference::containsFilter(r.name, filter_);
-                                                       }},
-                      .rowCount = RowCountField{kCount, "####0;-###0"},
+                      .walk = CursorWalk<AgentRow>{.table = "MAESTRO", .index = "IMAESTRO"},
+                      .rowCount = name_list::kRowCount,
+                      .filter = name_list::filter<AgentRow>(),
                       .actions = {
                           {.button = "Btn_radir",
                            .onEmptyList = true,
@@ -90,18 +79,6 @@ WAGENTES::WAGENTES()
                            .onEmptyList = true,
                            .run = [this](AgentRow&) { return forceReload(); }},
                       }}) {}
-
-void WAGENTES::afterLoad() {
-    filter_field::upperCaseAsTyped(control<QLineEdit>(kFilter));
-}
-
-void WAGENTES::ReadChangedControl() {
-    if (filter_field::readFilter(control<QLineEdit>(kFilter), filter_)) setFilterChanged();
-}
-
-void WAGENTES::displayStep() {
-    if (auto* e = control<QLineEdit>(kFilter); e && !e->hasFocus()) e->setText(filter_);
-}
 
 bool WAGENTES::newAgent() {
     QString agent;

@@ -31,12 +31,7 @@ class WAGENTES : public ListPanelOf<WAGENTES, agent_list::AgentRow> {
 public:
     WAGENTES();
     using ListPanelOf::list;
-    QString filter() const { return filter_; }
-
-protected:
-    void afterLoad() override;
-    void ReadChangedControl() override;
-    void displayStep() override;
+    QString filter() const { return list().filterText(); }
 
 private:
     bool newAgent();
@@ -44,6 +39,4 @@ private:
     bool deleteAgent(agent_list::AgentRow& r);
     bool declarations(agent_list::AgentRow& r);
     bool forceReload();
-
-    QString filter_;
 };

@@ -5,6 +5,7 @@
 #include "core/messages.h"
 #include "core/texts.h"
 #include "reference/localities.h"
+#include "ui/runtime/common_controls.h"
 #include "ui/runtime/filter_field.h"
 
 #include <QComboBox>
@@ -22,8 +23,6 @@ const QString kLocalityCombo = QStringLiteral("dynQZVLoccod");
 
 ControlTable controls() {
     using namespace ctl;
-    const FontSpec labels = look::labelFont();
-    const FontSpec courier = look::courier(9);
     int tab = 0;
     const auto lbl = [&](const char* name, int left, int top, int width, const char* caption) {
         return label(name, {left, top + 45, width, 195}, caption).font(labels);
@@ -119,14 +118,10 @@ ControlTable controls() {
         num("edtQZVMaeconsnro", 7200, 5640, 900, 6),
         lbl("lbl31", 8140, 5640, 120, "-"),
         num("edtQZVMaeconsano", 8300, 5640, 600, 4),
-        pictureButton("Grabo", {9570, 300, 645, 645}, ".\\Grabar.jpg", "Grabar").tip("Grabar").tab(tab++),
-        pictureButton("Btn_refresh", {9570, 1020, 645, 645}, ".\\Refrescar1.jpg", "Actualiza")
-            .tip("Actualizar pantalla")
+        saveButton("Grabo", 9570, 300).tab(tab++),
+        columnButton("Btn_refresh", 9570, 1020, ".\\Refrescar1.jpg", "Actualiza", "Actualizar pantalla")
             .tab(tab++),
-        pictureButton("Btn_cancel", {9570, 1740, 645, 645}, ".\\Cancelar2.jpg", "Cancelar")
-            .cancel()
-            .tip("Cancelar")
-            .tab(tab++),
+        cancelButton(9570, 1740).tab(tab++),
     };
 }
 

@@ -2,6 +2,7 @@
 
 #include "agents/taxpayer_form_rules.h"
 #include "core/messages.h"
+#include "ui/runtime/common_controls.h"
 #include "ui/runtime/filter_field.h"
 
 #include <QLineEdit>
@@ -16,8 +17,6 @@ const QString kSave = QStringLiteral("Grabar");
 
 ControlTable controls() {
     using namespace ctl;
-    const FontSpec labels = look::labelFont();
-    const FontSpec courier = look::courier(9);
     return {
         image("bmp2", {0, 0, 10440, 3390}, ".\\fondonoval.JPG"),
         field("edtQZVTitulo", {240, 150, 2700, 375})
@@ -39,11 +38,8 @@ ControlTable controls() {
             .entries({{1, "CUIT"}, {2, "CUIL"}, {3, "CDI"}}),
         label("lbl5", {240, 2220, 2000, 195}, "Nro").font(labels),
         numberField("edtQZVPadroncuitcont", {2400, 2160, 1500, 285}).maxLength(11).font(courier).tab(3),
-        pictureButton("Grabo", {9570, 300, 645, 645}, ".\\Grabar.jpg", "Grabar").tip("Grabar").tab(4),
-        pictureButton("Btn_cancel", {9570, 1020, 645, 645}, ".\\Cancelar2.jpg", "Cancelar")
-            .cancel()
-            .tip("Cancelar")
-            .tab(5),
+        saveButton("Grabo", 9570, 300).tab(4),
+        cancelButton(9570, 1020).tab(5),
     };
 }
 

@@ -3,6 +3,7 @@
 #include "agents/agent_deletion.h"
 #include "core/messages.h"
 #include "core/numbers.h"
+#include "ui/runtime/common_controls.h"
 
 #include <QLineEdit>
 
@@ -12,8 +13,6 @@ const QString kBorra = QStringLiteral("Borra");
 
 ControlTable controls() {
     using namespace ctl;
-    const FontSpec labels = look::labelFont();
-    const FontSpec courier = look::courier(9);
     return {
         image("bmp2", {0, 0, 8955, 2580}, ".\\fondonoval.JPG"),
         label("lbl1", {240, 300, 1500, 195}, "Agente :").font(labels),
@@ -29,11 +28,8 @@ ControlTable controls() {
             .fill(look::kLightGrey)
             .border(look::kMidGrey)
             .align(Qt::AlignCenter),
-        pictureButton("Btn_borrar", {8160, 240, 645, 645}, ".\\Grabar.jpg", "Borra")
-            .tip("Confirma Eliminación"),
-        pictureButton("Btn_cancel", {8160, 1000, 645, 645}, ".\\Cancelar2.jpg", "Cancelar")
-            .cancel()
-            .tip("Cancela Eliminación"),
+        columnButton("Btn_borrar", 8160, 240, ".\\Grabar.jpg", "Borra", "Confirma Eliminación"),
+        cancelButton(8160, 1000, "Cancela Eliminación"),
     };
 }
 

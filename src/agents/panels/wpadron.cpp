@@ -1,40 +1,33 @@
 #include "agents/panels/wpadron.h"
 
+#include "agents/panels/name_list.h"
 #include "agents/panels/wdatoscontrib.h"
 #include "agents/taxpayer_record.h"
-#include "reference/localities.h"
-#include "ui/runtime/filter_field.h"
-
-#include <QLineEdit>
+#include "ui/runtime/common_controls.h"
 
 using taxpayer_list::TaxpayerRow;
 
 namespace {
 
-const QString kFilter = QStringLiteral("edtQZVMaenombre");
-const QString kCount = QStringLiteral("edtQZVCantidad");
 const QString kSelect = QStringLiteral("Btn_seleccionar");
 
 ControlTable controls() {
     using namespace ctl;
-    const FontSpec labels = look::labelFont();
-    const FontSpec courier = look::courier(9);
-    const int buttons = 9240; // the left of the button column
-    return {
-        image("bmp2", {0, 0, 10005, 6030}, ".\\fondonoval.JPG"),
-        box("Rect20", {9180, 120, 765, 3660}).fill(look::kButtonGrey).border(look::kDarkGrey),
-        label("lbl3", {240, 210, 700, 195}, "Nombre").font(labels),
-        field(kFilter, {1000, 150, 4200, 285}).maxLength(40).font(courier).tab(0),
-        grid("ctrS6gs", {240, 555, 8790, 4905}).tab(1),
-        label("lbl5", {240, 5610, 700, 195}, "Cantidad").font(labels),
-        numberField(kCount, {1000, 5550, 900, 285}).readOnly().maxLength(5).font(courier),
-        columnButton("Btn_radir", buttons, 180, ".\\Radir1.bmp", "Nuevo", "Radir Contribuyente"),
-        columnButton("Btn_modificar", buttons, 870, ".\\Modificar2.jpg", "Modifica",
-                     "Modificar Contribuyente"),
-        columnButton("Btn_eliminar", buttons, 1560, ".\\Borrar2.bmp", "Elimina", "Eliminar Contribuyente"),
-        columnButton("Btn_seleccionar", buttons, 2250, ".\\Seleccionar.jpg", "Elige", "Seleccionar"),
-        columnButton("Btn_cancelar", buttons, 2940, ".\\Cancelar2.jpg", "Cancelar", "Cancelar").cancel(),
-    };
+    const int buttons = name_list::kButtons;
+    return name_list::controls({.height = 6030,
+                                .grid = "ctrS6gs",
+                                .gridHeight = 4905,
+                                .countCaption = "Cantidad",
+                                .boxHeight = 3660}) +
+           ControlTable{
+               columnButton("Btn_radir", buttons, 180, ".\\Radir1.bmp", "Nuevo", "Radir Contribuyente"),
+               columnButton("Btn_modificar", buttons, 870, ".\\Modificar2.jpg", "Modifica",
+                            "Modificar Contribuyente"),
+               columnButton("Btn_eliminar", buttons, 1560, ".\\Borrar2.bmp", "Elimina",
+                            "Eliminar Contribuyente"),
+               columnButton("Btn_seleccionar", buttons, 2250, ".\\Seleccionar.jpg", "Elige", "Seleccionar"),
+               cancelButton(buttons, 2940, "Cancelar", "Btn_cancelar"),
+           };
 }
 
 } // namespace
@@ -74,13 +67,9 @@ WPADRON::WPADRON()
           ListSetup<TaxpayerRow>{
               .grid = "ctrS6gs",
               .columns = taxpayer_list::taxpayerColumns(),
-              .walk = CursorWalk<TaxpayerRow>{.table = "PADRON",
-                                              .index = "IPADRONUS1",
-                                              .passes =
-                                                  [this](const TaxpayerRow& r) {
-                                                      return reference::containsFilter(r.name, filter_);
-                                                  }},
-              .rowCount = RowCountField{kCount, "####0;-###0"},
+              .walk = CursorWalk<TaxpayerRow>{.table = "PADRON", .index = "IPADRONUS1"},
+              .rowCount = name_list::kRowCount,
+              .filter = name_list::filter<TaxpayerRow>(),
               .actions = {
                   {.button = "Btn_radir",
                    .menu = "Radir",
@@ -98,20 +87,8 @@ WPADRON::WPADRON()
     list().pickWith([this](const TaxpayerRow& r) { arg<0>() = r.number; }, {.byEnter = false});
 }
 
-void WPADRON::afterLoad() {
-    filter_field::upperCaseAsTyped(control<QLineEdit>(kFilter));
-}
-
 void WPADRON::startEvent() {
     if (QWidget* b = control(kSelect)) b->setEnabled(arg<1>() != 0);
-}
-
-void WPADRON::ReadChangedControl() {
-    if (filter_field::readFilter(control<QLineEdit>(kFilter), filter_)) setFilterChanged();
-}
-
-void WPADRON::displayStep() {
-    if (auto* e = control<QLineEdit>(kFilter); e && !e->hasFocus()) e->setText(filter_);
 }
 
 bool WPADRON::newTaxpayer() {

@@ -35,14 +35,9 @@ public:
     using ListPanelOf::list;
 
 protected:
-    void afterLoad() override;
     void startEvent() override;
-    void ReadChangedControl() override;
-    void displayStep() override;
 
 private:
     bool newTaxpayer();
     bool openForm(qint16 number, qint16 mode);
-
-    QString filter_;
 };

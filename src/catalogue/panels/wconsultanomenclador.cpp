@@ -5,6 +5,7 @@
 #include "catalogue/panels/wvertodos.h"
 #include "ui/lists/work_grid.h"
 #include "ui/runtime/app_state.h"
+#include "ui/runtime/common_controls.h"
 #include "ui/runtime/window_host.h"
 
 #include <QKeyEvent>
@@ -50,8 +51,6 @@ ControlSpec detailText(const catalogue_list::DetailField& d, Place at) {
 
 ControlTable controls() {
     using namespace ctl;
-    const FontSpec labels = look::labelFont();
-    const FontSpec courier = look::courier(9);
     ControlTable t{
         image("bmp1", {0, 0, 10425, 8190}, ".\\fondonoval.JPG"),
         // The search area.
@@ -73,19 +72,13 @@ ControlTable controls() {
             .tab(3),
         grid(kGrid, {135, 1935, 9225, 1365}).font(courier).tab(4),
         // The buttons down the right edge.
-        pictureButton(kSelectButton, {9615, 165, 645, 645}, ".\\Seleccionar.jpg", "Seleccionar")
-            .tip("Seleccionar Operación")
+        columnButton(kSelectButton, 9615, 165, ".\\Seleccionar.jpg", "Seleccionar", "Seleccionar Operación")
             .tab(5),
-        pictureButton("Btn_actual", {9615, 870, 645, 645}, ".\\Importar.jpg", "Actualizar")
-            .tip("Actualizar")
-            .tab(6),
+        columnButton("Btn_actual", 9615, 870, ".\\Importar.jpg", "Actualizar", "Actualizar").tab(6),
         pictureButton("Btn_imprimir", {9615, 1590, 660, 660}, ".\\Imprimir1.bmp", "Imprimir")
             .tip("Imprimir")
             .tab(7),
-        pictureButton("Btn_cancel", {9615, 2325, 645, 645}, ".\\Cancelar2.jpg", "Cancelar")
-            .cancel()
-            .tip("Cancelar")
-            .tab(8),
+        cancelButton(9615, 2325).tab(8),
         button("qzBtn98", {9615, 3090, 645, 645}, "Ver").tab(9),
     };
     // The detail area; names, labels and lengths come from the rules of the panel.

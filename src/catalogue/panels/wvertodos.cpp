@@ -2,6 +2,7 @@
 
 #include "catalogue/catalogue_rules.h"
 #include "data/error_mapper.h"
+#include "ui/runtime/common_controls.h"
 
 #include <QLineEdit>
 
@@ -16,8 +17,6 @@ constexpr int kMinimumLeft = 6600;
 
 ControlTable controls() {
     using namespace ctl;
-    const FontSpec labels = look::labelFont();
-    const FontSpec courier = look::courier(9);
     ControlTable t{
         image("bmp1", {0, 0, 9600, 7290}, ".\\fondonoval.JPG"),
         label("lbl1", {1800, 150, 6000, 375}, "N O M E N C L A D O R")

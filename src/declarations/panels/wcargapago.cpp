@@ -3,6 +3,7 @@
 #include "core/messages.h"
 #include "core/numbers.h"
 #include "data/error_mapper.h"
+#include "ui/runtime/common_controls.h"
 #include "ui/runtime/field_exit.h"
 
 #include <QApplication>
@@ -18,8 +19,6 @@ const QString kSave = QStringLiteral("Grabo");
 
 ControlTable controls() {
     using namespace ctl;
-    const FontSpec labels = look::labelFont();
-    const FontSpec courier = look::courier(9);
     return {
         image("bmp2", {0, 0, 5175, 2175}, ".\\fondonoval.JPG"),
         label("lbl1", {240, 300, 2520, 195}, "Nro Boleta de Pago Anticipado").font(labels),

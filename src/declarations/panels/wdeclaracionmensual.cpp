@@ -6,6 +6,7 @@
 #include "declarations/panels/wnuevadecla.h"
 #include "ui/lists/qzdcjet.h"
 #include "ui/lists/work_grid.h"
+#include "ui/runtime/common_controls.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -61,8 +62,6 @@ const RowColumns<DeclarationRow>& declarationColumns() {
 
 ControlTable controls() {
     using namespace ctl;
-    const FontSpec labels = look::labelFont();
-    const FontSpec courier = look::courier(9);
     const auto counter = [&](const QString& name, Place at, int chars) {
         return numberField(name, at).readOnly().maxLength(chars).font(courier);
     };
@@ -80,18 +79,12 @@ ControlTable controls() {
         checkBox(kFilterSwitch, {8160, 210, 1560, 255}, "Filtro por Año").font(labels).tab(1),
         numberField(kYearField, {9780, 180, 660, 315}).maxLength(4).font(courier).tab(2).field(2),
         grid(kGrid, {240, 630, 11130, 4335}).tab(3),
-        pictureButton("Btn_radir", {11520, 675, 645, 645}, ".\\Radir1.bmp", "Nueva").tip("Nueva DDJJ"),
-        pictureButton("Btn_modificar", {11520, 1380, 645, 645}, ".\\Modificar2.jpg", "Trabajar")
-            .tip("Trabajar con DDJJ"),
-        pictureButton("Btn_borrar", {11520, 2085, 645, 645}, ".\\Borrar2.bmp", "Eliminar")
-            .tip("Eliminar DDJJ"),
-        pictureButton("Btn_emision", {11520, 2790, 645, 645}, ".\\Imprimir1.bmp", "Listado")
-            .tip("Listado de Escrituras"),
-        pictureButton("Btn_genera", {11520, 3495, 645, 645}, ".\\GenerarArchivo.jpg", "Genera")
-            .tip("Genera DDJJ"),
-        pictureButton("Btn_cancel", {11520, 4200, 645, 645}, ".\\Cancelar2.jpg", "Cancelar")
-            .cancel()
-            .tip("Cancelar"),
+        columnButton("Btn_radir", 11520, 675, ".\\Radir1.bmp", "Nueva", "Nueva DDJJ"),
+        columnButton("Btn_modificar", 11520, 1380, ".\\Modificar2.jpg", "Trabajar", "Trabajar con DDJJ"),
+        columnButton("Btn_borrar", 11520, 2085, ".\\Borrar2.bmp", "Eliminar", "Eliminar DDJJ"),
+        columnButton("Btn_emision", 11520, 2790, ".\\Imprimir1.bmp", "Listado", "Listado de Escrituras"),
+        columnButton("Btn_genera", 11520, 3495, ".\\GenerarArchivo.jpg", "Genera", "Genera DDJJ"),
+        cancelButton(11520, 4200),
         label("lbl20", {240, 5160, 1320, 195}, "Total Generadas").font(labels),
         counter("edtQZVTotgenera", {1620, 5100, 480, 315}, 3),
         label("lbl21", {2400, 5160, 420, 195}, "( P )").font(labels).textColour(look::kTitleBlue),

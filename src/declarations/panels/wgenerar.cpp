@@ -4,6 +4,7 @@
 #include "declarations/file/declaration_file.h"
 #include "declarations/panels/declarations_calls.h"
 #include "ui/dialogs/qzcmddlg.h"
+#include "ui/runtime/common_controls.h"
 
 namespace {
 
@@ -15,16 +16,9 @@ ControlTable controls() {
     return {
         image("bmp2", {0, 0, 4875, 1440}, ".\\fondonoval.JPG"),
         box("Rect1", {930, 225, 3120, 930}).fill(QColor(0xC3, 0xC3, 0xC3)).border(QColor(0x40, 0x40, 0x40)),
-        pictureButton(kGenerate, {1095, 390, 645, 645}, ".\\GENERARARCHIVO.JPG", "Archivo")
-            .tip("Genera Archivo")
-            .tab(0),
-        pictureButton(kPrint, {2175, 375, 645, 645}, ".\\Imprimir1.bmp", "Imprime")
-            .tip("Imprime Formulario")
-            .tab(1),
-        pictureButton("Btn_cancel", {3240, 375, 645, 645}, ".\\Cancelar2.jpg", "Cancelar")
-            .cancel()
-            .tip("Cancelar")
-            .tab(2),
+        columnButton(kGenerate, 1095, 390, ".\\GENERARARCHIVO.JPG", "Archivo", "Genera Archivo").tab(0),
+        columnButton(kPrint, 2175, 375, ".\\Imprimir1.bmp", "Imprime", "Imprime Formulario").tab(1),
+        cancelButton(3240, 375).tab(2),
     };
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/dates.h"
 #include "core/numbers.h"
+#include "ui/runtime/common_controls.h"
 #include "ui/runtime/field_exit.h"
 
 #include <QLineEdit>
@@ -18,8 +19,6 @@ const QString kSave = QStringLiteral("Grabo");
 
 ControlTable controls() {
     using namespace ctl;
-    const FontSpec labels = look::labelFont();
-    const FontSpec courier = look::courier(9);
     return {
         image("bmp2", {0, 0, 8550, 1680}, ".\\fondonoval.JPG"),
         box("Rect1", {120, 120, 7380, 1395}).fill(look::kSilver).border(look::kMidGrey),
@@ -34,11 +33,8 @@ ControlTable controls() {
         numberField(kSequence, {3120, 840, 300, 315}).readOnly().maxLength(1).font(courier).tab(4),
         label("lbl5", {3600, 900, 1080, 195}, "Vencimiento").font(labels),
         field(kDueDate, {4740, 840, 1260, 315}).readOnly().maxLength(10).font(courier).tab(5),
-        pictureButton(kSave, {7680, 90, 645, 645}, ".\\Grabar.jpg", "Grabar").tip("Grabar").tab(7),
-        pictureButton("Btn_cancel", {7680, 870, 645, 645}, ".\\Cancelar2.jpg", "Cancelar")
-            .cancel()
-            .tip("Cancelar")
-            .tab(6),
+        saveButton(kSave, 7680, 90).tab(7),
+        cancelButton(7680, 870).tab(6),
     };
 }
 

@@ -3,6 +3,7 @@
 #include "core/numbers.h"
 #include "declarations/panels/declarations_calls.h"
 #include "declarations/panels/wcargapago.h"
+#include "ui/runtime/common_controls.h"
 #include "ui/runtime/main_form.h"
 
 #include <QLineEdit>
@@ -17,8 +18,6 @@ const QString kPayment = QStringLiteral("Btn_pago");
 
 ControlTable controls() {
     using namespace ctl;
-    const FontSpec labels = look::labelFont();
-    const FontSpec courier = look::courier(9);
     const auto dash = [&](const char* name, int left) {
         return label(name, {left, 600, 120, 195}, "-").font(labels);
     };
@@ -34,19 +33,10 @@ ControlTable controls() {
         numberField("edtQZVPcabesbis", {2640, 540, 480, 315}).readOnly().maxLength(3).font(courier),
         label("lbl5", {240, 1260, 900, 195}, "Importe").font(labels),
         numberField("edtQZVPcabtotalsel", {240, 1500, 2160, 315}).readOnly().maxLength(15).font(courier),
-        pictureButton(kIssue, {4200, 120, 645, 645}, ".\\GENERARARCHIVO.JPG", "Boleta")
-            .tip("Genera Nro Boleta")
-            .tab(0),
-        pictureButton(kReprint, {4200, 825, 645, 645}, ".\\Imprimir1.bmp", "Imprime")
-            .tip("Imprime Boleta")
-            .tab(1),
-        pictureButton(kPayment, {4200, 1530, 645, 645}, ".\\Pago.jpg", "Pago")
-            .tip("Carga Datos del Pago")
-            .tab(2),
-        pictureButton("Btn_cancel", {4200, 2235, 645, 645}, ".\\Cancelar2.jpg", "Cancelar")
-            .cancel()
-            .tip("Cancelar")
-            .tab(3),
+        columnButton(kIssue, 4200, 120, ".\\GENERARARCHIVO.JPG", "Boleta", "Genera Nro Boleta").tab(0),
+        columnButton(kReprint, 4200, 825, ".\\Imprimir1.bmp", "Imprime", "Imprime Boleta").tab(1),
+        columnButton(kPayment, 4200, 1530, ".\\Pago.jpg", "Pago", "Carga Datos del Pago").tab(2),
+        cancelButton(4200, 2235).tab(3),
     };
 }
 

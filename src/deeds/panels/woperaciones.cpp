@@ -7,6 +7,7 @@
 #include "deeds/deed_annulment.h"
 #include "deeds/panels/deed_list_calls.h"
 #include "ui/lists/qzdcjet.h"
+#include "ui/runtime/common_controls.h"
 
 #include <QLineEdit>
 
@@ -20,8 +21,6 @@ const QString kPeriodText = QStringLiteral("edtQZVPeriodo");
 
 ControlTable controls() {
     using namespace ctl;
-    const FontSpec labels = look::labelFont();
-    const FontSpec courier = look::courier(9);
     const auto total = [&](const char* name, Place at, int chars) {
         return numberField(name, at).readOnly().maxLength(chars).font(courier);
     };
@@ -46,16 +45,13 @@ ControlTable controls() {
             .field(2)
             .listFrom("DECLARA", "DecPeriNro", "DecPeriodo"),
         grid("ctrS10gs", {270, 780, 10500, 4350}).tab(2),
-        pictureButton("Btn_nuevaop", {11055, 945, 645, 645}, ".\\Radir1.bmp", "Nueva").tip("Nueva Escritura"),
-        pictureButton("Btn_modifica", {11055, 1620, 645, 645}, ".\\Modificar2.jpg", "Modifica")
-            .tip("Modifica Escritura"),
+        columnButton("Btn_nuevaop", 11055, 945, ".\\Radir1.bmp", "Nueva", "Nueva Escritura"),
+        columnButton("Btn_modifica", 11055, 1620, ".\\Modificar2.jpg", "Modifica", "Modifica Escritura"),
         pictureButton("Btn_emision", {11055, 2295, 660, 660}, ".\\Imprimir1.bmp", "Imprime")
             .tip("Imprime Constancia"),
         pictureButton("Btn_pago", {11055, 2985, 660, 660}, ".\\Pago.jpg", "Boleta")
             .tip("Genera Boleta de Pago"),
-        pictureButton("Btn_cancel", {11055, 3690, 645, 645}, ".\\Cancelar2.jpg", "Cancelar")
-            .cancel()
-            .tip("Cancelar"),
+        cancelButton(11055, 3690),
         button("Btn_activa", {11010, 4590, 735, 645}, "Activa").tip("Activa Escritura Sin Efecto"),
         button("Btn_extra", {11010, 5880, 735, 645}, "Extraña Jurisdicción")
             .tip("Escritura Extraña Jurisdicción")

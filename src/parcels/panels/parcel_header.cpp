@@ -3,6 +3,7 @@
 #include "core/numbers.h"
 #include "core/texts.h"
 #include "parcels/panels/parcel_rows.h"
+#include "ui/runtime/common_controls.h"
 #include "ui/runtime/panel.h"
 
 #include <QLineEdit>
@@ -17,8 +18,6 @@ const QColor kBand{150, 180, 211};
 
 ControlTable controls() {
     using namespace ctl;
-    const FontSpec labels = look::labelFont();
-    const FontSpec courier = look::courier(9);
     const FontSpec heading = look::tahomaBold(9.75);
     const auto number = [&](const char* name, Place at, int chars) {
         return numberField(name, at).readOnly().maxLength(chars).font(courier);

@@ -4,6 +4,7 @@
 // showing of those values.
 
 #include "core/money.h"
+#include "parcels/panels/parcel_rows.h"
 #include "ui/runtime/controls.h"
 #include "ui/runtime/list_section.h"
 
@@ -35,5 +36,41 @@ inline const QString kProtocolList = QStringLiteral("cmbQZVPcabespro");
 
 // Writes the values into the panel's fields but the protocol list.
 void show(QzPanel& panel, const Shown& values);
+
+// The base of both panels, whose arguments begin (agent, description, operation code, deed
+// year, bis, deed number, protocol, sequence): the header shows the deed and the operation
+// with the total of the lines loaded.
+template <class Derived, class... Args>
+class LinesPanel : public ListPanelOf<Derived, parcel_rows::LineRow, Args...> {
+    using Base = ListPanelOf<Derived, parcel_rows::LineRow, Args...>;
+
+public:
+    Money total() const { return total_; }
+
+protected:
+    using Base::Base;
+    // The Load event: the line's amount into the total.
+    void countLine(const parcel_rows::LineRow& r) { totalOutOfRange_ |= !addInto(total_, r.amount); }
+    // The total to 0 before a reload.
+    void refreshEvent() override {
+        total_ = Money();
+        totalOutOfRange_ = false;
+        displayStep();
+    }
+    void displayStep() override {
+        this->combo(kProtocolList).SetIdx(this->template arg<6>());
+        show(*this, {.number = this->template arg<5>(),
+                     .year = this->template arg<3>(),
+                     .bis = this->template arg<4>(),
+                     .code = this->template arg<2>(),
+                     .description = this->template arg<1>(),
+                     .total = total_,
+                     .totalOutOfRange = totalOutOfRange_});
+    }
+
+private:
+    Money total_;
+    bool totalOutOfRange_ = false; // the sum went beyond the amounts the system holds
+};
 
 } // namespace parcel_header

@@ -6,6 +6,7 @@
 #include "data/write_step.h"
 #include "parcels/parcel_line_rules.h"
 #include "parcels/parcel_store.h"
+#include "ui/runtime/common_controls.h"
 
 #include <QLineEdit>
 
@@ -18,8 +19,6 @@ const char* const kAmountPicture = "########0.00;-#######0.00";
 
 ControlTable controls() {
     using namespace ctl;
-    const FontSpec labels = look::labelFont();
-    const FontSpec courier = look::courier(9);
     const auto number = [&](const char* name, Place at, int chars) {
         return numberField(name, at).maxLength(chars).font(courier);
     };

@@ -1,6 +1,5 @@
 #include "parcels/panels/wpartidainmobi2.h"
 
-#include "parcels/panels/parcel_header.h"
 #include "parcels/parcel_list.h"
 
 using parcel_rows::LineRow;
@@ -16,7 +15,7 @@ ControlTable controls() {
 } // namespace
 
 WPARTIDAINMOBI2::WPARTIDAINMOBI2()
-    : ListPanelOf(PanelSetup{.name = "WPARTIDAINMOBI2",
+    : LinesPanel(PanelSetup{.name = "WPARTIDAINMOBI2",
                              .caption = "Visualiza Partida Inmobiliaria",
                              .mode = CallMode::Modal,
                              .menu = MenuMode::DefaultMenu,
@@ -38,22 +37,5 @@ WPARTIDAINMOBI2::WPARTIDAINMOBI2()
                                                               arg<2>());
                                                       }},
                       .rowCount = parcel_header::kRowCount,
-                      .loadEvent = [this](LineRow& r) { totalOutOfRange_ |= !addInto(total_, r.amount); },
+                      .loadEvent = [this](LineRow& r) { countLine(r); },
                   }) {}
-
-void WPARTIDAINMOBI2::refreshEvent() {
-    total_ = Money();
-    totalOutOfRange_ = false;
-    displayStep();
-}
-
-void WPARTIDAINMOBI2::displayStep() {
-    combo(parcel_header::kProtocolList).SetIdx(arg<6>());
-    parcel_header::show(*this, {.number = arg<5>(),
-                                .year = arg<3>(),
-                                .bis = arg<4>(),
-                                .code = arg<2>(),
-                                .description = arg<1>(),
-                                .total = total_,
-                                .totalOutOfRange = totalOutOfRange_});
-}

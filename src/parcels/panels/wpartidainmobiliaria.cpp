@@ -1,7 +1,6 @@
 #include "parcels/panels/wpartidainmobiliaria.h"
 
 #include "data/write_step.h"
-#include "parcels/panels/parcel_header.h"
 #include "parcels/panels/wcargapadronmodif.h"
 
 using parcel_rows::LineRow;
@@ -22,7 +21,7 @@ ControlTable controls() {
 } // namespace
 
 WPARTIDAINMOBILIARIA::WPARTIDAINMOBILIARIA()
-    : ListPanelOf(
+    : LinesPanel(
           PanelSetup{.name = "WPARTIDAINMOBILIARIA",
                      .caption = "Partida Inmobiliaria",
                      .mode = CallMode::Modal,
@@ -66,7 +65,7 @@ WPARTIDAINMOBILIARIA::WPARTIDAINMOBILIARIA()
                                   .run = [this](LineRow&) { return cancelEntry(); }},
                              }}) {}
 
-// ---- Start, reload, display -----------------------------------------------------------
+// ---- Start ----------------------------------------------------------------------------
 
 DeedKey WPARTIDAINMOBILIARIA::deedKey() {
     return DeedKey::inProcedureOrder(arg<0>(), arg<3>(), arg<4>(), arg<5>(), arg<6>(), arg<7>());
@@ -74,27 +73,6 @@ DeedKey WPARTIDAINMOBILIARIA::deedKey() {
 
 void WPARTIDAINMOBILIARIA::startEvent() {
     entry_.emplace(deedKey(), arg<2>(), arg<8>(), arg<9>());
-}
-
-void WPARTIDAINMOBILIARIA::refreshEvent() {
-    total_ = Money();
-    totalOutOfRange_ = false;
-    displayStep();
-}
-
-void WPARTIDAINMOBILIARIA::countLine(const LineRow& r) {
-    totalOutOfRange_ |= !addInto(total_, r.amount);
-}
-
-void WPARTIDAINMOBILIARIA::displayStep() {
-    combo(parcel_header::kProtocolList).SetIdx(arg<6>());
-    parcel_header::show(*this, {.number = arg<5>(),
-                                .year = arg<3>(),
-                                .bis = arg<4>(),
-                                .code = arg<2>(),
-                                .description = arg<1>(),
-                                .total = total_,
-                                .totalOutOfRange = totalOutOfRange_});
 }
 
 // ---- Actions --------------------------------------------------------------------------

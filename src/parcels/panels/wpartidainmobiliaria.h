@@ -20,28 +20,26 @@
 // rules are parcels/parcel_list.h.
 
 #include "core/money.h"
-#include "parcels/panels/parcel_rows.h"
+#include "parcels/panels/parcel_header.h"
 #include "parcels/parcel_list.h"
-#include "ui/runtime/list_section.h"
 
 #include <QString>
 #include <optional>
 
+// U16V1E2, the Load event's total, and U18V1E2, the total to 0 before a reload:
+// parcel_header::LinesPanel.
 class WPARTIDAINMOBILIARIA
-    : public ListPanelOf<WPARTIDAINMOBILIARIA, parcel_rows::LineRow, QString, QString, qint16, qint16, qint16,
-                         qint32, QString, qint16, Money, Money> {
+    : public parcel_header::LinesPanel<WPARTIDAINMOBILIARIA, QString, QString, qint16, qint16, qint16, qint32,
+                                       QString, qint16, Money, Money> {
 public:
     WPARTIDAINMOBILIARIA();
 
-    Money total() const { return total_; }
     // The block the next "Agregar" stores into (0 until a line of this opening is stored).
     qint16 block() const { return entry_ ? entry_->block() : qint16(0); }
 
 protected:
-    void startEvent() override;   // U17V1E2
-    void refreshEvent() override; // U18V1E2: the total to 0 before a reload
-    void displayStep() override;
-    void exitEvent() override; // Escape and the close box: the blocks of this opening get their totals
+    void startEvent() override; // U17V1E2
+    void exitEvent() override;  // Escape and the close box: the blocks of this opening get their totals
     void Form_KeyDown(int& key, Qt::KeyboardModifiers shift) override;
 
 private:
@@ -50,12 +48,9 @@ private:
     bool removeLine(const parcel_rows::LineRow& r); // U13V1E2
     bool save();                                    // U14V1E2
     bool cancelEntry();                             // U15V1E2
-    void countLine(const parcel_rows::LineRow& r);  // U16V1E2: the Load event, the total
     void openLineForm(parcels::LineFormCall& call);
     DeedKey deedKey(); // of the arguments
 
     std::optional<parcels::ParcelEntry> entry_;
     bool finished_ = false; // closed by "Grabar" or "Cancelar"
-    Money total_;
-    bool totalOutOfRange_ = false; // the sum went beyond the amounts the system holds
 };

@@ -17,6 +17,7 @@
 #include "perceptions/panels/deed_entry_calls.h"
 #include "perceptions/panels/wbis.h"
 #include "reports/certificate_numbering.h"
+#include "ui/runtime/common_controls.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -88,8 +89,6 @@ ControlTable controls(Variant v) {
     const bool foreign = v == Variant::Foreign;
     const Buttons b = buttonsOf(v);
     const int dx = mod ? 30 : 0; // the modification panel's design lies 30 twips to the right
-    const FontSpec labels = look::labelFont();
-    const FontSpec courier = look::courier(9);
     const QColor darkBlue(0, 0, 192);
     const QColor blue = look::kTitleBlue;
     const QColor operationsBack(0x96, 0xB4, 0xD3);

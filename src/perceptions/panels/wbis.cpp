@@ -37,9 +37,7 @@ ControlTable controls() {
         box("Rect3", {6630, 195, 870, 1575}).fill(look::kButtonGrey).border(look::kDarkGrey),
         grid("ctrS5gs", {120, 120, 6390, 3015}).tab(0),
         pictureButton("Btn_cancel", {6750, 1050, 615, 615}, ".\\Cancelar2.jpg", "Cancelar").cancel().tab(1),
-        pictureButton("Btn_seleccionar", {6735, 300, 645, 645}, ".\\Seleccionar.jpg", "Selecciona")
-            .tip("Selecciona")
-            .tab(2),
+        columnButton("Btn_seleccionar", 6735, 300, ".\\Seleccionar.jpg", "Selecciona", "Selecciona").tab(2),
     };
 }
 

@@ -3,6 +3,7 @@
 #include "core/numbers.h"
 #include "core/texts.h"
 #include "ui/lists/qzdcjet.h"
+#include "ui/runtime/common_controls.h"
 #include "ui/runtime/filter_field.h"
 #include "ui/runtime/form_routines.h"
 #include "ui/runtime/main_form.h"
@@ -32,8 +33,6 @@ QList<ComboEntry> provinceEntries() {
 
 ControlTable controls() {
     using namespace ctl;
-    const FontSpec labels = look::sansBold(8.25);
-    const FontSpec courier = look::courier(9);
     return {
         image("bmp2", {0, 0, 6330, 2460}, ".\\fondonoval.JPG"),
         label("lbl1", {240, 285, 1200, 195}, "Código").font(labels),
@@ -44,11 +43,8 @@ ControlTable controls() {
         field(kName, {1500, 990, 3450, 285}).maxLength(30).font(courier).tab(1),
         label("lbl4", {240, 1410, 1200, 195}, "Cód. Postal").font(labels),
         field(kPostal, {1500, 1350, 1200, 285}).maxLength(10).font(courier).tab(2),
-        pictureButton("Btn_enter", {5430, 240, 645, 645}, ".\\Grabar.jpg", "Grabar").tip("Grabar").tab(3),
-        pictureButton("Btn_cancel", {5430, 1000, 645, 645}, ".\\Cancelar2.jpg", "Cancelar")
-            .cancel()
-            .tip("Cancelar")
-            .tab(4),
+        saveButton("Btn_enter", 5430, 240).tab(3),
+        cancelButton(5430, 1000).tab(4),
     };
 }
 

@@ -5,6 +5,7 @@
 #include "reference/panels/entry_fields.h"
 #include "reference/panels/reference_rows.h"
 #include "reference/panels/wqz00j0.h"
+#include "ui/runtime/common_controls.h"
 #include "ui/runtime/field_exit.h"
 #include "ui/runtime/main_form.h"
 
@@ -24,8 +25,6 @@ const QString kText = QStringLiteral("edtQZA167");
 
 ControlTable controls() {
     using namespace ctl;
-    const FontSpec labels = look::labelFont();
-    const FontSpec courier = look::courier(9);
     return {
         image("bmp1", {0, 0, 5145, 2880}, ".\\Noval3.jpg"),
         label("lbl2", {240, 300, 1200, 195}, "Periodo").font(labels),
@@ -38,11 +37,8 @@ ControlTable controls() {
         numberField(kDay, {1560, 1080, 420, 315}).maxLength(2).font(courier),
         label("lbl6", {240, 1560, 1200, 195}, "Fecha Venc.").font(labels),
         dateField(kDueDate, {1560, 1500, 1290, 315}).maxLength(10).font(courier).tab(0),
-        pictureButton("Grabo", {3720, 2040, 645, 645}, ".\\Grabar.jpg", "Grabar").tip("Grabar").tab(1),
-        pictureButton("Btn_cancel", {4395, 2040, 645, 645}, ".\\Cancelar2.jpg", "Cancelar")
-            .cancel()
-            .tip("Cancelar")
-            .tab(2),
+        saveButton("Grabo", 3720, 2040).tab(1),
+        cancelButton(4395, 2040).tab(2),
     };
 }
 

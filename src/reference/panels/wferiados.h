@@ -5,17 +5,16 @@
 //
 //     WFERIADOS::QZObjDsp();
 
+#include "reference/panels/entry_fields.h"
 #include "reference/reference_lists.h"
 #include "ui/runtime/list_section.h"
-
-class QLineEdit;
 
 class WFERIADOS : public ListPanelOf<WFERIADOS, reference::HolidayRow> {
 public:
     WFERIADOS();
 
-    qint16 yearFilter() const { return year_; }
-    qint16 monthFilter() const { return month_; }
+    qint16 yearFilter() const { return filter_.year(); }
+    qint16 monthFilter() const { return filter_.month(); }
     WorkGrid* grid() const { return list().grid(); }
 
 protected:
@@ -27,8 +26,5 @@ protected:
 private:
     bool importHolidays(); // Btnactualizar, "Actualizar"
 
-    QLineEdit* monthField_ = nullptr;
-    QLineEdit* yearField_ = nullptr;
-    qint16 year_ = 0;
-    qint16 month_ = 0;
+    reference::MonthYearFilter filter_;
 };

@@ -3,9 +3,7 @@
 #include "core/texts.h"
 #include "reference/panels/tlocalidad.h"
 #include "reference/reference_lists.h"
-#include "ui/runtime/filter_field.h"
-
-#include <QLineEdit>
+#include "ui/runtime/common_controls.h"
 
 using locality_list::LocalityRow;
 
@@ -17,8 +15,6 @@ const QString kSelect = QStringLiteral("Seleci");
 
 ControlTable controls() {
     using namespace ctl;
-    const FontSpec labels = look::sansBold(8.25);
-    const FontSpec courier = look::courier(9);
     const int buttons = 7860; // the left of the button column
     return {
         image("bmp2", {0, 0, 8685, 5625}, ".\\fondonoval.JPG"),
@@ -31,7 +27,7 @@ ControlTable controls() {
         columnButton("Btn_radir", buttons, 870, ".\\Radir1.bmp", "Nueva", "Nueva Localidad"),
         columnButton("Btn_modificar", buttons, 1560, ".\\Modificar2.jpg", "Modifica", "Modificar Localidad"),
         columnButton("Btn_refresh", buttons, 2250, ".\\Refrescar1.jpg", "Actualiza", "Actualizar Datos"),
-        columnButton("Btn_cancel", buttons, 2940, ".\\Cancelar2.jpg", "Cancelar", "Cancelar").cancel(),
+        cancelButton(buttons, 2940),
     };
 }
 
@@ -71,15 +67,14 @@ WLOCALIDAD::WLOCALIDAD()
                   ListSetup<LocalityRow>{
                       .grid = "ctrS14gs",
                       .columns = locality_list::localityColumns(),
-                      .walk = CursorWalk<LocalityRow>{.table = "LOCALIDAD",
-                                                      .index = "ILOC1",
-                                                      .passes =
-                                                          [this](const LocalityRow& r) {
-                                                              return reference::localityListed(
-                                                                  {r.code, r.province, r.name, r.postalCode},
-                                                                  filter_);
-                                                          }},
+                      .walk = CursorWalk<LocalityRow>{.table = "LOCALIDAD", .index = "ILOC1"},
                       .rowCount = RowCountField{kCount, "##0;-#0"},
+                      .filter = ListFilter<LocalityRow>{kFilter,
+                                                        [](const LocalityRow& r, const QString& filter) {
+                                                            return reference::localityListed(
+                                                                {r.code, r.province, r.name, r.postalCode},
+                                                                filter);
+                                                        }},
                       .actions = {
                           // U11V032: without a row it stays open.
                           {.button = "Seleci",
@@ -114,20 +109,8 @@ WLOCALIDAD::WLOCALIDAD()
         {.byEnter = false});
 }
 
-void WLOCALIDAD::afterLoad() {
-    filter_field::upperCaseAsTyped(control<QLineEdit>(kFilter));
-}
-
 void WLOCALIDAD::startEvent() {
     if (QWidget* b = control(kSelect)) b->setVisible(arg<1>() != 0);
-}
-
-void WLOCALIDAD::ReadChangedControl() {
-    if (filter_field::readFilter(control<QLineEdit>(kFilter), filter_)) setFilterChanged();
-}
-
-void WLOCALIDAD::displayStep() {
-    if (auto* e = control<QLineEdit>(kFilter); e && !e->hasFocus()) e->setText(filter_);
 }
 
 bool WLOCALIDAD::newLocality() {

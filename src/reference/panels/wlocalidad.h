@@ -36,14 +36,9 @@ public:
     using ListPanelOf::list;
 
 protected:
-    void afterLoad() override;
     void startEvent() override;
-    void ReadChangedControl() override;
-    void displayStep() override;
 
 private:
     bool newLocality();                                       // U12V032
     bool modifyLocality(const locality_list::LocalityRow& r); // U13V032
-
-    QString filter_;
 };

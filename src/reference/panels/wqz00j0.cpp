@@ -5,6 +5,7 @@
 #include "reference/panels/entry_fields.h"
 #include "reference/panels/reference_rows.h"
 #include "ui/lists/work_grid.h"
+#include "ui/runtime/common_controls.h"
 #include "ui/runtime/field_exit.h"
 
 #include <QEvent>
@@ -25,8 +26,6 @@ const QString kDatePicture = QStringLiteral("dd/mm/yyyy");
 
 ControlTable controls() {
     using namespace ctl;
-    const FontSpec labels = look::labelFont();
-    const FontSpec courier = look::courier(9);
     return {
         label("lbl1", {240, 180, 1200, 195}, "Año").font(labels),
         numberField(kYear, {1500, 120, 600, 315}).maxLength(4).font(courier).tab(0),

@@ -4,53 +4,43 @@
 #include "reference/panels/entry_fields.h"
 #include "reference/panels/tvenagente.h"
 #include "ui/lists/work_grid.h"
+#include "ui/runtime/common_controls.h"
 #include "ui/runtime/main_form.h"
 #include "ui/runtime/window_host.h"
 
 #include <QEvent>
-#include <QLineEdit>
 
 using reference::AgentRow;
 using reference::DueDateRow;
 
 namespace {
 
-const QString kMonth = QStringLiteral("edtQZVXmes");
-const QString kYear = QStringLiteral("edtQZVXano");
 const QString kCount = QStringLiteral("edtQZVXson");
 const QString kAgentsGrid = QStringLiteral("ctrS23gs");
 const QString kDueDatesGrid = QStringLiteral("ctrS8gs");
 
 ControlTable controls() {
     using namespace ctl;
-    const FontSpec labels = look::labelFont();
-    const FontSpec courier = look::courier(9);
-    return {
-        image("bmp1", {0, 0, 7020, 6870}, ".\\fondonoval.JPG"),
-        label("lbl2", {120, 240, 700, 195}, "Agente").font(labels),
-        grid(kAgentsGrid, {840, 180, 4920, 825}).tab(0),
-        label("lbl3", {120, 1200, 1000, 195}, "Filtrar por").font(labels),
-        label("lbl4", {1260, 1200, 400, 195}, "Mes").font(labels),
-        numberField(kMonth, {1680, 1140, 420, 315}).maxLength(2).font(courier).tab(1),
-        label("lbl5", {2340, 1200, 400, 195}, "Año").font(labels),
-        numberField(kYear, {2760, 1140, 600, 315}).maxLength(4).font(courier).tab(2),
-        grid(kDueDatesGrid, {120, 1620, 5760, 4065}).tab(3),
-        label("lbl6", {120, 5910, 900, 195}, "Cantidad").font(labels),
-        numberField(kCount, {1080, 5850, 600, 315}).readOnly().maxLength(4).font(courier),
-        pictureButton("Btn_modificar", {6150, 1620, 645, 645}, ".\\Modificar2.jpg", "Modificar")
-            .tip("Modificar Vencimiento")
-            .tab(4),
-        pictureButton("Btnactualizar", {6150, 2340, 645, 645}, ".\\Importar.jpg", "Importar")
-            .tip("Importa datos para actualizar vencimientos")
-            .tab(5),
-        pictureButton("Btn_refresh", {6150, 3060, 645, 645}, ".\\Refrescar1.jpg", "Refrescar")
-            .tip("Actualizar Datos")
-            .tab(6),
-        pictureButton("Btn_cancel", {6150, 3780, 645, 645}, ".\\Cancelar2.jpg", "Cancelar")
-            .cancel()
-            .tip("Cancel")
-            .tab(7),
-    };
+    return ControlTable{
+               image("bmp1", {0, 0, 7020, 6870}, ".\\fondonoval.JPG"),
+               label("lbl2", {120, 240, 700, 195}, "Agente").font(labels),
+               grid(kAgentsGrid, {840, 180, 4920, 825}).tab(0),
+           } +
+           reference::MonthYearFilter::controls(120, 1140, 3, 1) +
+           ControlTable{
+               grid(kDueDatesGrid, {120, 1620, 5760, 4065}).tab(3),
+               label("lbl6", {120, 5910, 900, 195}, "Cantidad").font(labels),
+               numberField(kCount, {1080, 5850, 600, 315}).readOnly().maxLength(4).font(courier),
+               columnButton("Btn_modificar", 6150, 1620, ".\\Modificar2.jpg", "Modificar",
+                            "Modificar Vencimiento")
+                   .tab(4),
+               columnButton("Btnactualizar", 6150, 2340, ".\\Importar.jpg", "Importar",
+                            "Importa datos para actualizar vencimientos")
+                   .tab(5),
+               columnButton("Btn_refresh", 6150, 3060, ".\\Refrescar1.jpg", "Refrescar", "Actualizar Datos")
+                   .tab(6),
+               cancelButton(6150, 3780, "Cancel").tab(7),
+           };
 }
 
 } // namespace
@@ -101,34 +91,35 @@ WVENCIMIENTOS::WVENCIMIENTOS()
                                    .walk = CursorWalk<AgentRow>{.table = "MAESTRO", .index = "IMAESTRO"},
                                    .paged = true});
     dueDates_ = std::make_unique<DueDateList>(
-        *this, ListSetup<DueDateRow>{
-                   .grid = kDueDatesGrid,
-                   .columns = reference::dueDateColumns(),
-                   // With a year filter, that year's rows only (with a month, that month's
-                   // rows of the due day), read by their range of IVENAGENTE.
-                   .walk = CursorWalk<DueDateRow>{
-                       .table = "VENAGENTE",
-                       .index = "IVENAGENTE",
-                       .from = [this] { return reference::dueDateSeek(dueDay_, year_, month_); },
-                       .inRange =
-                           [this](const DueDateRow& r) {
-                               return reference::dueDateInRange(r, dueDay_, year_, month_);
-                           },
-                       .passes =
-                           [this](const DueDateRow& r) {
-                               return reference::dueDateListed(r, dueDay_, year_, month_);
-                           }},
-                   .rowCount = RowCountField{kCount, reference::kYearPicture},
-                   // Under "A&cciones" in this order.
-                   .actions = {{.button = "Btnactualizar",
-                                .menu = "Actualizar",
-                                .onEmptyList = true,
-                                .run = [this](DueDateRow&) { return importDueDates(); }},
-                               {.button = "Btn_modificar",
-                                .menu = "Modificar",
-                                .reload = Reload::KeepPlace,
-                                .run = [this](DueDateRow& r) { return modifyDueDate(r); }}},
-               });
+        *this,
+        ListSetup<DueDateRow>{
+            .grid = kDueDatesGrid,
+            .columns = reference::dueDateColumns(),
+            // With a year filter, that year's rows only (with a month, that month's
+            // rows of the due day), read by their range of IVENAGENTE.
+            .walk = CursorWalk<DueDateRow>{
+                .table = "VENAGENTE",
+                .index = "IVENAGENTE",
+                .from = [this] { return reference::dueDateSeek(dueDay_, filter_.year(), filter_.month()); },
+                .inRange =
+                    [this](const DueDateRow& r) {
+                        return reference::dueDateInRange(r, dueDay_, filter_.year(), filter_.month());
+                    },
+                .passes =
+                    [this](const DueDateRow& r) {
+                        return reference::dueDateListed(r, dueDay_, filter_.year(), filter_.month());
+                    }},
+            .rowCount = RowCountField{kCount, reference::kYearPicture},
+            // Under "A&cciones" in this order.
+            .actions = {{.button = "Btnactualizar",
+                         .menu = "Actualizar",
+                         .onEmptyList = true,
+                         .run = [this](DueDateRow&) { return importDueDates(); }},
+                        {.button = "Btn_modificar",
+                         .menu = "Modificar",
+                         .reload = Reload::KeepPlace,
+                         .run = [this](DueDateRow& r) { return modifyDueDate(r); }}},
+        });
 }
 
 WVENCIMIENTOS::~WVENCIMIENTOS() = default;
@@ -142,13 +133,10 @@ WorkGrid* WVENCIMIENTOS::dueDatesGrid() const {
 }
 
 void WVENCIMIENTOS::afterLoad() {
-    monthField_ = control<QLineEdit>(kMonth);
-    yearField_ = control<QLineEdit>(kYear);
-    for (QLineEdit* f : {monthField_, yearField_})
-        QObject::connect(f, &QLineEdit::editingFinished, this, [this] {
-            ReadChangedControl();
-            showVariables();
-        });
+    filter_.find(*this, [this] {
+        ReadChangedControl();
+        showVariables();
+    });
     onClick(QStringLiteral("Btn_refresh"), [this] {
         askRefresh();
         Refresh();
@@ -170,17 +158,14 @@ void WVENCIMIENTOS::agentRowChanged(qint64 previousBookmark) {
 }
 
 void WVENCIMIENTOS::ReadChangedControl() {
-    const bool month = reference::readNumber(monthField_, 2, reference::kMonthPicture, month_);
-    const bool year = reference::readNumber(yearField_, 4, reference::kYearPicture, year_);
-    if (month || year) {
+    if (filter_.read()) {
         keepAgentRow_ = true;
         setFilterChanged();
     }
 }
 
 void WVENCIMIENTOS::displayStep() {
-    reference::showNumber(monthField_, month_, reference::kMonthPicture);
-    reference::showNumber(yearField_, year_, reference::kYearPicture);
+    filter_.show();
 }
 
 void WVENCIMIENTOS::Form_KeyDown(int& key, Qt::KeyboardModifiers shift) {

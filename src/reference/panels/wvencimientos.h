@@ -8,10 +8,9 @@
 //
 //     WVENCIMIENTOS::QZObjDsp();
 
+#include "reference/panels/entry_fields.h"
 #include "reference/panels/reference_rows.h"
 #include "ui/runtime/list_section.h"
-
-class QLineEdit;
 
 class WVENCIMIENTOS : public QzPanelOf<WVENCIMIENTOS> {
 public:
@@ -19,8 +18,8 @@ public:
     ~WVENCIMIENTOS() override;
 
     qint16 dueDayFilter() const { return dueDay_; }
-    qint16 yearFilter() const { return year_; }
-    qint16 monthFilter() const { return month_; }
+    qint16 yearFilter() const { return filter_.year(); }
+    qint16 monthFilter() const { return filter_.month(); }
     WorkGrid* agentsGrid() const;
     WorkGrid* dueDatesGrid() const;
 
@@ -41,10 +40,7 @@ private:
 
     std::unique_ptr<AgentList> agents_;
     std::unique_ptr<DueDateList> dueDates_;
-    QLineEdit* monthField_ = nullptr;
-    QLineEdit* yearField_ = nullptr;
+    reference::MonthYearFilter filter_;
     qint16 dueDay_ = 0;
-    qint16 year_ = 0;
-    qint16 month_ = 0;
     bool keepAgentRow_ = false; // a changed filter reloads the due dates under the same agent
 };

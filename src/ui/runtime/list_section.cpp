@@ -8,6 +8,7 @@
 #include "ui/lists/work_grid.h"
 #include "ui/lists/work_list.h"
 #include "ui/runtime/app_state.h"
+#include "ui/runtime/filter_field.h"
 #include "ui/runtime/main_form.h"
 
 #include <QAbstractButton>
@@ -180,6 +181,7 @@ void ListSectionBase::afterLoad() {
     // A name the control table does not have is a programming error.
     if (!grid_) qCritical("%s: no grid named %s", qPrintable(panel().panelName()), qPrintable(gridName_));
     Q_ASSERT(grid_);
+    if (!filterField_.isEmpty()) filter_field::upperCaseAsTyped(panel().findChild<QLineEdit*>(filterField_));
     for (int i = 0; i < actions_.size(); ++i) {
         const Action& a = actions_[i];
         if (auto* b = panel().findChild<QAbstractButton*>(a.button))
@@ -224,6 +226,16 @@ void ListSectionBase::reload(bool keepPlace) {
             ++column;
         grid_->setCurrentCell(0, column);
     }
+}
+
+bool ListSectionBase::readFilter() {
+    if (filterField_.isEmpty()) return false;
+    return filter_field::readFilter(panel().findChild<QLineEdit*>(filterField_), filterText_);
+}
+
+void ListSectionBase::display() {
+    if (filterField_.isEmpty()) return;
+    if (auto* e = panel().findChild<QLineEdit*>(filterField_); e && !e->hasFocus()) e->setText(filterText_);
 }
 
 bool ListSectionBase::hasCurrentRow() const {

@@ -62,6 +62,11 @@
 //   hands the row back the same way, within the frame of the actions; with `byEnter` false
 //   only such an action chooses.
 // - Help: F1 on a column named in `helpTopics` asks for help with that topic.
+// - Name filter: the field named in `filter` turns the letters upper case as they are typed;
+//   its text is read with the changed controls (ListPanelOf::ReadChangedControl), and a text
+//   that changed (trailing blanks aside) reloads the list at the next refresh, listing only
+//   the rows that pass the filter's rule. The field shows the filter again whenever it does
+//   not have the focus.
 
 #include "data/row_columns.h"
 #include "ui/lists/grid_styles.h"
@@ -120,6 +125,13 @@ struct PickRow {
     template <class Row> bool operator()(Row&) const { return false; }
 };
 
+// The name filter of a list: the entry field the user types it in, and the rule a row
+// passes with the filter's text (upper case, as typed; empty: every row should pass).
+template <class Row> struct ListFilter {
+    QString control;
+    std::function<bool(const Row&, const QString& filter)> passes;
+};
+
 // The control that shows the number of rows loaded, and the picture of that number.
 struct RowCountField {
     QString control;
@@ -140,6 +152,7 @@ template <class Row> struct ListSetup {
     bool paged = false;                              // walks only: a page of 100 rows at a time
     bool loadsTheRest = false;                       // paged: the rest loads by itself (WorkList)
     std::optional<RowCountField> rowCount = {};      // the row count beside the list, if any
+    std::optional<ListFilter<Row>> filter = {};      // the name filter above the list, if any
     std::function<void(Row&)> loadEvent = {};        // every row that passes, before it is added
     std::function<void()> loaded = {};               // every row loaded (after a reload's last stretch)
     std::function<RowStyle(const Row&)> styles = {}; // the row's cell styles (row colours)
@@ -168,6 +181,11 @@ public:
     // Picker mode: hands the current row back and closes as Enter does; false when the list
     // does not choose by Enter.
     bool choose();
+    // The name filter as last read (upper case); empty when the list has none.
+    const QString& filterText() const { return filterText_; }
+    // Reads the filter field; true when its text changed (trailing blanks aside): the list
+    // wants a reload.
+    bool readFilter();
 
 protected:
     ListSectionBase(QzPanel& panel, QString gridName, QList<WorkColumn> columns, bool paged,
@@ -193,6 +211,7 @@ protected:
         picking_ = how;
     }
     bool isPicker() const { return bool(picker_); }
+    void setFilterField(QString control) { filterField_ = std::move(control); }
 
     // The typed row variables.
     virtual void setRowVariables(const WorkRow& values) = 0;
@@ -204,6 +223,7 @@ protected:
     void bind() override;
     void readRow() override { readCurrentRow(); }
     void blank() override { clearRowVariables(); }
+    void display() override;
     bool enter() override;
     QString helpTopic() const override;
     void close() override;
@@ -226,6 +246,8 @@ private:
     Picking picking_;
     bool loadsTheRest_ = false;
     std::function<void()> loaded_;
+    QString filterField_;
+    QString filterText_;
 };
 
 namespace list_sources {
@@ -247,6 +269,10 @@ public:
                           setup.helpTopics),
           columns_(std::move(setup.columns)), loadEvent_(std::move(setup.loadEvent)) {
         setLoadsTheRest(setup.loadsTheRest, std::move(setup.loaded));
+        if (setup.filter) {
+            setFilterField(setup.filter->control);
+            filter_ = std::move(setup.filter->passes);
+        }
         if (setup.walk) {
             CursorWalk<Row> w = *setup.walk;
             setSource(list_sources::cursorWalk(w.table, w.index, w.from, columns_.baseFields(),
@@ -306,12 +332,14 @@ private:
     RowColumns<Row> columns_;
     std::vector<int> places_;
     std::function<void(Row&)> loadEvent_;
+    std::function<bool(const Row&, const QString&)> filter_;
     Row row_{};
 };
 
 template <class Row>
 void ListSection<Row>::keep(Row& r, const std::function<bool(const Row&)>& passes, WorkList& list) {
     if (passes && !passes(r)) return;
+    if (filter_ && !filter_(r, filterText())) return;
     if (loadEvent_) loadEvent_(r);
     // The Load event asked the panel to close: the load ends at once.
     if (isClosing()) return list.requestClose();
@@ -325,6 +353,11 @@ protected:
         : QzPanelOf<Derived, Args...>(std::move(setup)), list_(*this, std::move(list)) {}
     ListSection<Row>& list() { return list_; }
     const ListSection<Row>& list() const { return list_; }
+    // The list's name filter is one of the changed controls: a panel that reads others
+    // calls this too.
+    void ReadChangedControl() override {
+        if (list_.readFilter()) this->setFilterChanged();
+    }
 
 private:
     ListSection<Row> list_;
