@@ -4,6 +4,7 @@
 #include "agents/refusals.h"
 #include "data/app_database.h"
 #include "data/cursor.h"
+#include "data/layout_keys.h"
 
 #include <optional>
 
@@ -89,7 +90,8 @@ db::WriteState insertAs(db::Database& d, qint16 number, const PGRABAPADRON_MOD::
 
 // The deed headers that name the taxpayer; nothing, with `state` set, on failure.
 std::optional<qint64> deedsNaming(db::Database& d, qint16 number, db::WriteState& state) {
-    db::Statement st(d, QStringLiteral("SELECT COUNT(*) FROM PERCABE WHERE PCabPadNro = ?1"));
+    db::Statement st(
+        d, QStringLiteral("SELECT COUNT(*) FROM PERCABE WHERE %1 = ?1").arg(db::deed_fields::kTaxpayer));
     st.bind(1, int(number));
     if (!st.next()) {
         state = db::WriteState::from(st.error());

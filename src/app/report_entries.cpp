@@ -19,11 +19,7 @@ void install() {
         [](QString& agent, qint32& number, qint16& year, qint16& sequence, bool& output) {
             output = RCONSTANCIA_MOD::Execute(agent, number, year, sequence, windowHost());
         });
-    deed_list::markCertificatePrinted.install(
-        [](QString& agent, qint16& year, qint16& bis, qint32& number, QString& protocol, qint16& sequence) {
-            // A mark that cannot be written leaves the next print an "Original": nothing to tell.
-            PACTUALCONSTANCIA_MOD::Execute(agent, year, bis, number, protocol, sequence);
-        });
+    deed_list::markCertificatePrinted.install([](DeedKey& deed) { PACTUALCONSTANCIA_MOD::Execute(deed); });
     // The declarations' panels: the operations detail and the sworn declaration of a
     // declaration, the advance-payment voucher of a deed. Each asks for the device itself.
     declaration_calls::operationsDetail.install(
@@ -35,9 +31,7 @@ void install() {
             RDDJJ_MOD::Execute(agent, year, month, sequence, windowHost());
         });
     declaration_calls::advancePaymentVoucher.install(
-        [](QString& agent, QString& protocol, qint32& number, qint16& year, qint16& bis, qint16& sequence) {
-            RPAGOADELANTADO_MOD::Execute(agent, protocol, number, year, bis, sequence, windowHost());
-        });
+        [](DeedKey& deed) { RPAGOADELANTADO_MOD::Execute(deed, windowHost()); });
 }
 
 } // namespace ReportEntries

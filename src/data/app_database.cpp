@@ -1,6 +1,7 @@
 #include "data/app_database.h"
 
 #include "data/layout.h"
+#include "data/layout_keys.h"
 #include "data/version.h"
 
 #include <QDir>
@@ -15,18 +16,26 @@ Database* g_app = nullptr;
 std::unique_ptr<Database> g_owned;
 
 // The core tables and their key columns, which every database of this application has
-// held since its first version (the upgrade adds none of them).
+// held since its first version (the upgrade adds none of them; the deed key's sequence
+// came later).
 struct CoreTable {
-    const char* table;
-    std::initializer_list<const char*> columns;
+    QString table;
+    QStringList columns;
 };
-const CoreTable kCoreTables[] = {
-    {"SISTEMA", {"SistemaNro", "SistemaVs", "SistemaFecAct", "SistemaDescrip"}},
-    {"MAESTRO", {"MaeAgente"}},
-    {"DECLARA", {"MaeAgente", "DecAno", "DecMes", "DecSec"}},
-    {"PERCABE", {"MaeAgente", "PCabEsPro", "PCabEsNro", "PCabEsAno", "PCabEsBis"}},
-    {"PERDETA", {"PDetNro", "MaeAgente", "PCabEsPro", "PCabEsNro", "PCabEsAno", "PCabEsBis"}},
-};
+const std::vector<CoreTable>& coreTables() {
+    using namespace deed_fields;
+    static const std::vector<CoreTable> tables{
+        {QStringLiteral("SISTEMA"),
+         {QStringLiteral("SistemaNro"), QStringLiteral("SistemaVs"), QStringLiteral("SistemaFecAct"),
+          QStringLiteral("SistemaDescrip")}},
+        {QStringLiteral("MAESTRO"), {kAgent}},
+        {QStringLiteral("DECLARA"),
+         {kAgent, QStringLiteral("DecAno"), QStringLiteral("DecMes"), QStringLiteral("DecSec")}},
+        {QStringLiteral("PERCABE"), {kAgent, kProtocol, kNumber, kYear, kBis}},
+        {QStringLiteral("PERDETA"), {QStringLiteral("PDetNro"), kAgent, kProtocol, kNumber, kYear, kBis}},
+    };
+    return tables;
+}
 
 QString refusedMessage(const QString& path) {
     return QStringLiteral("El archivo %1 no es una base de datos de este aplicativo. No se modificó.")
@@ -243,9 +252,9 @@ bool isAppDatabaseFile(const QString& path, QString& message) {
         return false;
     }
     // Ours when the core tables hold their key columns.
-    for (const CoreTable& t : kCoreTables) {
+    for (const CoreTable& t : coreTables()) {
         Statement st(db, QStringLiteral("SELECT name FROM pragma_table_info(?1)"));
-        st.bind(1, QString::fromLatin1(t.table));
+        st.bind(1, t.table);
         QStringList have;
         while (st.next())
             have << st.text(0);
@@ -253,8 +262,8 @@ bool isAppDatabaseFile(const QString& path, QString& message) {
             message = st.error().number == ErrRecordLocked ? lockedMessage(path) : damagedMessage(path);
             return false;
         }
-        for (const char* c : t.columns) {
-            if (!have.contains(QString::fromLatin1(c), Qt::CaseInsensitive)) {
+        for (const QString& c : t.columns) {
+            if (!have.contains(c, Qt::CaseInsensitive)) {
                 message = refusedMessage(path);
                 return false;
             }

@@ -2,25 +2,20 @@
 
 #include "deeds/deed_store.h"
 
-#include <utility>
-
 namespace {
 
 // Sets the three annulment marks of a deed (its lines with PDetNro above 0, its
 // header, its certificates) to the given values in one transaction.
 DeedWriteState setMarks(const DeedKey& key, int lineMark, const QString& headerMark, int certificateMark) {
     const QString& where = deed_store::kKeyCondition;
-    const std::pair<QString, QVariant> marks[] = {
-        {QStringLiteral("UPDATE PERDETA SET PDetAnula = ?7 WHERE ") + where +
-             QStringLiteral(" AND PDetNro > 0"),
-         lineMark},
-        {QStringLiteral("UPDATE PERCABE SET PCabAnula = ?7 WHERE ") + where, headerMark},
-        {QStringLiteral("UPDATE CONSTANCIA SET ConstaAnu = ?7 WHERE ") + where, certificateMark},
-    };
+    const QString lines = QStringLiteral("UPDATE PERDETA SET PDetAnula = ?7 WHERE ") + where +
+                          QStringLiteral(" AND PDetNro > 0");
+    const QString certificates = QStringLiteral("UPDATE CONSTANCIA SET ConstaAnu = ?7 WHERE ") + where;
     return deed_store::runWriteStep([&](db::Database& d) {
         db::Error error;
-        for (const auto& [sql, mark] : marks)
-            if (!deed_store::execForKey(d, sql, key, error, {mark})) break;
+        if (deed_store::execForKey(d, lines, key, error, {lineMark}) &&
+            !(error = deed_store::setAnnulmentMark(d, key, headerMark)))
+            deed_store::execForKey(d, certificates, key, error, {certificateMark});
         return DeedWriteState::from(error);
     });
 }
@@ -29,23 +24,17 @@ DeedWriteState setMarks(const DeedKey& key, int lineMark, const QString& headerM
 
 namespace PGRABAESCANULADA_MOD {
 
-DeedWriteState Execute(const QString& agent, const qint16& year, const qint16& bis, const qint32& number,
-                       const QString& protocol, const qint16& sequence, const QzDate& date,
-                       const qint16& declarationYear, const qint16& declarationMonth,
-                       const qint16& declarationSequence) {
-    const DeedKey key = DeedKey::inProcedureOrder(agent, year, bis, number, protocol, sequence);
+DeedWriteState Execute(const DeedKey& key, const QzDate& date, const qint16& declarationYear,
+                       const qint16& declarationMonth, const qint16& declarationSequence) {
     return deed_store::runHeaderStep(key, [&](deed_store::HeaderCursor& header, bool found, int lineCount) {
         if (found) {
             if (!header.edit()) return DeedWriteState::from(header.error());
-            header.set(QStringLiteral("PCabPadCuit"), Money());
-            header.set(QStringLiteral("PCabPadNom"), QString());
-            header.set(QStringLiteral("PCabPadNro"), 0);
-            header.set(QStringLiteral("PCabTotalSel"), Money());
+            deed_store::setTaxpayerAndTotal(header, {}, Money());
         } else {
             deed_store::addHeader(header, key, declarationYear, declarationMonth, declarationSequence);
         }
         deed_store::setDeedDate(header, date, lineCount);
-        header.set(QStringLiteral("PCabAnula"), QStringLiteral("S"));
+        deed_store::setAnnulled(header);
         header.update();
         return DeedWriteState::from(header.error());
     });
@@ -59,22 +48,12 @@ DeedWriteState Execute(const DeedKey& key) {
     return setMarks(key, 1, QStringLiteral("S"), 1);
 }
 
-DeedWriteState Execute(const QString& agent, const qint16& year, const qint16& bis, const qint32& number,
-                       const QString& protocol, const qint16& sequence) {
-    return Execute(DeedKey::inProcedureOrder(agent, year, bis, number, protocol, sequence));
-}
-
 } // namespace PANULAESCRITURA_MOD
 
 namespace PACTIVAESCRITURA_MOD {
 
 DeedWriteState Execute(const DeedKey& key) {
     return setMarks(key, 0, QString(""), 0);
-}
-
-DeedWriteState Execute(const QString& agent, const qint16& year, const qint16& bis, const qint32& number,
-                       const QString& protocol, const qint16& sequence) {
-    return Execute(DeedKey::inProcedureOrder(agent, year, bis, number, protocol, sequence));
 }
 
 } // namespace PACTIVAESCRITURA_MOD

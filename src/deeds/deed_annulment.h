@@ -16,10 +16,8 @@ namespace PGRABAESCANULADA_MOD {
 // taxpayer and the total are cleared. A header that does not exist is inserted
 // so, with the declaration given. The lines and certificates are marked by
 // PANULAESCRITURA_MOD, which the caller runs next. One transaction.
-DeedWriteState Execute(const QString& agent, const qint16& year, const qint16& bis, const qint32& number,
-                       const QString& protocol, const qint16& sequence, const QzDate& date,
-                       const qint16& declarationYear, const qint16& declarationMonth,
-                       const qint16& declarationSequence);
+DeedWriteState Execute(const DeedKey& key, const QzDate& date, const qint16& declarationYear,
+                       const qint16& declarationMonth, const qint16& declarationSequence);
 
 } // namespace PGRABAESCANULADA_MOD
 
@@ -28,8 +26,6 @@ namespace PANULAESCRITURA_MOD {
 // Marks the deed's operation lines (PDetAnula 1), its header (PCabAnula "S") and
 // its collection certificates (ConstaAnu 1) annulled, all or nothing. A missing
 // header leaves the lines and certificates that exist marked all the same.
-DeedWriteState Execute(const QString& agent, const qint16& year, const qint16& bis, const qint32& number,
-                       const QString& protocol, const qint16& sequence);
 DeedWriteState Execute(const DeedKey& key);
 
 } // namespace PANULAESCRITURA_MOD
@@ -38,8 +34,6 @@ namespace PACTIVAESCRITURA_MOD {
 
 // Takes the three marks of PANULAESCRITURA_MOD back (PDetAnula 0, PCabAnula
 // empty, ConstaAnu 0), all or nothing. Every other column stays as it is.
-DeedWriteState Execute(const QString& agent, const qint16& year, const qint16& bis, const qint32& number,
-                       const QString& protocol, const qint16& sequence);
 DeedWriteState Execute(const DeedKey& key);
 
 } // namespace PACTIVAESCRITURA_MOD

@@ -24,9 +24,4 @@ DeedWriteState Execute(const DeedKey& key) {
     });
 }
 
-DeedWriteState Execute(const QString& agent, const qint16& year, const qint16& bis, const qint32& number,
-                       const QString& protocol, const qint16& sequence) {
-    return Execute(DeedKey::inProcedureOrder(agent, year, bis, number, protocol, sequence));
-}
-
 } // namespace PELIMINAESCRITURA_MOD

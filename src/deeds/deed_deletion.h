@@ -13,8 +13,6 @@ namespace PELIMINAESCRITURA_MOD {
 // real-estate parcel blocks with their lines (PPadLin above 0), all or nothing.
 // Collection certificates are not touched. A key with nothing stored changes
 // nothing.
-DeedWriteState Execute(const QString& agent, const qint16& year, const qint16& bis, const qint32& number,
-                       const QString& protocol, const qint16& sequence);
 DeedWriteState Execute(const DeedKey& key);
 
 } // namespace PELIMINAESCRITURA_MOD

@@ -19,13 +19,6 @@ DeedWriteState Execute(const DeedKey& key, qint16 declarationYear, qint16 declar
     });
 }
 
-DeedWriteState Execute(const QString& agent, const qint16& year, const qint16& bis, const qint32& number,
-                       const QString& protocol, const qint16& sequence, const qint16& declarationYear,
-                       const qint16& declarationMonth, const qint16& declarationSequence) {
-    return Execute(DeedKey::inProcedureOrder(agent, year, bis, number, protocol, sequence), declarationYear,
-                   declarationMonth, declarationSequence);
-}
-
 DeedWriteState ExecuteNumbered(DeedKey& key, qint16 declarationYear, qint16 declarationMonth,
                                qint16 declarationSequence) {
     DeedKey numbered = key;
@@ -48,14 +41,13 @@ DeedWriteState ExecuteNumbered(DeedKey& key, qint16 declarationYear, qint16 decl
 
 namespace PTRAEPERCE_MOD {
 
-bool Execute(const QString& agent, const qint16& year, const qint16& bis, const qint32& number,
-             const QString& protocol, const qint16& sequence, QzDate& date, Money& cuit, qint16& taxpayer) {
-    deed_store::HeaderCursor header(deed_store::database());
-    const DeedKey key = DeedKey::inProcedureOrder(agent, year, bis, number, protocol, sequence);
-    if (!header.isOpen() || !header.find(key.values())) return false;
-    date = header.date(QStringLiteral("PCabFecha"));
-    cuit = header.money(QStringLiteral("PCabPadCuit"));
-    taxpayer = header.int16(QStringLiteral("PCabPadNro"));
+bool Execute(const DeedKey& key, QzDate& date, Money& cuit, qint16& taxpayer) {
+    db::Error error;
+    const auto header = deed_store::readHeader(deed_store::database(), key, error);
+    if (!header) return false;
+    date = header->date;
+    cuit = header->cuit;
+    taxpayer = header->taxpayer;
     return true;
 }
 
@@ -84,24 +76,13 @@ DeedWriteState Execute(const DeedKey& key, const SaveData& data, qint16 deleteFl
             }
             if (!header.edit()) return DeedWriteState::from(header.error());
             deed_store::setDeedDate(header, data.date, lineCount);
-            header.set(QStringLiteral("PCabPadCuit"), data.cuit);
-            header.set(QStringLiteral("PCabPadNom"), data.name);
-            header.set(QStringLiteral("PCabPadNro"), int(data.taxpayer));
-            header.set(QStringLiteral("PCabTotalSel"), data.total);
+            deed_store::setTaxpayerAndTotal(header, {data.taxpayer, data.cuit, data.name}, data.total);
             header.update();
             return DeedWriteState::from(header.error());
         });
     // Shown once the write lock is given back, so other users do not wait on the box.
     if (noLines) Msg::box(QStringLiteral("No tiene Operaciones Grabadas!"), Msg::Information);
     return state;
-}
-
-DeedWriteState Execute(const QString& agent, const qint16& year, const qint16& bis, const qint32& number,
-                       const QString& protocol, const qint16& sequence, const QzDate& date, const Money& cuit,
-                       const QString& name, const qint16& taxpayer, const Money& total,
-                       const qint16& deleteFlag) {
-    return Execute(DeedKey::inProcedureOrder(agent, year, bis, number, protocol, sequence),
-                   SaveData{date, cuit, name, taxpayer, total}, deleteFlag);
 }
 
 } // namespace PACTUALCABECERA_MOD
@@ -119,8 +100,7 @@ DeedWriteState storeLineCountAndTotal(const DeedKey& key) {
         if (!st.next()) return DeedWriteState::from(st.error());
         const Money total = Money::fromRaw(st.int64(0));
         if (!header.edit()) return DeedWriteState::from(header.error());
-        header.set(QStringLiteral("PCabCantOper"), lineCount);
-        header.set(QStringLiteral("PCabTotalSel"), total);
+        deed_store::setLinesAndTotal(header, lineCount, total);
         header.update();
         return DeedWriteState::from(header.error());
     });

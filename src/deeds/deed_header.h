@@ -15,9 +15,6 @@ namespace PGRABACABECERA_MOD {
 // nothing else. A key that already exists is refused (3022, "Ya existe el
 // registro") and the stored row is left exactly as it was: the header belongs to
 // whoever stored it first.
-DeedWriteState Execute(const QString& agent, const qint16& year, const qint16& bis, const qint32& number,
-                       const QString& protocol, const qint16& sequence, const qint16& declarationYear,
-                       const qint16& declarationMonth, const qint16& declarationSequence);
 DeedWriteState Execute(const DeedKey& key, qint16 declarationYear, qint16 declarationMonth,
                        qint16 declarationSequence);
 
@@ -36,8 +33,7 @@ namespace PTRAEPERCE_MOD {
 // Reads the deed date, the taxpayer's CUIT and the taxpayer number of a header.
 // When the header does not exist the outputs keep what the caller passed and
 // the result is false.
-bool Execute(const QString& agent, const qint16& year, const qint16& bis, const qint32& number,
-             const QString& protocol, const qint16& sequence, QzDate& date, Money& cuit, qint16& taxpayer);
+bool Execute(const DeedKey& key, QzDate& date, Money& cuit, qint16& taxpayer);
 
 } // namespace PTRAEPERCE_MOD
 
@@ -61,10 +57,6 @@ struct SaveData {
 // write transaction.
 // When the deed has no line, the header is removed if `deleteFlag` is 1 (kept
 // otherwise) and "No tiene Operaciones Grabadas!" is shown.
-DeedWriteState Execute(const QString& agent, const qint16& year, const qint16& bis, const qint32& number,
-                       const QString& protocol, const qint16& sequence, const QzDate& date, const Money& cuit,
-                       const QString& name, const qint16& taxpayer, const Money& total,
-                       const qint16& deleteFlag);
 DeedWriteState Execute(const DeedKey& key, const SaveData& data, qint16 deleteFlag);
 
 } // namespace PACTUALCABECERA_MOD

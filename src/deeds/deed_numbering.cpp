@@ -5,23 +5,6 @@
 
 namespace PTRAEULTNROESCRITURA_MOD {
 
-namespace {
-
-// The highest bis number of one deed number; nothing, with `error` set, when unreadable.
-std::optional<qint16> highestBis(db::Database& d, const QString& agent, qint16 year, const QString& protocol,
-                                 qint32 number, db::Error& error) {
-    db::Statement st(d, QStringLiteral("SELECT MAX(PCabEsBis) FROM PERCABE WHERE MaeAgente = ?1 AND "
-                                       "PCabEsPro = ?2 AND PCabEsAno = ?3 AND PCabEsNro = ?4"));
-    st.bindAll({agent, protocol, year, number});
-    if (!st.next()) {
-        error = st.error();
-        return std::nullopt;
-    }
-    return qint16(st.int64(0));
-}
-
-} // namespace
-
 DeedWriteState Execute(const QString& agent, const qint16& year, const QString& protocol, qint16& deedYear,
                        qint32& number, const qint16& bisFlag, qint16& bis) {
     deedYear = year;
@@ -35,7 +18,7 @@ DeedWriteState Execute(const QString& agent, const qint16& year, const QString& 
         bis = 1;
         return DeedWriteState::done();
     }
-    const auto lastBis = highestBis(d, agent, year, protocol, *highest, error);
+    const auto lastBis = deed_store::highestBis(d, agent, year, protocol, *highest, error);
     if (!lastBis) return DeedWriteState::from(error);
     number = *highest;
     bis = qint16(*lastBis + 1);
@@ -62,11 +45,6 @@ DeedWriteState Execute(const DeedKey& key, qint16& flag) {
     if (header.error()) return DeedWriteState::from(header.error());
     flag = found ? 1 : 0;
     return DeedWriteState::done();
-}
-
-DeedWriteState Execute(const QString& agent, const QString& protocol, const qint16& year,
-                       const qint32& number, const qint16& bis, const qint16& sequence, qint16& flag) {
-    return Execute(DeedKey::inCheckOrder(agent, protocol, year, number, bis, sequence), flag);
 }
 
 } // namespace PCHEQUEANROESCRITURA_MOD

@@ -36,8 +36,6 @@ namespace PCHEQUEANROESCRITURA_MOD {
 
 // `flag` becomes 1 when a header with exactly this key exists, else 0 (also when the
 // table cannot be read: the result then says why).
-DeedWriteState Execute(const QString& agent, const QString& protocol, const qint16& year,
-                       const qint32& number, const qint16& bis, const qint16& sequence, qint16& flag);
 DeedWriteState Execute(const DeedKey& key, qint16& flag);
 
 } // namespace PCHEQUEANROESCRITURA_MOD

@@ -10,19 +10,21 @@ namespace deed_store {
 
 namespace {
 
-// The order of IPERCABE over headers aliased h.
-const QString kKeyOrder =
-    QStringLiteral(" ORDER BY h.PCabEsPro, h.PCabEsNro, h.PCabEsAno, h.PCabEsBis, h.PCABESSEC");
+// The deed key's columns, in table order (built at first use: the statements of other
+// files' statics are built from it).
+const QStringList& keyFields() {
+    static const QStringList fields{field::kAgent, field::kProtocol, field::kNumber,
+                                    field::kYear,  field::kBis,      field::kSequence};
+    return fields;
+}
 
-// The deed key's columns, in table order.
-const QStringList kKeyFields{QStringLiteral("MaeAgente"), QStringLiteral("PCabEsPro"),
-                             QStringLiteral("PCabEsNro"), QStringLiteral("PCabEsAno"),
-                             QStringLiteral("PCabEsBis"), QStringLiteral("PCabEsSec")};
+// The order of IPERCABE over headers aliased h.
+const QString kKeyOrder = QStringLiteral(" ORDER BY ") + keyOrder(QStringLiteral("h"));
 
 // The key of the current row of a cursor or statement that reads the key's columns first.
 DeedKey keyAt(const db::Cursor& row) {
-    return DeedKey{row.text(kKeyFields[0]),  row.text(kKeyFields[1]),  row.int32(kKeyFields[2]),
-                   row.int16(kKeyFields[3]), row.int16(kKeyFields[4]), row.int16(kKeyFields[5])};
+    return DeedKey{row.text(field::kAgent), row.text(field::kProtocol), row.int32(field::kNumber),
+                   row.int16(field::kYear), row.int16(field::kBis),     row.int16(field::kSequence)};
 }
 DeedKey keyAt(const db::Statement& row) {
     return DeedKey{row.text(0),          row.text(1),          qint32(row.int64(2)),
@@ -31,7 +33,7 @@ DeedKey keyAt(const db::Statement& row) {
 
 // The key's and the header's columns for a SELECT over headers aliased h.
 QString headerSelectList() {
-    QStringList fields = kKeyFields + headerColumns().baseFields();
+    QStringList fields = keyFields() + headerColumns().baseFields();
     for (QString& f : fields)
         f.prepend(QStringLiteral("h."));
     return fields.join(QStringLiteral(", "));
@@ -91,29 +93,50 @@ const QString kKeyCondition =
     QStringLiteral("MaeAgente = ?1 AND PCabEsPro = ?2 AND PCabEsNro = ?3 AND PCabEsAno = ?4 AND "
                    "PCabEsBis = ?5 AND PCabEsSec = ?6");
 
+QString keyCondition(const QString& alias) {
+    QStringList terms;
+    for (qsizetype i = 0; i < keyFields().size(); ++i)
+        terms << QStringLiteral("%1.%2 = ?%3").arg(alias, keyFields()[i]).arg(i + 1);
+    return terms.join(QStringLiteral(" AND "));
+}
+
+QString keyJoin(const QString& a, const QString& b) {
+    QStringList terms;
+    for (const QString& f : keyFields())
+        terms << QStringLiteral("%2.%1 = %3.%1").arg(f, b, a);
+    return terms.join(QStringLiteral(" AND "));
+}
+
+QString keyOrder(const QString& alias) {
+    QStringList columns;
+    for (const QString& f : keyFields().mid(1))
+        columns << alias + u'.' + f;
+    return columns.join(QStringLiteral(", "));
+}
+
 const RowColumns<DeedHeaderRow>& headerColumns() {
     using R = DeedHeaderRow;
     static const RowColumns<R> columns{
-        column(&R::declarationYear, "DecAno", "", 0),
-        column(&R::declarationMonth, "DecMes", "", 0),
-        column(&R::declarationSeq, "DecSec", "", 0),
-        column(&R::date, "PCabFecha", "", 0),
-        column(&R::dateMonth, "PCabMes", "", 0),
-        column(&R::dateYear, "PCabAno", "", 0),
-        column(&R::total, "PCabTotalSel", "", 0),
-        column(&R::lineCount, "PCabCantOper", "", 0),
-        column(&R::annulled, "PCabAnula", "", 0),
-        column(&R::storedOn, "PCabFecGraba", "", 0),
-        column(&R::printed, "PCabImpreso", "", 0),
-        column(&R::voucher, "PCabBoleta", "", 0),
-        column(&R::voucherPaidOn, "PCabBolFPago", "", 0),
-        column(&R::settlementNumber, "PCabBolNLiq", "", 0),
-        column(&R::settlementYear, "PCabBolALiq", "", 0),
-        column(&R::certificateNumber, "PCabNroCons", "", 0),
-        column(&R::certificateYear, "PCabAnoCons", "", 0),
-        column(&R::taxpayer, "PCabPadNro", "", 0),
-        column(&R::cuit, "PCabPadCuit", "", 0),
-        column(&R::name, "PCabPadNom", "", 0),
+        column(&R::declarationYear, field::kDeclarationYear, "", 0),
+        column(&R::declarationMonth, field::kDeclarationMonth, "", 0),
+        column(&R::declarationSeq, field::kDeclarationSeq, "", 0),
+        column(&R::date, field::kDate, "", 0),
+        column(&R::dateMonth, field::kDateMonth, "", 0),
+        column(&R::dateYear, field::kDateYear, "", 0),
+        column(&R::total, field::kTotal, "", 0),
+        column(&R::lineCount, field::kLineCount, "", 0),
+        column(&R::annulled, field::kAnnulled, "", 0),
+        column(&R::storedOn, field::kStoredOn, "", 0),
+        column(&R::printed, field::kPrinted, "", 0),
+        column(&R::voucher, field::kVoucher, "", 0),
+        column(&R::voucherPaidOn, field::kVoucherPaidOn, "", 0),
+        column(&R::settlementNumber, field::kSettlementNumber, "", 0),
+        column(&R::settlementYear, field::kSettlementYear, "", 0),
+        column(&R::certificateNumber, field::kCertificateNumber, "", 0),
+        column(&R::certificateYear, field::kCertificateYear, "", 0),
+        column(&R::taxpayer, field::kTaxpayer, "", 0),
+        column(&R::cuit, field::kCuit, "", 0),
+        column(&R::name, field::kName, "", 0),
     };
     return columns;
 }
@@ -264,12 +287,12 @@ db::Error copyToSequence(db::Database& d, const DeedsDeclaration& from, qint16 s
 }
 
 void setKey(db::Cursor& row, const DeedKey& key) {
-    row.set(kKeyFields[0], key.agent);
-    row.set(kKeyFields[1], key.protocol);
-    row.set(kKeyFields[2], int(key.number));
-    row.set(kKeyFields[3], int(key.year));
-    row.set(kKeyFields[4], int(key.bis));
-    row.set(kKeyFields[5], int(key.sequence));
+    row.set(field::kAgent, key.agent);
+    row.set(field::kProtocol, key.protocol);
+    row.set(field::kNumber, int(key.number));
+    row.set(field::kYear, int(key.year));
+    row.set(field::kBis, int(key.bis));
+    row.set(field::kSequence, int(key.sequence));
 }
 
 db::Error markCertificatePrinted(db::Database& d, const DeedKey& key) {
@@ -442,11 +465,54 @@ void addHeader(db::Cursor& header, const DeedKey& key, qint16 decYear, qint16 de
 }
 
 void setDeedDate(db::Cursor& header, const QzDate& date, int lineCount) {
-    header.set(QStringLiteral("PCabFecha"), date);
-    header.set(QStringLiteral("PCabMes"), date.isEmpty() ? 0 : date.month());
-    header.set(QStringLiteral("PCabAno"), date.year());
-    header.set(QStringLiteral("PCabCantOper"), lineCount);
-    header.set(QStringLiteral("PCabFecGraba"), QzDate::fromQDate(Clock::today()));
+    header.set(field::kDate, date);
+    header.set(field::kDateMonth, date.isEmpty() ? 0 : date.month());
+    header.set(field::kDateYear, date.year());
+    header.set(field::kLineCount, lineCount);
+    header.set(field::kStoredOn, QzDate::fromQDate(Clock::today()));
+}
+
+void setTaxpayerAndTotal(db::Cursor& header, const DeedTaxpayer& taxpayer, const Money& total) {
+    header.set(field::kCuit, taxpayer.cuit);
+    header.set(field::kName, taxpayer.name);
+    header.set(field::kTaxpayer, int(taxpayer.number));
+    header.set(field::kTotal, total);
+}
+
+void setLinesAndTotal(db::Cursor& header, int lineCount, const Money& total) {
+    header.set(field::kLineCount, lineCount);
+    header.set(field::kTotal, total);
+}
+
+void setAnnulled(db::Cursor& header) {
+    header.set(field::kAnnulled, QStringLiteral("S"));
+}
+
+db::Error setAnnulmentMark(db::Database& d, const DeedKey& key, const QString& mark) {
+    db::Error error;
+    execForKey(d, QStringLiteral("UPDATE PERCABE SET PCabAnula = ?7 WHERE ") + kKeyCondition, key, error,
+               {mark});
+    return error;
+}
+
+std::optional<qint16> highestBis(db::Database& d, const QString& agent, qint16 year, const QString& protocol,
+                                 qint32 number, db::Error& error) {
+    db::Statement st(d, QStringLiteral("SELECT MAX(PCabEsBis) FROM PERCABE WHERE MaeAgente = ?1 AND "
+                                       "PCabEsPro = ?2 AND PCabEsAno = ?3 AND PCabEsNro = ?4"));
+    st.bindAll({agent, protocol, year, number});
+    if (!st.next()) {
+        error = st.error();
+        return std::nullopt;
+    }
+    return qint16(st.int64(0));
+}
+
+QString deedsOfPeriodQuery() {
+    // Trailing blanks of the agent do not count (the key column's comparison).
+    return QStringLiteral("SELECT MaeAgente, DecAno, DecMes, DecSec, PCabEsPro, PCabEsNro, PCabEsAno, "
+                          "PCabEsBis, PCABESSEC FROM PERCABE INDEXED BY IPERCABE1 "
+                          "WHERE MaeAgente = ?1 AND DecAno = ?2 AND DecMes = ?3 "
+                          "ORDER BY PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis, PCABESSEC, rowid");
 }
 
 } // namespace deed_store

@@ -7,6 +7,7 @@
 #include "core/qzdate.h"
 #include "data/cursor.h"
 #include "data/database.h"
+#include "data/layout_keys.h"
 #include "data/row_columns.h"
 #include "deeds/deed_key.h"
 #include "deeds/deed_write_state.h"
@@ -20,10 +21,50 @@ namespace deed_store {
 // The application database the procedures work on.
 db::Database& database();
 
+// The register's column names, for the lists that show its rows and the statements of
+// other parts that read it beside their own tables. The deed key's are the layout's,
+// which every table of a deed's rows carries too.
+namespace field {
+inline const QString& kAgent = db::deed_fields::kAgent;
+inline const QString& kProtocol = db::deed_fields::kProtocol;
+inline const QString& kNumber = db::deed_fields::kNumber;
+inline const QString& kYear = db::deed_fields::kYear;
+inline const QString& kBis = db::deed_fields::kBis;
+inline const QString& kSequence = db::deed_fields::kSequence;
+inline const QString kDeclarationYear = QStringLiteral("DecAno");
+inline const QString kDeclarationMonth = QStringLiteral("DecMes");
+inline const QString kDeclarationSeq = QStringLiteral("DecSec");
+inline const QString kDate = QStringLiteral("PCabFecha");
+inline const QString kDateMonth = QStringLiteral("PCabMes");
+inline const QString kDateYear = QStringLiteral("PCabAno");
+inline const QString kTotal = QStringLiteral("PCabTotalSel");
+inline const QString kLineCount = QStringLiteral("PCabCantOper");
+inline const QString kAnnulled = QStringLiteral("PCabAnula");
+inline const QString kStoredOn = QStringLiteral("PCabFecGraba");
+inline const QString kPrinted = QStringLiteral("PCabImpreso");
+inline const QString kVoucher = QStringLiteral("PCabBoleta");
+inline const QString kVoucherPaidOn = QStringLiteral("PCabBolFPago");
+inline const QString kSettlementNumber = QStringLiteral("PCabBolNLiq");
+inline const QString kSettlementYear = QStringLiteral("PCabBolALiq");
+inline const QString kCertificateNumber = QStringLiteral("PCabNroCons");
+inline const QString kCertificateYear = QStringLiteral("PCabAnoCons");
+inline const QString& kTaxpayer = db::deed_fields::kTaxpayer;
+inline const QString kCuit = QStringLiteral("PCabPadCuit");
+inline const QString kName = QStringLiteral("PCabPadNom");
+} // namespace field
+
 // The condition that a row of PERCABE, PERDETA, CONSTANCIA, PERPADRON or
 // PERPADRON1 carries the deed key bound as ?1..?6 (DeedKey::values()). Text
 // columns compare without trailing blanks (their RTRIM collation).
 extern const QString kKeyCondition;
+// The same condition on the rows named `alias` ("d.MaeAgente = ?1 AND d.PCabEsPro = ?2 ...").
+QString keyCondition(const QString& alias);
+// The condition that the rows named `a` and `b` carry the same deed key
+// ("b.MaeAgente = a.MaeAgente AND ...").
+QString keyJoin(const QString& a, const QString& b);
+// The key's columns of the rows named `alias` in IPERCABE order, for an ORDER BY
+// ("c.PCabEsPro, c.PCabEsNro, c.PCabEsAno, c.PCabEsBis, c.PCabEsSec").
+QString keyOrder(const QString& alias);
 
 // A deed header as stored.
 struct DeedHeaderRow {
@@ -196,5 +237,31 @@ void addHeader(db::Cursor& header, const DeedKey& key, qint16 decYear, qint16 de
 // Sets the deed date with its month and year, the line count and today as the
 // store date on the row being written.
 void setDeedDate(db::Cursor& header, const QzDate& date, int lineCount);
+
+// The taxpayer a deed names, as its header carries it.
+struct DeedTaxpayer {
+    qint16 number = 0; // PCabPadNro, 0 for none
+    Money cuit;        // PCabPadCuit
+    QString name;      // PCabPadNom
+};
+// Sets the taxpayer and the total of the deed on the header row being written.
+void setTaxpayerAndTotal(db::Cursor& header, const DeedTaxpayer& taxpayer, const Money& total);
+// Sets the line count and the total of the deed on the header row being written.
+void setLinesAndTotal(db::Cursor& header, int lineCount, const Money& total);
+// Marks the header row being written as annulled (PCabAnula "S").
+void setAnnulled(db::Cursor& header);
+// Sets the annulment mark of the deed's header ("S", or empty when it is active again);
+// the error of a failed write. Runs in the caller's transaction.
+db::Error setAnnulmentMark(db::Database& d, const DeedKey& key, const QString& mark);
+
+// The highest bis number of one deed number of the agent, protocol and year, 0 when
+// none; nothing, with `error` set, when it cannot be read.
+std::optional<qint16> highestBis(db::Database& d, const QString& agent, qint16 year, const QString& protocol,
+                                 qint32 number, db::Error& error);
+
+// The statement of the agent's deeds of a period, every declaration sequence, in IPERCABE
+// order, read by IPERCABE1 (agent, year, month, ...): ?1..?3 the agent, the declaration's
+// year and month; its columns are the key's and the declaration's, by their names.
+QString deedsOfPeriodQuery();
 
 } // namespace deed_store

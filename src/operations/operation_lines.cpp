@@ -143,9 +143,4 @@ bool Execute(const DeedKey& key, const qint32& lineNumber, OperationLine& line, 
     return found;
 }
 
-bool Execute(const QString& agent, const qint16& year, const qint16& bis, const qint32& number,
-             const QString& protocol, const qint16& sequence, const qint32& lineNumber, OperationLine& line) {
-    return Execute(DeedKey::inProcedureOrder(agent, year, bis, number, protocol, sequence), lineNumber, line);
-}
-
 } // namespace PTRAEPERCEDETA_MOD

@@ -41,7 +41,5 @@ using operation_model::OperationLine;
 // the stored reason; FreeFixedAmount 0) and returns true. A line that does not exist, or a read that fails
 // (`error` set when given), leaves `line` as passed and returns false.
 bool Execute(const DeedKey& key, const qint32& lineNumber, OperationLine& line, db::Error* error = nullptr);
-bool Execute(const QString& agent, const qint16& year, const qint16& bis, const qint32& number,
-             const QString& protocol, const qint16& sequence, const qint32& lineNumber, OperationLine& line);
 
 } // namespace PTRAEPERCEDETA_MOD

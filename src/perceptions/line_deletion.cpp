@@ -19,9 +19,4 @@ DeedWriteState Execute(const DeedKey& key, const qint32& lineNumber) {
     });
 }
 
-DeedWriteState Execute(const QString& agent, const qint16& year, const qint16& bis, const qint32& number,
-                       const QString& protocol, const qint16& sequence, const qint32& lineNumber) {
-    return Execute(DeedKey::inProcedureOrder(agent, year, bis, number, protocol, sequence), lineNumber);
-}
-
 } // namespace PELIMINADETALLE_MOD

@@ -18,7 +18,5 @@ namespace PELIMINADETALLE_MOD {
 // deletes nothing. The deed header keeps its count and total until the deed is
 // saved.
 DeedWriteState Execute(const DeedKey& key, const qint32& lineNumber);
-DeedWriteState Execute(const QString& agent, const qint16& year, const qint16& bis, const qint32& number,
-                       const QString& protocol, const qint16& sequence, const qint32& lineNumber);
 
 } // namespace PELIMINADETALLE_MOD

@@ -12,19 +12,18 @@ namespace RPAGOADELANTADO_MOD {
 
 using namespace reports;
 
-Figures ReadFigures(db::Database& db, const QString& agent, const QString& protocol, qint32 number,
-                    qint16 year, qint16 bis, qint16 sequence) {
+Figures ReadFigures(db::Database& db, const DeedKey& key) {
     Figures f;
     db::Error error;
-    const auto deed = deed_store::readHeader(
-        db, DeedKey::inTableOrder(agent, protocol, number, year, bis, sequence), error);
+    const auto deed = deed_store::readHeader(db, key, error);
     f.found = deed.has_value();
     if (!f.found) return f;
+    const QString& agent = key.agent;
     f.agent = agent;
     f.protocol = deed->key.protocol;
-    f.number = number;
-    f.year = year;
-    f.bis = bis;
+    f.number = key.number;
+    f.year = key.year;
+    f.bis = key.bis;
     f.voucher = deed->voucher;
     f.deedDate = deed->date;
     f.amount = deed->total;
@@ -157,11 +156,10 @@ void drawBand(ReportFrame& r, const Figures& f) {
 
 } // namespace
 
-bool Execute(const QString& agent, const QString& protocol, const qint32& number, const qint16& year,
-             const qint16& bis, const qint16& sequence, ProcedureHost& host) {
+bool Execute(const DeedKey& key, ProcedureHost& host) {
     ReportFrame frame({QStringLiteral("Pago Adelantado"), 15, 60, 57}, host);
     if (!frame.askDevice()) return false;
-    const Figures figures = ReadFigures(db::appDb(), agent, protocol, number, year, bis, sequence);
+    const Figures figures = ReadFigures(db::appDb(), key);
     return frame.print([&] {
         if (!figures.found) return; // a document without pages
         // One band higher than the page lines, drawn whole on page 1.

@@ -6,6 +6,7 @@
 #include "core/procedure_host.h"
 #include "core/qzdate.h"
 #include "data/database.h"
+#include "deeds/deed_key.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -27,15 +28,12 @@ struct Figures {
     Money amount;
 };
 
-// The voucher of the deed (agent, protocol, number, year, bis, sequence: the key in table
-// order). Reads only.
-Figures ReadFigures(db::Database& db, const QString& agent, const QString& protocol, qint32 number,
-                    qint16 year, qint16 bis, qint16 sequence);
+// The voucher of the deed. Reads only.
+Figures ReadFigures(db::Database& db, const DeedKey& key);
 
 // Prints the voucher of the deed on the device the user chooses (a document without pages
 // when the deed does not exist). True when it went to that device; false when the user gave
 // up or the output failed.
-bool Execute(const QString& agent, const QString& protocol, const qint32& number, const qint16& year,
-             const qint16& bis, const qint16& sequence, ProcedureHost& host = ProcedureHost::silent());
+bool Execute(const DeedKey& key, ProcedureHost& host = ProcedureHost::silent());
 
 } // namespace RPAGOADELANTADO_MOD

@@ -52,11 +52,9 @@ QString alreadyIssuedMessage(qint32 number, qint16 year) {
            qz_stdfu_mod::Str(QzValue(int(year)), 4, 0);
 }
 
-Result Execute(const QString& agent, const qint16& deedYear, const qint16& bis, const qint32& deedNumber,
-               const QString& protocol, const qint16& sequence, qint32& number, qint16& year) {
+Result Execute(const DeedKey& key, qint32& number, qint16& year) {
     number = 0;
     year = 0;
-    const DeedKey key = DeedKey::inProcedureOrder(agent, deedYear, bis, deedNumber, protocol, sequence);
     db::Database& d = db::appDb();
     // Reading the last number, storing the certificate and stamping the deed are one step.
     const auto tx = qz_stdfu_mod::BeginWithRetry(d);
@@ -72,8 +70,8 @@ Result Execute(const QString& agent, const qint16& deedYear, const qint16& bis, 
     }
     if (error) return failed(error);
 
-    const qint16 y = deedYear;
-    const qint32 n = nextNumber(d, agent, y);
+    const qint16 y = key.year;
+    const qint32 n = nextNumber(d, key.agent, y);
     // The number taken comes back also when the deed cannot be stamped with it (no header,
     // a failed write): then nothing was written and the next call takes it again.
     number = n;
@@ -83,7 +81,7 @@ Result Execute(const QString& agent, const qint16& deedYear, const qint16& bis, 
 
     db::Cursor certificate(d, QStringLiteral("CONSTANCIA"), QStringLiteral("ICONSTANCIA"));
     certificate.addNew();
-    certificate.set(QStringLiteral("MaeAgente"), agent);
+    certificate.set(QStringLiteral("MaeAgente"), key.agent);
     certificate.set(QStringLiteral("ConstaAno"), int(y));
     certificate.set(QStringLiteral("ConstaNro"), int(n));
     deed_store::setKey(certificate, key);

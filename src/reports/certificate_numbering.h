@@ -4,6 +4,7 @@
 // its header rows (in any sequence) already carries a live certificate. No widgets.
 
 #include "data/database.h"
+#include "deeds/deed_key.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -34,8 +35,7 @@ struct Result {
 // unstamped deed. `number` and `year` carry the number taken also when the deed could not
 // be stamped with it (no header of this sequence, a failed write: nothing is written); they
 // are 0 only when no number could be read (the data held by another user).
-Result Execute(const QString& agent, const qint16& deedYear, const qint16& bis, const qint32& deedNumber,
-               const QString& protocol, const qint16& sequence, qint32& number, qint16& year);
+Result Execute(const DeedKey& key, qint32& number, qint16& year);
 
 // The message for a deed that already holds certificate `number` of `year`.
 QString alreadyIssuedMessage(qint32 number, qint16 year);

@@ -6,9 +6,7 @@
 
 namespace PACTUALCONSTANCIA_MOD {
 
-db::Error Execute(const QString& agent, const qint16& year, const qint16& bis, const qint32& number,
-                  const QString& protocol, const qint16& sequence) {
-    const DeedKey key = DeedKey::inProcedureOrder(agent, year, bis, number, protocol, sequence);
+db::Error Execute(const DeedKey& key) {
     db::Database& d = db::appDb();
     const auto tx = qz_stdfu_mod::BeginWithRetry(d);
     if (!tx->ok()) return tx->error();

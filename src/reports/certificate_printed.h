@@ -4,6 +4,7 @@
 // No widgets, no message.
 
 #include "data/database.h"
+#include "deeds/deed_key.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -14,7 +15,6 @@ namespace PACTUALCONSTANCIA_MOD {
 // procedures' order) printed, and with it every header row of the same deed, in every
 // sequence, that carries the same certificate; in one write transaction. A deed header that
 // does not exist marks nothing. Comes back with the error when nothing could be written.
-db::Error Execute(const QString& agent, const qint16& year, const qint16& bis, const qint32& number,
-                  const QString& protocol, const qint16& sequence);
+db::Error Execute(const DeedKey& key);
 
 } // namespace PACTUALCONSTANCIA_MOD

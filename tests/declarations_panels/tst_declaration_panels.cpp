@@ -130,15 +130,14 @@ class TstDeclarationPanels : public QObject {
         };
         declaration_calls::operationsDetail.install(declaration("RDETALLE_MOD"));
         declaration_calls::swornDeclaration.install(declaration("RDDJJ_MOD"));
-        declaration_calls::advancePaymentVoucher.install(
-            [this](QString& a, QString& p, qint32& n, qint16& y, qint16& b, qint16& s) {
-                printed << QStringLiteral("RPAGOADELANTADO_MOD %1 %2-%3-%4-%5-%6")
-                               .arg(a, p)
-                               .arg(n)
-                               .arg(y)
-                               .arg(b)
-                               .arg(s);
-            });
+        declaration_calls::advancePaymentVoucher.install([this](DeedKey& k) {
+            printed << QStringLiteral("RPAGOADELANTADO_MOD %1 %2-%3-%4-%5-%6")
+                           .arg(k.agent, k.protocol)
+                           .arg(k.number)
+                           .arg(k.year)
+                           .arg(k.bis)
+                           .arg(k.sequence);
+        });
     }
     // Opens the declarations of the agent (form 0) and runs `body` while it is open.
     void withDeclarations(const std::function<void()>& body, qint16 form = 0, QString agent = kAgent) {
@@ -466,17 +465,12 @@ private slots:
 
         bench.msgs().clear();
         bench.msgs().answer(Msg::Yes);
-        QString agent = kAgent, protocol = QStringLiteral("A");
-        qint16 year = 2023, bis = 0, sequence = 0;
-        qint32 number = 12, voucher = 1;
+        DeedKey key = DeedKey::inTableOrder(kAgent, QStringLiteral("A"), 12, 2023, 0, 0);
+        qint32 voucher = 1;
         QzDate due = QzDate::fromYmd(2023, 6, 12), paid;
         Money total = cents(10000);
         through(
-            "WPAGOSADELANTADOS",
-            [&] {
-                deed_list::advancePayment.call(agent, year, bis, number, protocol, sequence, due, voucher,
-                                               total, paid);
-            },
+            "WPAGOSADELANTADOS", [&] { deed_list::advancePayment.call(key, due, voucher, total, paid); },
             [&](QzPanel& p) {
                 QVERIFY(child(&p, "Btn_pago")->isEnabled());
                 QCOMPARE(bench.msgs().texts(), QStringList());

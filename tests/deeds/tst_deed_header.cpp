@@ -63,8 +63,7 @@ private slots:
         support::TempDataFolder data;
         QVERIFY(data.ok());
         const DeedKey k = key(31, "B", 2023, 0, 1);
-        const DeedWriteState s =
-            PGRABACABECERA_MOD::Execute(k.agent, k.year, k.bis, k.number, k.protocol, k.sequence, 2023, 5, 1);
+        const DeedWriteState s = PGRABACABECERA_MOD::Execute(k, 2023, 5, 1);
         QVERIFY(s.ok());
         HeaderRow h(data.db(), k);
         QVERIFY(h.found());
@@ -193,12 +192,14 @@ private slots:
         QzDate date = QzDate::fromYmd(2000, 1, 1);
         Money cuit = Money::fromInt(1);
         qint16 taxpayer = 99;
-        QVERIFY(PTRAEPERCE_MOD::Execute(kAgent, 2023, 0, 5, "A", 0, date, cuit, taxpayer));
+        QVERIFY(PTRAEPERCE_MOD::Execute(DeedKey::inProcedureOrder(kAgent, 2023, 0, 5, "A", 0), date, cuit,
+                                        taxpayer));
         QCOMPARE(date, QzDate::fromYmd(2023, 5, 3));
         QCOMPARE(cuit, Money::fromInt(27111222333LL));
         QCOMPARE(taxpayer, qint16(14));
 
-        QVERIFY(PTRAEPERCE_MOD::Execute(kAgent, 2023, 0, 6, "A", 0, date, cuit, taxpayer));
+        QVERIFY(PTRAEPERCE_MOD::Execute(DeedKey::inProcedureOrder(kAgent, 2023, 0, 6, "A", 0), date, cuit,
+                                        taxpayer));
         QVERIFY(cuit.isZero());
         QCOMPARE(taxpayer, qint16(0));
 
@@ -206,7 +207,8 @@ private slots:
         date = QzDate::fromYmd(2000, 1, 1);
         cuit = Money::fromInt(1);
         taxpayer = 99;
-        QVERIFY(!PTRAEPERCE_MOD::Execute(kAgent, 2023, 0, 5, "A", 1, date, cuit, taxpayer));
+        QVERIFY(!PTRAEPERCE_MOD::Execute(DeedKey::inProcedureOrder(kAgent, 2023, 0, 5, "A", 1), date, cuit,
+                                         taxpayer));
         QCOMPARE(date, QzDate::fromYmd(2000, 1, 1));
         QCOMPARE(cuit, Money::fromInt(1));
         QCOMPARE(taxpayer, qint16(99));
@@ -240,9 +242,9 @@ private slots:
 
         PACTUALCABECERA_MOD::SaveData in = saveData();
         in.date = date;
-        const DeedWriteState s =
-            PACTUALCABECERA_MOD::Execute(k.agent, k.year, k.bis, k.number, k.protocol, k.sequence, in.date,
-                                         in.cuit, in.name, in.taxpayer, in.total, qint16(deleteFlag));
+        const DeedWriteState s = PACTUALCABECERA_MOD::Execute(
+            k, PACTUALCABECERA_MOD::SaveData{in.date, in.cuit, in.name, in.taxpayer, in.total},
+            qint16(deleteFlag));
         QVERIFY(s.ok());
         QVERIFY(msgs.shown.isEmpty());
         HeaderRow h(data.db(), k);

@@ -58,9 +58,10 @@ private slots:
         const DeedKey& k = s.deed;
 
         // Agent and protocol given with trailing blanks name the same deed.
-        QVERIFY(PANULAESCRITURA_MOD::Execute(k.agent + "  ", k.year, k.bis, k.number, k.protocol + " ",
-                                             k.sequence)
-                    .ok());
+        QVERIFY(
+            PANULAESCRITURA_MOD::Execute(DeedKey::inProcedureOrder(k.agent + "  ", k.year, k.bis, k.number,
+                                                                   k.protocol + " ", k.sequence))
+                .ok());
         QCOMPARE(marksOf(d, "PERDETA", "PDetAnula", k), (QList<int>{1, 1, 0}));
         QCOMPARE(HeaderRow(d, k)->text("PCabAnula"), QStringLiteral("S"));
         QCOMPARE(marksOf(d, "CONSTANCIA", "ConstaAnu", k), QList<int>{1});
@@ -73,7 +74,7 @@ private slots:
         QVERIFY(PANULAESCRITURA_MOD::Execute(k).ok());
         QCOMPARE(marksOf(d, "PERDETA", "PDetAnula", k), (QList<int>{1, 1, 0}));
 
-        QVERIFY(PACTIVAESCRITURA_MOD::Execute(k.agent, k.year, k.bis, k.number, k.protocol, k.sequence).ok());
+        QVERIFY(PACTIVAESCRITURA_MOD::Execute(k).ok());
         QCOMPARE(marksOf(d, "PERDETA", "PDetAnula", k), (QList<int>{0, 0, 0}));
         QCOMPARE(HeaderRow(d, k)->text("PCabAnula"), QString());
         QCOMPARE(marksOf(d, "CONSTANCIA", "ConstaAnu", k), QList<int>{0});
@@ -121,9 +122,7 @@ private slots:
         support::TempDataFolder data;
         QVERIFY(data.ok());
         const DeedKey k = key(12, "B", 2023, 0, 1);
-        QVERIFY(PGRABAESCANULADA_MOD::Execute(k.agent, k.year, k.bis, k.number, k.protocol, k.sequence,
-                                              QzDate::fromYmd(2023, 5, 2), 2023, 5, 1)
-                    .ok());
+        QVERIFY(PGRABAESCANULADA_MOD::Execute(k, QzDate::fromYmd(2023, 5, 2), 2023, 5, 1).ok());
         HeaderRow h(data.db(), k);
         QVERIFY(h.found());
         QCOMPARE(h->text("PCabAnula"), QStringLiteral("S"));
@@ -160,9 +159,7 @@ private slots:
         addLine(d, k, 1);
         addLine(d, k, 2);
 
-        QVERIFY(PGRABAESCANULADA_MOD::Execute(k.agent, k.year, k.bis, k.number, k.protocol, k.sequence,
-                                              QzDate(), 2024, 1, 3)
-                    .ok());
+        QVERIFY(PGRABAESCANULADA_MOD::Execute(k, QzDate(), 2024, 1, 3).ok());
         {
             HeaderRow h(d, k);
             QCOMPARE(h->text("PCabAnula"), QStringLiteral("S"));
@@ -194,8 +191,7 @@ private slots:
         QVERIFY(data.ok());
         const DeedKey k = key(14);
         breakWritesOf(data.db(), "PERCABE", "INSERT");
-        const DeedWriteState st = PGRABAESCANULADA_MOD::Execute(k.agent, k.year, k.bis, k.number, k.protocol,
-                                                                k.sequence, QzDate(), 2023, 5, 0);
+        const DeedWriteState st = PGRABAESCANULADA_MOD::Execute(k, QzDate(), 2023, 5, 0);
         QVERIFY(!st.ok());
         QCOMPARE(support::rowCount(data.db(), "PERCABE"), 0);
     }
@@ -217,7 +213,8 @@ private slots:
         addLine(d, k, 0);
         addCertificate(d, k, 1);
 
-        QVERIFY(PELIMINAESCRITURA_MOD::Execute(k.agent + " ", k.year, k.bis, k.number, k.protocol, k.sequence)
+        QVERIFY(PELIMINAESCRITURA_MOD::Execute(
+                    DeedKey::inProcedureOrder(k.agent + " ", k.year, k.bis, k.number, k.protocol, k.sequence))
                     .ok());
         QCOMPARE(rowsOf(d, "PERCABE", k), 0);
         QCOMPARE(marksOf(d, "PERDETA", "PDetNro", k), QList<int>{0}); // line 0 is no operation line

@@ -188,9 +188,7 @@ private slots:
         const DeedKey k = parseKey(asked);
         qint16 out = -1;
         // The check takes the key as agent, protocol, year, number, bis, sequence.
-        QVERIFY(
-            PCHEQUEANROESCRITURA_MOD::Execute(k.agent, k.protocol, k.year, k.number, k.bis, k.sequence, out)
-                .ok());
+        QVERIFY(PCHEQUEANROESCRITURA_MOD::Execute(k, out).ok());
         QCOMPARE(int(out), flag);
     }
 

@@ -118,22 +118,21 @@ class TstDeedList : public QObject {
         newDeed.install(declaration("new"));
         newForeignDeed.install(declaration("foreign"));
         recomputeDeclaration.install(declaration("recompute"));
-        modifyDeed.install([this](QString& a, qint16& y, qint16& b, qint32& n, QString& p, qint16& s,
-                                  qint16& dy, qint16& dm,
-                                  qint16& ds) { record("modify", a, y, b, n, p, s, dy, dm, ds); });
+        modifyDeed.install([this](DeedKey& k, qint16& dy, qint16& dm, qint16& ds) {
+            record("modify", k.agent, k.year, k.bis, k.number, k.protocol, k.sequence, dy, dm, ds);
+        });
         deed_list::printCertificate.install(
             [this](QString& a, qint32& n, qint16& y, qint16& s, bool& output) {
                 record("print", a, n, y, s);
                 output = certificateOutput;
             });
-        markCertificatePrinted.install(
-            [this](QString& a, qint16& y, qint16& b, qint32& n, QString& p, qint16& s) {
-                record("mark", a, y, b, n, p, s);
-                data->db().exec("UPDATE PERCABE SET PCabImpreso = 1 WHERE PCabEsNro = ?1", {n});
-            });
-        advancePayment.install([this](QString& a, qint16& y, qint16& b, qint32& n, QString& p, qint16& s,
-                                      QzDate& due, qint32& v, Money& amount, QzDate& paid) {
-            record("pay", a, y, b, n, p, s, due.date().toString(Qt::ISODate), v, amount.toString(2),
+        markCertificatePrinted.install([this](DeedKey& k) {
+            record("mark", k.agent, k.year, k.bis, k.number, k.protocol, k.sequence);
+            data->db().exec("UPDATE PERCABE SET PCabImpreso = 1 WHERE PCabEsNro = ?1", {k.number});
+        });
+        advancePayment.install([this](DeedKey& k, QzDate& due, qint32& v, Money& amount, QzDate& paid) {
+            record("pay", k.agent, k.year, k.bis, k.number, k.protocol, k.sequence,
+                   due.date().toString(Qt::ISODate), v, amount.toString(2),
                    paid.isEmpty() ? QStringLiteral("-") : paid.date().toString(Qt::ISODate));
         });
     }

@@ -67,7 +67,8 @@ private slots:
         const DeedKey& k = s.deed;
 
         QVERIFY(
-            PELIMINADETALLE_MOD::Execute(k.agent + " ", k.year, k.bis, k.number, k.protocol, k.sequence, 1)
+            PELIMINADETALLE_MOD::Execute(
+                DeedKey::inProcedureOrder(k.agent + " ", k.year, k.bis, k.number, k.protocol, k.sequence), 1)
                 .ok());
         QCOMPARE(deed_fixture::marksOf(d, "PERDETA", "PDetNro", k), QList<int>{2});
         QCOMPARE(blocksOf(d, k), QList<int>{3});

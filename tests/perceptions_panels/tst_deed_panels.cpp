@@ -66,19 +66,18 @@ class TstDeedPanels : public QObject {
     // called for, through the line store.
     void installOperationPanels() {
         const auto standIn = [this](const char* name) {
-            return [this, name](QString& agent, qint16& year, qint16& bis, qint32& number, QString& protocol,
-                                qint16& sequence, QzDate& date, QString&) {
+            return [this, name](DeedKey& deed, QzDate& date, QString&) {
                 called << QStringLiteral("%1 %2/%3/%4/%5/%6/%7 %8")
-                              .arg(QString::fromLatin1(name), agent, protocol)
-                              .arg(number)
-                              .arg(year)
-                              .arg(bis)
-                              .arg(sequence)
+                              .arg(QString::fromLatin1(name), deed.agent, deed.protocol)
+                              .arg(deed.number)
+                              .arg(deed.year)
+                              .arg(deed.bis)
+                              .arg(deed.sequence)
                               .arg(date.date().toString(Qt::ISODate));
                 if (nextLines.isEmpty()) return;
                 const NextLine next = nextLines.takeFirst();
                 operation_model::OperationLine line;
-                line.deed = DeedKey::inProcedureOrder(agent, year, bis, number, protocol, sequence);
+                line.deed = deed;
                 line.PDetOperaNro = 100;
                 line.PDetOperaDesc = QStringLiteral("OPERACION %1").arg(next.tax);
                 line.PDetPercibe = next.collected;
@@ -146,8 +145,7 @@ class TstDeedPanels : public QObject {
     // Opens the new-deed panel of declaration 2023/05-0 and runs `body` while it is open.
     void withOwnPanel(const std::function<void(WNUEVAPERCEPCION&)>& body) {
         through(
-            "WNUEVAPERCEPCION",
-            [] { open("WNUEVAPERCEPCION"); },
+            "WNUEVAPERCEPCION", [] { open("WNUEVAPERCEPCION"); },
             [&](QzPanel& p) { body(static_cast<WNUEVAPERCEPCION&>(p)); }, After::Close);
     }
     void withModPanel(int number, const std::function<void(WMODFICAPERCEPCION&)>& body,
@@ -397,8 +395,7 @@ private slots:
         nextLines = {{"S", 100, 0}};
         auto other = bench.data().openSecondConnection();
         through(
-            "WNUEVAPERCEPCION",
-            [] { open("WNUEVAPERCEPCION"); },
+            "WNUEVAPERCEPCION", [] { open("WNUEVAPERCEPCION"); },
             [&](QzPanel& p) {
                 typeAndLeave(&p, "edtQZVPcabfecha", "10/05/2023");
                 choose(&p, "dynQZVPcabpadnro", "CONTRIBUYENTE DE PRUEBA");
@@ -454,8 +451,7 @@ private slots:
         QFETCH(QString, year);
         QFETCH(QString, message);
         through(
-            "WNUEVAPERCEPCIONEXTRA",
-            [] { open("WNUEVAPERCEPCIONEXTRA"); },
+            "WNUEVAPERCEPCIONEXTRA", [] { open("WNUEVAPERCEPCIONEXTRA"); },
             [&](QzPanel& p) {
                 QCOMPARE(text(&p, "edtQZVPcabespro"), QString("E"));
                 if (!date.isEmpty()) typeAndLeave(&p, "edtQZVPcabfecha", date);
@@ -483,8 +479,7 @@ private slots:
         h.pcabEsNro = 55;
         QVERIFY(support::insertDeedHeader(db(), h));
         through(
-            "WNUEVAPERCEPCIONEXTRA",
-            [] { open("WNUEVAPERCEPCIONEXTRA"); },
+            "WNUEVAPERCEPCIONEXTRA", [] { open("WNUEVAPERCEPCIONEXTRA"); },
             [&](QzPanel& p) {
                 typeAndLeave(&p, "edtQZVPcabesano", "2023");
                 typeAndLeave(&p, "edtQZVPcabesnro", "55");

@@ -33,7 +33,8 @@ private slots:
         Fixture fx;
         addDeclaration(fx.db(), 0, money("1500"));
         addExampleDeed(fx.db());
-        const auto f = RPAGOADELANTADO_MOD::ReadFigures(fx.db(), "S-0001", "A", 123, 2023, 0, 0);
+        const auto f =
+            RPAGOADELANTADO_MOD::ReadFigures(fx.db(), DeedKey::inTableOrder("S-0001", "A", 123, 2023, 0, 0));
         QVERIFY(f.found);
         QCOMPARE(f.voucher, 45);
         QCOMPARE(f.deedDate, QzDate::fromYmd(2023, 5, 10));
@@ -46,7 +47,7 @@ private slots:
         QCOMPARE(f.dueDate, QzDate::fromYmd(2023, 6, 9));
         QCOMPARE(f.amount, money("1500"));
 
-        QVERIFY(RPAGOADELANTADO_MOD::Execute("S-0001", "A", 123, 2023, 0, 0));
+        QVERIFY(RPAGOADELANTADO_MOD::Execute(DeedKey::inTableOrder("S-0001", "A", 123, 2023, 0, 0)));
         const Report::PageDocument& doc = fx.document();
         QCOMPARE(doc.name, QStringLiteral("Pago Adelantado"));
         QCOMPARE(doc.pages.size(), 1);
@@ -65,7 +66,8 @@ private slots:
         support::DeedHeader h = deed("B", 7);
         h.maeAgente = "S-0002"; // no agent record, no declaration
         QVERIFY(support::insertDeedHeader(fx.db(), h));
-        const auto f = RPAGOADELANTADO_MOD::ReadFigures(fx.db(), "S-0002", "B", 7, 2023, 0, 0);
+        const auto f =
+            RPAGOADELANTADO_MOD::ReadFigures(fx.db(), DeedKey::inTableOrder("S-0002", "B", 7, 2023, 0, 0));
         QVERIFY(f.found);
         QCOMPARE(f.voucher, 0);
         QCOMPARE(f.cuit, Money());
@@ -74,8 +76,10 @@ private slots:
         QCOMPARE(f.declarationMonth, 5); // the period comes from the deed
 
         // A deed that does not exist: a document without pages, no message.
-        QVERIFY(!RPAGOADELANTADO_MOD::ReadFigures(fx.db(), "S-0002", "B", 7, 2023, 0, 1).found);
-        QVERIFY(RPAGOADELANTADO_MOD::Execute("S-0002", "B", 7, 2023, 0, 1));
+        QVERIFY(
+            !RPAGOADELANTADO_MOD::ReadFigures(fx.db(), DeedKey::inTableOrder("S-0002", "B", 7, 2023, 0, 1))
+                 .found);
+        QVERIFY(RPAGOADELANTADO_MOD::Execute(DeedKey::inTableOrder("S-0002", "B", 7, 2023, 0, 1)));
         QCOMPARE(fx.document().pages.size(), 0);
         QVERIFY(fx.msgs.shown.isEmpty());
     }
@@ -85,7 +89,10 @@ private slots:
         addDeclaration(fx.db(), 0, money("1500"));
         addExampleDeed(fx.db());
         const QString path = fx.printToPdf(
-            [] { return RPAGOADELANTADO_MOD::Execute("S-0001", "A", 123, 2023, 0, 0); }, "boleta.pdf");
+            [] {
+                return RPAGOADELANTADO_MOD::Execute(DeedKey::inTableOrder("S-0001", "A", 123, 2023, 0, 0));
+            },
+            "boleta.pdf");
         QVERIFY(!path.isEmpty());
         QCOMPARE(support::pdfPageCount(path), 1);
         const QString text = support::pdfText(path, 1);

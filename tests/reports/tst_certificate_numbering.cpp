@@ -121,8 +121,8 @@ private slots:
 
         qint32 number = -1;
         qint16 year = -1;
-        const auto result = PGENERACONSTANCIA_MOD::Execute(agent, qint16(deedYear), 0, 10, "A",
-                                                           qint16(sequence), number, year);
+        const auto result = PGENERACONSTANCIA_MOD::Execute(
+            DeedKey::inProcedureOrder(agent, qint16(deedYear), 0, 10, "A", qint16(sequence)), number, year);
         const bool isNew = expected.startsWith("new");
         QCOMPARE(QStringLiteral("%1 %2/%3").arg(isNew ? "new" : "live").arg(number).arg(year), expected);
         QCOMPARE(result.outcome, isNew ? Outcome::Issued : Outcome::AlreadyIssued);
@@ -166,10 +166,14 @@ private slots:
         QVERIFY(support::insertDeedHeader(fx.db(), deedRow(2023, 0)));
         qint32 n1 = 0, n2 = 0;
         qint16 y1 = 0, y2 = 0;
-        QCOMPARE(PGENERACONSTANCIA_MOD::Execute("S-0001", 2023, 0, 10, "A", 0, n1, y1).outcome,
-                 Outcome::Issued);
-        QCOMPARE(PGENERACONSTANCIA_MOD::Execute("S-0001", 2023, 0, 10, "A", 0, n2, y2).outcome,
-                 Outcome::AlreadyIssued);
+        QCOMPARE(
+            PGENERACONSTANCIA_MOD::Execute(DeedKey::inProcedureOrder("S-0001", 2023, 0, 10, "A", 0), n1, y1)
+                .outcome,
+            Outcome::Issued);
+        QCOMPARE(
+            PGENERACONSTANCIA_MOD::Execute(DeedKey::inProcedureOrder("S-0001", 2023, 0, 10, "A", 0), n2, y2)
+                .outcome,
+            Outcome::AlreadyIssued);
         QCOMPARE(n2, n1);
         QCOMPARE(y2, y1);
     }
@@ -207,7 +211,8 @@ private slots:
         }
         qint32 number = -1;
         qint16 year = -1;
-        const auto result = PGENERACONSTANCIA_MOD::Execute("S-0001", 2023, 0, 10, "A", 0, number, year);
+        const auto result = PGENERACONSTANCIA_MOD::Execute(
+            DeedKey::inProcedureOrder("S-0001", 2023, 0, 10, "A", 0), number, year);
         held.reset();
         qz_stdfu_mod::setEditRetryLimitMs(bound);
         QCOMPARE(result.outcome, Outcome::Failed);

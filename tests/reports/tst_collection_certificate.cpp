@@ -50,7 +50,8 @@ int markOf(db::Database& db, int number, int seq) {
 // Prints the certificate as the deed list does: the mark only when it was output.
 bool printAsTheDeedList(int seq = 0) {
     const bool output = RCONSTANCIA_MOD::Execute("S-0001", 123, 2023, qint16(seq));
-    if (output) PACTUALCONSTANCIA_MOD::Execute("S-0001", 2023, 0, 123, "A", qint16(seq));
+    if (output)
+        PACTUALCONSTANCIA_MOD::Execute(DeedKey::inProcedureOrder("S-0001", 2023, 0, 123, "A", qint16(seq)));
     return output;
 }
 
@@ -220,7 +221,7 @@ private slots:
         fx.capture->ask.choose(1);
         QVERIFY(!printAsTheDeedList());
         // A deed header that does not exist marks nothing.
-        QVERIFY(!PACTUALCONSTANCIA_MOD::Execute("S-0001", 2023, 0, 125, "A", 0));
+        QVERIFY(!PACTUALCONSTANCIA_MOD::Execute(DeedKey::inProcedureOrder("S-0001", 2023, 0, 125, "A", 0)));
         QCOMPARE(support::rowCount(fx.db(), "PERCABE"), 4);
     }
 

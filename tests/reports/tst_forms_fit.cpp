@@ -53,7 +53,7 @@ bool printVoucher(Fixture& fx) {
     h.pcabTotalSel = money("6000");
     h.extra.push_back([](db::Cursor& c) { c.set("PCabBoleta", 45); });
     return support::insertDeedHeader(fx.db(), h) &&
-           RPAGOADELANTADO_MOD::Execute("S-0001", "A", 123456, 2023, 0, 0);
+           RPAGOADELANTADO_MOD::Execute(DeedKey::inTableOrder("S-0001", "A", 123456, 2023, 0, 0));
 }
 
 bool printDeclaration(Fixture& fx) {

@@ -62,7 +62,7 @@ private slots:
         addDeed(data.db(), other, 9000);
 
         addDeed(data.db(), key(1), 0);
-        const auto issued = PGENERABOLETA_MOD::Execute(kAgent, "A", 1, 2023, 0, 0);
+        const auto issued = PGENERABOLETA_MOD::Execute(DeedKey::inTableOrder(kAgent, "A", 1, 2023, 0, 0));
         QVERIFY2(issued.ok(), qPrintable(issued.state.text));
         QCOMPARE(issued.number, qint32(expected));
         QCOMPARE(issued.amount, Money::fromInt(100));
@@ -131,7 +131,9 @@ private slots:
         QVERIFY(data.ok());
         addDeed(data.db(), key(1), 5);
         const QzDate paid = QzDate::fromYmd(2023, 6, 5);
-        QVERIFY(PGRABAPAGOBOLETA_MOD::Execute(kAgent, "A", 1, 2023, 0, 0, 2023, paid, 345).ok());
+        QVERIFY(
+            PGRABAPAGOBOLETA_MOD::Execute(DeedKey::inTableOrder(kAgent, "A", 1, 2023, 0, 0), 2023, paid, 345)
+                .ok());
         {
             HeaderRow row(data.db(), key(1));
             QCOMPARE(row->date("PCabBolFPago"), paid);
@@ -139,14 +141,16 @@ private slots:
             QCOMPARE(row->int16("PCabBolALiq"), qint16(2023));
         }
         // Stored as passed, zeros included.
-        QVERIFY(PGRABAPAGOBOLETA_MOD::Execute(kAgent, "A", 1, 2023, 0, 0, 0, QzDate(), 0).ok());
+        QVERIFY(
+            PGRABAPAGOBOLETA_MOD::Execute(DeedKey::inTableOrder(kAgent, "A", 1, 2023, 0, 0), 0, QzDate(), 0)
+                .ok());
         {
             HeaderRow row(data.db(), key(1));
             QVERIFY(row->date("PCabBolFPago").isEmpty());
             QCOMPARE(row->int32("PCabBolNLiq"), 0);
         }
         const DeedWriteState missing =
-            PGRABAPAGOBOLETA_MOD::Execute(kAgent, "A", 2, 2023, 0, 0, 2023, paid, 1);
+            PGRABAPAGOBOLETA_MOD::Execute(DeedKey::inTableOrder(kAgent, "A", 2, 2023, 0, 0), 2023, paid, 1);
         QVERIFY(!missing.ok());
         QCOMPARE(missing.number, int(db::ErrNoCurrentRecord));
     }

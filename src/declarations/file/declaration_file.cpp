@@ -40,7 +40,7 @@ enum class Render {
 };
 
 struct Field {
-    const char* column;
+    QString column; // with the alias of its table: "m.MaeNombre"
     Render render;
     int width;
     const char* label;
@@ -49,6 +49,11 @@ struct Field {
 using Layout = std::span<const Field>;
 
 using R = Render;
+
+// A column of the deed headers, named c.
+QString onDeed(const QString& column) {
+    return QStringLiteral("c.") + column;
+}
 
 // Type 1: the declaration heading (from the caller and SISTEMA; the month is MM).
 const Field kHeading[] = {
@@ -112,27 +117,27 @@ const Field kTotals[] = {
 
 // The deed key at the head of types 6, 8 and 9 (the sequence is not written).
 const Field kDeedKey[] = {
-    {"c.PCabEsPro", R::Text, 0, "Protocolo"},
-    {"c.PCabEsNro", R::Whole, 6, "Nro Escritura"},
-    {"c.PCabEsAno", R::Whole, 4, "Año Escritura"},
-    {"c.PCabEsBis", R::Whole, 3, "Bis"},
+    {onDeed(deed_store::field::kProtocol), R::Text, 0, "Protocolo"},
+    {onDeed(deed_store::field::kNumber), R::Whole, 6, "Nro Escritura"},
+    {onDeed(deed_store::field::kYear), R::Whole, 4, "Año Escritura"},
+    {onDeed(deed_store::field::kBis), R::Whole, 3, "Bis"},
 };
 
 // Type 6 after the key.
 const Field kDeed[] = {
-    {"c.PCabFecha", R::Date, 0, "Fecha"},
-    {"c.PCabTotalSel", R::Hundredths, 10, "Total Sellos"},
-    {"c.PCabCantOper", R::Whole, 4, "Cantidad Operaciones"},
-    {"c.PCabAnula", R::Text, 0, "Anulada"},
-    {"c.PCabFecGraba", R::Date, 0, "Fecha Grabación"},
-    {"c.PCabImpreso", R::Whole, 1, "Impresa"},
-    {"c.PCabBoleta", R::Whole, 6, "Nro Boleta"},
-    {"c.PCabBolFPago", R::Date, 0, "Fecha Pago Boleta"},
-    {"c.PCabBolNLiq", R::Whole, 6, "Nro Liquidación"},
-    {"c.PCabBolALiq", R::Whole, 4, "Año Liquidación"},
-    {"c.PCabNroCons", R::Whole, 6, "Nro Constancia"},
-    {"c.PCabAnoCons", R::Whole, 4, "Año Constancia"},
-    {"c.PCabPadNro", R::Whole, 4, "Nro Contribuyente"},
+    {onDeed(deed_store::field::kDate), R::Date, 0, "Fecha"},
+    {onDeed(deed_store::field::kTotal), R::Hundredths, 10, "Total Sellos"},
+    {onDeed(deed_store::field::kLineCount), R::Whole, 4, "Cantidad Operaciones"},
+    {onDeed(deed_store::field::kAnnulled), R::Text, 0, "Anulada"},
+    {onDeed(deed_store::field::kStoredOn), R::Date, 0, "Fecha Grabación"},
+    {onDeed(deed_store::field::kPrinted), R::Whole, 1, "Impresa"},
+    {onDeed(deed_store::field::kVoucher), R::Whole, 6, "Nro Boleta"},
+    {onDeed(deed_store::field::kVoucherPaidOn), R::Date, 0, "Fecha Pago Boleta"},
+    {onDeed(deed_store::field::kSettlementNumber), R::Whole, 6, "Nro Liquidación"},
+    {onDeed(deed_store::field::kSettlementYear), R::Whole, 4, "Año Liquidación"},
+    {onDeed(deed_store::field::kCertificateNumber), R::Whole, 6, "Nro Constancia"},
+    {onDeed(deed_store::field::kCertificateYear), R::Whole, 4, "Año Constancia"},
+    {onDeed(deed_store::field::kTaxpayer), R::Whole, 4, "Nro Contribuyente"},
 };
 
 // Type 7: the taxpayer and its locality (floor, flat, office).
@@ -214,14 +219,13 @@ const Field kParcel[] = {
 
 // ---- Reading ---------------------------------------------------------------------------
 
-// The columns of the layouts for a SELECT: "c.\"PCabEsPro\", ...".
+// The columns of the layouts for a SELECT: "m.\"MaeNombre\", ...".
 QString columnList(std::initializer_list<Layout> layouts) {
     QStringList columns;
     for (const Layout& layout : layouts)
         for (const Field& f : layout) {
-            const QString column = QString::fromLatin1(f.column);
-            const qsizetype dot = column.indexOf(u'.');
-            columns << column.left(dot + 1) + db::quoteName(column.mid(dot + 1));
+            const qsizetype dot = f.column.indexOf(u'.');
+            columns << f.column.left(dot + 1) + db::quoteName(f.column.mid(dot + 1));
         }
     return columns.join(QStringLiteral(", "));
 }
@@ -231,17 +235,17 @@ const QString kDeclarationDeeds =
     QStringLiteral(" WHERE c.MaeAgente = ?1 AND c.DecAno = ?2 AND c.DecMes = ?3 AND c.DecSec = ?4");
 // The deeds in IPERCABE1 order.
 const QString kDeedOrder =
-    QStringLiteral(" ORDER BY c.PCabEsPro, c.PCabEsNro, c.PCabEsAno, c.PCabEsBis, c.PCABESSEC, c.rowid");
+    QStringLiteral(" ORDER BY ") + deed_store::keyOrder(QStringLiteral("c")) + QStringLiteral(", c.rowid");
 
 // The rows of `table`, named `alias`, that carry the deed key of c. `walk` says how:
 // " CROSS JOIN" from the declaration's deeds (c first, by IPERCABE1, then each deed's
 // rows by the deed key), or " JOIN" where the table's index leads with another field
 // (the parcel tables, by block number first) and the engine chooses.
 QString joinOnDeed(const char* walk, const char* table, const char* alias) {
-    return QStringLiteral("%3 %1 %2 ON %2.MaeAgente = c.MaeAgente AND %2.PCabEsPro = c.PCabEsPro AND "
-                          "%2.PCabEsNro = c.PCabEsNro AND %2.PCabEsAno = c.PCabEsAno AND "
-                          "%2.PCabEsBis = c.PCabEsBis AND %2.PCABESSEC = c.PCABESSEC")
-        .arg(QString::fromLatin1(table), QString::fromLatin1(alias), QString::fromLatin1(walk));
+    const QString name = QString::fromLatin1(alias);
+    return QStringLiteral("%3 %1 %2 ON %4")
+        .arg(QString::fromLatin1(table), name, QString::fromLatin1(walk),
+             deed_store::keyJoin(QStringLiteral("c"), name));
 }
 
 // A stored number in ten-thousandths of its value (whole-number columns hold the value,
@@ -401,8 +405,7 @@ private:
 
     // "Observación (PDetObs)".
     static QString nameOf(const Field& f) {
-        const QString column = QString::fromLatin1(f.column);
-        return QString::fromUtf8(f.label) + QStringLiteral(" (") + column.mid(column.indexOf(u'.') + 1) +
+        return QString::fromUtf8(f.label) + QStringLiteral(" (") + f.column.mid(f.column.indexOf(u'.') + 1) +
                QStringLiteral(")");
     }
 
@@ -555,9 +558,10 @@ private:
     bool readDeeds(db::Database& d, const QVariantList& declaration, db::Error& error) {
         db::Statement st(d, QStringLiteral("SELECT c.rowid, p.rowid, ") +
                                 columnList({kDeedKey, kDeed, kTaxpayer}) +
-                                QStringLiteral(" FROM PERCABE c LEFT JOIN PADRON p ON c.PCabPadNro <> 0 AND "
-                                               "p.PadronNro = c.PCabPadNro LEFT JOIN LOCALIDAD l ON "
-                                               "l.LocCod = p.PadronLocCod") +
+                                QStringLiteral(" FROM PERCABE c LEFT JOIN PADRON p ON %1 <> 0 AND "
+                                               "p.PadronNro = %1 LEFT JOIN LOCALIDAD l ON "
+                                               "l.LocCod = p.PadronLocCod")
+                                    .arg(onDeed(deed_store::field::kTaxpayer)) +
                                 kDeclarationDeeds + kDeedOrder);
         st.bindAll(declaration);
         const int keyColumn = 2;

@@ -48,11 +48,12 @@ inline const QString kInitialFolder = QStringLiteral("C:\\NOVAL");
 struct FieldOverflow {
     QString owner;      // "Escritura A-12-2023-0", "Agente S-0001", "Declaración 2023/05-0"
     int recordType = 0; // 1 to 11
-    QString field;      // "Nro Escritura (PCabEsNro)"
+    QString field;      // the caption and the column: "Nro Registro (MaeNroReg)"
     QString value;      // the value as held: "1234567"
     QString written;    // what the field carries, blanks included: "123457"
 
-    // "Escritura A-12-2023-0, Nro Escritura (PCabEsNro): 1234567 se graba como "123457""
+    // "<owner>, <field>: <value> se graba como "<written>"", the written value without its
+    // blanks
     QString describe() const;
 };
 

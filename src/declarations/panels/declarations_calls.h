@@ -5,6 +5,7 @@
 // this signature; an entry not installed yet answers "Opcion no disponible". Every
 // argument is passed by reference, in the order of the entry's own signature.
 
+#include "deeds/deed_key.h"
 #include "ui/runtime/named_entries.h"
 
 #include <QString>
@@ -20,9 +21,7 @@ inline const NamedEntry<qint16, QString, qint16, qint16, qint16> deedList{"WOPER
 inline const NamedEntry<QString, qint16, qint16, qint16> operationsDetail{"RDETALLE_MOD"};
 // RDDJJ_MOD.Execute: the sworn declaration form F-3510 (agent, year, month, sequence).
 inline const NamedEntry<QString, qint16, qint16, qint16> swornDeclaration{"RDDJJ_MOD"};
-// RPAGOADELANTADO_MOD.Execute: the advance-payment voucher F-3512 of a deed as stored
-// (agent, protocol, deed number, deed year, bis, sequence).
-inline const NamedEntry<QString, QString, qint32, qint16, qint16, qint16> advancePaymentVoucher{
-    "RPAGOADELANTADO_MOD"};
+// RPAGOADELANTADO_MOD.Execute: the advance-payment voucher F-3512 of a deed as stored.
+inline const NamedEntry<DeedKey> advancePaymentVoucher{"RPAGOADELANTADO_MOD"};
 
 } // namespace declaration_calls

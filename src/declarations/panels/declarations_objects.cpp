@@ -35,12 +35,11 @@ void registerObjects() {
         [](QString& agent, qint16& year, qint16& bis, qint32& number, QString& protocol, qint16& sequence,
            qint32& voucher) { WCARGAPAGO::QZObjDsp(agent, year, bis, number, protocol, sequence, voucher); });
     // The deed list's "Genera Boleta de Pago".
-    deed_list::advancePayment.install([](QString& agent, qint16& year, qint16& bis, qint32& number,
-                                         QString& protocol, qint16& sequence, QzDate& dueDate,
-                                         qint32& voucher, Money& total, QzDate& paymentDate) {
-        WPAGOSADELANTADOS::QZObjDsp(agent, year, bis, number, protocol, sequence, dueDate, voucher, total,
-                                    paymentDate);
-    });
+    deed_list::advancePayment.install(
+        [](DeedKey& deed, QzDate& dueDate, qint32& voucher, Money& total, QzDate& paymentDate) {
+            WPAGOSADELANTADOS::QZObjDsp(deed.agent, deed.year, deed.bis, deed.number, deed.protocol,
+                                        deed.sequence, dueDate, voucher, total, paymentDate);
+        });
     // The deed list recomputes its declaration when it closes.
     deed_list::recomputeDeclaration.install([](QString& agent, qint16& year, qint16& month,
                                                qint16& sequence) {

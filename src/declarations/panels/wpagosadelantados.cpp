@@ -94,11 +94,8 @@ void WPAGOSADELANTADOS::displayStep() {
 
 void WPAGOSADELANTADOS::print(const vouchers::AdvancePayments::Printing& printing) {
     if (!printing.print) return;
-    const DeedKey& deed = rules_->deed();
-    QString agent = deed.agent, protocol = deed.protocol;
-    qint32 number = deed.number;
-    qint16 year = deed.year, bis = deed.bis, sequence = deed.sequence;
-    declaration_calls::advancePaymentVoucher.call(agent, protocol, number, year, bis, sequence);
+    DeedKey deed = rules_->deed();
+    declaration_calls::advancePaymentVoucher.call(deed);
     // Back from the printing: the panel takes the focus again.
     MainForm* main = MainForm::instance();
     if (main && subWindow() && subWindow()->isEnabled() && main->activePanel() != this)

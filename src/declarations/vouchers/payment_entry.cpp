@@ -68,8 +68,7 @@ QStringList PaymentEntry::checkForSave() const {
 DeedWriteState PaymentEntry::save(QStringList& refusals) const {
     refusals = checkForSave();
     if (!refusals.isEmpty()) return {1, 0, QString()};
-    return PGRABAPAGOBOLETA_MOD::Execute(deed_.agent, deed_.protocol, deed_.number, deed_.year, deed_.bis,
-                                         deed_.sequence, settlementYear, paymentDate, settlementNumber);
+    return PGRABAPAGOBOLETA_MOD::Execute(deed_, settlementYear, paymentDate, settlementNumber);
 }
 
 } // namespace vouchers

@@ -71,20 +71,12 @@ Issue Execute(const DeedKey& key) {
     return issue;
 }
 
-Issue Execute(const QString& agent, const QString& protocol, const qint32& number, const qint16& year,
-              const qint16& bis, const qint16& sequence) {
-    return Execute(DeedKey::inTableOrder(agent, protocol, number, year, bis, sequence));
-}
-
 } // namespace PGENERABOLETA_MOD
 
 namespace PGRABAPAGOBOLETA_MOD {
 
-DeedWriteState Execute(const QString& agent, const QString& protocol, const qint32& number,
-                       const qint16& year, const qint16& bis, const qint16& sequence,
-                       const qint16& settlementYear, const QzDate& paymentDate,
+DeedWriteState Execute(const DeedKey& key, const qint16& settlementYear, const QzDate& paymentDate,
                        const qint32& settlementNumber) {
-    const DeedKey key = DeedKey::inTableOrder(agent, protocol, number, year, bis, sequence);
     return deed_store::runWriteStep([&](db::Database& d) {
         deed_store::HeaderCursor header(d);
         if (!header.isOpen()) return DeedWriteState::from(header.error());

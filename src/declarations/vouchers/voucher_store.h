@@ -44,8 +44,6 @@ struct Issue {
 // transaction, so two users never receive the same one. A deed that has a voucher
 // keeps it (alreadyHad, its number). Refused: a deed that does not exist (3021) and an
 // annulled deed (vouchers::kAnnulledDeed).
-Issue Execute(const QString& agent, const QString& protocol, const qint32& number, const qint16& year,
-              const qint16& bis, const qint16& sequence);
 Issue Execute(const DeedKey& key);
 
 } // namespace PGENERABOLETA_MOD
@@ -55,9 +53,7 @@ namespace PGRABAPAGOBOLETA_MOD {
 // Stores the payment of the deed's voucher as given: payment date, settlement year and
 // settlement number (the payment entry checks them first). A deed that does not exist
 // is refused (3021).
-DeedWriteState Execute(const QString& agent, const QString& protocol, const qint32& number,
-                       const qint16& year, const qint16& bis, const qint16& sequence,
-                       const qint16& settlementYear, const QzDate& paymentDate,
+DeedWriteState Execute(const DeedKey& key, const qint16& settlementYear, const QzDate& paymentDate,
                        const qint32& settlementNumber);
 
 } // namespace PGRABAPAGOBOLETA_MOD

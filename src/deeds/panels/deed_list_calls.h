@@ -9,6 +9,7 @@
 
 #include "core/money.h"
 #include "core/qzdate.h"
+#include "deeds/deed_key.h"
 #include "ui/runtime/named_entries.h"
 
 #include <QString>
@@ -21,22 +22,17 @@ namespace deed_list {
 inline const NamedEntry<QString, qint16, qint16, qint16> newDeed{"WNUEVAPERCEPCION"};
 // WNUEVAPERCEPCIONEXTRA.QZObjDsp: the same for a deed of another jurisdiction.
 inline const NamedEntry<QString, qint16, qint16, qint16> newForeignDeed{"WNUEVAPERCEPCIONEXTRA"};
-// WMODFICAPERCEPCION.QZObjDsp: agent, deed year, bis, deed number, protocol, deed sequence,
-// then the declaration year, month and sequence.
-inline const NamedEntry<QString, qint16, qint16, qint32, QString, qint16, qint16, qint16, qint16> modifyDeed{
-    "WMODFICAPERCEPCION"};
+// WMODFICAPERCEPCION.QZObjDsp: the deed, then the declaration year, month and sequence.
+inline const NamedEntry<DeedKey, qint16, qint16, qint16> modifyDeed{"WMODFICAPERCEPCION"};
 // RCONSTANCIA_MOD.Execute: agent, certificate number, certificate year, deed sequence, then
 // whether the certificate was output (false when the user gave up at the output dialog, the
 // printer or the file choice, or the output failed).
 inline const NamedEntry<QString, qint32, qint16, qint16, bool> printCertificate{"RCONSTANCIA_MOD"};
-// PACTUALCONSTANCIA_MOD.Execute: agent, deed year, bis, deed number, protocol, deed sequence:
-// the deed's certificate was printed.
-inline const NamedEntry<QString, qint16, qint16, qint32, QString, qint16> markCertificatePrinted{
-    "PACTUALCONSTANCIA_MOD"};
-// WPAGOSADELANTADOS.QZObjDsp: agent, deed year, bis, deed number, protocol, deed sequence,
-// the declaration's due date, voucher number, amount, payment date.
-inline const NamedEntry<QString, qint16, qint16, qint32, QString, qint16, QzDate, qint32, Money, QzDate>
-    advancePayment{"WPAGOSADELANTADOS"};
+// PACTUALCONSTANCIA_MOD.Execute: the deed whose certificate was printed.
+inline const NamedEntry<DeedKey> markCertificatePrinted{"PACTUALCONSTANCIA_MOD"};
+// WPAGOSADELANTADOS.QZObjDsp: the deed, the declaration's due date, voucher number, amount,
+// payment date.
+inline const NamedEntry<DeedKey, QzDate, qint32, Money, QzDate> advancePayment{"WPAGOSADELANTADOS"};
 // PACTUALDECLARA_MOD.Execute: agent, year, month, sequence.
 inline const NamedEntry<QString, qint16, qint16, qint16> recomputeDeclaration{"PACTUALDECLARA_MOD"};
 

@@ -1,5 +1,7 @@
 #include "deeds/panels/deed_list_rows.h"
 
+#include "deeds/deed_store.h"
+
 namespace deed_list {
 
 namespace {
@@ -10,39 +12,43 @@ const char* const kTotal = "###########0.00;-##########0.00";
 
 const RowColumns<DeedRow>& deedColumns() {
     using R = DeedRow;
+    namespace field = deed_store::field;
     static const RowColumns<DeedRow> table{
-        column(&R::agent, "MaeAgente", "Agente", 1170).length(10).upperCase().hidden(),
-        column(&R::protocol, "PCabEsPro", "Protoc", 720).length(1).trimmed(),
-        column(&R::number, "PCabEsNro", "Escritura", 975).length(6).picture(kLong),
-        column(&R::deedYear, "PCabEsAno", "Año", 750).length(4).picture(kYear),
-        column(&R::bis, "PCabEsBis", "Bis", 435).length(3).picture("##0;-#0"),
-        column(&R::sequence, "PCabEsSec", "Sec", 540).length(1).picture("0"),
-        column(&R::date, "PCabFecha", "Fecha", 1170).leftAligned(),
-        column(&R::taxpayer, "PCabPadNro", "Padron Nro", 1110).length(4).picture(kYear).hidden(),
-        column(&R::operations, "PCabCantOper", "Cant Oper", 1005).length(4).picture(kYear),
-        column(&R::total, "PCabTotalSel", "Total Sellado", 1275).length(15).picture(kTotal),
-        column(&R::name, "PCabPadNom", "Nombre", 4320).length(40).trimmed(),
-        column(&R::cuit, "PCabPadCuit", "Cuit", 1485).length(11).picture("##########0;-#########0"),
-        column(&R::certNumber, "PCabNroCons", "Nro Cons", 930).length(6).picture(kLong),
-        column(&R::certYear, "PCabAnoCons", "Año Cons", 960).length(4).picture(kYear),
-        column(&R::voucher, "PCabBoleta", "Boleta", 750).length(6).picture(kLong),
-        column(&R::paymentDate, "PCabBolFPago", "Fecha Pago", 1770).leftAligned(),
-        column(&R::storeDate, "PCabFecGraba", "Fecha Graba", 1245).leftAligned(),
-        column(&R::month, "PCabMes", "Mes", 495).length(2).picture("#0;-0"),
-        column(&R::year, "PCabAno", "Año", 540).length(4).picture(kYear),
-        column(&R::printed, "PCabImpreso", "Impreso", 810).length(1).picture("0"),
-        column(&R::annulled, "PCabAnula", "Anula", 630).length(1).trimmed(),
-        column(&R::decYear, "DecAno", "Año DDJJ", 990).length(4).picture(kYear).hidden(),
-        column(&R::decMonth, "DecMes", "Mes DDJJ", 1005).length(2).picture("#0;-0").hidden(),
-        column(&R::decSequence, "DecSec", "Secuencia DDJJ", 1560).length(1).picture("0").hidden(),
+        column(&R::agent, field::kAgent, "Agente", 1170).length(10).upperCase().hidden(),
+        column(&R::protocol, field::kProtocol, "Protoc", 720).length(1).trimmed(),
+        column(&R::number, field::kNumber, "Escritura", 975).length(6).picture(kLong),
+        column(&R::deedYear, field::kYear, "Año", 750).length(4).picture(kYear),
+        column(&R::bis, field::kBis, "Bis", 435).length(3).picture("##0;-#0"),
+        column(&R::sequence, field::kSequence, "Sec", 540).length(1).picture("0"),
+        column(&R::date, field::kDate, "Fecha", 1170).leftAligned(),
+        column(&R::taxpayer, field::kTaxpayer, "Padron Nro", 1110).length(4).picture(kYear).hidden(),
+        column(&R::operations, field::kLineCount, "Cant Oper", 1005).length(4).picture(kYear),
+        column(&R::total, field::kTotal, "Total Sellado", 1275).length(15).picture(kTotal),
+        column(&R::name, field::kName, "Nombre", 4320).length(40).trimmed(),
+        column(&R::cuit, field::kCuit, "Cuit", 1485).length(11).picture("##########0;-#########0"),
+        column(&R::certNumber, field::kCertificateNumber, "Nro Cons", 930).length(6).picture(kLong),
+        column(&R::certYear, field::kCertificateYear, "Año Cons", 960).length(4).picture(kYear),
+        column(&R::voucher, field::kVoucher, "Boleta", 750).length(6).picture(kLong),
+        column(&R::paymentDate, field::kVoucherPaidOn, "Fecha Pago", 1770).leftAligned(),
+        column(&R::storeDate, field::kStoredOn, "Fecha Graba", 1245).leftAligned(),
+        column(&R::month, field::kDateMonth, "Mes", 495).length(2).picture("#0;-0"),
+        column(&R::year, field::kDateYear, "Año", 540).length(4).picture(kYear),
+        column(&R::printed, field::kPrinted, "Impreso", 810).length(1).picture("0"),
+        column(&R::annulled, field::kAnnulled, "Anula", 630).length(1).trimmed(),
+        column(&R::decYear, field::kDeclarationYear, "Año DDJJ", 990).length(4).picture(kYear).hidden(),
+        column(&R::decMonth, field::kDeclarationMonth, "Mes DDJJ", 1005).length(2).picture("#0;-0").hidden(),
+        column(&R::decSequence, field::kDeclarationSeq, "Secuencia DDJJ", 1560)
+            .length(1)
+            .picture("0")
+            .hidden(),
         column(&R::certAnnulled, "Constaanu", "Const Anulada", 840)
             .length(1)
             .checkBox()
             .editable()
             .hidden()
             .computed(),
-        column(&R::settlement, "PCabBolNLiq", "Nro Liq", 1305).length(6).picture(kLong),
-        column(&R::settlementYear, "PCabBolALiq", "Año Liq", 1395).length(4).picture(kYear),
+        column(&R::settlement, field::kSettlementNumber, "Nro Liq", 1305).length(6).picture(kLong),
+        column(&R::settlementYear, field::kSettlementYear, "Año Liq", 1395).length(4).picture(kYear),
     };
     return table;
 }

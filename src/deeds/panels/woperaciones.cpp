@@ -277,8 +277,8 @@ bool WOPERACIONES::newForeignDeed() {
 }
 
 bool WOPERACIONES::modifyDeed(DeedRow& d) {
-    return deed_list::modifyDeed.call(d.agent, d.deedYear, d.bis, d.number, d.protocol, d.sequence, d.decYear,
-                                      d.decMonth, d.decSequence);
+    DeedKey key = d.key();
+    return deed_list::modifyDeed.call(key, d.decYear, d.decMonth, d.decSequence);
 }
 
 bool WOPERACIONES::printCertificate(DeedRow& d) {
@@ -290,19 +290,16 @@ bool WOPERACIONES::printCertificate(DeedRow& d) {
     if (!deed_list::printCertificate.call(agent, number, year, sequence, printed)) return false;
     // Only a certificate really output makes the next print a reprint.
     if (printed) {
-        QString markAgent = d.agent, protocol = d.protocol;
-        qint16 deedYear = d.deedYear, bis = d.bis, deedSequence = d.sequence;
-        qint32 deedNumber = d.number;
-        deed_list::markCertificatePrinted.callQuietly(markAgent, deedYear, bis, deedNumber, protocol,
-                                                      deedSequence);
+        DeedKey key = d.key();
+        deed_list::markCertificatePrinted.callQuietly(key);
     }
     return true;
 }
 
 bool WOPERACIONES::advancePayment(DeedRow& d) {
     QzDate due = dueDate_;
-    return deed_list::advancePayment.call(d.agent, d.deedYear, d.bis, d.number, d.protocol, d.sequence, due,
-                                          d.voucher, d.total, d.paymentDate);
+    DeedKey key = d.key();
+    return deed_list::advancePayment.call(key, due, d.voucher, d.total, d.paymentDate);
 }
 
 bool WOPERACIONES::reactivateDeed(DeedRow& d) {

@@ -1,5 +1,6 @@
 #include "operations/panels/operations_objects.h"
 
+#include "deeds/deed_key.h"
 #include "operations/panels/wnuevaopera.h"
 #include "operations/panels/wpercibe.h"
 #include "operations/panels/wvisualizaopera.h"
@@ -9,23 +10,21 @@ namespace operations {
 
 void registerObjects() {
     using namespace operations::panels;
-    QZ_DISP_MOD::installEntry<QString, qint16, qint16, qint32, QString, qint16, QzDate, QString>(
-        QStringLiteral("WNUEVAOPERA"),
-        [](QString& agent, qint16& year, qint16& bis, qint32& number, QString& protocol, qint16& sequence,
-           QzDate& deedDate, QString& realEstate) {
-            WNUEVAOPERA::QZObjDsp(agent, year, bis, number, protocol, sequence, deedDate, realEstate);
+    // The deed entry's calls: the deed travels as its key.
+    QZ_DISP_MOD::installEntry<DeedKey, QzDate, QString>(
+        QStringLiteral("WNUEVAOPERA"), [](DeedKey& deed, QzDate& deedDate, QString& realEstate) {
+            WNUEVAOPERA::QZObjDsp(deed.agent, deed.year, deed.bis, deed.number, deed.protocol, deed.sequence,
+                                  deedDate, realEstate);
         });
-    QZ_DISP_MOD::installEntry<QString, qint16, qint16, qint32, QString, qint16, QzDate, QString>(
-        QStringLiteral("WNUEVAOPERAEXTRA"),
-        [](QString& agent, qint16& year, qint16& bis, qint32& number, QString& protocol, qint16& sequence,
-           QzDate& deedDate, QString& realEstate) {
-            WNUEVAOPERAEXTRA::QZObjDsp(agent, year, bis, number, protocol, sequence, deedDate, realEstate);
+    QZ_DISP_MOD::installEntry<DeedKey, QzDate, QString>(
+        QStringLiteral("WNUEVAOPERAEXTRA"), [](DeedKey& deed, QzDate& deedDate, QString& realEstate) {
+            WNUEVAOPERAEXTRA::QZObjDsp(deed.agent, deed.year, deed.bis, deed.number, deed.protocol,
+                                       deed.sequence, deedDate, realEstate);
         });
-    QZ_DISP_MOD::installEntry<QString, qint16, qint16, qint32, QString, qint16, qint32, QzDate>(
-        QStringLiteral("WVISUALIZAOPERA"),
-        [](QString& agent, qint16& year, qint16& bis, qint32& number, QString& protocol, qint16& sequence,
-           qint32& lineNumber, QzDate& deedDate) {
-            WVISUALIZAOPERA::QZObjDsp(agent, year, bis, number, protocol, sequence, lineNumber, deedDate);
+    QZ_DISP_MOD::installEntry<DeedKey, qint32, QzDate>(
+        QStringLiteral("WVISUALIZAOPERA"), [](DeedKey& deed, qint32& lineNumber, QzDate& deedDate) {
+            WVISUALIZAOPERA::QZObjDsp(deed.agent, deed.year, deed.bis, deed.number, deed.protocol,
+                                      deed.sequence, lineNumber, deedDate);
         });
     QZ_DISP_MOD::installEntry<qint16, QString, qint16, qint32, qint16, Money, Money>(
         QStringLiteral("WPERCIBE"),

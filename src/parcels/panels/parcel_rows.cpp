@@ -1,6 +1,7 @@
 #include "parcels/panels/parcel_rows.h"
 
 #include "core/numbers.h"
+#include "deeds/deed_store.h"
 
 namespace parcel_rows {
 
@@ -12,13 +13,14 @@ const char* const kAmount = "########0.00;-#######0.00";
 
 RowColumns<LineRow> columnsWith(const QString& dateCaption, bool withCode) {
     using R = LineRow;
+    namespace field = deed_store::field;
     RowColumns<LineRow> table{
-        column(&R::agent, "MaeAgente", "Agente", 1170).length(10).trimmed().hidden(),
-        column(&R::deedYear, "PCabEsAno", "Año Escritura", 1290).length(4).picture(kFour).hidden(),
-        column(&R::bis, "PCabEsBis", "Bis", 435).length(3).picture("##0;-#0").hidden(),
-        column(&R::number, "PCabEsNro", "Nro Escritura", 1260).length(6).picture(kSix).hidden(),
-        column(&R::protocol, "PCabEsPro", "Protocolo", 960).length(1).trimmed().hidden(),
-        column(&R::sequence, "PCabEsSec", "Sec Escritura", 1290).length(1).picture("0").hidden(),
+        column(&R::agent, field::kAgent, "Agente", 1170).length(10).trimmed().hidden(),
+        column(&R::deedYear, field::kYear, "Año Escritura", 1290).length(4).picture(kFour).hidden(),
+        column(&R::bis, field::kBis, "Bis", 435).length(3).picture("##0;-#0").hidden(),
+        column(&R::number, field::kNumber, "Nro Escritura", 1260).length(6).picture(kSix).hidden(),
+        column(&R::protocol, field::kProtocol, "Protocolo", 960).length(1).trimmed().hidden(),
+        column(&R::sequence, field::kSequence, "Sec Escritura", 1290).length(1).picture("0").hidden(),
         column(&R::block, "PPadNro", "PPad Nro", 960).length(4).picture(kFour).hidden(),
         column(&R::line, "PPadLin", "Linea", 615).length(4).picture(kFour),
         column(&R::certificate, "PPadCert", "Cert Catastral", 1305).length(8).picture("#######0;-######0"),

@@ -5,6 +5,7 @@
 // entry not installed yet answers "Opcion no disponible". Every argument is passed by reference.
 
 #include "core/qzdate.h"
+#include "deeds/deed_key.h"
 #include "ui/runtime/named_entries.h"
 
 #include <QString>
@@ -12,17 +13,13 @@
 
 namespace deed_entry {
 
-// WNUEVAOPERA.QZObjDsp: agent, deed year, bis, deed number, protocol, deed sequence, deed
-// date, the real-estate text (handed back and kept from one add to the next).
-inline const NamedEntry<QString, qint16, qint16, qint32, QString, qint16, QzDate, QString> newOperation{
-    "WNUEVAOPERA"};
+// WNUEVAOPERA.QZObjDsp: the deed, its date, the real-estate text (handed back and kept from
+// one add to the next).
+inline const NamedEntry<DeedKey, QzDate, QString> newOperation{"WNUEVAOPERA"};
 // WNUEVAOPERAEXTRA.QZObjDsp: the same for a deed of another jurisdiction (protocol "E").
-inline const NamedEntry<QString, qint16, qint16, qint32, QString, qint16, QzDate, QString>
-    newForeignOperation{"WNUEVAOPERAEXTRA"};
-// WVISUALIZAOPERA.QZObjDsp: agent, deed year, bis, deed number, protocol, deed sequence,
-// line number, deed date.
-inline const NamedEntry<QString, qint16, qint16, qint32, QString, qint16, qint32, QzDate> viewOperation{
-    "WVISUALIZAOPERA"};
+inline const NamedEntry<DeedKey, QzDate, QString> newForeignOperation{"WNUEVAOPERAEXTRA"};
+// WVISUALIZAOPERA.QZObjDsp: the deed, the line number, the deed date.
+inline const NamedEntry<DeedKey, qint32, QzDate> viewOperation{"WVISUALIZAOPERA"};
 // WPADRON.QZObjDsp: taxpayer number (handed back: the one chosen), option (1: choose).
 inline const NamedEntry<qint16, qint16> taxpayerRegister{"WPADRON"};
 } // namespace deed_entry

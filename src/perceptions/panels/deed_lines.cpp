@@ -1,6 +1,7 @@
 #include "perceptions/panels/deed_lines.h"
 
 #include "core/texts.h"
+#include "deeds/deed_store.h"
 
 namespace deed_lines {
 
@@ -23,15 +24,16 @@ bool isCollected(const LineRow& l, const char* mark) {
 
 const RowColumns<LineRow>& lineColumns() {
     using R = LineRow;
+    namespace field = deed_store::field;
     static const RowColumns<LineRow> table{
-        column(&R::MaeAgente, "MaeAgente", "Agente", twips(2064)).length(10).upperCase().hidden(),
+        column(&R::MaeAgente, field::kAgent, "Agente", twips(2064)).length(10).upperCase().hidden(),
         column(&R::DecAno, "DecAno", "Año DDJJ", twips(1746)).length(4).picture(kYear).hidden(),
         column(&R::DecMes, "DecMes", "Mes DDJJ", twips(1773)).length(2).picture("#0;-0").hidden(),
         column(&R::DecSec, "DecSec", "Secuencia DDJJ", twips(2752)).length(1).picture("0").hidden(),
-        column(&R::PCabEsAno, "PCabEsAno", "Año Escritura", twips(2275)).length(4).picture(kYear).hidden(),
-        column(&R::PCabEsBis, "PCabEsBis", "Bis", twips(767)).length(3).picture("##0;-#0").hidden(),
-        column(&R::PCabEsNro, "PCabEsNro", "Nro Escritura", twips(2223)).length(6).picture(kLong).hidden(),
-        column(&R::PCabEsPro, "PCabEsPro", "Protocolo", twips(1693)).length(1).trimmed().hidden(),
+        column(&R::PCabEsAno, field::kYear, "Año Escritura", twips(2275)).length(4).picture(kYear).hidden(),
+        column(&R::PCabEsBis, field::kBis, "Bis", twips(767)).length(3).picture("##0;-#0").hidden(),
+        column(&R::PCabEsNro, field::kNumber, "Nro Escritura", twips(2223)).length(6).picture(kLong).hidden(),
+        column(&R::PCabEsPro, field::kProtocol, "Protocolo", twips(1693)).length(1).trimmed().hidden(),
         column(&R::PDetNro, "PDetNro", "Nro", twips(1640)).length(6).picture(kLong).hidden(),
         column(&R::PDetOperaNro, "PDetOperaNro", "Cód", twips(979)).length(4).picture(kYear),
         column(&R::PDetOperaDesc, "PDetOperaDesc", "Descripción", twips(18733)).length(100).trimmed(),

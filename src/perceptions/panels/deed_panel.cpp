@@ -10,6 +10,7 @@
 #include "deeds/deed_deletion.h"
 #include "deeds/deed_header.h"
 #include "deeds/deed_numbering.h"
+#include "deeds/deed_store.h"
 #include "perceptions/deed_entry.h"
 #include "perceptions/line_deletion.h"
 #include "perceptions/month_names.h"
@@ -235,13 +236,11 @@ bool isForeignProtocol(const QString& protocol) {
 }
 
 // The lines of one deed with the declaration of its header, by line number.
-const QString kLinesOfDeed = QStringLiteral(
-    "SELECT d.*, c.DecAno AS DecAno, c.DecMes AS DecMes, c.DecSec AS DecSec FROM PERDETA d "
-    "LEFT JOIN PERCABE c ON c.MaeAgente = d.MaeAgente AND c.PCabEsPro = d.PCabEsPro AND "
-    "c.PCabEsNro = d.PCabEsNro AND c.PCabEsAno = d.PCabEsAno AND c.PCabEsBis = d.PCabEsBis AND "
-    "c.PCabEsSec = d.PCabEsSec "
-    "WHERE d.MaeAgente = ?1 AND d.PCabEsPro = ?2 AND d.PCabEsNro = ?3 AND d.PCabEsAno = ?4 AND "
-    "d.PCabEsBis = ?5 AND d.PCabEsSec = ?6 ORDER BY d.PDetNro");
+const QString kLinesOfDeed =
+    QStringLiteral("SELECT d.*, c.DecAno AS DecAno, c.DecMes AS DecMes, c.DecSec AS DecSec FROM PERDETA d "
+                   "LEFT JOIN PERCABE c ON %1 WHERE %2 ORDER BY d.PDetNro")
+        .arg(deed_store::keyJoin(QStringLiteral("d"), QStringLiteral("c")),
+             deed_store::keyCondition(QStringLiteral("d")));
 
 } // namespace
 
@@ -557,16 +556,12 @@ template <class Derived, class... Args> void DeedPanel<Derived, Args...>::addOpe
     }
     if (!headerReady_ && !prepareHeader(true)) return;
     lockKeyFields();
-    const Record& r = deed();
-    QString agent = agent_, protocol = r.protocol;
-    qint16 year = r.year, bis = r.bis, sequence = r.sequence;
-    qint32 number = r.number;
-    QzDate date = r.date;
+    DeedKey key = deedKey();
+    QzDate date = deed().date;
     // A deed of another jurisdiction keeps the notary's name and CUIT on its lines.
     const auto& operationPanel =
-        isForeignProtocol(protocol) ? deed_entry::newForeignOperation : deed_entry::newOperation;
-    this->callPanel(
-        [&] { operationPanel.call(agent, year, bis, number, protocol, sequence, date, xinmue_); });
+        isForeignProtocol(key.protocol) ? deed_entry::newForeignOperation : deed_entry::newOperation;
+    this->callPanel([&] { operationPanel.call(key, date, xinmue_); });
     linesChanged_ = true;
 }
 
@@ -582,14 +577,9 @@ template <class Derived, class... Args> void DeedPanel<Derived, Args...>::viewOp
     lines_.readCurrentRow();
     qint32 line = lines_.row().PDetNro;
     if (!reopened() && line <= 0) return;
-    const Record& r = deed();
-    QString agent = agent_, protocol = r.protocol;
-    qint16 year = r.year, bis = r.bis, sequence = r.sequence;
-    qint32 number = r.number;
-    QzDate date = r.date;
-    this->callPanel(
-        [&] { deed_entry::viewOperation.call(agent, year, bis, number, protocol, sequence, line, date); },
-        true);
+    DeedKey key = deedKey();
+    QzDate date = deed().date;
+    this->callPanel([&] { deed_entry::viewOperation.call(key, line, date); }, true);
 }
 
 template <class Derived, class... Args> void DeedPanel<Derived, Args...>::searchTaxpayer() {
@@ -641,8 +631,8 @@ template <class Derived, class... Args> bool DeedPanel<Derived, Args...>::saveDe
     if (certificate) {
         qint32 certNumber = 0;
         qint16 certYear = 0;
-        const PGENERACONSTANCIA_MOD::Result issued = PGENERACONSTANCIA_MOD::Execute(
-            key.agent, key.year, key.bis, key.number, key.protocol, key.sequence, certNumber, certYear);
+        const PGENERACONSTANCIA_MOD::Result issued =
+            PGENERACONSTANCIA_MOD::Execute(key, certNumber, certYear);
         // The deed is stored: a certificate that could not be numbered is told, the save stands.
         if (!issued.ok()) db::reportWriteFailure(DeedWriteState::from(issued.error));
     }
@@ -664,9 +654,7 @@ template <class Derived, class... Args> void DeedPanel<Derived, Args...>::annulD
     // The annulled header is this panel's own: inserted here first when it was not yet.
     if (!headerInserted_ && !prepareHeader(false)) return;
     const Record& r = deed();
-    DeedWriteState state =
-        PGRABAESCANULADA_MOD::Execute(key.agent, key.year, key.bis, key.number, key.protocol, key.sequence,
-                                      r.date, decYear_, decMonth_, decSequence_);
+    DeedWriteState state = PGRABAESCANULADA_MOD::Execute(key, r.date, decYear_, decMonth_, decSequence_);
     if (state.ok()) state = PANULAESCRITURA_MOD::Execute(key);
     if (!state.ok()) return db::reportWriteFailure(state);
     saved_ = true;

@@ -13,11 +13,9 @@ void registerObjects() {
     deed_list::newForeignDeed.install([](QString& agent, qint16& year, qint16& month, qint16& sequence) {
         WNUEVAPERCEPCIONEXTRA::QZObjDsp(agent, year, month, sequence);
     });
-    deed_list::modifyDeed.install([](QString& agent, qint16& year, qint16& bis, qint32& number,
-                                     QString& protocol, qint16& sequence, qint16& decYear, qint16& decMonth,
-                                     qint16& decSequence) {
-        WMODFICAPERCEPCION::QZObjDsp(agent, year, bis, number, protocol, sequence, decYear, decMonth,
-                                     decSequence);
+    deed_list::modifyDeed.install([](DeedKey& deed, qint16& decYear, qint16& decMonth, qint16& decSequence) {
+        WMODFICAPERCEPCION::QZObjDsp(deed.agent, deed.year, deed.bis, deed.number, deed.protocol,
+                                     deed.sequence, decYear, decMonth, decSequence);
     });
     QZ_DISP_MOD::installEntry<QString, qint16, qint16, QString, qint32, qint16, qint16, qint16>(
         QStringLiteral("WBIS"), [](QString& agent, qint16& decYear, qint16& decMonth, QString& protocol,

@@ -1,21 +1,27 @@
 #include "perceptions/panels/wbis.h"
 
+#include "deeds/deed_store.h"
+
 using bis_picker::BisRow;
 
 namespace bis_picker {
 
 const RowColumns<BisRow>& bisColumns() {
     using R = BisRow;
+    namespace field = deed_store::field;
     static const RowColumns<BisRow> table{
-        column(&R::agent, "MaeAgente", "Agente", 1170).length(10).upperCase().hidden(),
-        column(&R::decYear, "DecAno", "Año DDJJ", 990).length(4).picture("###0;-##0").hidden(),
-        column(&R::decMonth, "DecMes", "Mes DDJJ", 1005).length(2).picture("#0;-0").hidden(),
-        column(&R::decSequence, "DecSec", "Secuencia DDJJ", 1560).length(1).picture("0").hidden(),
-        column(&R::protocol, "PCabEsPro", "Protocolo", 960).length(1).trimmed(),
-        column(&R::number, "PCabEsNro", "Nro Escritura", 1260).length(6).picture("#####0;-####0"),
-        column(&R::year, "PCabEsAno", "Año Escritura", 1290).length(4).picture("###0;-##0"),
-        column(&R::bis, "PCabEsBis", "Bis", 435).length(3).picture("##0;-#0"),
-        column(&R::sequence, "PCabEsSec", "Sec Escritura", 1290).length(1).picture("0"),
+        column(&R::agent, field::kAgent, "Agente", 1170).length(10).upperCase().hidden(),
+        column(&R::decYear, field::kDeclarationYear, "Año DDJJ", 990).length(4).picture("###0;-##0").hidden(),
+        column(&R::decMonth, field::kDeclarationMonth, "Mes DDJJ", 1005).length(2).picture("#0;-0").hidden(),
+        column(&R::decSequence, field::kDeclarationSeq, "Secuencia DDJJ", 1560)
+            .length(1)
+            .picture("0")
+            .hidden(),
+        column(&R::protocol, field::kProtocol, "Protocolo", 960).length(1).trimmed(),
+        column(&R::number, field::kNumber, "Nro Escritura", 1260).length(6).picture("#####0;-####0"),
+        column(&R::year, field::kYear, "Año Escritura", 1290).length(4).picture("###0;-##0"),
+        column(&R::bis, field::kBis, "Bis", 435).length(3).picture("##0;-#0"),
+        column(&R::sequence, field::kSequence, "Sec Escritura", 1290).length(1).picture("0"),
     };
     return table;
 }
@@ -38,35 +44,27 @@ ControlTable controls() {
 } // namespace
 
 WBIS::WBIS()
-    : ListPanelOf(
-          PanelSetup{.name = "WBIS",
-                     .caption = "Escritura Bis",
-                     .mode = CallMode::Modal,
-                     .menu = MenuMode::DefaultMenu,
-                     .left = 45,
-                     .top = 360,
-                     .width = 7620,
-                     .height = 3270,
-                     .controls = controls(),
-                     .actions = {"Selecciona"},
-                     .icon = QString()},
-          ListSetup<BisRow>{
-              .grid = "ctrS5gs",
-              .columns = bis_picker::bisColumns(),
-              // The agent's deeds of the period (every sequence) in IPERCABE order, read by
-              // IPERCABE1 (agent, year, month, ...): no other deed of the agent is read.
-              // Trailing blanks of the agent do not count (the key column's comparison).
-              .query =
-                  QueryRows<BisRow>{
-                      .sql = "SELECT MaeAgente, DecAno, DecMes, DecSec, PCabEsPro, PCabEsNro, PCabEsAno, "
-                             "PCabEsBis, PCABESSEC FROM PERCABE INDEXED BY IPERCABE1 "
-                             "WHERE MaeAgente = ?1 AND DecAno = ?2 AND DecMes = ?3 "
-                             "ORDER BY PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis, PCABESSEC, rowid",
-                      .parameters =
-                          [this] {
-                              return QVariantList{arg<0>(), arg<1>(), arg<2>()};
-                          }},
-              .actions = {{.button = "Btn_seleccionar", .menu = "Selecciona", .run = PickRow{}}}}) {
+    : ListPanelOf(PanelSetup{.name = "WBIS",
+                             .caption = "Escritura Bis",
+                             .mode = CallMode::Modal,
+                             .menu = MenuMode::DefaultMenu,
+                             .left = 45,
+                             .top = 360,
+                             .width = 7620,
+                             .height = 3270,
+                             .controls = controls(),
+                             .actions = {"Selecciona"},
+                             .icon = QString()},
+                  ListSetup<BisRow>{
+                      .grid = "ctrS5gs",
+                      .columns = bis_picker::bisColumns(),
+                      // The agent's deeds of the period (every sequence) in IPERCABE order.
+                      .query = QueryRows<BisRow>{.sql = deed_store::deedsOfPeriodQuery(),
+                                                 .parameters =
+                                                     [this] {
+                                                         return QVariantList{arg<0>(), arg<1>(), arg<2>()};
+                                                     }},
+                      .actions = {{.button = "Btn_seleccionar", .menu = "Selecciona", .run = PickRow{}}}}) {
     // U11V122: the chosen deed's key, with the bis raised by one.
     list().pickWith(
         [this](const BisRow& row) {
