@@ -1,8 +1,8 @@
 #pragma once
 // A table cursor: the record-access conventions of the program on one table.
 //
-//   db::Cursor c(db::appDb(), "PERCABE", "IPERCABE");
-//   if (c.find({agent, "A", 12, 2023, 0, 0})) { ... c.text("PCabPadNom") ... }
+//   db::Cursor c(db::appDb(), "SISTEMA", "ISISTEMA");
+//   if (c.find({1})) { ... c.text("SistemaDescrip") ... }
 //
 // - A cursor is opened on a table and a named index; it walks that index's order
 //   (rows with equal keys in insertion order). It walks by key: the next row is the
