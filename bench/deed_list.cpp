@@ -97,9 +97,20 @@ double openList(const Case& c, int* shown = nullptr, double* wholeMs = nullptr) 
         shown, QString(), wholeMs);
 }
 
+// The plain version: the case's deeds read by the same index range into the work table;
+// the rows copied.
+int plainRead(bench::Plain& p, bench::PlainWorkTable& work, const Case& c) {
+    const QByteArray agent = c.agent.toUtf8();
+    sqlite3_stmt* st = p(kPlainList);
+    sqlite3_bind_text(st, 1, agent.constData(), -1, SQLITE_STATIC);
+    sqlite3_bind_int(st, 2, c.year);
+    sqlite3_bind_int(st, 3, c.month);
+    sqlite3_bind_int(st, 4, 0);
+    return work.load(st);
+}
+
 bench::Figures measure(bench::DataFolder& data, bench::PlainWorkTable& work, const Case& c) {
     bench::Plain p(data.plain());
-    const QByteArray agent = c.agent.toUtf8();
     int shown = 0, copied = 0;
     std::vector<double> whole;
     const bench::Figures f = bench::pairedTimed(
@@ -110,16 +121,7 @@ bench::Figures measure(bench::DataFolder& data, bench::PlainWorkTable& work, con
             whole.push_back(wholeMs);
             return ms;
         },
-        [&] {
-            return bench::timeMs([&] {
-                sqlite3_stmt* st = p(kPlainList);
-                sqlite3_bind_text(st, 1, agent.constData(), -1, SQLITE_STATIC);
-                sqlite3_bind_int(st, 2, c.year);
-                sqlite3_bind_int(st, 3, c.month);
-                sqlite3_bind_int(st, 4, 0);
-                copied = work.load(st);
-            });
-        });
+        [&] { return bench::timeMs([&] { copied = plainRead(p, work, c); }); });
     const double wholeMs = bench::median(whole);
     bench::note(QStringLiteral("  every deed loaded, totals shown: %1 ms, %2x the plain read")
                     .arg(wholeMs, 0, 'f', 3)
@@ -133,7 +135,6 @@ bench::Figures measure(bench::DataFolder& data, bench::PlainWorkTable& work, con
 // painted, beside the same plain read: what the list costs without building its panel.
 bench::Figures reloadInOpenPanel(bench::DataFolder& data, bench::PlainWorkTable& work, const Case& c) {
     bench::Plain p(data.plain());
-    const QByteArray agent = c.agent.toUtf8();
     bench::Figures f;
     bool done = false;
     QObject context; // the timer ends with this call
@@ -151,16 +152,7 @@ bench::Figures reloadInOpenPanel(bench::DataFolder& data, bench::PlainWorkTable&
                 grid->grab();
                 return double(t.nsecsElapsed()) / 1e6;
             },
-            [&] {
-                return bench::timeMs([&] {
-                    sqlite3_stmt* st = p(kPlainList);
-                    sqlite3_bind_text(st, 1, agent.constData(), -1, SQLITE_STATIC);
-                    sqlite3_bind_int(st, 2, c.year);
-                    sqlite3_bind_int(st, 3, c.month);
-                    sqlite3_bind_int(st, 4, 0);
-                    work.load(st);
-                });
-            });
+            [&] { return bench::timeMs([&] { plainRead(p, work, c); }); });
         panel->unloadWithoutQuestion(CloseReason::User);
         done = true;
     });
