@@ -21,12 +21,18 @@
 # noval_program(<target> SOURCES <files>... LIBS <targets>...)
 #   The program, written to the top of the build folder.
 #
-# noval_tests([LIBS <targets>...])
-#   One Qt Test program per tst_*.cpp in the calling folder, registered with CTest
-#   under the offscreen platform, a fixed locale and UTC, with misspelt field names
-#   stopping the program (NOVAL_STRICT_FIELDS, see db::setUnknownFieldHandler);
-#   NOVAL_TEST_SOURCE_DIR names the folder relative to the program's own folder (its
-#   golden files are under golden/); support::testSourcePath() gives it whole.
+# noval_tests([LIBS <targets>...] [ALONE <files>...] [OWN <files>...])
+#   One Qt Test program per folder, tests_<folder>, of every tst_*.cpp in the calling folder:
+#   each file's QTEST_MAIN(<class>) registers its class with the shared main
+#   (tests/support/test_main.h), which runs the class its command line names. CTest has one
+#   test per file, under the file's name, running its class under the offscreen platform, a
+#   fixed locale and UTC, with misspelt field names stopping the program
+#   (NOVAL_STRICT_FIELDS, see db::setUnknownFieldHandler). The files are compiled in batches
+#   as a library's are, ALONE naming those whose file-local names clash; OWN names a test
+#   that needs a process of its own making (it reads its program's name, say): it gets a
+#   program of its own, named after the file. NOVAL_TEST_SOURCE_DIR names the folder
+#   relative to the program's own folder (its golden files are under golden/);
+#   support::testSourcePath() gives it whole.
 #
 # noval_benchmark(<name> LIBS <targets>...)
 #   bench_<name> from <name>.cpp in the calling folder; noval_check_benchmarks() then stops
