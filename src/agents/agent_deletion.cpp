@@ -12,7 +12,8 @@ db::WriteState Execute(const QString& agent) {
                                           "PERPADRON1", "PERPADRON", "ARCHIVO"};
     return db::runWriteStep([&](db::Database& d) {
         for (const char* table : kTables)
-            if (!d.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?1").arg(QLatin1String(table), db::agent_fields::kAgent),
+            if (!d.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?1")
+                            .arg(QLatin1String(table), db::agent_fields::kAgent),
                         {agent}))
                 return db::WriteState::from(d.lastError());
         return db::WriteState::from(agent_store::deleteAgent(d, agent));

@@ -78,7 +78,8 @@ std::optional<qint16> dueDayOf(db::Database& d, const QString& agent, db::Error&
 }
 
 std::optional<bool> anyInLocality(db::Database& d, qint16 code, db::Error& error) {
-    db::Statement st(d, QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?1 LIMIT 1").arg(kTable, field::kLocality));
+    db::Statement st(d,
+                     QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?1 LIMIT 1").arg(kTable, field::kLocality));
     st.bind(1, int(code));
     if (st.next()) return true;
     if (!st.ok()) {

@@ -37,8 +37,8 @@ bool standOn(TaxpayerCursor& c, qint16 number, db::Error& error) {
 
 // The first value of a statement's first row bound to `value`; nothing, with `error`
 // set, when it cannot be read.
-std::optional<std::optional<qint64>> firstValue(db::Database& d, const QString& sql, const QVariantList& values,
-                                                db::Error& error) {
+std::optional<std::optional<qint64>> firstValue(db::Database& d, const QString& sql,
+                                                const QVariantList& values, db::Error& error) {
     db::Statement st(d, sql);
     st.bindAll(values);
     if (st.next()) return st.isNull(0) ? std::optional<qint64>() : std::optional<qint64>(st.int64(0));
@@ -51,8 +51,8 @@ std::optional<std::optional<qint64>> firstValue(db::Database& d, const QString& 
 
 // Whether a row of the register has `column` equal to `value`.
 std::optional<bool> anyWith(db::Database& d, const QString& column, qint16 value, db::Error& error) {
-    const auto found =
-        firstValue(d, QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?1 LIMIT 1").arg(kTable, column), {int(value)}, error);
+    const auto found = firstValue(
+        d, QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?1 LIMIT 1").arg(kTable, column), {int(value)}, error);
     if (!found) return std::nullopt;
     return found->has_value();
 }
@@ -78,8 +78,8 @@ std::optional<bool> anyInLocality(db::Database& d, qint16 code, db::Error& error
 }
 
 std::optional<qint64> highestNumber(db::Database& d, db::Error& error) {
-    const auto highest =
-        firstValue(d, QStringLiteral("SELECT MAX(%2) FROM %1 WHERE %2 > 0").arg(kTable, field::kNumber), {}, error);
+    const auto highest = firstValue(
+        d, QStringLiteral("SELECT MAX(%2) FROM %1 WHERE %2 > 0").arg(kTable, field::kNumber), {}, error);
     if (!highest) return std::nullopt;
     return highest->value_or(0);
 }

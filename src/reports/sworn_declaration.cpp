@@ -87,8 +87,7 @@ Figures ReadFigures(db::Database& db, const QString& agent, qint16 year, qint16 
         f.registry = master->maeNroReg;
         f.holderMark = master->maeTitAds;
         db::Cursor locality(db, QStringLiteral("LOCALIDAD"), QStringLiteral("ILOCALIDAD"));
-        if (locality.find({master->locCod}))
-            place = locality.text(QStringLiteral("LocDes"));
+        if (locality.find({master->locCod})) place = locality.text(QStringLiteral("LocDes"));
     }
 
     f.dueDate = declaration.date(QStringLiteral("DecFecVenc"));

@@ -32,6 +32,11 @@ ControlTable controls() {
            };
 }
 
+// The agents in the order of their numbers.
+CursorWalk<AgentRow> agentsWalk() {
+    return {.table = agent_store::kTable, .index = agent_store::kKeyIndex};
+}
+
 } // namespace
 
 namespace agent_list {
@@ -65,7 +70,7 @@ WAGENTES::WAGENTES()
                   ListSetup<AgentRow>{
                       .grid = "ctrS15gs",
                       .columns = agent_list::agentColumns(),
-                      .walk = CursorWalk<AgentRow>{.table = agent_store::kTable, .index = agent_store::kKeyIndex},
+                      .walk = agentsWalk(),
                       .rowCount = name_list::kRowCount,
                       .filter = name_list::filter<AgentRow>(),
                       .actions = {

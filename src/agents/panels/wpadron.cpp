@@ -69,7 +69,8 @@ WPADRON::WPADRON()
           ListSetup<TaxpayerRow>{
               .grid = "ctrS6gs",
               .columns = taxpayer_list::taxpayerColumns(),
-              .walk = CursorWalk<TaxpayerRow>{.table = taxpayer_store::kTable, .index = taxpayer_store::kNameIndex},
+              .walk = CursorWalk<TaxpayerRow>{.table = taxpayer_store::kTable,
+                                              .index = taxpayer_store::kNameIndex},
               .rowCount = name_list::kRowCount,
               .filter = name_list::filter<TaxpayerRow>(),
               .actions = {

@@ -518,10 +518,10 @@ private:
 
     // Types 2 to 4; an agent without a MAESTRO row gives them with empty values.
     bool agent(db::Database& d, db::Error& error) {
-        db::Statement st(
-            d, QStringLiteral("SELECT ") + columnList({kAgentIdentity, kAgentAddress, kAgentContact}) +
-                   QStringLiteral(" FROM %1 m WHERE %2 = ?1 ORDER BY rowid LIMIT 1")
-                       .arg(agent_store::kTable, onAgent(agent_store::field::kAgent)));
+        db::Statement st(d, QStringLiteral("SELECT ") +
+                                columnList({kAgentIdentity, kAgentAddress, kAgentContact}) +
+                                QStringLiteral(" FROM %1 m WHERE %2 = ?1 ORDER BY rowid LIMIT 1")
+                                    .arg(agent_store::kTable, onAgent(agent_store::field::kAgent)));
         st.bind(1, out_.agent);
         const bool found = st.next(); // no row: every field empty
         if (!st.ok()) {

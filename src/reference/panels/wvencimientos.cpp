@@ -89,7 +89,8 @@ WVENCIMIENTOS::WVENCIMIENTOS()
     agents_ = std::make_unique<AgentList>(
         *this, ListSetup<AgentRow>{.grid = kAgentsGrid,
                                    .columns = reference::agentColumns(),
-                                   .walk = CursorWalk<AgentRow>{.table = agent_store::kTable, .index = agent_store::kKeyIndex},
+                                   .walk = CursorWalk<AgentRow>{.table = agent_store::kTable,
+                                                                .index = agent_store::kKeyIndex},
                                    .paged = true});
     dueDates_ = std::make_unique<DueDateList>(
         *this,
