@@ -1,5 +1,6 @@
 #include "reports/certificate_numbering.h"
 
+#include "agents/agent_store.h"
 #include "core/messages.h"
 #include "core/numbers.h"
 #include "data/app_database.h"
@@ -34,9 +35,8 @@ qint32 nextNumber(db::Database& d, const QString& agent, qint16 year) {
     qint32 n = 0;
     db::Cursor issued(d, QStringLiteral("CONSTANCIA"), QStringLiteral("ICONSTUS1"));
     if (issued.find({agent, year})) n = issued.int32(QStringLiteral("ConstaNro"));
-    db::Cursor master(d, QStringLiteral("MAESTRO"), QStringLiteral("IMAESTRO"));
-    if (master.find({agent}) && master.int16(QStringLiteral("MaeConsAno")) == year)
-        n = qMax(n, master.int32(QStringLiteral("MaeConsNro")));
+    const auto master = agent_store::readAgent(d, agent);
+    if (master && master->maeConsAno == year) n = qMax(n, master->maeConsNro);
     return n + 1;
 }
 

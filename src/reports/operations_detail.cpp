@@ -1,5 +1,6 @@
 #include "reports/operations_detail.h"
 
+#include "agents/agent_store.h"
 #include "data/app_database.h"
 #include "data/cursor.h"
 #include "data/version.h"
@@ -88,8 +89,7 @@ Figures ReadFigures(db::Database& db, const QString& agent, qint16 year, qint16 
     if (declaration.find({agent, year, month, sequence})) {
         f.deedCount = declaration.int32(QStringLiteral("DecCantEsc"));
         f.amountToDeposit = declaration.money(QStringLiteral("DecMontoDepositar"));
-        db::Cursor master(db, QStringLiteral("MAESTRO"), QStringLiteral("IMAESTRO"));
-        if (master.find({agent})) f.agentName = master.text(QStringLiteral("MaeNombre"));
+        if (const auto master = agent_store::readAgent(db, agent)) f.agentName = master->maeNombre;
     }
 
     // The deeds of the declaration in key order: live ones (no mark) and annulled ones ("S").
