@@ -32,7 +32,7 @@ const std::vector<CoreTable>& coreTables() {
         {QStringLiteral("DECLARA"),
          {kAgent, QStringLiteral("DecAno"), QStringLiteral("DecMes"), QStringLiteral("DecSec")}},
         {QStringLiteral("PERCABE"), {kAgent, kProtocol, kNumber, kYear, kBis}},
-        {QStringLiteral("PERDETA"), {QStringLiteral("PDetNro"), kAgent, kProtocol, kNumber, kYear, kBis}},
+        {QStringLiteral("PERDETA"), {line_fields::kNumber, kAgent, kProtocol, kNumber, kYear, kBis}},
     };
     return tables;
 }

@@ -272,4 +272,21 @@ QString createIndexSql(const QString& table, const IndexDef& i) {
              cols.join(QStringLiteral(", ")));
 }
 
+std::vector<FieldGroup> appendedFieldGroups() {
+    std::vector<FieldGroup> g;
+    for (int y = 2015; y <= 2023; ++y) {
+        QStringList f{QStringLiteral("OPERAALIC%1").arg(y), QStringLiteral("OPERAMIN%1").arg(y),
+                      QStringLiteral("OPERAFIJO%1").arg(y)};
+        if (y == 2017) f << QStringLiteral("OPERAINMUE");
+        g.push_back({"OPERA", f});
+    }
+    g.push_back({"PERDETA", {QStringLiteral("PDETOPERACALC")}});
+    g.push_back({"PERDETA", {QStringLiteral("PDetExCuil")}});
+    g.push_back({"MAESTRO", {QStringLiteral("MAEESCBNRO")}});
+    g.push_back({"MAESTRO", {QStringLiteral("MAEESCBANO")}});
+    for (const char* t : {"PERCABE", "PERDETA", "CONSTANCIA"})
+        g.push_back({t, {QStringLiteral("PCABESSEC")}, true});
+    return g;
+}
+
 } // namespace db

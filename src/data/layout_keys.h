@@ -18,3 +18,11 @@ inline const QString kSequence = QStringLiteral("PCabEsSec");
 inline const QString kTaxpayer = QStringLiteral("PCabPadNro");
 
 } // namespace db::deed_fields
+
+namespace db::line_fields {
+
+// The number of an operation line within its deed (PERDETA), the first column of its key.
+// The line store names the rest of its columns.
+inline const QString kNumber = QStringLiteral("PDetNro");
+
+} // namespace db::line_fields

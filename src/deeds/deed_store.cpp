@@ -3,6 +3,7 @@
 #include "core/clock.h"
 #include "data/app_database.h"
 #include "data/layout.h"
+#include "deeds/line_store.h"
 
 #include <QStringList>
 
@@ -366,29 +367,6 @@ void setVoucherPayment(db::Cursor& header, const QzDate& paidOn, qint16 settleme
     header.set(QStringLiteral("PCabBolNLiq"), int(settlementNumber));
 }
 
-std::optional<int> countLines(db::Database& d, const DeedKey& key, db::Error& error) {
-    db::Statement st(d, QStringLiteral("SELECT COUNT(*) FROM PERDETA WHERE ") + kKeyCondition +
-                            QStringLiteral(" AND PDetNro > 0"));
-    st.bindAll(key.values());
-    if (!st.next()) {
-        error = st.error();
-        return std::nullopt;
-    }
-    return int(st.int64(0));
-}
-
-std::optional<bool> holdsLineOfCode(db::Database& d, const DeedKey& key, qint16 operationCode,
-                                    db::Error& error) {
-    db::Statement st(d, QStringLiteral("SELECT EXISTS (SELECT 1 FROM PERDETA WHERE ") + kKeyCondition +
-                            QStringLiteral(" AND PDetOperaNro = ?7 AND PDetNro > 0)"));
-    st.bindAll(key.values() << operationCode);
-    if (!st.next()) {
-        error = st.error();
-        return std::nullopt;
-    }
-    return st.int64(0) != 0;
-}
-
 DeedWriteState runWriteStep(const WriteStep& step) {
     return db::runWriteStep(database(), step);
 }
@@ -396,7 +374,7 @@ DeedWriteState runWriteStep(const WriteStep& step) {
 DeedWriteState runHeaderStep(const DeedKey& key, const HeaderStep& step) {
     return runWriteStep([&](db::Database& d) {
         db::Error error;
-        const auto count = countLines(d, key, error);
+        const auto count = line_store::countLines(d, key, error);
         if (!count) return DeedWriteState::from(error);
         HeaderCursor header(d);
         if (!header.isOpen()) return DeedWriteState::from(header.error());

@@ -195,15 +195,6 @@ void setVoucher(db::Cursor& header, qint32 number);
 void setVoucherPayment(db::Cursor& header, const QzDate& paidOn, qint16 settlementYear,
                        qint32 settlementNumber);
 
-// The deed's operation lines (PERDETA rows with PDetNro above 0, annulled ones
-// included); nothing, with `error` set, when the count fails.
-std::optional<int> countLines(db::Database& d, const DeedKey& key, db::Error& error);
-
-// Whether the deed holds an operation line (PDetNro above 0) of `operationCode`;
-// nothing, with `error` set, when it cannot be read.
-std::optional<bool> holdsLineOfCode(db::Database& d, const DeedKey& key, qint16 operationCode,
-                                    db::Error& error);
-
 // Runs `step` in one write transaction on the application database
 // (db::runWriteStep).
 using WriteStep = db::WriteStep;

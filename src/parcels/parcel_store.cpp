@@ -2,6 +2,7 @@
 
 #include "data/cursor.h"
 #include "deeds/deed_store.h"
+#include "deeds/line_store.h"
 
 namespace {
 
@@ -210,7 +211,7 @@ DeedWriteState Execute(const DeedKey& key, const QList<qint16>& blockNumbers) {
 DeedWriteState ExecuteForUnstoredCode(const DeedKey& key, const qint16& operationCode) {
     return deed_store::runWriteStep([&](db::Database& d) {
         db::Error error;
-        const std::optional<bool> stored = deed_store::holdsLineOfCode(d, key, operationCode, error);
+        const std::optional<bool> stored = line_store::holdsLineOfCode(d, key, operationCode, error);
         if (!stored) return DeedWriteState::from(error);
         if (!*stored) parcels::deleteBlocksOfCode(d, key, operationCode, error);
         return DeedWriteState::from(error);

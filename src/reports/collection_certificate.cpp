@@ -3,6 +3,7 @@
 #include "data/app_database.h"
 #include "data/cursor.h"
 #include "deeds/deed_store.h"
+#include "deeds/line_store.h"
 #include "reports/report_frame.h"
 #include "reports/report_texts.h"
 
@@ -36,10 +37,10 @@ void readTaxpayer(db::Database& db, int taxpayer, CertificateDeed& d) {
 }
 
 QList<PerceivedLine> readPerceivedLines(db::Database& db, const DeedKey& key) {
-    db::Statement st(db,
-                     QStringLiteral("SELECT PDetOperaNro, PDetOperaDesc, PDetFecInst, PDetFecVen, PDetBImp, "
-                                    "PDetImpSel, PDetPercibe FROM PERDETA WHERE ") +
-                         deed_store::kKeyCondition + QStringLiteral(" ORDER BY PDetNro"));
+    using namespace line_store::field;
+    static const QString sql = line_store::linesOfDeedQuery(
+        {kOperationCode, kDescription, kInstrumentDate, kDueDate, kTaxBase, kCollectedTax, kCollected});
+    db::Statement st(db, sql);
     st.bindAll(key.values());
     QList<PerceivedLine> lines;
     while (st.next()) {

@@ -4,6 +4,7 @@
 #include "data/cursor.h"
 #include "data/version.h"
 #include "deeds/deed_store.h"
+#include "deeds/line_store.h"
 #include "reports/report_frame.h"
 #include "reports/report_texts.h"
 
@@ -105,10 +106,9 @@ Figures ReadFigures(db::Database& db, const QString& agent, qint16 year, qint16 
     }
 
     FixedAmounts fixed(db);
-    db::Statement lines(db,
-                        QStringLiteral("SELECT PDetOperaNro, PDetOperaDesc, PDetImpSel, PDetBImp, PDetAlic, "
-                                       "PDetPercibe FROM PERDETA WHERE ") +
-                            deed_store::kKeyCondition + QStringLiteral(" ORDER BY PDetNro"));
+    using namespace line_store::field;
+    db::Statement lines(db, line_store::linesOfDeedQuery({kOperationCode, kDescription, kCollectedTax,
+                                                          kTaxBase, kAliquot, kCollected}));
     auto readLines = [&](const Deed& d, QList<Line>& into) {
         const QString deedText = deedNumberText(d.key.protocol, d.key.number, d.key.year, d.key.bis);
         int count = 0;

@@ -5,6 +5,7 @@
 #include "declarations/file/file_fields.h"
 #include "deeds/deed_key.h"
 #include "deeds/deed_store.h"
+#include "deeds/line_store.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -53,6 +54,11 @@ using R = Render;
 // A column of the deed headers, named c.
 QString onDeed(const QString& column) {
     return QStringLiteral("c.") + column;
+}
+
+// A column of the operation lines, named d.
+QString onLine(const QString& column) {
+    return QStringLiteral("d.") + column;
 }
 
 // Type 1: the declaration heading (from the caller and SISTEMA; the month is MM).
@@ -157,40 +163,40 @@ const Field kTaxpayer[] = {
 
 // Type 8 after the key.
 const Field kOperation[] = {
-    {"d.PDetOperaNro", R::Whole, 4, "Código Operación"},
-    {"d.PDetTipo", R::Whole, 1, "Tipo Cálculo"},
-    {"d.PDetAlic", R::Thousandths, 10, "Alícuota"},
-    {"d.PDetSujeto", R::Whole, 1, "Sujeto"},
-    {"d.PDetProvin", R::Text, 0, "Provincia"},
-    {"d.PDetFecInst", R::Date, 0, "Fecha Instrumento"},
-    {"d.PDetFecVen", R::Date, 0, "Fecha Vencimiento"},
-    {"d.PDetValFis", R::Hundredths, 10, "Valuación Fiscal"},
-    {"d.PDetCantAno", R::Whole, 3, "Cantidad Años"},
-    {"d.PDetMasDe", R::Whole, 1, "Más De"},
-    {"d.PDetBImp", R::Hundredths, 10, "Base Imponible"},
-    {"d.PDetImpCalc", R::Hundredths, 10, "Impuesto Calculado"},
-    {"d.PDetTipExe", R::Whole, 1, "Tipo Exención"},
-    {"d.PDetResNro", R::Whole, 6, "Nro Resolución"},
-    {"d.PDetResAno", R::Whole, 4, "Año Resolución"},
-    {"d.PDetPorExe", R::Hundredths, 10, "Porcentaje Exención"},
-    {"d.PDetLiqNro", R::Whole, 6, "Nro Liquidación"},
-    {"d.PDetLiqAno", R::Whole, 4, "Año Liquidación"},
-    {"d.PDetPlanNro", R::Whole, 6, "Nro Plan"},
-    {"d.PDetPlanAno", R::Whole, 4, "Año Plan"},
-    {"d.PDetImpDeu", R::Hundredths, 10, "Impuesto Adeudado"},
-    {"d.PDetImpSel", R::Hundredths, 10, "Impuesto Percibido"},
-    {"d.PDetAnula", R::Whole, 1, "Anulada"},
-    {"d.PDetPercibe", R::Text, 0, "Percibe"},
-    {"d.PDetNoPerc", R::Whole, 1, "No Percibe"},
-    {"d.PDetObs", R::Trimmed, 0, "Observación"},
-    {"d.PDetExCuil", R::Units, 11, "CUIL Exento"},
+    {onLine(line_store::field::kOperationCode), R::Whole, 4, "Código Operación"},
+    {onLine(line_store::field::kCalculationType), R::Whole, 1, "Tipo Cálculo"},
+    {onLine(line_store::field::kAliquot), R::Thousandths, 10, "Alícuota"},
+    {onLine(line_store::field::kSubject), R::Whole, 1, "Sujeto"},
+    {onLine(line_store::field::kProvince), R::Text, 0, "Provincia"},
+    {onLine(line_store::field::kInstrumentDate), R::Date, 0, "Fecha Instrumento"},
+    {onLine(line_store::field::kDueDate), R::Date, 0, "Fecha Vencimiento"},
+    {onLine(line_store::field::kFiscalValue), R::Hundredths, 10, "Valuación Fiscal"},
+    {onLine(line_store::field::kYearCount), R::Whole, 3, "Cantidad Años"},
+    {onLine(line_store::field::kMoreThan), R::Whole, 1, "Más De"},
+    {onLine(line_store::field::kTaxBase), R::Hundredths, 10, "Base Imponible"},
+    {onLine(line_store::field::kCalculatedTax), R::Hundredths, 10, "Impuesto Calculado"},
+    {onLine(line_store::field::kExemptionType), R::Whole, 1, "Tipo Exención"},
+    {onLine(line_store::field::kResolutionNumber), R::Whole, 6, "Nro Resolución"},
+    {onLine(line_store::field::kResolutionYear), R::Whole, 4, "Año Resolución"},
+    {onLine(line_store::field::kExemptPercent), R::Hundredths, 10, "Porcentaje Exención"},
+    {onLine(line_store::field::kLiquidationNumber), R::Whole, 6, "Nro Liquidación"},
+    {onLine(line_store::field::kLiquidationYear), R::Whole, 4, "Año Liquidación"},
+    {onLine(line_store::field::kPlanNumber), R::Whole, 6, "Nro Plan"},
+    {onLine(line_store::field::kPlanYear), R::Whole, 4, "Año Plan"},
+    {onLine(line_store::field::kOwedTax), R::Hundredths, 10, "Impuesto Adeudado"},
+    {onLine(line_store::field::kCollectedTax), R::Hundredths, 10, "Impuesto Percibido"},
+    {onLine(line_store::field::kAnnulled), R::Whole, 1, "Anulada"},
+    {onLine(line_store::field::kCollected), R::Text, 0, "Percibe"},
+    {onLine(line_store::field::kNoCollectionReason), R::Whole, 1, "No Percibe"},
+    {onLine(line_store::field::kRemark), R::Trimmed, 0, "Observación"},
+    {onLine(line_store::field::kExemptCuil), R::Units, 11, "CUIL Exento"},
 };
 
 // Type 9 after the key.
 const Field kOperationTexts[] = {
-    {"d.PDetOperaNro", R::Whole, 4, "Código Operación"},
-    {"d.PDetOperaDesc", R::Trimmed, 0, "Descripción Operación"},
-    {"d.PDETOPERACALC", R::Trimmed, 0, "Cálculo Operación"},
+    {onLine(line_store::field::kOperationCode), R::Whole, 4, "Código Operación"},
+    {onLine(line_store::field::kDescription), R::Trimmed, 0, "Descripción Operación"},
+    {onLine(line_store::field::kCalculation), R::Trimmed, 0, "Cálculo Operación"},
 };
 
 // Type 10: a parcel block.
@@ -588,8 +594,8 @@ private:
     // as the engine finds them and each deed's few lines put in order here, which
     // spares the engine sorting whole rows.
     bool readOperationLines(db::Database& d, const QVariantList& declaration, db::Error& error) {
-        db::Statement st(d, QStringLiteral("SELECT c.rowid, d.PDetNro, d.rowid, ") +
-                                columnList({kOperation, kOperationTexts}) +
+        db::Statement st(d, QStringLiteral("SELECT c.rowid, ") + onLine(line_store::field::kNumber) +
+                                QStringLiteral(", d.rowid, ") + columnList({kOperation, kOperationTexts}) +
                                 QStringLiteral(" FROM PERCABE c") +
                                 joinOnDeed(" CROSS JOIN", "PERDETA", "d") + kDeclarationDeeds);
         st.bindAll(declaration);

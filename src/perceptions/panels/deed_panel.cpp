@@ -11,6 +11,7 @@
 #include "deeds/deed_header.h"
 #include "deeds/deed_numbering.h"
 #include "deeds/deed_store.h"
+#include "deeds/line_store.h"
 #include "perceptions/deed_entry.h"
 #include "perceptions/line_deletion.h"
 #include "perceptions/month_names.h"
@@ -235,13 +236,6 @@ bool isForeignProtocol(const QString& protocol) {
     return withoutTrailingBlanks(protocol) == QLatin1String("E");
 }
 
-// The lines of one deed with the declaration of its header, by line number.
-const QString kLinesOfDeed =
-    QStringLiteral("SELECT d.*, c.DecAno AS DecAno, c.DecMes AS DecMes, c.DecSec AS DecSec FROM PERDETA d "
-                   "LEFT JOIN PERCABE c ON %1 WHERE %2 ORDER BY d.PDetNro")
-        .arg(deed_store::keyJoin(QStringLiteral("d"), QStringLiteral("c")),
-             deed_store::keyCondition(QStringLiteral("d")));
-
 } // namespace
 
 // ---- Construction ------------------------------------------------------------------------
@@ -282,7 +276,7 @@ ListSetup<deed_lines::LineRow> DeedPanel<Derived, Args...>::listSetup(DeedPanel*
     return ListSetup<Line>{
         .grid = buttonsOf(v).grid,
         .columns = deed_lines::lineColumns(),
-        .query = QueryRows<Line>{.sql = kLinesOfDeed,
+        .query = QueryRows<Line>{.sql = line_store::linesWithDeclarationQuery(),
                                  .parameters = [self] { return self->deedKey().values(); },
                                  // A new deed shows only the lines of a header it inserted.
                                  .passes = [self](const Line&) { return self->showsLines(); }},
