@@ -25,9 +25,9 @@ struct CoreTable {
 const std::vector<CoreTable>& coreTables() {
     using namespace deed_fields;
     static const std::vector<CoreTable> tables{
-        {QStringLiteral("SISTEMA"),
-         {QStringLiteral("SistemaNro"), QStringLiteral("SistemaVs"), QStringLiteral("SistemaFecAct"),
-          QStringLiteral("SistemaDescrip")}},
+        {system_table::kTable,
+         {system_table::field::kNumber, system_table::field::kVersion, system_table::field::kUpdatedOn,
+          system_table::field::kDescription}},
         {QStringLiteral("MAESTRO"), {kAgent}},
         {QStringLiteral("DECLARA"),
          {kAgent, QStringLiteral("DecAno"), QStringLiteral("DecMes"), QStringLiteral("DecSec")}},

@@ -26,3 +26,13 @@ namespace db::line_fields {
 inline const QString kNumber = QStringLiteral("PDetNro");
 
 } // namespace db::line_fields
+
+namespace db::parcel_fields {
+
+// The parcel block (PERPADRON, PERPADRON1) and parcel line (PERPADRON1) numbers, which key
+// the parcel tables after or beside the deed key. The parcel store names the rest of their
+// columns.
+inline const QString kBlock = QStringLiteral("PPadNro");
+inline const QString kLine = QStringLiteral("PPadLin");
+
+} // namespace db::parcel_fields

@@ -12,8 +12,9 @@ DeedWriteState Execute(const DeedKey& key) {
     const QString statements[] = {
         QStringLiteral("DELETE FROM PERCABE WHERE ") + where,
         QStringLiteral("DELETE FROM PERPADRON1 WHERE ") + where +
-            QStringLiteral(" AND PPadLin > 0 AND PPadNro IN (SELECT PPadNro FROM PERPADRON WHERE ") + where +
-            QStringLiteral(")"),
+            QStringLiteral(" AND %1 > 0 AND %2 IN (SELECT %2 FROM PERPADRON WHERE ")
+                .arg(db::parcel_fields::kLine, db::parcel_fields::kBlock) +
+            where + QStringLiteral(")"),
         QStringLiteral("DELETE FROM PERPADRON WHERE ") + where,
     };
     return deed_store::runWriteStep([&](db::Database& d) {

@@ -4,6 +4,7 @@
 #include "data/cursor.h"
 #include "deeds/deed_store.h"
 #include "deeds/line_store.h"
+#include "reference/localities.h"
 #include "reports/report_frame.h"
 #include "reports/report_texts.h"
 
@@ -25,9 +26,8 @@ namespace {
 void readTaxpayer(db::Database& db, int taxpayer, CertificateDeed& d) {
     db::Cursor padron(db, QStringLiteral("PADRON"), QStringLiteral("IPADRON"));
     if (!padron.find({taxpayer})) return;
-    db::Cursor locality(db, QStringLiteral("LOCALIDAD"), QStringLiteral("ILOCALIDAD"));
-    if (locality.find({padron.int16(QStringLiteral("PadronLocCod"))}))
-        d.locality = locality.text(QStringLiteral("LocDes"));
+    if (const auto locality = reference::localityByCode(db, padron.int16(QStringLiteral("PadronLocCod"))))
+        d.locality = locality->name;
     d.taxpayerName = padron.text(QStringLiteral("PadronNomCont")).left(38);
     d.taxpayerCuit = padron.money(QStringLiteral("PadronCuitCont"));
     d.address = addressText(

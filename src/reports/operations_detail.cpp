@@ -1,5 +1,6 @@
 #include "reports/operations_detail.h"
 
+#include "catalogue/catalogue_entry.h"
 #include "data/app_database.h"
 #include "data/cursor.h"
 #include "data/version.h"
@@ -23,7 +24,7 @@ bool hasGrantorCount(int code) {
 // The fixed amounts of the catalogue entries, read once per code.
 class FixedAmounts {
 public:
-    explicit FixedAmounts(db::Database& db) : opera_(db, QStringLiteral("OPERA"), QStringLiteral("IOPERA")) {}
+    explicit FixedAmounts(db::Database& db) : opera_(db, catalogue::kTable, catalogue::kCodeIndex) {}
 
     // Nothing when the code is not in the catalogue.
     const std::optional<QList<Money>>& of(int code) {
@@ -31,9 +32,10 @@ public:
         if (it != cache_.end()) return *it;
         std::optional<QList<Money>> amounts;
         if (opera_.find({code})) {
-            QList<Money> fixed{opera_.money(QStringLiteral("OperaImpFijo"))};
-            for (int y = 2015; y <= 2023; ++y)
-                fixed << opera_.money(QStringLiteral("OPERAFIJO%1").arg(y));
+            const catalogue::CatalogueEntry entry = catalogue::readEntry(opera_);
+            QList<Money> fixed{entry.base.fixedAmount};
+            for (const catalogue::Rates& year : entry.years)
+                fixed << year.fixedAmount;
             amounts = fixed;
         }
         return *cache_.insert(code, amounts);

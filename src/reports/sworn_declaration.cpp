@@ -5,6 +5,7 @@
 #include "data/cursor.h"
 #include "data/version.h"
 #include "deeds/deed_store.h"
+#include "reference/localities.h"
 #include "reports/report_frame.h"
 #include "reports/report_texts.h"
 
@@ -86,9 +87,8 @@ Figures ReadFigures(db::Database& db, const QString& agent, qint16 year, qint16 
         f.name = master.text(QStringLiteral("MaeNombre"));
         f.registry = master.int16(QStringLiteral("MaeNroReg"));
         f.holderMark = master.text(QStringLiteral("MaeTit_ads"));
-        db::Cursor locality(db, QStringLiteral("LOCALIDAD"), QStringLiteral("ILOCALIDAD"));
-        if (locality.find({master.int16(QStringLiteral("LocCod"))}))
-            place = locality.text(QStringLiteral("LocDes"));
+        if (const auto locality = reference::localityByCode(db, master.int16(QStringLiteral("LocCod"))))
+            place = locality->name;
     }
 
     f.dueDate = declaration.date(QStringLiteral("DecFecVenc"));

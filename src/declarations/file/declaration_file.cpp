@@ -6,6 +6,8 @@
 #include "deeds/deed_key.h"
 #include "deeds/deed_store.h"
 #include "deeds/line_store.h"
+#include "parcels/parcel_store.h"
+#include "reference/localities.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -61,6 +63,16 @@ QString onLine(const QString& column) {
     return QStringLiteral("d.") + column;
 }
 
+// A column of the localities, named l.
+QString onLocality(const QString& column) {
+    return QStringLiteral("l.") + column;
+}
+
+// A column of the parcel blocks or lines, named b.
+QString onBlock(const QString& column) {
+    return QStringLiteral("b.") + column;
+}
+
 // Type 1: the declaration heading (from the caller and SISTEMA; the month is MM).
 const Field kHeading[] = {
     {"MaeAgente", R::Text, 0, "Agente"},
@@ -68,7 +80,7 @@ const Field kHeading[] = {
     {"DecMes", R::Whole, 2, "Mes"},
     {"DecSec", R::Whole, 1, "Secuencia"},
     {"DecMontoDepositar", R::Hundredths, 10, "Monto a Depositar"},
-    {"SistemaVs", R::Hundredths, 10, "Versión"},
+    {db::system_table::field::kVersion, R::Hundredths, 10, "Versión"},
 };
 
 // Type 2: agent identity.
@@ -157,8 +169,8 @@ const Field kTaxpayer[] = {
     {"p.PadronPisoCont", R::Text, 0, "Piso Contribuyente"},
     {"p.PadronDptoCont", R::Text, 0, "Departamento Contribuyente"},
     {"p.PadronOficCont", R::Text, 0, "Oficina Contribuyente"},
-    {"l.LocPos", R::Text, 0, "Código Postal"},
-    {"l.LocDes", R::Text, 0, "Localidad"},
+    {onLocality(reference::localities::field::kPostalCode), R::Text, 0, "Código Postal"},
+    {onLocality(reference::localities::field::kName), R::Text, 0, "Localidad"},
 };
 
 // Type 8 after the key.
@@ -201,26 +213,26 @@ const Field kOperationTexts[] = {
 
 // Type 10: a parcel block.
 const Field kBlock[] = {
-    {"b.PPadNro", R::Whole, 4, "Nro Bloque"},
-    {"b.PPadOperaNro", R::Whole, 4, "Código Operación del Bloque"},
-    {"b.PPadTotal", R::Hundredths, 10, "Total del Bloque"},
+    {onBlock(parcels::field::kBlock), R::Whole, 4, "Nro Bloque"},
+    {onBlock(parcels::field::kOperationCode), R::Whole, 4, "Código Operación del Bloque"},
+    {onBlock(parcels::field::kTotal), R::Hundredths, 10, "Total del Bloque"},
 };
 
 // Type 11: a parcel line.
 const Field kParcel[] = {
-    {"b.PPadLin", R::Whole, 4, "Nro Partida"},
-    {"b.PPadCert", R::Whole, 8, "Nro Certificado"},
-    {"b.PPadFecReg", R::Date, 0, "Fecha Certificado"},
-    {"b.PPadPadLet", R::Text, 0, "Letra Partida"},
-    {"b.PPadPadReg", R::Whole, 1, "Registro Partida"},
-    {"b.PPadPadPad", R::Whole, 6, "Nro Partida Inmobiliaria"},
-    {"b.PPadPadPH", R::Whole, 3, "Subpartida P.H."},
-    {"b.PPadTInmue", R::Text, 0, "Tipo Inmueble"},
-    {"b.PPadVIR", R::Hundredths, 10, "V.I.R."},
-    {"b.PPadValFis", R::Hundredths, 10, "Valuación Fiscal Partida"},
-    {"b.PPadPrecCon", R::Hundredths, 10, "Precio Convenido"},
-    {"b.PPadParteInd", R::Hundredths, 10, "Parte Indivisa"},
-    {"b.PPadImporte", R::Hundredths, 10, "Importe Partida"},
+    {onBlock(parcels::field::kLine), R::Whole, 4, "Nro Partida"},
+    {onBlock(parcels::field::kCertificate), R::Whole, 8, "Nro Certificado"},
+    {onBlock(parcels::field::kCertificateDate), R::Date, 0, "Fecha Certificado"},
+    {onBlock(parcels::field::kLetter), R::Text, 0, "Letra Partida"},
+    {onBlock(parcels::field::kRegisterDigit), R::Whole, 1, "Registro Partida"},
+    {onBlock(parcels::field::kParcelNumber), R::Whole, 6, "Nro Partida Inmobiliaria"},
+    {onBlock(parcels::field::kUnit), R::Whole, 3, "Subpartida P.H."},
+    {onBlock(parcels::field::kPropertyType), R::Text, 0, "Tipo Inmueble"},
+    {onBlock(parcels::field::kVir), R::Hundredths, 10, "V.I.R."},
+    {onBlock(parcels::field::kValuation), R::Hundredths, 10, "Valuación Fiscal Partida"},
+    {onBlock(parcels::field::kPrice), R::Hundredths, 10, "Precio Convenido"},
+    {onBlock(parcels::field::kShare), R::Hundredths, 10, "Parte Indivisa"},
+    {onBlock(parcels::field::kAmount), R::Hundredths, 10, "Importe Partida"},
 };
 
 // ---- Reading ---------------------------------------------------------------------------
@@ -493,8 +505,7 @@ private:
     }
 
     bool heading(db::Database& d, db::Error& error) {
-        db::Statement version(d, QStringLiteral("SELECT SistemaVs FROM SISTEMA WHERE SistemaNro > 0 "
-                                                "ORDER BY SistemaNro DESC, rowid DESC LIMIT 1"));
+        db::Statement version(d, db::lastVersionQuery());
         Money vs;
         if (version.next()) vs = Money::fromRaw(tenThousandths(version, 0, true).value_or(0));
         if (!version.ok()) {
@@ -565,9 +576,9 @@ private:
         db::Statement st(d, QStringLiteral("SELECT c.rowid, p.rowid, ") +
                                 columnList({kDeedKey, kDeed, kTaxpayer}) +
                                 QStringLiteral(" FROM PERCABE c LEFT JOIN PADRON p ON %1 <> 0 AND "
-                                               "p.PadronNro = %1 LEFT JOIN LOCALIDAD l ON "
-                                               "l.LocCod = p.PadronLocCod")
-                                    .arg(onDeed(deed_store::field::kTaxpayer)) +
+                                               "p.PadronNro = %1 LEFT JOIN %2 l ON %3 = p.PadronLocCod")
+                                    .arg(onDeed(deed_store::field::kTaxpayer), reference::localities::kTable,
+                                         onLocality(reference::localities::field::kCode)) +
                                 kDeclarationDeeds + kDeedOrder);
         st.bindAll(declaration);
         const int keyColumn = 2;
@@ -629,7 +640,7 @@ private:
             db::Statement st(d, QStringLiteral("SELECT c.rowid, ") + columnList({kBlock}) +
                                     QStringLiteral(" FROM PERCABE c") +
                                     joinOnDeed(" JOIN", "PERPADRON", "b") + kDeclarationDeeds +
-                                    QStringLiteral(" ORDER BY b.PPadNro, b.rowid"));
+                                    QStringLiteral(" ORDER BY b.%1, b.rowid").arg(parcels::field::kBlock));
             st.bindAll(declaration);
             while (st.next()) {
                 const std::size_t at = deedAt_.value(st.int64(0));
@@ -643,10 +654,11 @@ private:
             }
             if ((error = st.error())) return false;
         }
-        db::Statement st(d, QStringLiteral("SELECT c.rowid, b.PPadNro, ") + columnList({kParcel}) +
-                                QStringLiteral(" FROM PERCABE c") + joinOnDeed(" JOIN", "PERPADRON1", "b") +
-                                kDeclarationDeeds +
-                                QStringLiteral(" AND b.PPadLin > 0 ORDER BY b.PPadNro, b.PPadLin, b.rowid"));
+        db::Statement st(d, QStringLiteral("SELECT c.rowid, b.%1, ").arg(parcels::field::kBlock) +
+                                columnList({kParcel}) + QStringLiteral(" FROM PERCABE c") +
+                                joinOnDeed(" JOIN", "PERPADRON1", "b") + kDeclarationDeeds +
+                                QStringLiteral(" AND b.%1 > 0 ORDER BY b.%2, b.%1, b.rowid")
+                                    .arg(parcels::field::kLine, parcels::field::kBlock));
         st.bindAll(declaration);
         while (st.next()) {
             const auto place = blockAt.constFind({st.int64(0), st.int64(1)});
