@@ -30,7 +30,7 @@ const std::vector<CoreTable>& coreTables() {
           QStringLiteral("SistemaDescrip")}},
         {QStringLiteral("MAESTRO"), {kAgent}},
         {QStringLiteral("DECLARA"),
-         {kAgent, QStringLiteral("DecAno"), QStringLiteral("DecMes"), QStringLiteral("DecSec")}},
+         {kAgent, declaration_fields::kYear, declaration_fields::kMonth, declaration_fields::kSequence}},
         {QStringLiteral("PERCABE"), {kAgent, kProtocol, kNumber, kYear, kBis}},
         {QStringLiteral("PERDETA"), {QStringLiteral("PDetNro"), kAgent, kProtocol, kNumber, kYear, kBis}},
     };

@@ -18,3 +18,14 @@ inline const QString kSequence = QStringLiteral("PCabEsSec");
 inline const QString kTaxpayer = QStringLiteral("PCabPadNro");
 
 } // namespace db::deed_fields
+
+namespace db::declaration_fields {
+
+// The declaration's period and sequence after the agent, which DECLARA, the lines of its
+// file (ARCHIVO) and the deed headers entered in it (PERCABE) carry under these names. The
+// declarations' store names the rest of DECLARA's and ARCHIVO's columns.
+inline const QString kYear = QStringLiteral("DecAno");
+inline const QString kMonth = QStringLiteral("DecMes");
+inline const QString kSequence = QStringLiteral("DecSec");
+
+} // namespace db::declaration_fields

@@ -19,8 +19,7 @@ db::WriteState Execute(const QString& agent, const qint16& year, const qint16& m
         if (!row.isOpen()) return db::WriteState::from(row.error());
         if (!row.find(key.values())) return db::WriteState::from(row.error());
         if (!row.edit()) return db::WriteState::from(row.error());
-        const bool presented = row.int16(QStringLiteral("DecPresentada")) == 1;
-        row.set(QStringLiteral("DecPresentada"), presented ? 0 : 1);
+        declarations::store::setPresented(row, !declarations::store::isPresented(row));
         row.update();
         return db::WriteState::from(row.error());
     });

@@ -8,27 +8,7 @@
 
 namespace PACTUALDECLARA_MOD {
 
-namespace {
-
 using declarations::DeclarationKey;
-
-void store(db::Cursor& row, const Totals& t) {
-    row.set(QStringLiteral("DecCantEsc"), int(t.deeds));
-    row.set(QStringLiteral("DecCantEscAnu"), int(t.annulledDeeds));
-    row.set(QStringLiteral("DecCantPagosAdelan"), int(t.paidVouchers));
-    row.set(QStringLiteral("DecConsEmitidas"), int(t.certificates));
-    row.set(QStringLiteral("DecEscNroP"), int(t.firstDeed));
-    row.set(QStringLiteral("DecEscNroU"), int(t.lastDeed));
-    row.set(QStringLiteral("DecMontoDepositar"), t.toDeposit);
-    row.set(QStringLiteral("DecMontoPagado"), t.paid);
-    row.set(QStringLiteral("DecNroConsP"), int(t.firstCertificate));
-    row.set(QStringLiteral("DecNroConsU"), int(t.lastCertificate));
-    row.set(QStringLiteral("DecPagosAdelan"), t.paidInAdvance);
-    row.set(QStringLiteral("DecTotalPercibido"), t.collected);
-    row.set(QStringLiteral("DecConsAnuladas"), int(t.annulledCertificates));
-}
-
-} // namespace
 
 QString progressText(qint32 deedNumber) {
     return QStringLiteral("Nro:") + qz_stdfu_mod::Str(int(deedNumber), 6, 0);
@@ -90,7 +70,7 @@ Outcome Execute(const QString& agent, const qint16& year, const qint16& month, c
         const auto totals = compute(d, key, error);
         if (!totals) return db::WriteState::from(error);
         if (!row.edit()) return db::WriteState::from(row.error());
-        store(row, *totals);
+        declarations::store::setTotals(row, *totals);
         if (!row.update()) return db::WriteState::from(row.error());
         out.stored = true;
         out.totals = *totals;

@@ -1,5 +1,6 @@
 #include "deeds/deed_annulment.h"
 
+#include "deeds/certificate_store.h"
 #include "deeds/deed_store.h"
 
 namespace {
@@ -10,12 +11,11 @@ DeedWriteState setMarks(const DeedKey& key, int lineMark, const QString& headerM
     const QString& where = deed_store::kKeyCondition;
     const QString lines = QStringLiteral("UPDATE PERDETA SET PDetAnula = ?7 WHERE ") + where +
                           QStringLiteral(" AND PDetNro > 0");
-    const QString certificates = QStringLiteral("UPDATE CONSTANCIA SET ConstaAnu = ?7 WHERE ") + where;
     return deed_store::runWriteStep([&](db::Database& d) {
         db::Error error;
         if (deed_store::execForKey(d, lines, key, error, {lineMark}) &&
             !(error = deed_store::setAnnulmentMark(d, key, headerMark)))
-            deed_store::execForKey(d, certificates, key, error, {certificateMark});
+            error = certificate_store::setAnnulmentMark(d, key, certificateMark);
         return DeedWriteState::from(error);
     });
 }

@@ -232,15 +232,16 @@ bool DeclarationDeed::certificateAnnulled() const {
 
 bool forEachDeedOf(db::Database& d, const DeedsDeclaration& declaration, const DeedVisit& visit,
                    db::Error& error) {
-    db::Statement st(
-        d, QStringLiteral("SELECT h.PCabEsPro, h.PCabEsNro, h.PCabEsAno, h.PCabEsBis, h.PCABESSEC, "
-                          "h.PCabFecha, h.PCabAno, h.PCabTotalSel, h.PCabAnula, h.PCabBoleta, "
-                          "h.PCabBolFPago, h.PCabBolNLiq, h.PCabBolALiq, h.PCabNroCons, "
-                          "IFNULL(c.ConstaAnu, 0) "
-                          "FROM PERCABE h LEFT JOIN CONSTANCIA c ON c.MaeAgente = h.MaeAgente "
-                          "AND c.ConstaAno = IFNULL(h.PCabAnoCons, 0) AND c.ConstaNro = h.PCabNroCons "
-                          "WHERE h.MaeAgente = ?1 AND h.DecAno = ?2 AND h.DecMes = ?3 AND h.DecSec = ?4") +
-               kKeyOrder);
+    static const certificate_store::HeaderCertificateJoin certificate =
+        certificate_store::annulmentOfHeaders(QStringLiteral("h"));
+    static const QString sql =
+        QStringLiteral("SELECT h.PCabEsPro, h.PCabEsNro, h.PCabEsAno, h.PCabEsBis, h.PCABESSEC, "
+                       "h.PCabFecha, h.PCabAno, h.PCabTotalSel, h.PCabAnula, h.PCabBoleta, "
+                       "h.PCabBolFPago, h.PCabBolNLiq, h.PCabBolALiq, h.PCabNroCons, ") +
+        certificate.annulled + QStringLiteral(" FROM PERCABE h") + certificate.join +
+        QStringLiteral(" WHERE h.MaeAgente = ?1 AND h.DecAno = ?2 AND h.DecMes = ?3 AND h.DecSec = ?4") +
+        kKeyOrder;
+    db::Statement st(d, sql);
     st.bindAll(declaration.values());
     const DeclarationDeed deed(st, declaration.agent);
     while (st.next())
