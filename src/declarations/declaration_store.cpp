@@ -171,8 +171,9 @@ bool replaceFileLines(db::Database& d, const DeclarationKey& key, const std::vec
 
 std::optional<std::vector<FileLine>> readFileLines(db::Database& d, const DeclarationKey& key,
                                                    std::size_t expected, db::Error& error) {
-    static const QString sql = QStringLiteral("SELECT %1, %2").arg(field::kFileLineType, field::kFileLineText) +
-                               fileLinesOfDeclaration() + QStringLiteral(" ORDER BY ") + field::kFileLineNumber;
+    static const QString sql =
+        QStringLiteral("SELECT %1, %2").arg(field::kFileLineType, field::kFileLineText) +
+        fileLinesOfDeclaration() + QStringLiteral(" ORDER BY ") + field::kFileLineNumber;
     db::Statement st(d, sql);
     st.bindAll(key.values());
     std::vector<FileLine> lines;

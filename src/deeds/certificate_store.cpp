@@ -41,8 +41,8 @@ bool hasLiveCertificate(db::Database& d, const DeedKey& deed) {
 }
 
 db::Error setAnnulmentMark(db::Database& d, const DeedKey& deed, int mark) {
-    static const QString sql =
-        QStringLiteral("UPDATE CONSTANCIA SET %1 = ?7 WHERE ").arg(field::kAnnulled) + deed_store::kKeyCondition;
+    static const QString sql = QStringLiteral("UPDATE CONSTANCIA SET %1 = ?7 WHERE ").arg(field::kAnnulled) +
+                               deed_store::kKeyCondition;
     db::Error error;
     deed_store::execForKey(d, sql, deed, error, {mark});
     return error;
@@ -50,10 +50,11 @@ db::Error setAnnulmentMark(db::Database& d, const DeedKey& deed, int mark) {
 
 HeaderCertificateJoin annulmentOfHeaders(const QString& header) {
     namespace deed = deed_store::field;
-    return {QStringLiteral(" LEFT JOIN CONSTANCIA c ON c.%1 = %2.%1 AND c.%3 = IFNULL(%2.%4, 0) AND c.%5 = %2.%6")
-                .arg(deed::kAgent, header, field::kYear, deed::kCertificateYear, field::kNumber,
-                     deed::kCertificateNumber),
-            QStringLiteral("IFNULL(c.%1, 0)").arg(field::kAnnulled)};
+    return {
+        QStringLiteral(" LEFT JOIN CONSTANCIA c ON c.%1 = %2.%1 AND c.%3 = IFNULL(%2.%4, 0) AND c.%5 = %2.%6")
+            .arg(deed::kAgent, header, field::kYear, deed::kCertificateYear, field::kNumber,
+                 deed::kCertificateNumber),
+        QStringLiteral("IFNULL(c.%1, 0)").arg(field::kAnnulled)};
 }
 
 } // namespace certificate_store

@@ -107,6 +107,11 @@ QString keyJoin(const QString& a, const QString& b) {
     return terms.join(QStringLiteral(" AND "));
 }
 
+QString declarationCondition(const QString& alias) {
+    return QStringLiteral("%1.%2 = ?1 AND %1.%3 = ?2 AND %1.%4 = ?3 AND %1.%5 = ?4")
+        .arg(alias, field::kAgent, field::kDeclarationYear, field::kDeclarationMonth, field::kDeclarationSeq);
+}
+
 QString keyOrder(const QString& alias) {
     QStringList columns;
     for (const QString& f : keyFields().mid(1))

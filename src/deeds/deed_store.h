@@ -63,6 +63,9 @@ QString keyCondition(const QString& alias);
 // The condition that the rows named `a` and `b` carry the same deed key
 // ("b.MaeAgente = a.MaeAgente AND ...").
 QString keyJoin(const QString& a, const QString& b);
+// The condition that the headers named `alias` are entered in the declaration bound as
+// ?1..?4 (agent, year, month, sequence: DeedsDeclaration::values()).
+QString declarationCondition(const QString& alias);
 // The key's columns of the rows named `alias` in IPERCABE order, for an ORDER BY
 // ("c.PCabEsPro, c.PCabEsNro, c.PCabEsAno, c.PCabEsBis, c.PCabEsSec").
 QString keyOrder(const QString& alias);

@@ -2,6 +2,7 @@
 
 #include "data/database.h"
 #include "data/version.h"
+#include "declarations/declaration_store.h"
 #include "declarations/file/file_fields.h"
 #include "deeds/deed_key.h"
 #include "deeds/deed_store.h"
@@ -23,6 +24,7 @@ namespace PGENERAARCHIVO_MOD {
 namespace {
 
 using namespace declaration_file;
+namespace declaration = declarations::store::field;
 
 // ---- Record layouts ------------------------------------------------------------------
 // Each record type is its fields in the order of the file: the column it is read from
@@ -57,11 +59,11 @@ QString onDeed(const QString& column) {
 
 // Type 1: the declaration heading (from the caller and SISTEMA; the month is MM).
 const Field kHeading[] = {
-    {"MaeAgente", R::Text, 0, "Agente"},
-    {"DecAno", R::Whole, 4, "Año"},
-    {"DecMes", R::Whole, 2, "Mes"},
-    {"DecSec", R::Whole, 1, "Secuencia"},
-    {"DecMontoDepositar", R::Hundredths, 10, "Monto a Depositar"},
+    {declaration::kAgent, R::Text, 0, "Agente"},
+    {declaration::kYear, R::Whole, 4, "Año"},
+    {declaration::kMonth, R::Whole, 2, "Mes"},
+    {declaration::kSequence, R::Whole, 1, "Secuencia"},
+    {declaration::kToDeposit, R::Hundredths, 10, "Monto a Depositar"},
     {"SistemaVs", R::Hundredths, 10, "Versión"},
 };
 
@@ -100,19 +102,19 @@ const Field kAgentContact[] = {
 
 // Type 5: declaration totals, deeds, certificates, advance payments, due date, amounts.
 const Field kTotals[] = {
-    {"DecCantEsc", R::Whole, 6, "Cantidad Escrituras"},
-    {"DecCantEscAnu", R::Whole, 4, "Escrituras Anuladas"},
-    {"DecEscNroP", R::Whole, 6, "Primera Escritura"},
-    {"DecEscNroU", R::Whole, 6, "Última Escritura"},
-    {"DecConsEmitidas", R::Whole, 4, "Constancias Emitidas"},
-    {"DecConsAnuladas", R::Whole, 4, "Constancias Anuladas"},
-    {"DecNroConsP", R::Whole, 6, "Primera Constancia"},
-    {"DecNroConsU", R::Whole, 6, "Última Constancia"},
-    {"DecCantPagosAdelan", R::Whole, 4, "Cantidad Pagos Adelantados"},
-    {"DecPagosAdelan", R::Hundredths, 10, "Pagos Adelantados"},
-    {"DecFecVenc", R::Date, 0, "Vencimiento"},
-    {"DecTotalPercibido", R::Hundredths, 10, "Total Percibido"},
-    {"DecMontoDepositar", R::Hundredths, 10, "Monto a Depositar"},
+    {declaration::kDeeds, R::Whole, 6, "Cantidad Escrituras"},
+    {declaration::kAnnulledDeeds, R::Whole, 4, "Escrituras Anuladas"},
+    {declaration::kFirstDeed, R::Whole, 6, "Primera Escritura"},
+    {declaration::kLastDeed, R::Whole, 6, "Última Escritura"},
+    {declaration::kCertificates, R::Whole, 4, "Constancias Emitidas"},
+    {declaration::kAnnulledCertificates, R::Whole, 4, "Constancias Anuladas"},
+    {declaration::kFirstCertificate, R::Whole, 6, "Primera Constancia"},
+    {declaration::kLastCertificate, R::Whole, 6, "Última Constancia"},
+    {declaration::kPaidVouchers, R::Whole, 4, "Cantidad Pagos Adelantados"},
+    {declaration::kPaidInAdvance, R::Hundredths, 10, "Pagos Adelantados"},
+    {declaration::kDueDate, R::Date, 0, "Vencimiento"},
+    {declaration::kCollected, R::Hundredths, 10, "Total Percibido"},
+    {declaration::kToDeposit, R::Hundredths, 10, "Monto a Depositar"},
 };
 
 // The deed key at the head of types 6, 8 and 9 (the sequence is not written).
@@ -232,7 +234,7 @@ QString columnList(std::initializer_list<Layout> layouts) {
 
 // The PERCABE rows (c) of the declaration ?1..?4.
 const QString kDeclarationDeeds =
-    QStringLiteral(" WHERE c.MaeAgente = ?1 AND c.DecAno = ?2 AND c.DecMes = ?3 AND c.DecSec = ?4");
+    QStringLiteral(" WHERE ") + deed_store::declarationCondition(QStringLiteral("c"));
 // The deeds in IPERCABE1 order.
 const QString kDeedOrder =
     QStringLiteral(" ORDER BY ") + deed_store::keyOrder(QStringLiteral("c")) + QStringLiteral(", c.rowid");
@@ -531,8 +533,8 @@ private:
     // Type 5; a declaration whose row is gone is refused.
     bool totals(db::Database& d, const QVariantList& declaration, db::Error& error) {
         db::Statement st(d, QStringLiteral("SELECT ") + columnList({kTotals}) +
-                                QStringLiteral(" FROM DECLARA WHERE MaeAgente = ?1 AND DecAno = ?2 AND "
-                                               "DecMes = ?3 AND DecSec = ?4 LIMIT 1"));
+                                QStringLiteral(" FROM DECLARA WHERE ") + declarations::store::keyCondition() +
+                                QStringLiteral(" LIMIT 1"));
         st.bindAll(declaration);
         if (!st.next()) {
             if (!st.ok()) {
@@ -686,33 +688,6 @@ private:
     QHash<qint64, std::size_t> deedAt_; // PERCABE rowid -> place in deeds_
 };
 
-const QString kArchivoOfDeclaration =
-    QStringLiteral(" FROM ARCHIVO WHERE MaeAgente = ?1 AND DecAno = ?2 AND DecMes = ?3 AND DecSec = ?4");
-
-// Replaces the declaration's rows of ARCHIVO with the prepared lines.
-bool storeLines(db::Database& d, const Preparation& p, db::Error& error) {
-    const QVariantList declaration{p.agent, p.year, p.month, p.sequence};
-    if (!d.exec(QStringLiteral("DELETE") + kArchivoOfDeclaration, declaration)) {
-        error = d.lastError();
-        return false;
-    }
-    db::Statement insert(d,
-                         QStringLiteral("INSERT INTO ARCHIVO (MaeAgente, DecAno, DecMes, DecSec, ArchivoNro, "
-                                        "ArchivoLin, ArchivoChar) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)"));
-    // The declaration's columns are bound once; each line binds its own three.
-    insert.bindAll(declaration);
-    qint64 number = 0;
-    for (const FileLine& line : p.lines) {
-        insert.bind(5, ++number).bind(6, line.type).bind(7, line.text);
-        if (!insert.exec()) {
-            error = insert.error();
-            return false;
-        }
-        insert.reset(db::Statement::Bindings::Keep);
-    }
-    return true;
-}
-
 // Writes the text at the end of `bytes` as Latin-1 when Windows-1252 writes it the same
 // way (they differ only where Latin-1 has the C1 controls, U+0080 to U+009F, and beyond
 // U+00FF); false, and `bytes` as it was, when it does not.
@@ -773,7 +748,8 @@ Preparation Prepare(const QString& agent, const qint16& year, const qint16& mont
             if (error) return DeedWriteState::from(error);
             return DeedWriteState{1, db::ErrEngine, p.refusal};
         }
-        if (!storeLines(d, p, error)) {
+        if (!declarations::store::replaceFileLines(d, {p.agent, p.year, p.month, p.sequence}, p.lines,
+                                                   error)) {
             const DeedWriteState failed = DeedWriteState::from(error);
             p.refusal = QStringLiteral("No se pudieron grabar las líneas del archivo: ") + failed.text;
             return failed;
@@ -803,20 +779,15 @@ Writing Write(const Preparation& prepared, const QString& folder) {
     }
 
     // The lines as stored, which must still be the prepared ones.
-    std::vector<FileLine> stored;
-    stored.reserve(prepared.lines.size());
-    {
-        db::Statement st(deed_store::database(), QStringLiteral("SELECT ArchivoLin, ArchivoChar") +
-                                                     kArchivoOfDeclaration +
-                                                     QStringLiteral(" ORDER BY ArchivoNro"));
-        st.bindAll({prepared.agent, prepared.year, prepared.month, prepared.sequence});
-        while (st.next())
-            stored.push_back({int(st.int64(0)), st.text(1)});
-        if (!st.ok()) {
-            w.message = QStringLiteral("No se pudieron leer las líneas del archivo: ") + st.error().text;
-            return w;
-        }
+    db::Error error;
+    const auto read = declarations::store::readFileLines(
+        deed_store::database(), {prepared.agent, prepared.year, prepared.month, prepared.sequence},
+        prepared.lines.size(), error);
+    if (!read) {
+        w.message = QStringLiteral("No se pudieron leer las líneas del archivo: ") + error.text;
+        return w;
     }
+    const std::vector<FileLine>& stored = *read;
     if (stored != prepared.lines) {
         w.message =
             QStringLiteral("Otra generación de esta Declaración Jurada reemplazó las líneas del archivo "
