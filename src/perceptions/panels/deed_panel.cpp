@@ -237,10 +237,11 @@ bool isForeignProtocol(const QString& protocol) {
 
 // The lines of one deed with the declaration of its header, by line number.
 const QString kLinesOfDeed =
-    QStringLiteral("SELECT d.*, c.DecAno AS DecAno, c.DecMes AS DecMes, c.DecSec AS DecSec FROM PERDETA d "
+    QStringLiteral("SELECT d.*, c.%3 AS %3, c.%4 AS %4, c.%5 AS %5 FROM PERDETA d "
                    "LEFT JOIN PERCABE c ON %1 WHERE %2 ORDER BY d.PDetNro")
         .arg(deed_store::keyJoin(QStringLiteral("d"), QStringLiteral("c")),
-             deed_store::keyCondition(QStringLiteral("d")));
+             deed_store::keyCondition(QStringLiteral("d")), deed_store::field::kDeclarationYear,
+             deed_store::field::kDeclarationMonth, deed_store::field::kDeclarationSeq);
 
 } // namespace
 
