@@ -3,6 +3,7 @@
 #include "data/app_database.h"
 #include "data/cursor.h"
 #include "data/version.h"
+#include "declarations/declaration_store.h"
 #include "deeds/deed_store.h"
 #include "reports/report_frame.h"
 #include "reports/report_texts.h"
@@ -84,10 +85,11 @@ Figures ReadFigures(db::Database& db, const QString& agent, qint16 year, qint16 
     f.month = month;
     f.sequence = sequence;
 
-    db::Cursor declaration(db, QStringLiteral("DECLARA"), QStringLiteral("IDECLARA"));
-    if (declaration.find({agent, year, month, sequence})) {
-        f.deedCount = declaration.int32(QStringLiteral("DecCantEsc"));
-        f.amountToDeposit = declaration.money(QStringLiteral("DecMontoDepositar"));
+    db::Error error;
+    if (const auto declaration =
+            declarations::store::readDeclaration(db, {agent, year, month, sequence}, error)) {
+        f.deedCount = declaration->totals.deeds;
+        f.amountToDeposit = declaration->totals.toDeposit;
         db::Cursor master(db, QStringLiteral("MAESTRO"), QStringLiteral("IMAESTRO"));
         if (master.find({agent})) f.agentName = master.text(QStringLiteral("MaeNombre"));
     }
