@@ -51,8 +51,7 @@ void notAvailable() {
 
 // Recomputes the row's declaration; false when that failed (told).
 bool recompute(const DeclarationRow& row, PACTUALDECLARA_MOD::Outcome* outcome = nullptr) {
-    const PACTUALDECLARA_MOD::Outcome done =
-        PACTUALDECLARA_MOD::Execute(row.agent, row.year, row.month, row.sequence);
+    const PACTUALDECLARA_MOD::Outcome done = PACTUALDECLARA_MOD::Execute(row.key());
     db::reportWriteFailure(done.state);
     if (outcome) *outcome = done;
     return done.state.ok();
@@ -141,7 +140,7 @@ After deleteDeclaration(const DeclarationRow* row) {
     }
     if (!Msg::askYesNo(QStringLiteral("Esta por Eliminar una DDJJ si no tiene Operaciones. Confirma?")))
         return After::Nothing;
-    PELIMINADDJJ_MOD::Execute(row->agent, row->year, row->month, row->sequence);
+    PELIMINADDJJ_MOD::Execute(row->key());
     return After::FromTop;
 }
 
@@ -179,7 +178,7 @@ After generate(const DeclarationRow* row, const OpenPresentation& open) {
 
 After cellClicked(const DeclarationRow* row, int column) {
     if (!row || column != kPresentedColumn) return After::Nothing;
-    db::reportWriteFailure(PMARCAPRESEN_MOD::Execute(row->agent, row->year, row->month, row->sequence));
+    db::reportWriteFailure(PMARCAPRESEN_MOD::Execute(row->key()));
     return After::KeepPlace;
 }
 

@@ -11,9 +11,7 @@ using declarations::store::DeclarationCursor;
 
 namespace PMARCAPRESEN_MOD {
 
-db::WriteState Execute(const QString& agent, const qint16& year, const qint16& month,
-                       const qint16& sequence) {
-    const DeclarationKey key{agent, year, month, sequence};
+db::WriteState Execute(const DeclarationKey& key) {
     return db::runWriteStep([&](db::Database& d) {
         DeclarationCursor row(d);
         if (!row.isOpen()) return db::WriteState::from(row.error());
@@ -33,8 +31,7 @@ QString notFoundMessage() {
     return QStringLiteral("La Declaración Jurada ya no existe. No fue Eliminada!");
 }
 
-Outcome Execute(const QString& agent, const qint16& year, const qint16& month, const qint16& sequence) {
-    const DeclarationKey key{agent, year, month, sequence};
+Outcome Execute(const DeclarationKey& key) {
     Outcome out;
     out.state = db::runWriteStep([&](db::Database& d) {
         db::Error error;

@@ -59,8 +59,7 @@ std::optional<Totals> compute(db::Database& d, const DeclarationKey& key, db::Er
     return t;
 }
 
-Outcome Execute(const QString& agent, const qint16& year, const qint16& month, const qint16& sequence) {
-    const DeclarationKey key{agent, year, month, sequence};
+Outcome Execute(const DeclarationKey& key) {
     Outcome out;
     out.state = db::runWriteStep([&](db::Database& d) {
         declarations::store::DeclarationCursor row(d);

@@ -27,7 +27,7 @@ struct Outcome {
 // write transaction (the row cannot change under the computation, nor can a deed be
 // stored meanwhile). A declaration that does not exist changes nothing and is no
 // failure. Shows no message: the caller tells a failure (db::reportWriteFailure).
-Outcome Execute(const QString& agent, const qint16& year, const qint16& month, const qint16& sequence);
+Outcome Execute(const declarations::DeclarationKey& key);
 
 // The totals of the declaration's deeds as they stand; nothing, with `error` set, when
 // the deeds cannot be read.
