@@ -3,7 +3,6 @@
 #include "core/messages.h"
 #include "data/cursor.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 
 #include <algorithm>
@@ -96,10 +95,13 @@ namespace qz_stdfu_mod {
 
 namespace {
 int g_limitMs = 30000;
+std::function<void(int)> g_pause;
 // One try waits this long for the lock on the engine's busy handler, which looks again
 // every half millisecond, so the lock is taken in the gap between two transactions of a
-// user who writes without pause; between tries the interface runs.
+// user who writes without pause; between tries the program pauses as it was told (setLockWaitPause).
 constexpr int kTryMs = 100;
+// The most the program's pause between two tries may take.
+constexpr int kPauseMs = 20;
 } // namespace
 
 int editRetryLimitMs() {
@@ -108,6 +110,10 @@ int editRetryLimitMs() {
 
 void setEditRetryLimitMs(int ms) {
     g_limitMs = ms;
+}
+
+void setLockWaitPause(std::function<void(int ms)> pause) {
+    g_pause = std::move(pause);
 }
 
 QString recordHeldMessage() {
@@ -134,7 +140,7 @@ template <class Attempt, class Locked> bool retryWhileLocked(Attempt attempt, Lo
             Msg::box(recordHeldMessage(), Msg::OkOnly | Msg::Exclamation);
             return waited;
         }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (g_pause) g_pause(kPauseMs);
     }
 }
 

@@ -62,7 +62,7 @@ namespace qz_stdfu_mod {
 // Puts the cursor's current row into edit mode, waiting while another user holds the
 // data: each try waits up to a tenth of a second on the engine, which looks for the lock
 // every half millisecond (so it is taken between two of the other user's transactions),
-// and between tries the user interface keeps running.
+// and between tries the program pauses as setLockWaitPause says (its windows keep running).
 // Returns true when it had to wait at least once; the caller then reads the row again
 // (edit() already did) before changing it. After the call the cursor is in edit mode,
 // unless
@@ -78,6 +78,11 @@ bool EditWithRetry(db::Cursor& cursor);
 // bound and message. At the bound, or on another failure, the transaction comes
 // back with ok() false and its error (3260 for the lock); nothing is written.
 std::unique_ptr<db::Transaction> BeginWithRetry(db::Database& db);
+
+// What runs between two tries of a wait for another user's lock, given the most it may
+// take (ms): the program keeps its windows alive there (installWindowServices). Without
+// one the tries follow each other, each waiting on the engine. nullptr removes it.
+void setLockWaitPause(std::function<void(int ms)> pause);
 
 // The bound of the wait of EditWithRetry, in ms (tests shorten it).
 int editRetryLimitMs();

@@ -151,6 +151,34 @@ private slots:
         c.cancelUpdate();
     }
 
+    // Between two tries the wait runs the pause it was given (the program's keeps its
+    // windows alive), never the event loop of itself: here the pause ends the other user's
+    // hold, and the timer of the event loop never runs.
+    void waitRunsItsPauseBetweenTries() {
+        support::TempDataFolder data;
+        QVERIFY(support::insertAgent(data.db(), {}));
+        auto other = data.openSecondConnection();
+        auto held = std::make_unique<db::Transaction>(*other);
+        QVERIFY(held->ok());
+        QVERIFY(other->exec("UPDATE MAESTRO SET MaeNombre = 'OTRO' WHERE MaeAgente = 'S-0001'"));
+        int pauses = 0;
+        qz_stdfu_mod::setLockWaitPause([&](int ms) {
+            QVERIFY(ms > 0 && ms <= 100);
+            if (++pauses == 2) QVERIFY(held->commit());
+        });
+        QObject scope;
+        bool timerRan = false;
+        QTimer::singleShot(0, &scope, [&] { timerRan = true; });
+        Msg::Scripted boxes;
+        const auto tx = qz_stdfu_mod::BeginWithRetry(data.db());
+        qz_stdfu_mod::setLockWaitPause(nullptr);
+        QVERIFY(tx->ok());
+        QCOMPARE(pauses, 2);
+        QVERIFY(!timerRan);
+        QVERIFY(boxes.shown.isEmpty());
+        QCOMPARE(data.db().scalar("SELECT MaeNombre FROM MAESTRO").toString(), QStringLiteral("OTRO"));
+    }
+
     // Another user writes without pause, a transaction every few milliseconds: the wait
     // takes the lock in a gap between two of them, while that user is still writing.
     void waitGetsTheLockBetweenAnotherUsersWrites() {

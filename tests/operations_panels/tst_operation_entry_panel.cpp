@@ -99,16 +99,14 @@ private slots:
             QCOMPARE(option, qint16(0));
             code = pickedCode;
         });
-        operations::calls::parcelEntry.install([this](QString& agent, QString&, qint16& code, qint16& year,
-                                                      qint16& bis, qint32& number, QString& protocol,
-                                                      qint16& sequence, Money& total, Money&) {
-            parcelCodes << code;
-            qint16 block = 0, line = 0;
-            parcels::ParcelLine parcel;
-            parcel.amount = parcelTotal;
-            const DeedKey key = DeedKey::inProcedureOrder(agent, year, bis, number, protocol, sequence);
-            if (PGRABADATOSPADRON_MOD::Execute(key, block, line, parcel, code).ok()) total = parcelTotal;
-        });
+        operations::calls::parcelEntry.install(
+            [this](DeedKey& key, QString&, qint16& code, Money& total, Money&) {
+                parcelCodes << code;
+                qint16 block = 0, line = 0;
+                parcels::ParcelLine parcel;
+                parcel.amount = parcelTotal;
+                if (PGRABADATOSPADRON_MOD::Execute(key, block, line, parcel, code).ok()) total = parcelTotal;
+            });
     }
 
     void cleanup() {

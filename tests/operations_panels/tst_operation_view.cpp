@@ -43,8 +43,8 @@ private slots:
     void init() {
         QVERIFY(bench.begin());
         parcelViews.clear();
-        operations::calls::parcelView.install([this](QString&, QString&, qint16& code, qint16&, qint16&,
-                                                     qint32&, QString&, qint16&) { parcelViews << code; });
+        operations::calls::parcelView.install(
+            [this](DeedKey&, QString&, qint16& code) { parcelViews << code; });
     }
     void cleanup() { bench.end(); }
 

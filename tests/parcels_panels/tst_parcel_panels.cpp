@@ -36,10 +36,8 @@ using namespace support::drive;
 namespace {
 
 // The calls of the operation entry and view, with the types they are made with.
-const NamedEntry<QString, QString, qint16, qint16, qint16, qint32, QString, qint16, Money, Money> parcelEntry{
-    "WPARTIDAINMOBILIARIA"};
-const NamedEntry<QString, QString, qint16, qint16, qint16, qint32, QString, qint16> parcelView{
-    "WPARTIDAINMOBI2"};
+const NamedEntry<DeedKey, QString, qint16, Money, Money> parcelEntry{"WPARTIDAINMOBILIARIA"};
+const NamedEntry<DeedKey, QString, qint16> parcelView{"WPARTIDAINMOBI2"};
 
 const qint16 kCode = 113; // a real-estate catalogue entry
 
@@ -137,11 +135,11 @@ protected:
     void startEvent() override {
         OperationServices s = operations::entryServices();
         s.enterParcels = [](const ParcelRequest& r) {
-            QString agent = r.deed.agent, description = r.description, protocol = r.deed.protocol;
-            qint16 code = r.code, year = r.deed.year, bis = r.deed.bis, sequence = r.deed.sequence;
-            qint32 number = r.deed.number;
+            DeedKey deed = r.deed;
+            QString description = r.description;
+            qint16 code = r.code;
             Money total, base = r.basePercent;
-            parcelEntry.call(agent, description, code, year, bis, number, protocol, sequence, total, base);
+            parcelEntry.call(deed, description, code, total, base);
             return total;
         };
         s.askCollection = [](Money) { return CollectionAnswer{1, QStringLiteral("S"), 0, 0, 0, Money()}; };
@@ -169,17 +167,12 @@ class TstParcelPanels : public QObject {
     // Opens the parcel list as the operation entry does and runs `body` while it is open;
     // the total comes back in `total`.
     void withList(const DeedKey& k, Money& total, const std::function<void()>& body, qint16 code = kCode) {
-        QString agent = k.agent, description = QStringLiteral("compraventa"), protocol = k.protocol;
-        qint16 year = k.year, bis = k.bis, sequence = k.sequence;
-        qint32 number = k.number;
+        DeedKey deed = k;
+        QString description = QStringLiteral("compraventa");
         Money base = Money::fromInt(50);
         bool called = false;
         through(
-            "WPARTIDAINMOBILIARIA",
-            [&] {
-                called = parcelEntry.call(agent, description, code, year, bis, number, protocol, sequence,
-                                          total, base);
-            },
+            "WPARTIDAINMOBILIARIA", [&] { called = parcelEntry.call(deed, description, code, total, base); },
             [&](QzPanel&) { body(); }, After::Close);
         QVERIFY(called);
         QVERIFY(!list());
@@ -321,14 +314,11 @@ private slots:
         addBlockWithLines(db(), k, 1, kCode, 150);                                 // 1000.00 each
         addBlockWithLines(db(), k, 2, 90, 3);                                      // another operation
         addBlockWithLines(db(), deed_fixture::key(12, "A", 2023, 1), 1, kCode, 2); // its bis deed
-        QString agent = k.agent, description = QStringLiteral("compraventa"), protocol = k.protocol;
-        qint16 code = kCode, year = k.year, bis = k.bis, sequence = k.sequence;
-        qint32 number = k.number;
+        DeedKey deed = k;
+        QString description = QStringLiteral("compraventa");
+        qint16 code = kCode;
         through(
-            "WPARTIDAINMOBI2",
-            [&] {
-                QVERIFY(parcelView.call(agent, description, code, year, bis, number, protocol, sequence));
-            },
+            "WPARTIDAINMOBI2", [&] { QVERIFY(parcelView.call(deed, description, code)); },
             [](QzPanel& view) {
                 QCOMPARE(text(&view, "edtQZVXson"), QString("150"));
                 QCOMPARE(text(&view, "edtQZVXtotal"), QString("150000.00"));
@@ -425,9 +415,7 @@ private slots:
     // A certificate date that does not read is told in an OK box titled "CargaPadronModif";
     // the line form's "Cerrar", Esc and close box close it storing nothing and asking
     // nothing, a typed line included.
-    void lineFormClosesWithoutAsking_data() {
-        closingWays();
-    }
+    void lineFormClosesWithoutAsking_data() { closingWays(); }
     void lineFormClosesWithoutAsking() {
         QFETCH(QString, how);
         const DeedKey k = deed_fixture::key(12);

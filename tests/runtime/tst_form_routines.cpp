@@ -11,6 +11,7 @@
 #include "ui/runtime/message_window.h"
 #include "ui/runtime/panel.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
@@ -105,6 +106,24 @@ private slots:
         QFile::remove(dir.filePath("Radir1.bmp"));
         QVERIFY(!loadControlPicture(button, ".\\Radir1.bmp"));
         QCOMPARE(button->text(), QString("Nueva"));
+    }
+
+    // A combo built with a font shows it in its field and in its list, whenever the list is
+    // first made; a font given after it is shown reaches the list too.
+    void comboListTakesTheComboFont() {
+        QWidget form;
+        const QList<QWidget*> built =
+            buildControls(&form, {ctl::combo("cmbA", {0, 0, 2000, 315}).font(look::courier(9))});
+        auto* box = qobject_cast<QComboBox*>(built[0]);
+        box->addItems({"uno", "dos"});
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QCOMPARE(box->font().family(), QString("Liberation Mono"));
+        QCOMPARE(box->view()->font(), box->font());
+        QFont larger = box->font();
+        larger.setPointSizeF(12);
+        box->setFont(larger);
+        QCOMPARE(box->view()->font().pointSizeF(), 12.0);
     }
 
     // Whatever face stands in for the one a design names, the texts of labels, check boxes,

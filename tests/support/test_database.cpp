@@ -1,5 +1,7 @@
 #include "support/test_database.h"
 
+#include "data/error_mapper.h"
+
 #include <QDir>
 #include <QtTest>
 
@@ -10,6 +12,9 @@ TempDataFolder::TempDataFolder(bool installAsAppDb) {
         message_ = QStringLiteral("no temporary folder");
         return;
     }
+    // As in the program, a write waiting for another user's lock lets the event loop run:
+    // the tests' timers end the other user's hold.
+    qz_stdfu_mod::setLockWaitPause([](int ms) { QCoreApplication::processEvents(QEventLoop::AllEvents, ms); });
     db_ = db::openDataFolder(dir_.path(), message_);
     if (db_ && installAsAppDb) {
         db::setAppDb(db_.get());

@@ -3,6 +3,7 @@
 // argument types of those panels' entries (all by reference).
 
 #include "core/money.h"
+#include "deeds/deed_key.h"
 #include "ui/runtime/named_entries.h"
 
 #include <QString>
@@ -14,15 +15,13 @@ namespace operations::calls {
 // the code chosen with "Seleccionar").
 inline const NamedEntry<qint16, qint16> cataloguePicker{"WCONSULTANOMENCLADOR"};
 
-// The parcel entry of one real-estate operation of the deed: agent, operation
-// description, operation code, deed year, bis, deed number, protocol, sequence, parcel
-// total (out: the total of the listed parcels; as passed when cancelled), base percentage.
-inline const NamedEntry<QString, QString, qint16, qint16, qint16, qint32, QString, qint16, Money, Money>
-    parcelEntry{"WPARTIDAINMOBILIARIA"};
+// The parcel entry of one real-estate operation of the deed: the deed, operation
+// description, operation code, parcel total (out: the total of the listed parcels; as
+// passed when cancelled), base percentage.
+inline const NamedEntry<DeedKey, QString, qint16, Money, Money> parcelEntry{"WPARTIDAINMOBILIARIA"};
 
-// The read-only parcel list of one operation of the deed: agent, operation description,
-// operation code, deed year, bis, deed number, protocol, sequence.
-inline const NamedEntry<QString, QString, qint16, qint16, qint16, qint32, QString, qint16> parcelView{
-    "WPARTIDAINMOBI2"};
+// The read-only parcel list of one operation of the deed: the deed, operation description,
+// operation code.
+inline const NamedEntry<DeedKey, QString, qint16> parcelView{"WPARTIDAINMOBI2"};
 
 } // namespace operations::calls

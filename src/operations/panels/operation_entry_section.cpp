@@ -175,13 +175,12 @@ void OperationEntrySection::afterLoad() {
 operation_model::OperationServices OperationEntrySection::services() {
     OperationServices s = operations::entryServices();
     s.enterParcels = [this](const ParcelRequest& r) {
-        QString agent = r.deed.agent, description = r.description, protocol = r.deed.protocol;
-        qint16 code = r.code, year = r.deed.year, bis = r.deed.bis, sequence = r.deed.sequence;
-        qint32 number = r.deed.number;
+        DeedKey deed = r.deed;
+        QString description = r.description;
+        qint16 code = r.code;
         Money total, basePercent = r.basePercent;
         setWaiting(true);
-        calls::parcelEntry.call(agent, description, code, year, bis, number, protocol, sequence, total,
-                                basePercent);
+        calls::parcelEntry.call(deed, description, code, total, basePercent);
         setWaiting(false);
         return total;
     };

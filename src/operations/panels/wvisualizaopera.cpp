@@ -301,10 +301,10 @@ void WVISUALIZAOPERA::displayStep() {
 void WVISUALIZAOPERA::showParcels() {
     callPanel([this] {
         const operation_model::OperationLine& l = model_.values().line;
-        QString agent = l.deed.agent, description = model_.values().OperaDescrip, protocol = l.deed.protocol;
-        qint16 code = l.PDetOperaNro, year = l.deed.year, bis = l.deed.bis, sequence = l.deed.sequence;
-        qint32 number = l.deed.number;
-        calls::parcelView.call(agent, description, code, year, bis, number, protocol, sequence);
+        DeedKey deed = l.deed;
+        QString description = model_.values().OperaDescrip;
+        qint16 code = l.PDetOperaNro;
+        calls::parcelView.call(deed, description, code);
     });
 }
 

@@ -4,22 +4,22 @@
 #include "parcels/panels/wpartidainmobiliaria.h"
 #include "ui/runtime/named_entries.h"
 
+#include "deeds/deed_key.h"
+
 namespace parcels {
 
 void registerObjects() {
-    QZ_DISP_MOD::installEntry<QString, QString, qint16, qint16, qint16, qint32, QString, qint16, Money,
-                              Money>(
+    // Other subsystems pass the deed's key; the panels take its parts, as they are called.
+    QZ_DISP_MOD::installEntry<DeedKey, QString, qint16, Money, Money>(
         QStringLiteral("WPARTIDAINMOBILIARIA"),
-        [](QString& agent, QString& description, qint16& code, qint16& year, qint16& bis, qint32& number,
-           QString& protocol, qint16& sequence, Money& total, Money& base) {
-            WPARTIDAINMOBILIARIA::QZObjDsp(agent, description, code, year, bis, number, protocol, sequence,
-                                           total, base);
+        [](DeedKey& deed, QString& description, qint16& code, Money& total, Money& base) {
+            WPARTIDAINMOBILIARIA::QZObjDsp(deed.agent, description, code, deed.year, deed.bis, deed.number,
+                                           deed.protocol, deed.sequence, total, base);
         });
-    QZ_DISP_MOD::installEntry<QString, QString, qint16, qint16, qint16, qint32, QString, qint16>(
-        QStringLiteral("WPARTIDAINMOBI2"),
-        [](QString& agent, QString& description, qint16& code, qint16& year, qint16& bis, qint32& number,
-           QString& protocol, qint16& sequence) {
-            WPARTIDAINMOBI2::QZObjDsp(agent, description, code, year, bis, number, protocol, sequence);
+    QZ_DISP_MOD::installEntry<DeedKey, QString, qint16>(
+        QStringLiteral("WPARTIDAINMOBI2"), [](DeedKey& deed, QString& description, qint16& code) {
+            WPARTIDAINMOBI2::QZObjDsp(deed.agent, description, code, deed.year, deed.bis, deed.number,
+                                      deed.protocol, deed.sequence);
         });
 }
 

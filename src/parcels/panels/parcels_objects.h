@@ -7,11 +7,9 @@
 namespace parcels {
 
 // Installs:
-//   "WPARTIDAINMOBILIARIA" (QString agent, QString description, qint16 operationCode,
-//       qint16 deedYear, qint16 bis, qint32 deedNumber, QString protocol, qint16 sequence,
+//   "WPARTIDAINMOBILIARIA" (DeedKey deed, QString description, qint16 operationCode,
 //       Money parcelTotal, Money basePercentage)
-//   "WPARTIDAINMOBI2" (QString agent, QString description, qint16 operationCode,
-//       qint16 deedYear, qint16 bis, qint32 deedNumber, QString protocol, qint16 sequence)
+//   "WPARTIDAINMOBI2" (DeedKey deed, QString description, qint16 operationCode)
 void registerObjects();
 
 } // namespace parcels

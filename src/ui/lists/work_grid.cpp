@@ -47,7 +47,11 @@ public:
                              !opt.text.contains(QChar::LineSeparator) && !opt.text.contains(u'\n') &&
                              !opt.text.isRightToLeft();
         const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
-        const QRect textRect = oneLine ? style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget) : QRect();
+        // A table shows a cell's text over the whole cell, so the style's text place is the
+        // cell itself (asking the style would lay the text out once more to size it).
+        const QRect textRect = !oneLine                   ? QRect()
+                               : opt.showDecorationSelected ? opt.rect
+                                                            : style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget);
         const QRect room = textRect.adjusted(margin, 0, -margin, 0);
         if (!oneLine || QFontMetrics(opt.font).horizontalAdvance(opt.text) > room.width()) {
             style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);

@@ -46,6 +46,22 @@ private:
     }
 };
 
+// A combo whose font changes before it is first shown leaves its pop-up alone: the pop-up,
+// a window with a list, is made when first needed and takes the combo's font then. Made
+// at every font change, it was the dearest part of building a panel's combos.
+class BuiltCombo final : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+protected:
+    void changeEvent(QEvent* event) override {
+        if (event->type() == QEvent::FontChange && !testAttribute(Qt::WA_WState_Polished))
+            QWidget::changeEvent(event);
+        else
+            QComboBox::changeEvent(event);
+    }
+};
+
 QWidget* makeWidget(const ControlSpec& spec, QWidget* parent) {
     switch (spec.kind) {
     case ControlKind::Label: {
@@ -69,7 +85,7 @@ QWidget* makeWidget(const ControlSpec& spec, QWidget* parent) {
         return w;
     }
     case ControlKind::Combo: {
-        auto* w = new QComboBox(parent);
+        auto* w = new BuiltCombo(parent);
         w->setEnabled(!spec.isReadOnly);
         return w;
     }

@@ -19,8 +19,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QPainter>
+#include <QPixmapCache>
 #include <QProxyStyle>
 #include <QStatusBar>
+#include <QStyleOptionSlider>
 #include <QTimer>
 #include <QToolBar>
 #include <algorithm>
@@ -53,7 +56,52 @@ public:
         return it->second;
     }
 
+    // A scroll bar is drawn once for each look it takes (its size, state, range and colours)
+    // and copied afterwards: the style fills its groove line by line, which costs as much as
+    // the rest of a list's page, and the lists show the same bars at every opening.
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget) const override {
+        const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
+        if (control != CC_ScrollBar || !bar || !painter->device() || bar->rect.isEmpty() ||
+            painter->transform().type() > QTransform::TxTranslate) {
+            QProxyStyle::drawComplexControl(control, option, painter, widget);
+            return;
+        }
+        const qreal ratio = painter->device()->devicePixelRatio();
+        const QString key = scrollBarKey(*bar, ratio);
+        QPixmap picture;
+        if (!QPixmapCache::find(key, &picture)) {
+            picture = QPixmap(bar->rect.size() * ratio);
+            picture.setDevicePixelRatio(ratio);
+            picture.fill(Qt::transparent);
+            QStyleOptionSlider atOrigin = *bar;
+            atOrigin.rect.moveTo(0, 0);
+            QPainter onPicture(&picture);
+            QProxyStyle::drawComplexControl(control, &atOrigin, &onPicture, widget);
+            onPicture.end();
+            QPixmapCache::insert(key, picture);
+        }
+        painter->drawPixmap(bar->rect.topLeft(), picture);
+    }
+
 private:
+    static QString scrollBarKey(const QStyleOptionSlider& bar, qreal ratio) {
+        QString key = QStringLiteral("noval-scrollbar");
+        for (const qint64 v :
+             {qint64(bar.rect.width()), qint64(bar.rect.height()), qint64(ratio * 100), qint64(bar.state),
+              qint64(bar.subControls), qint64(bar.activeSubControls), qint64(bar.orientation),
+              qint64(bar.minimum), qint64(bar.maximum), qint64(bar.sliderPosition), qint64(bar.sliderValue),
+              qint64(bar.pageStep), qint64(bar.singleStep), qint64(bar.upsideDown), qint64(bar.direction)})
+            key += u':' + QString::number(v);
+        for (int group = 0; group < QPalette::NColorGroups; ++group)
+            for (int role = 0; role < QPalette::NColorRoles; ++role) {
+                const QBrush& brush =
+                    bar.palette.brush(QPalette::ColorGroup(group), QPalette::ColorRole(role));
+                key += u':' + QString::number(brush.color().rgba64(), 16) + QString::number(brush.style());
+            }
+        return key;
+    }
+
     mutable std::map<std::pair<int, int>, QIcon> icons_;
 };
 

@@ -3,6 +3,7 @@
 #include "ui/runtime/controls.h"
 
 #include "core/beep.h"
+#include "data/error_mapper.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -79,6 +80,8 @@ void installWindowServices() {
     static WindowMessages service;
     Msg::setService(&service);
     Beep::setSound([] { QApplication::beep(); });
+    // While another user holds the data a write waits for it, the windows alive meanwhile.
+    qz_stdfu_mod::setLockWaitPause([](int ms) { QCoreApplication::processEvents(QEventLoop::AllEvents, ms); });
 }
 
 QZ_MsgBox::QZ_MsgBox(QWidget* parent) : QDialog(parent) {
