@@ -63,11 +63,10 @@ CopyColumns copyColumns(const QString& table, const QString& alias, const QStrin
 // ?1..?4: agent, year, month, previous sequence; ?5: the new sequence.
 QString headerCopySql() {
     const CopyColumns c = copyColumns(QStringLiteral("PERCABE"), QStringLiteral("h"),
-                                      {QStringLiteral("PCabEsSec"), QStringLiteral("DecSec")});
-    return QStringLiteral("INSERT OR IGNORE INTO PERCABE (%1) SELECT %2 FROM PERCABE h "
-                          "WHERE h.MaeAgente = ?1 AND h.DecAno = ?2 AND h.DecMes = ?3 AND h.DecSec = ?4 "
+                                      {field::kSequence, field::kDeclarationSeq});
+    return QStringLiteral("INSERT OR IGNORE INTO PERCABE (%1) SELECT %2 FROM PERCABE h WHERE %3 "
                           "ORDER BY h.PCabEsPro, h.PCabEsNro, h.PCabEsAno, h.PCabEsBis, h.PCABESSEC")
-        .arg(c.targets, c.values);
+        .arg(c.targets, c.values, declarationCondition(QStringLiteral("h")));
 }
 
 QString lineCopySql() {
@@ -77,10 +76,9 @@ QString lineCopySql() {
                           "ON l.MaeAgente = h.MaeAgente AND l.PCabEsPro = h.PCabEsPro "
                           "AND l.PCabEsNro = h.PCabEsNro AND l.PCabEsAno = h.PCabEsAno "
                           "AND l.PCabEsBis = h.PCabEsBis AND l.PCABESSEC = h.PCABESSEC "
-                          "WHERE h.MaeAgente = ?1 AND h.DecAno = ?2 AND h.DecMes = ?3 AND h.DecSec = ?4 "
-                          "AND h.PCABESSEC = ?4 "
+                          "WHERE %3 AND h.PCABESSEC = ?4 "
                           "ORDER BY h.PCabEsPro, h.PCabEsNro, h.PCabEsAno, h.PCabEsBis, l.rowid")
-        .arg(c.targets, c.values);
+        .arg(c.targets, c.values, declarationCondition(QStringLiteral("h")));
 }
 
 } // namespace
@@ -244,8 +242,7 @@ bool forEachDeedOf(db::Database& d, const DeedsDeclaration& declaration, const D
                        "h.PCabFecha, h.PCabAno, h.PCabTotalSel, h.PCabAnula, h.PCabBoleta, "
                        "h.PCabBolFPago, h.PCabBolNLiq, h.PCabBolALiq, h.PCabNroCons, ") +
         certificate.annulled + QStringLiteral(" FROM PERCABE h") + certificate.join +
-        QStringLiteral(" WHERE h.MaeAgente = ?1 AND h.DecAno = ?2 AND h.DecMes = ?3 AND h.DecSec = ?4") +
-        kKeyOrder;
+        QStringLiteral(" WHERE ") + declarationCondition(QStringLiteral("h")) + kKeyOrder;
     db::Statement st(d, sql);
     st.bindAll(declaration.values());
     const DeclarationDeed deed(st, declaration.agent);
@@ -256,9 +253,8 @@ bool forEachDeedOf(db::Database& d, const DeedsDeclaration& declaration, const D
 }
 
 std::optional<int> countDeeds(db::Database& d, const DeedsDeclaration& declaration, db::Error& error) {
-    db::Statement st(d,
-                     QStringLiteral("SELECT COUNT(*) FROM PERCABE "
-                                    "WHERE MaeAgente = ?1 AND DecAno = ?2 AND DecMes = ?3 AND DecSec = ?4"));
+    db::Statement st(d, QStringLiteral("SELECT COUNT(*) FROM PERCABE h WHERE ") +
+                            declarationCondition(QStringLiteral("h")));
     st.bindAll(declaration.values());
     if (!st.next()) {
         error = st.error();
@@ -465,9 +461,9 @@ std::optional<qint32> nextNumber(db::Database& d, const QString& agent, qint16 y
 void addHeader(db::Cursor& header, const DeedKey& key, qint16 decYear, qint16 decMonth, qint16 decSeq) {
     header.addNew();
     setKey(header, key);
-    header.set(QStringLiteral("DecAno"), int(decYear));
-    header.set(QStringLiteral("DecMes"), int(decMonth));
-    header.set(QStringLiteral("DecSec"), int(decSeq));
+    header.set(field::kDeclarationYear, int(decYear));
+    header.set(field::kDeclarationMonth, int(decMonth));
+    header.set(field::kDeclarationSeq, int(decSeq));
 }
 
 void setDeedDate(db::Cursor& header, const QzDate& date, int lineCount) {
