@@ -32,15 +32,15 @@ void NewDeclaration::start() {
 }
 
 void NewDeclaration::setYearText(const QString& text) {
-    year_ = QZ_AXFUN::EditToInteger(text, 4);
+    period_.year = QZ_AXFUN::EditToInteger(text, 4);
 }
 
 void NewDeclaration::setMonthText(const QString& text) {
-    month_ = QZ_AXFUN::EditToInteger(text, 2);
+    period_.month = QZ_AXFUN::EditToInteger(text, 2);
 }
 
 void NewDeclaration::monthLeft() {
-    decision_ = {Choice::None, year_, month_};
+    decision_ = {Choice::None, period_.year, period_.month};
     if (!monthInRange()) {
         Msg::inform(declarations::monthOutOfRangeMessage());
         return;
@@ -49,10 +49,10 @@ void NewDeclaration::monthLeft() {
 }
 
 bool NewDeclaration::decide() {
-    decision_ = {Choice::None, year_, month_};
+    decision_ = {Choice::None, period_.year, period_.month};
     qint16 exists = 0;
     db::Error error;
-    if (!PVALIDAPERIODO_MOD::Execute(agent_, year_, month_, 0, exists, &error)) {
+    if (!PVALIDAPERIODO_MOD::Execute(agent_, period_.year, period_.month, 0, exists, &error)) {
         tellReadError(error);
         return false;
     }
@@ -61,7 +61,7 @@ bool NewDeclaration::decide() {
         return true;
     }
     qint16 failed = 0;
-    PTRAEVENC_MOD::Execute(agent_, year_, month_, dueDate_, failed);
+    PTRAEVENC_MOD::Execute(agent_, period_.year, period_.month, dueDate_, failed);
     if (failed == 1) {
         // A new period needs its due date: the user is sent to the due-date table.
         Msg::inform(kUpdateDueDates);
@@ -81,17 +81,17 @@ void NewDeclaration::rectifying() {
     qint16 next = sequence_;
     qint16 found = 0;
     db::Error error;
-    if (!PBUSCAPERIODO_MOD::Execute(agent_, year_, month_, next, found, &error)) {
+    if (!PBUSCAPERIODO_MOD::Execute(agent_, period_.year, period_.month, next, found, &error)) {
         tellReadError(error);
         return;
     }
     if (found == 1 && next > declarations::kHighestSequence) {
-        Msg::inform(declarations::refusalOfPeriod(month_, next)->text);
+        Msg::inform(declarations::refusalOfPeriod(period_.month, next)->text);
         return;
     }
     // A rectifying declaration goes on without its due date when the lookup fails (told).
     qint16 failed = 0;
-    PTRAEVENC_MOD::Execute(agent_, year_, month_, dueDate_, failed);
+    PTRAEVENC_MOD::Execute(agent_, period_.year, period_.month, dueDate_, failed);
     if (found != 1) {
         Msg::inform(kPeriodMissing);
         return;
@@ -105,7 +105,7 @@ SaveResult NewDeclaration::save() {
         Msg::inform(declarations::monthOutOfRangeMessage());
         return SaveResult::Refused;
     }
-    const bool decidedForThisPeriod = decision_.year == year_ && decision_.month == month_;
+    const bool decidedForThisPeriod = decision_.year == period_.year && decision_.month == period_.month;
     if (!decidedForThisPeriod || decision_.choice == Choice::None) {
         if (!decide()) return SaveResult::Refused;
         if (close_) return SaveResult::Closed;
@@ -124,8 +124,8 @@ SaveResult NewDeclaration::save() {
 
     const db::WriteState state =
         decision_.choice == Choice::Rectifying
-            ? PGENERARECTIF_MOD::Execute(agent_, year_, month_, sequence_, dueDate_)
-            : PGRABANUEVADDJJ_MOD::Execute(agent_, year_, month_, sequence_, dueDate_);
+            ? PGENERARECTIF_MOD::Execute(agent_, period_.year, period_.month, sequence_, dueDate_)
+            : PGRABANUEVADDJJ_MOD::Execute(agent_, period_.year, period_.month, sequence_, dueDate_);
     if (state.ok()) {
         close_ = true;
         return SaveResult::Saved;

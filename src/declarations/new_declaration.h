@@ -45,6 +45,12 @@ enum class SaveResult {
     Refused, // nothing stored; the user was told why; the panel stays open
 };
 
+// The year and month of the period, as the panel's fields hold them.
+struct Period {
+    qint16 year = 0;
+    qint16 month = 0;
+};
+
 class NewDeclaration {
 public:
     // The panel opened for `agent` (frAV8Maeagen, handed back unchanged).
@@ -62,6 +68,8 @@ public:
     // no number gives 0, beyond the field its largest value with a beep).
     void setYearText(const QString& text);
     void setMonthText(const QString& text);
+    // The year and month as values, for a panel that reads its fields itself.
+    Period& period() { return period_; }
 
     // The month exit: decides first or rectifying for the year and month as typed,
     // asking and telling as it goes. A month outside 1..12 is refused with its message.
@@ -71,8 +79,8 @@ public:
     // month exit (or it never ran), then creates the declaration.
     SaveResult save();
 
-    qint16 year() const { return year_; }
-    qint16 month() const { return month_; }
+    qint16 year() const { return period_.year; }
+    qint16 month() const { return period_.month; }
     qint16 sequence() const { return sequence_; }
     QzDate dueDate() const { return dueDate_; }
     bool closeRequested() const { return close_; }
@@ -89,7 +97,7 @@ private:
         qint16 year = 0, month = 0;
     };
 
-    bool monthInRange() const { return month_ >= 1 && month_ <= 12; }
+    bool monthInRange() const { return period_.month >= 1 && period_.month <= 12; }
     // Decides for the current year and month; false when a read failed (told).
     bool decide();
     // The rectifying question and what follows a Yes.
@@ -97,7 +105,8 @@ private:
 
     QString agent_;
     QString agentNumber_, agentName_;
-    qint16 year_ = 0, month_ = 0, sequence_ = 0;
+    Period period_;
+    qint16 sequence_ = 0;
     QzDate dueDate_;
     Decision decision_;
     bool close_ = false;

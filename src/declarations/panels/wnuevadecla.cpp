@@ -3,7 +3,6 @@
 #include "core/dates.h"
 #include "core/numbers.h"
 #include "ui/runtime/common_controls.h"
-#include "ui/runtime/field_exit.h"
 
 #include <QLineEdit>
 
@@ -40,6 +39,8 @@ ControlTable controls() {
 
 } // namespace
 
+// The year and month, read as whole numbers of 4 and 2 digits; leaving the month decides
+// the period (U13V0E2). Both exits run under the handler guard.
 WNUEVADECLA::WNUEVADECLA()
     : QzPanelOf(PanelSetup{.name = "WNUEVADECLA",
                            .caption = "Nueva Declaración",
@@ -50,63 +51,51 @@ WNUEVADECLA::WNUEVADECLA()
                            .width = 8550,
                            .height = 1680,
                            .controls = controls(),
-                           .actions = {kSave}}) {
+                           .actions = {kSave}}),
+      fields_(
+          *this, [this]() -> new_declaration::Period& { return rules_.period(); },
+          {entry(&new_declaration::Period::year, kYear).length(4).picture("###0;-##0"),
+           entry(&new_declaration::Period::month, kMonth).length(2).picture("#0;-0").onExit([this](auto&) {
+               rules_.monthLeft();
+               if (rules_.closeRequested()) requestClose();
+               return QString();
+           })},
+          ExitOptions{.guarded = true}) {
     onMenuAction(kSave, [this] { save(); });
 }
 
 void WNUEVADECLA::afterLoad() {
     onClick(kSave, [this] { save(); });
-    field_exit::onFieldExit(control(kYear), [this] {
-        if (!rules_ || closeFlag()) return;
-        ReadChangedControl();
-        showVariables();
-    });
-    field_exit::onFieldExit(control(kMonth), [this] {
-        if (!rules_ || closeFlag()) return;
-        guarded([this] { monthLeft(); });
-    });
 }
 
 void WNUEVADECLA::startEvent() {
-    rules_.emplace(arg<0>());
-    rules_->start();
+    rules_ = new_declaration::NewDeclaration(arg<0>());
+    rules_.start();
     if (QWidget* w = control(kAgentName)) w->setFocus(Qt::OtherFocusReason);
 }
 
-// The year and month as typed, read as whole numbers of 4 and 2 digits.
 void WNUEVADECLA::ReadChangedControl() {
-    if (!rules_) return;
-    if (auto* e = control<QLineEdit>(kYear)) rules_->setYearText(e->text());
-    if (auto* e = control<QLineEdit>(kMonth)) rules_->setMonthText(e->text());
+    fields_.readFocused();
 }
 
+// The year and month are shown by their fields.
 void WNUEVADECLA::displayStep() {
-    if (!rules_) return;
     const auto put = [this](const QString& name, const QString& text) {
         if (auto* e = control<QLineEdit>(name)) e->setText(text);
     };
-    put(kAgentNumber, rules_->agentNumber());
-    put(kAgentName, rules_->agentName());
-    put(kYear, qz_stdfu_mod::FormatNumber(QzValue(qint64(rules_->year())), QStringLiteral("###0;-##0")));
-    put(kMonth, qz_stdfu_mod::FormatNumber(QzValue(qint64(rules_->month())), QStringLiteral("#0;-0")));
-    put(kSequence, qz_stdfu_mod::FormatNumber(QzValue(qint64(rules_->sequence())), QStringLiteral("0")));
-    put(kDueDate, qzdtfun_mod::FormatDate(QzValue(rules_->dueDate()), QStringLiteral("dd/mm/yyyy")));
-}
-
-void WNUEVADECLA::monthLeft() {
-    ReadChangedControl();
-    rules_->monthLeft();
-    afterRules();
+    put(kAgentNumber, rules_.agentNumber());
+    put(kAgentName, rules_.agentName());
+    put(kSequence, qz_stdfu_mod::FormatNumber(QzValue(qint64(rules_.sequence())), QStringLiteral("0")));
+    put(kDueDate, qzdtfun_mod::FormatDate(QzValue(rules_.dueDate()), QStringLiteral("dd/mm/yyyy")));
 }
 
 void WNUEVADECLA::save() {
-    if (!rules_) return;
     ReadChangedControl();
-    rules_->save();
+    rules_.save();
     afterRules();
 }
 
 void WNUEVADECLA::afterRules() {
-    if (rules_->closeRequested()) requestClose();
+    if (rules_.closeRequested()) requestClose();
     showVariables();
 }

@@ -10,10 +10,10 @@
 // action "Grabo"; Enter only moves on. The rules are new_declaration (no widgets).
 
 #include "declarations/new_declaration.h"
+#include "ui/runtime/model_section.h"
 #include "ui/runtime/panel.h"
 
 #include <QString>
-#include <optional>
 
 class WNUEVADECLA : public QzPanelOf<WNUEVADECLA, QString> {
 public:
@@ -26,9 +26,9 @@ protected:
     void displayStep() override; // DSV0E2
 
 private:
-    void monthLeft(); // U13V0E2
-    void save();      // U11V0E2
+    void save(); // U11V0E2
     void afterRules();
 
-    std::optional<new_declaration::NewDeclaration> rules_;
+    new_declaration::NewDeclaration rules_{QString()};
+    ModelSection<new_declaration::Period> fields_;
 };

@@ -1,11 +1,8 @@
 #include "operations/panels/wpercibe.h"
 
-#include "ui/runtime/field_binding.h"
-#include "ui/runtime/field_exit.h"
 #include "ui/runtime/form_routines.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QButtonGroup>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,8 +10,6 @@
 #include <QTimer>
 
 namespace operations::panels {
-
-using namespace field_binding;
 
 using operation_model::CollectionModel;
 
@@ -87,6 +82,24 @@ void setShown(QWidget* w, bool shown) {
     if (w && w->isVisibleTo(w->parentWidget()) != shown) w->setVisible(shown);
 }
 
+// The liquidation or plan, the amount and the observations; leaving the amount or the
+// observations runs the model's event.
+QList<FormField<CollectionModel>> percibeFields() {
+    using M = CollectionModel;
+    return {
+        entry(&M::number, "edtQZVPdetliqnro").length(6).picture(kNumberPicture),
+        entry(&M::year, "edtQZVPdetliqano").length(4).picture(kYearPicture),
+        entry(&M::amount, "edtQZVPdetimpdeu").length(10).decimals(2).picture(kAmountPicture).onExit([](M& m) {
+            m.amountLeft();
+            return QString();
+        }),
+        entry(&M::observations, "edtQZVPdetobs").onExit([](M& m) {
+            m.observationsLeft();
+            return QString();
+        }),
+    };
+}
+
 } // namespace
 
 WPERCIBE::WPERCIBE()
@@ -98,7 +111,9 @@ WPERCIBE::WPERCIBE()
                            .width = 5205,
                            .height = 4770,
                            .controls = percibeControls(),
-                           .actions = {QStringLiteral("Grabar")}}) {
+                           .actions = {QStringLiteral("Grabar")}}),
+      fields_(
+          *this, [this]() -> CollectionModel& { return model_; }, percibeFields()) {
     onMenuAction(QStringLiteral("Grabar"), [this] { grabar(); });
 }
 
@@ -111,17 +126,12 @@ void WPERCIBE::afterLoad() {
         if (auto* b = control<QAbstractButton>(kReasonButtons[i])) reasons_->addButton(b, i);
     connect(answers_, &QButtonGroup::idClicked, this, [this](int id) { answerClicked(id); });
     connect(reasons_, &QButtonGroup::idClicked, this, [this](int id) { reasonClicked(id); });
-    for (const char* name : {"edtQZVPdetliqnro", "edtQZVPdetliqano", "edtQZVPdetimpdeu", "edtQZVPdetobs"})
-        if (QWidget* w = control(QString::fromLatin1(name)))
-            field_exit::onFieldExit(w, [this, w] {
-                if (model_ && !busy_ && !closeFlag() && !isInitialising()) fieldLeft(w);
-            });
     onClick(QStringLiteral("Grabo"), [this] { grabar(); });
 }
 
 void WPERCIBE::startEvent() {
     // Always "Sí" and empty fields, whatever was passed.
-    model_.emplace(std::get<6>(arguments()));
+    model_ = CollectionModel(std::get<6>(arguments()));
     std::get<0>(arguments()) = 0;
     QTimer::singleShot(0, this, [this] {
         if (isLoaded() && !closeFlag()) QZ_AXFUN::FocusFirst(this, kAnswerButtons);
@@ -129,59 +139,27 @@ void WPERCIBE::startEvent() {
 }
 
 void WPERCIBE::answerClicked(int id) {
-    if (!model_ || isInitialising() || closeFlag()) return;
+    if (isInitialising() || closeFlag()) return;
     const QString answer = id == 1 ? QStringLiteral("N") : QStringLiteral("S");
-    if (answer == model_->answer) return;
+    if (answer == model_.answer) return;
     ReadChangedControl();
-    model_->answer = answer;
-    model_->answerChanged();
+    model_.answer = answer;
+    model_.answerChanged();
     showVariables();
 }
 
 void WPERCIBE::reasonClicked(int id) {
-    if (!model_ || isInitialising() || closeFlag()) return;
+    if (isInitialising() || closeFlag()) return;
     const qint16 reason = qint16(id + 1);
-    if (reason == model_->reason) return;
+    if (reason == model_.reason) return;
     ReadChangedControl();
-    model_->reason = reason;
-    model_->reasonChanged();
+    model_.reason = reason;
+    model_.reasonChanged();
     showVariables();
-}
-
-void WPERCIBE::fieldLeft(QWidget* field) {
-    const QString name = field->objectName();
-    busy_ = true;
-    readField(field);
-    if (name == QLatin1String("edtQZVPdetimpdeu")) model_->amountLeft();
-    if (name == QLatin1String("edtQZVPdetobs")) {
-        showVariables();
-        model_->observationsLeft();
-    }
-    showVariables();
-    busy_ = false;
 }
 
 void WPERCIBE::ReadChangedControl() {
-    QWidget* focused = QApplication::focusWidget();
-    if (focused && isAncestorOf(focused)) readField(focused);
-}
-
-void WPERCIBE::readBackField(QWidget* field) {
-    readField(field);
-    showVariables();
-}
-
-void WPERCIBE::readField(QWidget* focused) {
-    if (!model_) return;
-    const QString name = focused->objectName();
-    if (name == QLatin1String("edtQZVPdetliqnro"))
-        model_->number = readInt32(focused, 6);
-    else if (name == QLatin1String("edtQZVPdetliqano"))
-        model_->year = readInt16(focused, 4);
-    else if (name == QLatin1String("edtQZVPdetimpdeu"))
-        model_->amount = readMoney(focused, 10, 2);
-    else if (name == QLatin1String("edtQZVPdetobs"))
-        model_->observations = controlText(focused);
+    fields_.readFocused();
 }
 
 void WPERCIBE::selectOption(QButtonGroup* group, int id) {
@@ -196,8 +174,7 @@ void WPERCIBE::selectOption(QButtonGroup* group, int id) {
 }
 
 void WPERCIBE::displayStep() {
-    if (!model_) return;
-    const CollectionModel& m = *model_;
+    const CollectionModel& m = model_;
     const bool no = m.notCollectedBlockVisible();
     selectOption(answers_, no ? 1 : 0);
     selectOption(reasons_, m.reason - 1);
@@ -207,24 +184,17 @@ void WPERCIBE::displayStep() {
         setShown(control(QString::fromLatin1(name)), m.observationsVisible());
     if (auto* l = control<QLabel>(QStringLiteral("Tit2"))) l->setText(m.numberCaption());
     if (auto* l = control<QLabel>(QStringLiteral("Tit3"))) l->setText(m.amountCaption());
-    showText(control(QStringLiteral("edtQZVPdetliqnro")), formatted(m.number, kNumberPicture));
-    showText(control(QStringLiteral("edtQZVPdetliqano")), formatted(m.year, kYearPicture));
-    showText(control(QStringLiteral("edtQZVPdetimpdeu")), formatted(m.amount, kAmountPicture));
-    QString observations = m.observations;
-    while (observations.endsWith(u' '))
-        observations.chop(1);
-    showText(control(QStringLiteral("edtQZVPdetobs")), observations);
 }
 
 void WPERCIBE::grabar() {
-    if (!model_) return;
-    busy_ = true;
-    ReadChangedControl();
-    const bool accepted = model_->save();
-    busy_ = false;
+    bool accepted = false;
+    fields_.quietly([&] {
+        ReadChangedControl();
+        accepted = model_.save();
+    });
     showVariables();
     if (!accepted) return;
-    const operation_model::CollectionAnswer r = model_->result();
+    const operation_model::CollectionAnswer r = model_.result();
     auto& [notice, answer, reason, number, year, amount, lineTax] = arguments();
     Q_UNUSED(lineTax);
     amount = r.PDetImpDeu;

@@ -12,12 +12,11 @@
 
 #include "core/money.h"
 #include "operations/model/collection_model.h"
+#include "ui/runtime/model_section.h"
 #include "ui/runtime/panel.h"
 
 #include <QString>
 #include <QtGlobal>
-
-#include <optional>
 
 class QButtonGroup;
 
@@ -31,21 +30,18 @@ protected:
     void afterLoad() override;
     void startEvent() override;
     void ReadChangedControl() override;
-    void readBackField(QWidget* field) override; // a calculator's result: read, no exit event
     void displayStep() override;
 
 private:
     void answerClicked(int id);
     void reasonClicked(int id);
-    void fieldLeft(QWidget* field);
-    void readField(QWidget* field); // its text into its variable
-    void grabar();                  // U11V0M2
+    void grabar(); // U11V0M2
     void selectOption(QButtonGroup* group, int id);
 
-    std::optional<operation_model::CollectionModel> model_;
+    operation_model::CollectionModel model_{Money()};
+    ModelSection<operation_model::CollectionModel> fields_;
     QButtonGroup* answers_ = nullptr;
     QButtonGroup* reasons_ = nullptr;
-    bool busy_ = false;
 };
 
 } // namespace operations::panels

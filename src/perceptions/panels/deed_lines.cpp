@@ -100,10 +100,8 @@ RowStyle lineStyles(const LineRow& line) {
     return styles;
 }
 
-void LineFigures::add(const LineRow& line) {
-    ++count;
-    if (isCollected(line, "S")) totalOutOfRange |= !addInto(total, line.PDetImpSel);
-    if (line.PDetBImp > Money()) subjectRequired = 1;
+void addTo(deed_entry::DeedFigures& figures, const LineRow& line) {
+    figures.add(isCollected(line, "S"), line.PDetImpSel, line.PDetBImp);
 }
 
 } // namespace deed_lines

@@ -8,6 +8,7 @@
 #include "core/money.h"
 #include "core/qzdate.h"
 #include "data/row_columns.h"
+#include "perceptions/deed_workflow.h"
 #include "ui/lists/grid_styles.h"
 
 #include <QString>
@@ -79,13 +80,12 @@ const RowColumns<LineRow>& lineColumns();
 // blue; every other line keeps the grid's colours.
 RowStyle lineStyles(const LineRow& line);
 
+// Takes one line into the figures of its deed.
+void addTo(deed_entry::DeedFigures& figures, const LineRow& line);
+
 // The figures the grid keeps of the deed while it loads its lines.
-struct LineFigures {
-    qint32 count = 0;             // Xcant: the lines listed
-    Money total;                  // Xtotal: tax of the lines collected ("S")
-    bool totalOutOfRange = false; // the total went beyond the amounts the system holds
-    qint16 subjectRequired = 0;   // Xreqsuj: 1 once a line has a taxable base above 0
-    void add(const LineRow& line);
+struct LineFigures : deed_entry::DeedFigures {
+    void add(const LineRow& line) { addTo(*this, line); }
 };
 
 } // namespace deed_lines

@@ -54,19 +54,6 @@ const char* const kYearPicture = "###0;-##0";
 
 const QString kLeaveQuestion = QStringLiteral("Esta seguro de Salir sin Grabar?");
 
-// The title of the box that refuses a deed date that does not read.
-QString invalidDateTitle(Variant v) {
-    switch (v) {
-    case Variant::Own:
-        return QStringLiteral("NuevaPercepcion");
-    case Variant::Foreign:
-        return QStringLiteral("NuevaPercepcionExtra");
-    case Variant::Modify:
-        break;
-    }
-    return QStringLiteral("ModficaPercepcion");
-}
-
 struct Buttons {
     QString grid, add, remove, view, annul;
 };
@@ -231,10 +218,6 @@ PanelSetup setupOf(Variant v) {
                       .controls = controls(v)};
 }
 
-bool isForeignProtocol(const QString& protocol) {
-    return withoutTrailingBlanks(protocol) == QLatin1String("E");
-}
-
 // The lines of one deed with the declaration of its header, by line number.
 const QString kLinesOfDeed =
     QStringLiteral("SELECT d.*, c.%3 AS %3, c.%4 AS %4, c.%5 AS %5 FROM PERDETA d "
@@ -250,26 +233,32 @@ const QString kLinesOfDeed =
 template <class Derived, class... Args>
 RecordSetup<deed_entry::DeedRecord> DeedPanel<Derived, Args...>::recordSetup(DeedPanel* self, Variant v) {
     using R = Record;
+    deed_entry::DeedWorkflow& w = self->workflow_;
     QList<FormField<R>> fields{
         entry(&R::date, kDate)
-            .invalid(QStringLiteral("Fecha inválida"), invalidDateTitle(v))
-            .onExit([self](R& r) { return self->dateExit(r); }),
-        entry(&R::taxpayer, kTaxpayerCombo).onExit([self](R& r) { return self->taxpayerExit(r); }),
+            .invalid(QStringLiteral("Fecha inválida"), deed_entry::invalidDateTitle(v))
+            .onExit([&w](R&) { return w.dateLeft(); }),
+        entry(&R::taxpayer, kTaxpayerCombo).onExit([&w](R&) {
+            w.taxpayerLeft();
+            return QString();
+        }),
     };
     if (v == Variant::Foreign) {
-        fields << entry(&R::number, kNumber).length(6).picture(kLongPicture).onExit([self](R& r) {
-            return self->foreignKeyExit(r);
-        }) << entry(&R::year, kYear).length(4).picture(kYearPicture).onExit([self](R& r) {
-            return self->foreignKeyExit(r);
+        fields << entry(&R::number, kNumber).length(6).picture(kLongPicture).onExit([&w](R&) {
+            return w.foreignKeyLeft();
+        }) << entry(&R::year, kYear).length(4).picture(kYearPicture).onExit([&w](R&) {
+            return w.foreignKeyLeft();
         });
     } else {
-        fields << entry(&R::protocol, kProtocolCombo).onExit([self](R& r) { return self->protocolExit(r); })
-               << entry(&R::bisMark, kBisBox);
+        fields << entry(&R::protocol, kProtocolCombo).onExit([&w](R&) {
+            w.protocolLeft();
+            return QString();
+        }) << entry(&R::bisMark, kBisBox);
     }
     return RecordSetup<R>{.fields = fields,
                           .saveButton = "Grabo",
-                          .save = [self](R& r) { return self->saveDeed(r); },
-                          .discard = [self](R&) { self->discardDeed(); },
+                          .save = [&w](R&) { return w.save(); },
+                          .discard = [&w](R&) { w.discard(); },
                           .leaveQuestion = kLeaveQuestion,
                           // A new deed: the cancel button always asks, and Esc, the close box
                           // and the main window closing leave at once (the exit event discards
@@ -280,57 +269,46 @@ RecordSetup<deed_entry::DeedRecord> DeedPanel<Derived, Args...>::recordSetup(Dee
 
 template <class Derived, class... Args>
 ListSetup<deed_lines::LineRow> DeedPanel<Derived, Args...>::listSetup(DeedPanel* self, Variant v) {
+    deed_entry::DeedWorkflow& w = self->workflow_;
     return ListSetup<Line>{
         .grid = buttonsOf(v).grid,
         .columns = deed_lines::lineColumns(),
         .query = QueryRows<Line>{.sql = kLinesOfDeed,
-                                 .parameters = [self] { return self->deedKey().values(); },
+                                 .parameters = [&w] { return w.deedKey().values(); },
                                  // A new deed shows only the lines of a header it inserted.
-                                 .passes = [self](const Line&) { return self->showsLines(); }},
-        .loadEvent = [self](Line& l) { self->figures_.add(l); },
+                                 .passes = [&w](const Line&) { return w.showsLines(); }},
+        .loadEvent = [&w](Line& l) { deed_lines::addTo(w.figures(), l); },
         .styles = [](const Line& l) { return deed_lines::lineStyles(l); },
         .actions = {{.button = buttonsOf(v).remove,
                      .question = "Esta seguro de Borrar Operación?",
                      .reload = Reload::FromTop,
-                     .run = [self](Line& l) { return self->deleteLine(l); }}},
+                     .run =
+                         [&w](Line& l) {
+                             w.deleteLine(l.PDetNro);
+                             return true;
+                         }}},
     };
 }
 
 template <class Derived, class... Args>
 DeedPanel<Derived, Args...>::DeedPanel(Variant variant)
-    : RecordFormOf<Derived, Record, Args...>(setupOf(variant), recordSetup(this, variant)), variant_(variant),
+    : RecordFormOf<Derived, Record, Args...>(setupOf(variant), recordSetup(this, variant)),
+      workflow_(variant, this->form().record(),
+                [](const DeedKey& key) {
+                    qint32 number = 0;
+                    qint16 year = 0;
+                    const PGENERACONSTANCIA_MOD::Result issued =
+                        PGENERACONSTANCIA_MOD::Execute(key, number, year);
+                    return issued.ok() ? DeedWriteState::done() : DeedWriteState::from(issued.error);
+                }),
       lines_(*this, listSetup(this, variant)) {
     if (variant != Variant::Foreign)
         this->onChoice(kProtocolCombo, [this] { this->form().exitField(FieldProtocol); });
     this->onChoice(kTaxpayerCombo, [this] { this->form().exitField(FieldTaxpayer); });
 }
 
-template <class Derived, class... Args> DeedKey DeedPanel<Derived, Args...>::deedKey() const {
-    const Record& r = deed();
-    return DeedKey::inTableOrder(agent_, r.protocol, r.number, r.year, r.bis, r.sequence);
-}
-
-template <class Derived, class... Args>
-void DeedPanel<Derived, Args...>::setDeclaration(const QString& agent, qint16 year, qint16 month,
-                                                 qint16 sequence) {
-    agent_ = agent;
-    decYear_ = year;
-    decMonth_ = month;
-    decSequence_ = sequence;
-}
-
-template <class Derived, class... Args> void DeedPanel<Derived, Args...>::setKey(const DeedKey& key) {
-    Record& r = rec();
-    agent_ = key.agent;
-    r.protocol = key.protocol;
-    r.number = key.number;
-    r.year = key.year;
-    r.bis = key.bis;
-    r.sequence = key.sequence;
-}
-
 template <class Derived, class... Args> void DeedPanel<Derived, Args...>::afterLoad() {
-    const Buttons b = buttonsOf(variant_);
+    const Buttons b = buttonsOf(variant());
     this->onClick(b.add, [this] { addOperation(); });
     this->onClick(b.view, [this] { viewOperation(); });
     this->onClick(b.annul, [this] { annulDeed(); });
@@ -344,9 +322,7 @@ template <class Derived, class... Args> void DeedPanel<Derived, Args...>::afterL
         QObject::connect(box, &QCheckBox::clicked, this, [this] { this->guarded([this] { bisClicked(); }); });
     }
     // What the design shows locked.
-    const QStringList lockedNow = reopened()      ? QStringList{kNumber, kYear}
-                                  : ownRegister() ? QStringList{kNumber, kYear}
-                                                  : QStringList{};
+    const QStringList lockedNow = variant() == Variant::Foreign ? QStringList{} : QStringList{kNumber, kYear};
     for (const QString& name : lockedNow)
         if (auto* e = this->template control<QLineEdit>(name)) e->setReadOnly(true);
     if (reopened())
@@ -357,187 +333,68 @@ template <class Derived, class... Args> void DeedPanel<Derived, Args...>::afterL
 
 template <class Derived, class... Args> void DeedPanel<Derived, Args...>::startEvent() {
     takeArguments();
-    PTRAEMES_MOD::Execute(decMonth_, monthName_, monthDigits_);
-    Record& r = rec();
-    switch (variant_) {
-    case Variant::Own:
-        r.protocol = QStringLiteral("A");
-        proposeNumber(r);
-        break;
-    case Variant::Foreign:
-        r.protocol = QStringLiteral("E");
-        r.sequence = decSequence_;
-        break;
-    case Variant::Modify: {
-        const deed_entry::HeaderView stored = deed_entry::readHeader(deedKey());
-        r.date = stored.date;
-        r.cuit = stored.cuit;
-        r.name = stored.name;
-        r.taxpayer = stored.taxpayer;
-        storedTotal_ = stored.total;
-        annulled_ = stored.annulled;
-        break;
-    }
-    }
-    acceptedDate_ = r.date;
+    workflow_.start();
 }
 
 template <class Derived, class... Args> void DeedPanel<Derived, Args...>::refreshEvent() {
-    figures_ = deed_lines::LineFigures();
+    workflow_.figures() = deed_entry::DeedFigures();
 }
 
 template <class Derived, class... Args> void DeedPanel<Derived, Args...>::displayStep() {
+    const deed_entry::DeedWorkflow& w = workflow_;
     const Record& r = deed();
+    const deed_entry::DeedFigures& figures = w.figures();
     const auto put = [this](const char* name, const QString& text) {
         if (auto* e = this->template control<QLineEdit>(QString::fromLatin1(name))) e->setText(text);
     };
     const auto number = [](qint64 v, const char* picture) {
         return qz_stdfu_mod::FormatNumber(QzValue(v), QString::fromLatin1(picture));
     };
-    put("edtQZVDecano", number(decYear_, kYearPicture));
-    put("edtQZVMescara", withoutTrailingBlanks(monthDigits_));
-    put("edtQZVMesdesc", withoutTrailingBlanks(monthName_));
+    put("edtQZVDecano", number(w.declarationYear(), kYearPicture));
+    put("edtQZVMescara", withoutTrailingBlanks(w.monthDigits()));
+    put("edtQZVMesdesc", withoutTrailingBlanks(w.monthName()));
     put("edtQZVPcabespro", withoutTrailingBlanks(r.protocol));
-    if (variant_ != Variant::Foreign) {
+    if (variant() != Variant::Foreign) {
         put("edtQZVPcabesnro", number(r.number, kLongPicture));
         put("edtQZVPcabesano", number(r.year, kYearPicture));
         put("edtQZVPcabesbis", number(r.bis, "##0;-#0"));
     }
     put("edtQZVPcabpadcuit", qz_stdfu_mod::FormatNumber(r.cuit, QStringLiteral("##########0;-#########0")));
-    put("edtQZVXcant", number(figures_.count, kLongPicture));
-    put("edtQZVXtotal", qz_stdfu_mod::FormatTotal(figures_.total, figures_.totalOutOfRange,
+    put("edtQZVXcant", number(figures.count, kLongPicture));
+    put("edtQZVXtotal", qz_stdfu_mod::FormatTotal(figures.total, figures.totalOutOfRange,
                                                   QStringLiteral("######0.00;-#####0.00")));
-    put("edtQZVPcabpadnom2", withoutTrailingBlanks(nameCopy_));
-    if (QWidget* t = this->control(QStringLiteral("Titu1"))) t->setVisible(figures_.subjectRequired == 1);
+    put("edtQZVPcabpadnom2", withoutTrailingBlanks(w.pickedName()));
+    if (QWidget* t = this->control(QStringLiteral("Titu1"))) t->setVisible(w.subjectPromptShown());
 }
 
-// ---- Field exits -------------------------------------------------------------------------
-
-template <class Derived, class... Args> QString DeedPanel<Derived, Args...>::dateExit(Record& r) {
-    // The lines' tax took the rates of the deed's year: a deed holding lines keeps its year.
-    if (reopened() && figures_.count > 0 && !acceptedDate_.isEmpty() &&
-        (r.date.isEmpty() || r.date.year() != acceptedDate_.year())) {
-        const int year = acceptedDate_.year();
-        r.date = acceptedDate_;
-        return QStringLiteral("La Escritura tiene Operaciones calculadas para el año %1: la Fecha no puede "
-                              "cambiar de año!")
-            .arg(year);
-    }
-    acceptedDate_ = r.date;
-    // The new-deed panels take an empty date without the period check.
-    if ((reopened() || !r.date.isEmpty()) && (r.date.year() != decYear_ || r.date.month() != decMonth_))
-        Msg::inform(QStringLiteral("Fecha de Operación no corresponde al Periodo Declarado!"));
-    return {};
-}
-
-template <class Derived, class... Args> QString DeedPanel<Derived, Args...>::protocolExit(Record& r) {
-    if (headerInserted_ || withoutTrailingBlanks(r.protocol) == proposedFor_) return {};
-    // A changed protocol proposes its own next number, also for a deed that was a bis deed.
-    proposeNumber(r);
-    return {};
-}
-
-template <class Derived, class... Args> QString DeedPanel<Derived, Args...>::taxpayerExit(Record& r) {
-    PTRAECUITPADRON_MOD::Execute(r.taxpayer, r.cuit, r.name);
-    return {};
-}
-
-template <class Derived, class... Args> QString DeedPanel<Derived, Args...>::foreignKeyExit(Record& r) {
-    if (headerInserted_ || r.number == 0 || r.year == 0) return {};
-    qint16 taken = 0;
-    const DeedWriteState state = PCHEQUEANROESCRITURA_MOD::Execute(deedKey(), taken);
-    if (!state.ok()) db::reportWriteFailure(state);
-    return taken == 1 ? QStringLiteral("Ya existe Nro de Escritura!") : QString();
-}
-
-template <class Derived, class... Args> void DeedPanel<Derived, Args...>::proposeNumber(Record& r) {
-    r.year = decYear_;
-    r.bis = 0;
-    r.sequence = decSequence_;
-    r.bisMark = 0;
-    lastBisMark_ = 0;
-    proposedFor_ = withoutTrailingBlanks(r.protocol);
-    const DeedWriteState state = PTRAEULTNROESCRITURA_MOD::nextNumber(agent_, decYear_, r.protocol, r.number);
-    if (!state.ok()) db::reportWriteFailure(state);
-}
+// ---- The bis box -------------------------------------------------------------------------
 
 template <class Derived, class... Args> void DeedPanel<Derived, Args...>::bisClicked() {
-    if (headerInserted_) return;
+    if (workflow_.headerInserted()) return;
     this->form().exitField(FieldBis);
-    Record& r = rec();
-    if (r.bisMark == lastBisMark_) return;
-    lastBisMark_ = r.bisMark;
-    if (r.bisMark == 1) {
-        pickBis(r);
-    } else {
-        // Unticked: the deed is an ordinary deed of the protocol again.
-        proposeNumber(r);
+    switch (workflow_.bisToggled()) {
+    case deed_entry::BisStep::Nothing:
+        return;
+    case deed_entry::BisStep::Pick:
+        pickBis();
+        break;
+    case deed_entry::BisStep::Proposed:
+        break;
     }
     this->showVariables();
 }
 
-template <class Derived, class... Args> void DeedPanel<Derived, Args...>::pickBis(Record& r) {
-    QString agent = agent_, protocol = r.protocol;
-    qint16 decYear = decYear_, decMonth = decMonth_, year = r.year, bis = r.bis, sequence = r.sequence;
+template <class Derived, class... Args> void DeedPanel<Derived, Args...>::pickBis() {
+    const Record& r = deed();
+    QString agent = workflow_.agent(), protocol = r.protocol;
+    qint16 decYear = workflow_.declarationYear(), decMonth = workflow_.declarationMonth(), year = r.year,
+           bis = r.bis, sequence = r.sequence;
     qint32 number = r.number;
     this->callPanel([&] { WBIS::QZObjDsp(agent, decYear, decMonth, protocol, number, year, bis, sequence); });
-    const DeedKey picked = DeedKey::inTableOrder(agent_, protocol, number, year, bis, sequence);
-    if (picked == deedKey()) return; // closed without a choice
-    qint16 taken = 0;
-    const DeedWriteState state = PCHEQUEANROESCRITURA_MOD::Execute(picked, taken);
-    if (!state.ok()) return db::reportWriteFailure(state);
-    if (taken == 1) return Msg::inform(QStringLiteral("Ya existe Nro de Escritura Bis!"));
-    r.protocol = protocol;
-    r.number = number;
-    r.year = year;
-    r.bis = bis;
-    r.sequence = sequence;
-    proposedFor_ = withoutTrailingBlanks(protocol);
+    workflow_.bisPicked(DeedKey::inTableOrder(workflow_.agent(), protocol, number, year, bis, sequence));
 }
 
 // ---- Actions -----------------------------------------------------------------------------
-
-template <class Derived, class... Args> bool DeedPanel<Derived, Args...>::prepareHeader(bool forLines) {
-    Record& r = rec();
-    const DeedKey key = deedKey();
-    if (forLines) {
-        const QString refusal = deed_entry::firstAddRefusal(r.date, key);
-        if (!refusal.isEmpty()) {
-            Msg::inform(refusal);
-            return false;
-        }
-    }
-    if (reopened()) {
-        qint16 stored = 0;
-        const DeedWriteState check = PCHEQUEANROESCRITURA_MOD::Execute(key, stored);
-        if (!check.ok()) {
-            db::reportWriteFailure(check);
-            return false;
-        }
-        if (stored == 1) return headerReady_ = true;
-    }
-    const DeedWriteState state = PGRABACABECERA_MOD::Execute(key, decYear_, decMonth_, decSequence_);
-    if (state.ok()) {
-        headerReady_ = true;
-        if (!reopened()) headerInserted_ = true;
-        return true;
-    }
-    if (state.number != db::ErrDuplicateKey) {
-        db::reportWriteFailure(state);
-        return false;
-    }
-    // Another deed holds the key (another user took the number meanwhile).
-    if (reopened()) return headerReady_ = true;
-    if (ownRegister() && r.bis == 0) {
-        proposeNumber(r);
-        Msg::inform(QStringLiteral("Ya existe Nro de Escritura! Se propone el Nro %1").arg(r.number));
-    } else {
-        Msg::inform(r.bis > 0 ? QStringLiteral("Ya existe Nro de Escritura Bis!")
-                              : QStringLiteral("Ya existe Nro de Escritura!"));
-    }
-    this->showVariables();
-    return false;
-}
 
 template <class Derived, class... Args> void DeedPanel<Derived, Args...>::lockKeyFields() {
     for (const QString& name : {kDate, kNumber, kYear, kBisNumber, kProtocolText})
@@ -549,125 +406,53 @@ template <class Derived, class... Args> void DeedPanel<Derived, Args...>::lockKe
 }
 
 template <class Derived, class... Args> void DeedPanel<Derived, Args...>::addOperation() {
-    if (annulled_) {
-        Msg::inform(
-            QStringLiteral("La Escritura está Sin Efecto: para agregar Operaciones actívela primero con "
-                           "\"Activa\" en la lista de Escrituras."));
-        return;
-    }
-    if (!headerReady_ && !prepareHeader(true)) return;
+    const deed_entry::AddStep step = workflow_.addRequested();
+    if (step == deed_entry::AddStep::KeyTaken) this->showVariables();
+    if (step == deed_entry::AddStep::Refused || step == deed_entry::AddStep::KeyTaken) return;
     lockKeyFields();
     DeedKey key = deedKey();
     QzDate date = deed().date;
-    // A deed of another jurisdiction keeps the notary's name and CUIT on its lines.
-    const auto& operationPanel =
-        isForeignProtocol(key.protocol) ? deed_entry::newForeignOperation : deed_entry::newOperation;
+    const auto& operationPanel = step == deed_entry::AddStep::ForeignOperation
+                                     ? deed_entry::newForeignOperation
+                                     : deed_entry::newOperation;
     this->callPanel([&] { operationPanel.call(key, date, xinmue_); });
-    linesChanged_ = true;
-}
-
-template <class Derived, class... Args> bool DeedPanel<Derived, Args...>::deleteLine(const Line& line) {
-    if (!showsLines()) return true; // no line of this panel's deed is stored
-    const DeedWriteState state = PELIMINADETALLE_MOD::Execute(deedKey(), line.PDetNro);
-    if (!state.ok()) db::reportWriteFailure(state);
-    linesChanged_ = linesChanged_ || state.ok();
-    return true;
+    workflow_.linesAdded();
 }
 
 template <class Derived, class... Args> void DeedPanel<Derived, Args...>::viewOperation() {
     lines_.readCurrentRow();
     qint32 line = lines_.row().PDetNro;
-    if (!reopened() && line <= 0) return;
+    if (!workflow_.mayView(line)) return;
     DeedKey key = deedKey();
     QzDate date = deed().date;
     this->callPanel([&] { deed_entry::viewOperation.call(key, line, date); }, true);
 }
 
 template <class Derived, class... Args> void DeedPanel<Derived, Args...>::searchTaxpayer() {
-    Record& r = rec();
-    qint16 number = r.taxpayer, option = 1;
+    qint16 number = deed().taxpayer, option = 1;
     bool called = false;
     this->callPanel([&] { called = deed_entry::taxpayerRegister.call(number, option); });
     if (!called || !this->isLoaded()) return;
-    r.taxpayer = number;
-    PTRAECUITPADRON_MOD::Execute(r.taxpayer, r.cuit, r.name);
-    nameCopy_ = r.name;
+    workflow_.taxpayerPicked(number);
     if (QWidget* w = this->control(kTaxpayerCombo)) w->hide();
     if (QWidget* w = this->control(kTaxpayerName)) w->show();
     this->showVariables();
 }
 
-template <class Derived, class... Args> bool DeedPanel<Derived, Args...>::saveDeed(Record& r) {
-    if (figures_.subjectRequired == 1 && r.taxpayer == 0) {
-        Msg::inform(QStringLiteral("Debe ingresar Nombre del Percibido!"));
-        return false;
-    }
-    if (figures_.totalOutOfRange) {
-        // The deed's total cannot be stored exactly: nothing is saved.
-        Msg::inform(Money::outOfRangeMessage());
-        return false;
-    }
-    qint16 deleteIfEmpty = 0;
-    if (figures_.count == 0 && Msg::askYesNo(QStringLiteral("Desea Borrar esta Operación?")))
-        deleteIfEmpty = 1;
-    const DeedKey key = deedKey();
-    if (!showsLines()) {
-        // Nothing of this panel was stored: no header of another deed is touched.
-        Msg::inform(QStringLiteral("No tiene Operaciones Grabadas!"));
-        saved_ = true;
-        return true;
-    }
-    const DeedWriteState state = PACTUALCABECERA_MOD::Execute(
-        key, PACTUALCABECERA_MOD::SaveData{r.date, r.cuit, r.name, r.taxpayer, figures_.total},
-        deleteIfEmpty);
-    if (!state.ok()) {
-        db::reportWriteFailure(state);
-        return false;
-    }
-    // A new deed with a collected total gets its certificate; so does a reopened deed whose
-    // total rises above 0 and holds no live certificate.
-    const bool certificate =
-        figures_.total > Money() &&
-        (!reopened() || (storedTotal_ <= Money() && !deed_entry::hasLiveCertificate(key)));
-    if (certificate) {
-        qint32 certNumber = 0;
-        qint16 certYear = 0;
-        const PGENERACONSTANCIA_MOD::Result issued =
-            PGENERACONSTANCIA_MOD::Execute(key, certNumber, certYear);
-        // The deed is stored: a certificate that could not be numbered is told, the save stands.
-        if (!issued.ok()) db::reportWriteFailure(DeedWriteState::from(issued.error));
-    }
-    saved_ = true;
-    linesChanged_ = false;
-    return true;
-}
-
 template <class Derived, class... Args> void DeedPanel<Derived, Args...>::annulDeed() {
-    const DeedKey key = deedKey();
-    if (reopened()) {
-        if (!Msg::askYesNo(QStringLiteral("Esta por dejar Sin Efecto la Escritura!. Confirma?"))) return;
-        const DeedWriteState state = PANULAESCRITURA_MOD::Execute(key);
-        if (!state.ok()) return db::reportWriteFailure(state);
-        this->requestClose();
+    switch (workflow_.annul()) {
+    case deed_entry::AnnulStep::Stay:
         return;
+    case deed_entry::AnnulStep::KeyTaken:
+        this->showVariables();
+        return;
+    case deed_entry::AnnulStep::CloseSaved:
+        this->form().markSaved();
+        break;
+    case deed_entry::AnnulStep::Close:
+        break;
     }
-    if (!Msg::askYesNo(QStringLiteral("Esta por ANULAR la Escritura!. Confirma?"))) return;
-    // The annulled header is this panel's own: inserted here first when it was not yet.
-    if (!headerInserted_ && !prepareHeader(false)) return;
-    const Record& r = deed();
-    DeedWriteState state = PGRABAESCANULADA_MOD::Execute(key, r.date, decYear_, decMonth_, decSequence_);
-    if (state.ok()) state = PANULAESCRITURA_MOD::Execute(key);
-    if (!state.ok()) return db::reportWriteFailure(state);
-    saved_ = true;
-    this->form().markSaved();
     this->requestClose();
-}
-
-template <class Derived, class... Args> void DeedPanel<Derived, Args...>::discardDeed() {
-    if (!headerInserted_ || saved_ || discarded_) return;
-    const DeedWriteState state = PELIMINAESCRITURA_MOD::Execute(deedKey());
-    if (!state.ok()) return db::reportWriteFailure(state);
-    discarded_ = true;
 }
 
 // ---- Leaving -----------------------------------------------------------------------------
@@ -676,7 +461,7 @@ template <class Derived, class... Args>
 void DeedPanel<Derived, Args...>::Form_KeyDown(int& key, Qt::KeyboardModifiers shift) {
     // Esc closes a new deed at once, without the question of the cancel button; the exit
     // event discards what the panel stored. The reopened deed's Esc presses its cancel button.
-    if (key == Qt::Key_Escape && !reopened()) {
+    if (key == Qt::Key_Escape && workflow_.escapeClosesAtOnce()) {
         key = 0;
         this->requestClose();
         return;
@@ -685,14 +470,7 @@ void DeedPanel<Derived, Args...>::Form_KeyDown(int& key, Qt::KeyboardModifiers s
 }
 
 template <class Derived, class... Args> void DeedPanel<Derived, Args...>::exitEvent() {
-    if (!reopened()) {
-        // Every way of leaving but save and annul discards the deed the panel inserted.
-        discardDeed();
-        return;
-    }
-    if (!linesChanged_ || saved_) return;
-    const DeedWriteState state = deed_header::storeLineCountAndTotal(deedKey());
-    if (!state.ok() && state.number != db::ErrNoCurrentRecord) db::reportWriteFailure(state);
+    workflow_.leaving();
 }
 
 // ---- The three panels --------------------------------------------------------------------
@@ -705,18 +483,18 @@ template class DeedPanel<WMODFICAPERCEPCION, QString, qint16, qint16, qint32, QS
 WNUEVAPERCEPCION::WNUEVAPERCEPCION() : DeedPanel(Variant::Own) {}
 
 void WNUEVAPERCEPCION::takeArguments() {
-    setDeclaration(arg<0>(), arg<1>(), arg<2>(), arg<3>());
+    workflow().setDeclaration(arg<0>(), arg<1>(), arg<2>(), arg<3>());
 }
 
 WNUEVAPERCEPCIONEXTRA::WNUEVAPERCEPCIONEXTRA() : DeedPanel(Variant::Foreign) {}
 
 void WNUEVAPERCEPCIONEXTRA::takeArguments() {
-    setDeclaration(arg<0>(), arg<1>(), arg<2>(), arg<3>());
+    workflow().setDeclaration(arg<0>(), arg<1>(), arg<2>(), arg<3>());
 }
 
 WMODFICAPERCEPCION::WMODFICAPERCEPCION() : DeedPanel(Variant::Modify) {}
 
 void WMODFICAPERCEPCION::takeArguments() {
-    setDeclaration(arg<0>(), arg<6>(), arg<7>(), arg<8>());
-    setKey(DeedKey::inProcedureOrder(arg<0>(), arg<1>(), arg<2>(), arg<3>(), arg<4>(), arg<5>()));
+    workflow().setDeclaration(arg<0>(), arg<6>(), arg<7>(), arg<8>());
+    workflow().setKey(DeedKey::inProcedureOrder(arg<0>(), arg<1>(), arg<2>(), arg<3>(), arg<4>(), arg<5>()));
 }

@@ -15,7 +15,7 @@
 RecordSectionBase::RecordSectionBase(QzPanel& panel, QString saveButton, QString saveMenu,
                                      QString leaveQuestion, QString refusal, bool closeAfterSave,
                                      Leaving leaving)
-    : FieldExitSection(panel, ExitOptions{}), saveButton_(std::move(saveButton)),
+    : BindingSection(panel, ExitOptions{}), saveButton_(std::move(saveButton)),
       leaveQuestion_(std::move(leaveQuestion)), refusal_(std::move(refusal)), closeAfterSave_(closeAfterSave),
       leaving_(leaving) {
     // The menu command runs under the handler guard already.
@@ -23,100 +23,9 @@ RecordSectionBase::RecordSectionBase(QzPanel& panel, QString saveButton, QString
 }
 
 void RecordSectionBase::afterLoad() {
-    widgets_.clear();
-    for (const BoundField& f : fields_) {
-        QWidget* w = panel().findChild<QWidget*>(f.control);
-        // A name the control table does not have is a programming error.
-        if (!w) qCritical("%s: no field named %s", qPrintable(panel().panelName()), qPrintable(f.control));
-        Q_ASSERT(w);
-        widgets_.push_back(w);
-        if (!w) continue;
-        watchField(w);
-        if (auto* edit = qobject_cast<QLineEdit*>(w); edit && f.type == WorkType::Text && f.length > 0)
-            edit->setMaxLength(f.length);
-        // The calendar of a date field writes the day as the field reads it.
-        if (f.type == WorkType::Date && controlKind(w) == ControlKind::DateEdit)
-            setDatePicture(w, f.datePicture);
-    }
-    shown_.assign(fields_.size(), QString());
+    BindingSection::afterLoad();
     if (auto* b = panel().findChild<QAbstractButton*>(saveButton_))
         QObject::connect(b, &QAbstractButton::clicked, this, [this] { save(); });
-}
-
-// ---- Showing and reading fields ---------------------------------------------------------
-
-void RecordSectionBase::display() {
-    for (int i = 0; i < int(fields_.size()); ++i)
-        showField(i);
-}
-
-void RecordSectionBase::showField(int i) {
-    const BoundField& f = fields_[size_t(i)];
-    QWidget* w = widgets_[size_t(i)];
-    field_binding::showValue(f, w, comboOf(f.control));
-    if (qobject_cast<QLineEdit*>(w)) shown_[size_t(i)] = field_binding::shownText(f);
-}
-
-int RecordSectionBase::fieldIndex(const QWidget* control) const {
-    for (int i = 0; i < int(widgets_.size()); ++i)
-        if (widgets_[size_t(i)] == control) return i;
-    return -1;
-}
-
-int RecordSectionBase::focusedField() const {
-    const QWidget* focus = QApplication::focusWidget();
-    for (int i = 0; i < int(widgets_.size()); ++i) {
-        const QWidget* w = widgets_[size_t(i)];
-        if (w && (focus == w || w->isAncestorOf(focus))) return i;
-    }
-    return -1;
-}
-
-QWidget* RecordSectionBase::fieldControl(const QString& name) const {
-    for (size_t i = 0; i < fields_.size(); ++i)
-        if (fields_[i].control == name) return widgets_[i];
-    return nullptr;
-}
-
-ExitVerdict RecordSectionBase::verdictOf(int i) {
-    if (!readField(i)) return ExitVerdict::refused(); // told already
-    const BoundField& f = fields_[size_t(i)];
-    QString refusal = field_binding::rangeRefusal(f);
-    if (refusal.isEmpty() && f.exitRule) refusal = f.exitRule();
-    // The exit rule may have changed other members.
-    showVariables();
-    return refusal.isEmpty() ? ExitVerdict::accepted() : ExitVerdict::refused(refusal);
-}
-
-ExitVerdict RecordSectionBase::fieldLeft(QWidget* field) {
-    const int i = fieldIndex(field);
-    return i < 0 ? ExitVerdict::accepted() : verdictOf(i);
-}
-
-bool RecordSectionBase::exitField(int i) {
-    return leaveField(widgets_[size_t(i)]);
-}
-
-bool RecordSectionBase::readBack(QWidget* field) {
-    const int i = fieldIndex(field);
-    if (i < 0) return false;
-    Quiet quiet(*this);
-    if (!readField(i)) apply(ExitVerdict::refused(), field);
-    return true;
-}
-
-bool RecordSectionBase::readField(int i) {
-    const BoundField& f = fields_[size_t(i)];
-    const std::optional<WorkValue> value =
-        field_binding::readValue(f, widgets_[size_t(i)], comboOf(f.control));
-    if (!value) {
-        // The text stays for the user to mend; the member keeps its value.
-        Msg::box(f.invalidMessage, Msg::OkOnly, f.invalidTitle);
-        return false;
-    }
-    f.set(*value);
-    showField(i);
-    return true;
 }
 
 // ---- Checks, save, leave ----------------------------------------------------------------

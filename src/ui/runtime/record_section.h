@@ -69,8 +69,7 @@
 // in the constructor takes part in the same cycle.
 
 #include "data/row_columns.h"
-#include "ui/runtime/field_binding.h"
-#include "ui/runtime/field_exit.h"
+#include "ui/runtime/binding_section.h"
 #include "ui/runtime/panel.h"
 
 #include <QString>
@@ -102,7 +101,7 @@ template <class Record> struct RecordSetup {
 };
 
 // The untyped part of a record section.
-class RecordSectionBase : public FieldExitSection {
+class RecordSectionBase : public BindingSection {
     Q_OBJECT
 public:
     // The record differs from the one last saved or loaded, or a field shows a text not
@@ -113,11 +112,6 @@ public:
     void markSaved();
     // Saves as the save button does.
     void save();
-    // Reads the control of field `index` back into the record with the field's conversion
-    // and exit rules; false when refused (told, the focus goes back).
-    bool exitField(int index);
-    // The control of the field of member control `name`, or nullptr.
-    QWidget* fieldControl(const QString& name) const;
     // Writes the record's columns into the cursor's row: a new row (the caller ran addNew()
     // and set its key fields), or else the current row, put into edit mode after a bounded
     // wait for another user's lock. False (the user told) when nothing was written.
@@ -126,8 +120,6 @@ public:
 protected:
     RecordSectionBase(QzPanel& panel, QString saveButton, QString saveMenu, QString leaveQuestion,
                       QString refusal, bool closeAfterSave, Leaving leaving);
-    void addField(BoundField field) { fields_.push_back(std::move(field)); }
-
     virtual bool recordChanged() const = 0;
     virtual void keepAsSaved() = 0;
     virtual bool runSave() = 0;
@@ -136,26 +128,12 @@ protected:
 
     void afterLoad() override;
     void started() override { markSaved(); }
-    void display() override;
-    bool readBack(QWidget* field) override;
     bool mayClose(CloseReason reason) override;
-    ExitVerdict fieldLeft(QWidget* field) override;
 
 private:
     void saveStep(); // the save, under the handler guard
-    void showField(int index);
-    // The control of field `index` into the record with the field's entry conversion, shown
-    // again; false when a date does not read (told, the focus goes back).
-    bool readField(int index);
-    // The exit of field `index`: its conversion, range and exit rule.
-    ExitVerdict verdictOf(int index);
     QString refusalAtSave(int index) const;
-    int fieldIndex(const QWidget* control) const;
-    int focusedField() const;
 
-    std::vector<BoundField> fields_;
-    std::vector<QWidget*> widgets_;
-    std::vector<QString> shown_; // the text each entry field was given last
     QString saveButton_, leaveQuestion_, refusal_;
     bool closeAfterSave_;
     Leaving leaving_;

@@ -1,0 +1,337 @@
+#include "perceptions/deed_workflow.h"
+
+#include "agents/taxpayer_record.h"
+#include "core/messages.h"
+#include "core/numbers.h"
+#include "core/texts.h"
+#include "data/database.h"
+#include "data/write_step.h"
+#include "deeds/deed_annulment.h"
+#include "deeds/deed_deletion.h"
+#include "deeds/deed_header.h"
+#include "deeds/deed_numbering.h"
+#include "perceptions/deed_entry.h"
+#include "perceptions/line_deletion.h"
+#include "perceptions/month_names.h"
+
+#include <utility>
+
+namespace deed_entry {
+
+namespace {
+
+const QString kKeyTaken = QStringLiteral("Ya existe Nro de Escritura!");
+const QString kBisKeyTaken = QStringLiteral("Ya existe Nro de Escritura Bis!");
+
+bool isForeignProtocol(const QString& protocol) {
+    return withoutTrailingBlanks(protocol) == QLatin1String("E");
+}
+
+} // namespace
+
+void DeedFigures::add(bool collected, Money tax, Money base) {
+    ++count;
+    if (collected) totalOutOfRange |= !addInto(total, tax);
+    if (base > Money()) subjectRequired = 1;
+}
+
+DeedWorkflow::DeedWorkflow(Variant variant, DeedRecord& record, CertificateIssuer issueCertificate)
+    : variant_(variant), r_(record), issueCertificate_(std::move(issueCertificate)),
+      state_(variant == Variant::Modify ? DeedState::Reopened : DeedState::New) {}
+
+void DeedWorkflow::setDeclaration(const QString& agent, qint16 year, qint16 month, qint16 sequence) {
+    agent_ = agent;
+    decYear_ = year;
+    decMonth_ = month;
+    decSequence_ = sequence;
+}
+
+void DeedWorkflow::setKey(const DeedKey& key) {
+    agent_ = key.agent;
+    r_.protocol = key.protocol;
+    r_.number = key.number;
+    r_.year = key.year;
+    r_.bis = key.bis;
+    r_.sequence = key.sequence;
+}
+
+void DeedWorkflow::start() {
+    PTRAEMES_MOD::Execute(decMonth_, monthName_, monthDigits_);
+    switch (variant_) {
+    case Variant::Own:
+        r_.protocol = QStringLiteral("A");
+        proposeNumber();
+        break;
+    case Variant::Foreign:
+        r_.protocol = QStringLiteral("E");
+        r_.sequence = decSequence_;
+        break;
+    case Variant::Modify: {
+        const HeaderView stored = readHeader(deedKey());
+        r_.date = stored.date;
+        r_.cuit = stored.cuit;
+        r_.name = stored.name;
+        r_.taxpayer = stored.taxpayer;
+        storedTotal_ = stored.total;
+        annulled_ = stored.annulled;
+        break;
+    }
+    }
+    acceptedDate_ = r_.date;
+}
+
+DeedKey DeedWorkflow::deedKey() const {
+    return DeedKey::inTableOrder(agent_, r_.protocol, r_.number, r_.year, r_.bis, r_.sequence);
+}
+
+bool DeedWorkflow::headerInserted() const {
+    return !reopened() && state_ != DeedState::New;
+}
+
+bool DeedWorkflow::showsLines() const {
+    return reopened() || state_ == DeedState::Inserted || state_ == DeedState::Saved;
+}
+
+QString invalidDateTitle(Variant variant) {
+    switch (variant) {
+    case Variant::Own:
+        return QStringLiteral("NuevaPercepcion");
+    case Variant::Foreign:
+        return QStringLiteral("NuevaPercepcionExtra");
+    case Variant::Modify:
+        break;
+    }
+    return QStringLiteral("ModficaPercepcion");
+}
+
+// ---- Field exits -------------------------------------------------------------------------
+
+QString DeedWorkflow::dateLeft() {
+    // The lines' tax took the rates of the deed's year: a deed holding lines keeps its year.
+    if (reopened() && figures_.count > 0 && !acceptedDate_.isEmpty() &&
+        (r_.date.isEmpty() || r_.date.year() != acceptedDate_.year())) {
+        const int year = acceptedDate_.year();
+        r_.date = acceptedDate_;
+        return QStringLiteral("La Escritura tiene Operaciones calculadas para el año %1: la Fecha no puede "
+                              "cambiar de año!")
+            .arg(year);
+    }
+    acceptedDate_ = r_.date;
+    // The new-deed panels take an empty date without the period check.
+    if ((reopened() || !r_.date.isEmpty()) && (r_.date.year() != decYear_ || r_.date.month() != decMonth_))
+        Msg::inform(QStringLiteral("Fecha de Operación no corresponde al Periodo Declarado!"));
+    return {};
+}
+
+void DeedWorkflow::protocolLeft() {
+    if (headerInserted() || withoutTrailingBlanks(r_.protocol) == proposedFor_) return;
+    // A changed protocol proposes its own next number, also for a deed that was a bis deed.
+    proposeNumber();
+}
+
+void DeedWorkflow::taxpayerLeft() {
+    PTRAECUITPADRON_MOD::Execute(r_.taxpayer, r_.cuit, r_.name);
+}
+
+QString DeedWorkflow::foreignKeyLeft() {
+    if (headerInserted() || r_.number == 0 || r_.year == 0) return {};
+    qint16 taken = 0;
+    const DeedWriteState state = PCHEQUEANROESCRITURA_MOD::Execute(deedKey(), taken);
+    if (!state.ok()) db::reportWriteFailure(state);
+    return taken == 1 ? kKeyTaken : QString();
+}
+
+void DeedWorkflow::proposeNumber() {
+    r_.year = decYear_;
+    r_.bis = 0;
+    r_.sequence = decSequence_;
+    r_.bisMark = 0;
+    lastBisMark_ = 0;
+    proposedFor_ = withoutTrailingBlanks(r_.protocol);
+    const DeedWriteState state =
+        PTRAEULTNROESCRITURA_MOD::nextNumber(agent_, decYear_, r_.protocol, r_.number);
+    if (!state.ok()) db::reportWriteFailure(state);
+}
+
+BisStep DeedWorkflow::bisToggled() {
+    if (r_.bisMark == lastBisMark_) return BisStep::Nothing;
+    lastBisMark_ = r_.bisMark;
+    if (r_.bisMark == 1) return BisStep::Pick;
+    // Unticked: the deed is an ordinary deed of the protocol again.
+    proposeNumber();
+    return BisStep::Proposed;
+}
+
+void DeedWorkflow::bisPicked(const DeedKey& picked) {
+    if (picked == deedKey()) return; // closed without a choice
+    qint16 taken = 0;
+    const DeedWriteState state = PCHEQUEANROESCRITURA_MOD::Execute(picked, taken);
+    if (!state.ok()) return db::reportWriteFailure(state);
+    if (taken == 1) return Msg::inform(kBisKeyTaken);
+    r_.protocol = picked.protocol;
+    r_.number = picked.number;
+    r_.year = picked.year;
+    r_.bis = picked.bis;
+    r_.sequence = picked.sequence;
+    proposedFor_ = withoutTrailingBlanks(picked.protocol);
+}
+
+// ---- Buttons -----------------------------------------------------------------------------
+
+AddStep DeedWorkflow::prepareHeader(bool forLines) {
+    const DeedKey key = deedKey();
+    if (forLines) {
+        const QString refusal = firstAddRefusal(r_.date, key);
+        if (!refusal.isEmpty()) {
+            Msg::inform(refusal);
+            return AddStep::Refused;
+        }
+    }
+    if (reopened()) {
+        qint16 stored = 0;
+        const DeedWriteState check = PCHEQUEANROESCRITURA_MOD::Execute(key, stored);
+        if (!check.ok()) {
+            db::reportWriteFailure(check);
+            return AddStep::Refused;
+        }
+        if (stored == 1) return AddStep::Operation;
+    }
+    const DeedWriteState state = PGRABACABECERA_MOD::Execute(key, decYear_, decMonth_, decSequence_);
+    if (state.ok()) {
+        if (!reopened()) state_ = DeedState::Inserted;
+        return AddStep::Operation;
+    }
+    if (state.number != db::ErrDuplicateKey) {
+        db::reportWriteFailure(state);
+        return AddStep::Refused;
+    }
+    // Another deed holds the key (another user took the number meanwhile).
+    if (reopened()) return AddStep::Operation;
+    if (variant_ == Variant::Own && r_.bis == 0) {
+        proposeNumber();
+        Msg::inform(QStringLiteral("Ya existe Nro de Escritura! Se propone el Nro %1").arg(r_.number));
+    } else {
+        Msg::inform(r_.bis > 0 ? kBisKeyTaken : kKeyTaken);
+    }
+    return AddStep::KeyTaken;
+}
+
+AddStep DeedWorkflow::addRequested() {
+    if (annulled_) {
+        Msg::inform(
+            QStringLiteral("La Escritura está Sin Efecto: para agregar Operaciones actívela primero con "
+                           "\"Activa\" en la lista de Escrituras."));
+        return AddStep::Refused;
+    }
+    if (state_ == DeedState::New || reopened()) {
+        const AddStep prepared = prepareHeader(true);
+        if (prepared != AddStep::Operation) return prepared;
+    }
+    // A deed of another jurisdiction keeps the notary's name and CUIT on its lines.
+    return isForeignProtocol(r_.protocol) ? AddStep::ForeignOperation : AddStep::Operation;
+}
+
+void DeedWorkflow::linesAdded() {
+    if (state_ == DeedState::Reopened) state_ = DeedState::Changed;
+}
+
+void DeedWorkflow::deleteLine(qint32 line) {
+    if (!showsLines()) return; // no line of this panel's deed is stored
+    const DeedWriteState state = PELIMINADETALLE_MOD::Execute(deedKey(), line);
+    if (!state.ok()) return db::reportWriteFailure(state);
+    linesAdded();
+}
+
+void DeedWorkflow::taxpayerPicked(qint16 number) {
+    r_.taxpayer = number;
+    PTRAECUITPADRON_MOD::Execute(r_.taxpayer, r_.cuit, r_.name);
+    pickedName_ = r_.name;
+}
+
+bool DeedWorkflow::save() {
+    if (figures_.subjectRequired == 1 && r_.taxpayer == 0) {
+        Msg::inform(QStringLiteral("Debe ingresar Nombre del Percibido!"));
+        return false;
+    }
+    if (figures_.totalOutOfRange) {
+        // The deed's total cannot be stored exactly: nothing is saved.
+        Msg::inform(Money::outOfRangeMessage());
+        return false;
+    }
+    qint16 deleteIfEmpty = 0;
+    if (figures_.count == 0 && Msg::askYesNo(QStringLiteral("Desea Borrar esta Operación?")))
+        deleteIfEmpty = 1;
+    const DeedKey key = deedKey();
+    if (!showsLines()) {
+        // Nothing of this panel was stored: no header of another deed is touched.
+        Msg::inform(QStringLiteral("No tiene Operaciones Grabadas!"));
+        return true;
+    }
+    const DeedWriteState state = PACTUALCABECERA_MOD::Execute(
+        key, PACTUALCABECERA_MOD::SaveData{r_.date, r_.cuit, r_.name, r_.taxpayer, figures_.total},
+        deleteIfEmpty);
+    if (!state.ok()) {
+        db::reportWriteFailure(state);
+        return false;
+    }
+    // A new deed with a collected total gets its certificate; so does a reopened deed whose
+    // total rises above 0 and holds no live certificate.
+    const bool certificate =
+        figures_.total > Money() && (!reopened() || (storedTotal_ <= Money() && !hasLiveCertificate(key)));
+    if (certificate) {
+        // The deed is stored: a certificate that could not be numbered is told, the save stands.
+        const DeedWriteState issued = issueCertificate_(key);
+        if (!issued.ok()) db::reportWriteFailure(issued);
+    }
+    state_ = DeedState::Saved;
+    return true;
+}
+
+AnnulStep DeedWorkflow::annul() {
+    const DeedKey key = deedKey();
+    if (reopened()) {
+        if (!Msg::askYesNo(QStringLiteral("Esta por dejar Sin Efecto la Escritura!. Confirma?")))
+            return AnnulStep::Stay;
+        const DeedWriteState state = PANULAESCRITURA_MOD::Execute(key);
+        if (!state.ok()) {
+            db::reportWriteFailure(state);
+            return AnnulStep::Stay;
+        }
+        return AnnulStep::Close;
+    }
+    if (!Msg::askYesNo(QStringLiteral("Esta por ANULAR la Escritura!. Confirma?"))) return AnnulStep::Stay;
+    // The annulled header is this panel's own: inserted here first when it was not yet.
+    if (state_ == DeedState::New) {
+        const AddStep prepared = prepareHeader(false);
+        if (prepared == AddStep::KeyTaken) return AnnulStep::KeyTaken;
+        if (prepared != AddStep::Operation) return AnnulStep::Stay;
+    }
+    DeedWriteState state = PGRABAESCANULADA_MOD::Execute(key, r_.date, decYear_, decMonth_, decSequence_);
+    if (state.ok()) state = PANULAESCRITURA_MOD::Execute(key);
+    if (!state.ok()) {
+        db::reportWriteFailure(state);
+        return AnnulStep::Stay;
+    }
+    state_ = DeedState::Saved;
+    return AnnulStep::CloseSaved;
+}
+
+void DeedWorkflow::discard() {
+    if (state_ != DeedState::Inserted) return;
+    const DeedWriteState state = PELIMINAESCRITURA_MOD::Execute(deedKey());
+    if (!state.ok()) return db::reportWriteFailure(state);
+    state_ = DeedState::Discarded;
+}
+
+void DeedWorkflow::leaving() {
+    if (!reopened()) {
+        // Every way of leaving but save and annul discards the deed the panel inserted.
+        discard();
+        return;
+    }
+    if (state_ != DeedState::Changed) return;
+    const DeedWriteState state = deed_header::storeLineCountAndTotal(deedKey());
+    if (!state.ok() && state.number != db::ErrNoCurrentRecord) db::reportWriteFailure(state);
+}
+
+} // namespace deed_entry
