@@ -4,6 +4,7 @@
 #include "data/app_database.h"
 #include "data/cursor.h"
 #include "data/layout.h"
+#include "data/layout_keys.h"
 
 namespace PINICIO_MOD {
 
@@ -52,8 +53,8 @@ std::vector<FieldGroup> fieldGroups() {
     }
     g.push_back({"PERDETA", {QStringLiteral("PDETOPERACALC")}});
     g.push_back({"PERDETA", {QStringLiteral("PDetExCuil")}});
-    g.push_back({"MAESTRO", {QStringLiteral("MAEESCBNRO")}});
-    g.push_back({"MAESTRO", {QStringLiteral("MAEESCBANO")}});
+    g.push_back({"MAESTRO", {db::agent_fields::kDeedNumberB}});
+    g.push_back({"MAESTRO", {db::agent_fields::kDeedYearB}});
     for (const char* t : {"PERCABE", "PERDETA", "CONSTANCIA"})
         g.push_back({t, {QStringLiteral("PCABESSEC")}, true});
     return g;

@@ -1,5 +1,6 @@
 #include "deeds/deed_store.h"
 
+#include "agents/agent_store.h"
 #include "core/clock.h"
 #include "data/app_database.h"
 #include "data/layout.h"
@@ -429,16 +430,8 @@ std::optional<qint32> nextNumber(db::Database& d, const QString& agent, qint16 y
                                  db::Error& error) {
     // The agent's recorded last numbers of protocols "A" and "B". Only the agent's own row
     // counts: the lookup stops on the next agent's row when the agent has none.
-    db::Cursor agentRow(d, QStringLiteral("MAESTRO"), QStringLiteral("IMAESTRO"));
-    if (!agentRow.isOpen()) {
-        error = agentRow.error();
-        return std::nullopt;
-    }
-    const bool ownRow = agentRow.find({agent});
-    if (agentRow.error()) {
-        error = agentRow.error();
-        return std::nullopt;
-    }
+    const std::optional<agent_store::AgentRecord> ownRow = agent_store::readAgent(d, agent, error);
+    if (error) return std::nullopt;
 
     qint32 highest = highestNumber(d, agent, year, protocol, error).value_or(0);
     if (error) return std::nullopt;
@@ -448,11 +441,11 @@ std::optional<qint32> nextNumber(db::Database& d, const QString& agent, qint16 y
     qint16 floorYear = 0;
     qint32 floorNumber = 0;
     if (p == QLatin1String("A")) {
-        floorYear = agentRow.int16(QStringLiteral("MaeEscAno"));
-        floorNumber = agentRow.int32(QStringLiteral("MaeEscNro"));
+        floorYear = ownRow->maeEscAno;
+        floorNumber = ownRow->maeEscNro;
     } else if (p == QLatin1String("B")) {
-        floorYear = agentRow.int16(QStringLiteral("MAEESCBANO"));
-        floorNumber = agentRow.int32(QStringLiteral("MAEESCBNRO"));
+        floorYear = ownRow->maeEscBAno;
+        floorNumber = ownRow->maeEscBNro;
     }
     if (floorYear == year && highest < floorNumber) highest = floorNumber;
     return highest + 1;

@@ -1,5 +1,6 @@
 #include "reports/advance_payment_voucher.h"
 
+#include "agents/agent_store.h"
 #include "data/app_database.h"
 #include "data/cursor.h"
 #include "declarations/declaration_store.h"
@@ -32,10 +33,9 @@ Figures ReadFigures(db::Database& db, const DeedKey& key) {
     f.declarationMonth = deed->declarationMonth;
     f.declarationSequence = deed->declarationSeq;
 
-    db::Cursor master(db, QStringLiteral("MAESTRO"), QStringLiteral("IMAESTRO"));
-    if (master.find({agent})) {
-        f.cuit = master.money(QStringLiteral("MaeCuit"));
-        f.name = master.text(QStringLiteral("MaeNombre"));
+    if (const auto master = agent_store::readAgent(db, agent)) {
+        f.cuit = master->maeCuit;
+        f.name = master->maeNombre;
     }
     if (const auto declaration = declarations::store::readDeclaration(
             db, {agent, f.declarationYear, f.declarationMonth, f.declarationSequence}, error))

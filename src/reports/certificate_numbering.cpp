@@ -1,5 +1,6 @@
 #include "reports/certificate_numbering.h"
 
+#include "agents/agent_store.h"
 #include "core/messages.h"
 #include "core/numbers.h"
 #include "data/app_database.h"
@@ -29,9 +30,8 @@ std::optional<Certificate> liveCertificate(db::Database& d, const DeedKey& key, 
 // floor for that year.
 qint32 nextNumber(db::Database& d, const QString& agent, qint16 year) {
     qint32 n = certificate_store::highestNumber(d, agent, year);
-    db::Cursor master(d, QStringLiteral("MAESTRO"), QStringLiteral("IMAESTRO"));
-    if (master.find({agent}) && master.int16(QStringLiteral("MaeConsAno")) == year)
-        n = qMax(n, master.int32(QStringLiteral("MaeConsNro")));
+    const auto master = agent_store::readAgent(d, agent);
+    if (master && master->maeConsAno == year) n = qMax(n, master->maeConsNro);
     return n + 1;
 }
 

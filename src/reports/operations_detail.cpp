@@ -1,5 +1,6 @@
 #include "reports/operations_detail.h"
 
+#include "agents/agent_store.h"
 #include "data/app_database.h"
 #include "data/cursor.h"
 #include "data/version.h"
@@ -90,8 +91,7 @@ Figures ReadFigures(db::Database& db, const QString& agent, qint16 year, qint16 
             declarations::store::readDeclaration(db, {agent, year, month, sequence}, error)) {
         f.deedCount = declaration->totals.deeds;
         f.amountToDeposit = declaration->totals.toDeposit;
-        db::Cursor master(db, QStringLiteral("MAESTRO"), QStringLiteral("IMAESTRO"));
-        if (master.find({agent})) f.agentName = master.text(QStringLiteral("MaeNombre"));
+        if (const auto master = agent_store::readAgent(db, agent)) f.agentName = master->maeNombre;
     }
 
     // The deeds of the declaration in key order: live ones (no mark) and annulled ones ("S").

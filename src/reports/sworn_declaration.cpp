@@ -1,5 +1,6 @@
 #include "reports/sworn_declaration.h"
 
+#include "agents/agent_store.h"
 #include "core/dates.h"
 #include "data/app_database.h"
 #include "data/cursor.h"
@@ -82,15 +83,13 @@ Figures ReadFigures(db::Database& db, const QString& agent, qint16 year, qint16 
     f.sequenceText = rectifying ? QString::number(sequence) : QString();
 
     QString place;
-    db::Cursor master(db, QStringLiteral("MAESTRO"), QStringLiteral("IMAESTRO"));
-    if (master.find({declaration->key.agent})) {
-        f.cuit = master.money(QStringLiteral("MaeCuit"));
-        f.name = master.text(QStringLiteral("MaeNombre"));
-        f.registry = master.int16(QStringLiteral("MaeNroReg"));
-        f.holderMark = master.text(QStringLiteral("MaeTit_ads"));
+    if (const auto master = agent_store::readAgent(db, declaration->key.agent)) {
+        f.cuit = master->maeCuit;
+        f.name = master->maeNombre;
+        f.registry = master->maeNroReg;
+        f.holderMark = master->maeTitAds;
         db::Cursor locality(db, QStringLiteral("LOCALIDAD"), QStringLiteral("ILOCALIDAD"));
-        if (locality.find({master.int16(QStringLiteral("LocCod"))}))
-            place = locality.text(QStringLiteral("LocDes"));
+        if (locality.find({master->locCod})) place = locality.text(QStringLiteral("LocDes"));
     }
 
     const declarations::store::DeclarationTotals& totals = declaration->totals;

@@ -1,5 +1,7 @@
 #include "declarations/file/declaration_file.h"
 
+#include "agents/agent_store.h"
+#include "agents/taxpayer_store.h"
 #include "data/database.h"
 #include "data/version.h"
 #include "declarations/declaration_store.h"
@@ -42,7 +44,7 @@ enum class Render {
 };
 
 struct Field {
-    QString column; // with the alias of its table: "m.MaeNombre"
+    QString column; // with the alias of its table: m.MaeNombre
     Render render;
     int width;
     const char* label;
@@ -57,6 +59,14 @@ QString onDeed(const QString& column) {
     return QStringLiteral("c.") + column;
 }
 
+// A column of the agent's row, named m, and of the taxpayer's, named p.
+QString onAgent(const QString& column) {
+    return QStringLiteral("m.") + column;
+}
+QString onTaxpayer(const QString& column) {
+    return QStringLiteral("p.") + column;
+}
+
 // Type 1: the declaration heading (from the caller and SISTEMA; the month is MM).
 const Field kHeading[] = {
     {declaration::kAgent, R::Text, 0, "Agente"},
@@ -69,35 +79,35 @@ const Field kHeading[] = {
 
 // Type 2: agent identity.
 const Field kAgentIdentity[] = {
-    {"m.MaeNombre", R::Text, 0, "Nombre"},
-    {"m.MaeCuit", R::Units, 11, "CUIT"},
-    {"m.MaeTit_ads", R::Text, 0, "Titular/Adscripto"},
-    {"m.MaeNroReg", R::Whole, 3, "Nro Registro"},
-    {"m.MaeDia", R::Whole, 2, "Día Vencimiento"},
-    {"m.MaeFecIni", R::Date, 0, "Fecha Inicio"},
-    {"m.MaeLet", R::Text, 0, "Letra Matrícula"},
-    {"m.MaeRec", R::Whole, 1, "Recaudación Matrícula"},
-    {"m.MaeReg", R::Whole, 6, "Nro Matrícula"},
+    {onAgent(agent_store::field::kName), R::Text, 0, "Nombre"},
+    {onAgent(agent_store::field::kCuit), R::Units, 11, "CUIT"},
+    {onAgent(agent_store::field::kHolderMark), R::Text, 0, "Titular/Adscripto"},
+    {onAgent(agent_store::field::kRegistry), R::Whole, 3, "Nro Registro"},
+    {onAgent(agent_store::field::kDueDay), R::Whole, 2, "Día Vencimiento"},
+    {onAgent(agent_store::field::kStartDate), R::Date, 0, "Fecha Inicio"},
+    {onAgent(agent_store::field::kLetter), R::Text, 0, "Letra Matrícula"},
+    {onAgent(agent_store::field::kCollection), R::Whole, 1, "Recaudación Matrícula"},
+    {onAgent(agent_store::field::kEnrolment), R::Whole, 6, "Nro Matrícula"},
 };
 
 // Type 3: agent address and the other notary of the register (flat, office, floor).
 const Field kAgentAddress[] = {
-    {"m.LocCod", R::Whole, 2, "Localidad"},
-    {"m.MaeCalle", R::Text, 0, "Calle"},
-    {"m.MaePuerta", R::Whole, 5, "Puerta"},
-    {"m.MaeDpto", R::Text, 0, "Departamento"},
-    {"m.MaeOfic", R::Text, 0, "Oficina"},
-    {"m.MaePiso", R::Text, 0, "Piso"},
-    {"m.MaeTipo", R::Text, 0, "Tipo"},
-    {"m.MaeTAgente", R::Text, 0, "Agente del Registro"},
-    {"m.MaeTCuit", R::Units, 11, "CUIT del Registro"},
-    {"m.MaeTNom", R::Text, 0, "Nombre del Registro"},
+    {onAgent(agent_store::field::kLocality), R::Whole, 2, "Localidad"},
+    {onAgent(agent_store::field::kStreet), R::Text, 0, "Calle"},
+    {onAgent(agent_store::field::kDoor), R::Whole, 5, "Puerta"},
+    {onAgent(agent_store::field::kFlat), R::Text, 0, "Departamento"},
+    {onAgent(agent_store::field::kOffice), R::Text, 0, "Oficina"},
+    {onAgent(agent_store::field::kFloor), R::Text, 0, "Piso"},
+    {onAgent(agent_store::field::kOtherRole), R::Text, 0, "Tipo"},
+    {onAgent(agent_store::field::kOtherAgent), R::Text, 0, "Agente del Registro"},
+    {onAgent(agent_store::field::kOtherCuit), R::Units, 11, "CUIT del Registro"},
+    {onAgent(agent_store::field::kOtherName), R::Text, 0, "Nombre del Registro"},
 };
 
 // Type 4: agent contact.
 const Field kAgentContact[] = {
-    {"m.MaeTel", R::Text, 0, "Teléfono"},
-    {"m.MaeMail", R::Text, 0, "Correo"},
+    {onAgent(agent_store::field::kPhone), R::Text, 0, "Teléfono"},
+    {onAgent(agent_store::field::kMail), R::Text, 0, "Correo"},
 };
 
 // Type 5: declaration totals, deeds, certificates, advance payments, due date, amounts.
@@ -144,15 +154,15 @@ const Field kDeed[] = {
 
 // Type 7: the taxpayer and its locality (floor, flat, office).
 const Field kTaxpayer[] = {
-    {"p.PadronNro", R::Whole, 4, "Nro Contribuyente"},
-    {"p.PadronNomCont", R::Text, 0, "Nombre Contribuyente"},
-    {"p.PadronTipo", R::Whole, 1, "Tipo Documento"},
-    {"p.PadronCuitCont", R::Units, 11, "CUIT Contribuyente"},
-    {"p.PadronCalleCont", R::Text, 0, "Calle Contribuyente"},
-    {"p.PadronPuertaCont", R::Whole, 5, "Puerta Contribuyente"},
-    {"p.PadronPisoCont", R::Text, 0, "Piso Contribuyente"},
-    {"p.PadronDptoCont", R::Text, 0, "Departamento Contribuyente"},
-    {"p.PadronOficCont", R::Text, 0, "Oficina Contribuyente"},
+    {onTaxpayer(taxpayer_store::field::kNumber), R::Whole, 4, "Nro Contribuyente"},
+    {onTaxpayer(taxpayer_store::field::kName), R::Text, 0, "Nombre Contribuyente"},
+    {onTaxpayer(taxpayer_store::field::kType), R::Whole, 1, "Tipo Documento"},
+    {onTaxpayer(taxpayer_store::field::kCuit), R::Units, 11, "CUIT Contribuyente"},
+    {onTaxpayer(taxpayer_store::field::kStreet), R::Text, 0, "Calle Contribuyente"},
+    {onTaxpayer(taxpayer_store::field::kDoor), R::Whole, 5, "Puerta Contribuyente"},
+    {onTaxpayer(taxpayer_store::field::kFloor), R::Text, 0, "Piso Contribuyente"},
+    {onTaxpayer(taxpayer_store::field::kFlat), R::Text, 0, "Departamento Contribuyente"},
+    {onTaxpayer(taxpayer_store::field::kOffice), R::Text, 0, "Oficina Contribuyente"},
     {"l.LocPos", R::Text, 0, "Código Postal"},
     {"l.LocDes", R::Text, 0, "Localidad"},
 };
@@ -221,7 +231,7 @@ const Field kParcel[] = {
 
 // ---- Reading ---------------------------------------------------------------------------
 
-// The columns of the layouts for a SELECT: "m.\"MaeNombre\", ...".
+// The columns of the layouts for a SELECT, each name quoted after the alias of its table.
 QString columnList(std::initializer_list<Layout> layouts) {
     QStringList columns;
     for (const Layout& layout : layouts)
@@ -510,9 +520,10 @@ private:
 
     // Types 2 to 4; an agent without a MAESTRO row gives them with empty values.
     bool agent(db::Database& d, db::Error& error) {
-        db::Statement st(
-            d, QStringLiteral("SELECT ") + columnList({kAgentIdentity, kAgentAddress, kAgentContact}) +
-                   QStringLiteral(" FROM MAESTRO m WHERE m.MaeAgente = ?1 ORDER BY rowid LIMIT 1"));
+        db::Statement st(d, QStringLiteral("SELECT ") +
+                                columnList({kAgentIdentity, kAgentAddress, kAgentContact}) +
+                                QStringLiteral(" FROM %1 m WHERE %2 = ?1 ORDER BY rowid LIMIT 1")
+                                    .arg(agent_store::kTable, onAgent(agent_store::field::kAgent)));
         st.bind(1, out_.agent);
         const bool found = st.next(); // no row: every field empty
         if (!st.ok()) {
@@ -560,10 +571,12 @@ private:
     bool readDeeds(db::Database& d, const QVariantList& declaration, db::Error& error) {
         db::Statement st(d, QStringLiteral("SELECT c.rowid, p.rowid, ") +
                                 columnList({kDeedKey, kDeed, kTaxpayer}) +
-                                QStringLiteral(" FROM PERCABE c LEFT JOIN PADRON p ON %1 <> 0 AND "
-                                               "p.PadronNro = %1 LEFT JOIN LOCALIDAD l ON "
-                                               "l.LocCod = p.PadronLocCod")
-                                    .arg(onDeed(deed_store::field::kTaxpayer)) +
+                                QStringLiteral(" FROM PERCABE c LEFT JOIN %2 p ON %1 <> 0 AND "
+                                               "%3 = %1 LEFT JOIN LOCALIDAD l ON "
+                                               "l.LocCod = %4")
+                                    .arg(onDeed(deed_store::field::kTaxpayer), taxpayer_store::kTable,
+                                         onTaxpayer(taxpayer_store::field::kNumber),
+                                         onTaxpayer(taxpayer_store::field::kLocality)) +
                                 kDeclarationDeeds + kDeedOrder);
         st.bindAll(declaration);
         const int keyColumn = 2;

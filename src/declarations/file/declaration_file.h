@@ -49,7 +49,7 @@ inline const QString kInitialFolder = QStringLiteral("C:\\NOVAL");
 struct FieldOverflow {
     QString owner;      // "Escritura A-12-2023-0", "Agente S-0001", "Declaración 2023/05-0"
     int recordType = 0; // 1 to 11
-    QString field;      // the caption and the column: "Nro Registro (MaeNroReg)"
+    QString field;      // the caption and the column: Nro Registro (MaeNroReg)
     QString value;      // the value as held: "1234567"
     QString written;    // what the field carries, blanks included: "123457"
 

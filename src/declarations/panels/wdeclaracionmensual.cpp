@@ -1,5 +1,6 @@
 #include "declarations/panels/wdeclaracionmensual.h"
 
+#include "agents/agent_store.h"
 #include "core/numbers.h"
 #include "declarations/declaration_store.h"
 #include "declarations/panels/declarations_calls.h"
@@ -83,7 +84,7 @@ ControlTable controls() {
             .font(courier)
             .tab(0)
             .field(1)
-            .listFrom("MAESTRO", "MaeAgente", "MaeNombre"),
+            .listFrom(agent_store::kTable, agent_store::field::kAgent, agent_store::field::kName),
         label("lbl7", {5670, 240, 1000, 195}, "Nro. Agente").font(labels),
         field(kAgentNumber, {6720, 180, 1200, 315}).readOnly().maxLength(10).font(courier),
         checkBox(kFilterSwitch, {8160, 210, 1560, 255}, "Filtro por Año").font(labels).tab(1),

@@ -1,5 +1,6 @@
 #include "deeds/panels/woperaciones.h"
 
+#include "agents/agent_store.h"
 #include "core/numbers.h"
 #include "data/app_database.h"
 #include "data/cursor.h"
@@ -37,7 +38,7 @@ ControlTable controls() {
             .font(courier)
             .tab(0)
             .field(1)
-            .listFrom("MAESTRO", "MaeAgente", "MaeNombre"),
+            .listFrom(agent_store::kTable, agent_store::field::kAgent, agent_store::field::kName),
         label("lbl7", {6150, 300, 660, 195}, "Periodo").font(labels),
         field(kPeriodText, {6960, 255, 1095, 315}).readOnly().maxLength(9).font(courier),
         combo(kPeriodCombo, {6960, 255, 1335, 315})
