@@ -1,24 +1,22 @@
 #include "agents/agent_deletion.h"
 
+#include "agents/agent_store.h"
+
 namespace PBORRAAGENTE_MOD {
 
 db::WriteState Execute(const QString& agent) {
     // Parcel lines go before the blocks that hold them, as the deed register
-    // deletes them. The lines kept of the agent's declaration files go too.
-    static const QString kStatements[] = {
-        QStringLiteral("DELETE FROM CONSTANCIA WHERE MaeAgente = ?1"),
-        QStringLiteral("DELETE FROM DECLARA WHERE MaeAgente = ?1"),
-        QStringLiteral("DELETE FROM PERCABE WHERE MaeAgente = ?1"),
-        QStringLiteral("DELETE FROM PERDETA WHERE MaeAgente = ?1"),
-        QStringLiteral("DELETE FROM PERPADRON1 WHERE MaeAgente = ?1"),
-        QStringLiteral("DELETE FROM PERPADRON WHERE MaeAgente = ?1"),
-        QStringLiteral("DELETE FROM ARCHIVO WHERE MaeAgente = ?1"),
-        QStringLiteral("DELETE FROM MAESTRO WHERE MaeAgente = ?1"),
-    };
+    // deletes them. The lines kept of the agent's declaration files go too; the
+    // master record goes last.
+    static const char* const kTables[] = {"CONSTANCIA", "DECLARA",   "PERCABE", "PERDETA",
+                                          "PERPADRON1", "PERPADRON", "ARCHIVO"};
     return db::runWriteStep([&](db::Database& d) {
-        for (const QString& sql : kStatements)
-            if (!d.exec(sql, {agent})) return db::WriteState::from(d.lastError());
-        return db::WriteState::done();
+        for (const char* table : kTables)
+            if (!d.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?1")
+                            .arg(QLatin1String(table), db::agent_fields::kAgent),
+                        {agent}))
+                return db::WriteState::from(d.lastError());
+        return db::WriteState::from(agent_store::deleteAgent(d, agent));
     });
 }
 

@@ -1,8 +1,7 @@
 #pragma once
 // The agent's master record (MAESTRO): insert, update and read of one agent.
 
-#include "core/money.h"
-#include "core/qzdate.h"
+#include "agents/agent_store.h"
 #include "data/write_step.h"
 
 #include <QString>
@@ -14,37 +13,7 @@ enum Mode : qint16 { Insert = 1, Update = 2, Read = 3 };
 
 // The 28 values the record procedure takes, in its order. MaeGrupo ("RS") and
 // MaeDia (the due day) are the procedure's own.
-struct AgentRecord {
-    QString maeAgente; // 1, the key: upper case, beginning "S-" or "S6"
-    qint16 maeBolPago = 0;
-    QString maeCalle;
-    qint16 maeConsAno = 0;
-    qint32 maeConsNro = 0; // 5
-    Money maeCuit;
-    QString maeDpto;
-    qint16 maeEscAno = 0;
-    qint32 maeEscNro = 0;
-    QzDate maeFecIni; // 10
-    QString maeLet;
-    QString maeMail;
-    QString maeNombre;
-    qint16 maeNroReg = 0;
-    QString maeOfic; // 15
-    QString maePiso;
-    qint32 maePuerta = 0;
-    qint16 maeRec = 0;
-    qint32 maeReg = 0;
-    QString maeTel;    // 20
-    QString maeTitAds; // MaeTit_ads: "T" titular, "A" adscripto
-    qint16 locCod = 0;
-    QString maeTAgente;
-    Money maeTCuit;
-    QString maeTipo; // 25: the other person's role, "A" or "T"
-    QString maeTNom;
-    qint16 maeEscBAno = 0; // MAEESCBANO
-    qint32 maeEscBNro = 0; // MAEESCBNRO
-    bool operator==(const AgentRecord&) const = default;
-};
+using AgentRecord = agent_store::AgentRecord;
 
 // Insert: stores the record as a new agent with MaeGrupo "RS" and the due day of its
 // CUIT (agents::dueDay). An agent number that is stored already is refused (3022,

@@ -3,7 +3,6 @@
 #include "agents/cuit.h"
 #include "agents/refusals.h"
 #include "data/app_database.h"
-#include "data/cursor.h"
 #include "data/layout_keys.h"
 
 #include <optional>
@@ -23,36 +22,20 @@ QString identificationTypeText(qint16 type) {
     }
 }
 
-std::optional<bool> taxpayerStored(db::Database& d, qint16 number, db::Error& error) {
-    db::Statement st(d, QStringLiteral("SELECT 1 FROM PADRON WHERE PadronNro = ?1 LIMIT 1"));
-    st.bind(1, int(number));
-    if (st.next()) return true;
-    if (!st.ok()) {
-        error = st.error();
-        return std::nullopt;
-    }
-    return false;
-}
-
 } // namespace agents
 
 namespace {
 
-class TaxpayerCursor : public db::Cursor {
-public:
-    explicit TaxpayerCursor(db::Database& d)
-        : db::Cursor(d, QStringLiteral("PADRON"), QStringLiteral("IPADRON")) {}
-};
-
 // The next taxpayer number; nothing, with `state` saying why, when the register
 // cannot be read or its numbers are used up.
 std::optional<qint16> nextTaxpayerNumber(db::Database& d, db::WriteState& state) {
-    db::Statement st(d, QStringLiteral("SELECT MAX(PadronNro) FROM PADRON WHERE PadronNro > 0"));
-    if (!st.next()) {
-        state = db::WriteState::from(st.error());
+    db::Error error;
+    const auto stored = taxpayer_store::highestNumber(d, error);
+    if (!stored) {
+        state = db::WriteState::from(error);
         return std::nullopt;
     }
-    const qint64 highest = st.isNull(0) ? 0 : st.int64(0);
+    const qint64 highest = *stored;
     if (highest >= agents::kLastTaxpayerNumber) {
         state = db::WriteState::refused(
             agents::ErrNoTaxpayerNumberLeft,
@@ -71,21 +54,8 @@ db::WriteState checkIdentification(const PGRABAPADRON_MOD::TaxpayerRecord& r) {
     return db::WriteState::refused(agents::ErrInvalidCuit, check.message);
 }
 
-void setValues(db::Cursor& c, const PGRABAPADRON_MOD::TaxpayerRecord& r) {
-    c.set(QStringLiteral("MaeAgente"), r.agent);
-    c.set(QStringLiteral("PadronNomCont"), r.name);
-    c.set(QStringLiteral("PadronTipo"), int(r.type));
-    c.set(QStringLiteral("PadronCuitCont"), r.cuit);
-}
-
 db::WriteState insertAs(db::Database& d, qint16 number, const PGRABAPADRON_MOD::TaxpayerRecord& r) {
-    TaxpayerCursor c(d);
-    if (!c.isOpen()) return db::WriteState::from(c.error());
-    c.addNew();
-    c.set(QStringLiteral("PadronNro"), int(number));
-    setValues(c, r);
-    c.update();
-    return db::WriteState::from(c.error());
+    return db::WriteState::from(taxpayer_store::insertTaxpayer(d, number, r));
 }
 
 // The deed headers that name the taxpayer; nothing, with `state` set, on failure.
@@ -102,10 +72,11 @@ std::optional<qint64> deedsNaming(db::Database& d, qint16 number, db::WriteState
 
 db::WriteState changeStored(qint16 mode, const PGRABAPADRON_MOD::TaxpayerRecord& r) {
     return db::runWriteStep([&](db::Database& d) {
-        TaxpayerCursor c(d);
-        if (!c.isOpen()) return db::WriteState::from(c.error());
-        if (!c.find({int(r.number)})) return agents::notFound();
+        db::Error error;
         if (mode == PGRABAPADRON_MOD::Delete) {
+            const auto stored = taxpayer_store::isStored(d, r.number, error);
+            if (!stored) return db::WriteState::from(error);
+            if (!*stored) return agents::notFound();
             db::WriteState state;
             const auto deeds = deedsNaming(d, r.number, state);
             if (!deeds) return state;
@@ -115,24 +86,22 @@ db::WriteState changeStored(qint16 mode, const PGRABAPADRON_MOD::TaxpayerRecord&
                     QStringLiteral("No se puede eliminar: el Contribuyente figura en %1 %2")
                         .arg(*deeds)
                         .arg(*deeds == 1 ? QStringLiteral("Escritura") : QStringLiteral("Escrituras")));
-            c.deleteRow();
-            return db::WriteState::from(c.error());
+            if (!taxpayer_store::deleteTaxpayer(d, r.number, error) && !error) return agents::notFound();
+            return db::WriteState::from(error);
         }
-        if (!c.edit()) return db::WriteState::from(c.error());
-        setValues(c, r);
-        c.update();
-        return db::WriteState::from(c.error());
+        if (!taxpayer_store::updateTaxpayer(d, r, error) && !error) return agents::notFound();
+        return db::WriteState::from(error);
     });
 }
 
 db::WriteState read(PGRABAPADRON_MOD::TaxpayerRecord& r) {
-    TaxpayerCursor c(db::appDb());
-    if (!c.isOpen()) return db::WriteState::from(c.error());
-    if (!c.find({int(r.number)})) return agents::notFound();
-    r.agent = c.text(QStringLiteral("MaeAgente"));
-    r.cuit = c.money(QStringLiteral("PadronCuitCont"));
-    r.name = c.text(QStringLiteral("PadronNomCont"));
-    r.type = c.int16(QStringLiteral("PadronTipo"));
+    db::Error error;
+    const auto stored = taxpayer_store::readTaxpayer(db::appDb(), r.number, error);
+    if (!stored) return error ? db::WriteState::from(error) : agents::notFound();
+    r.agent = stored->entry.agent;
+    r.cuit = stored->entry.cuit;
+    r.name = stored->entry.name;
+    r.type = stored->entry.type;
     return db::WriteState::done();
 }
 
@@ -189,10 +158,11 @@ db::WriteState Execute(qint16& next) {
 namespace PTRAECUITPADRON_MOD {
 
 bool Execute(const qint16& number, Money& cuit, QString& name) {
-    TaxpayerCursor c(db::appDb());
-    if (!c.isOpen() || !c.find({int(number)})) return false;
-    cuit = c.money(QStringLiteral("PadronCuitCont"));
-    name = c.text(QStringLiteral("PadronNomCont"));
+    db::Error error;
+    const auto stored = taxpayer_store::readTaxpayer(db::appDb(), number, error);
+    if (!stored) return false;
+    cuit = stored->entry.cuit;
+    name = stored->entry.name;
     return true;
 }
 

@@ -2,7 +2,7 @@
 // The register of taxpayers (PADRON): the record procedure, the next taxpayer
 // number and the lookup of a taxpayer's identification number and name.
 
-#include "core/money.h"
+#include "agents/taxpayer_store.h"
 #include "data/write_step.h"
 
 #include <QString>
@@ -20,12 +20,6 @@ QString identificationTypeText(qint16 type);
 // The highest taxpayer number the register can hold (16 bits).
 inline constexpr qint16 kLastTaxpayerNumber = 32767;
 
-// Whether the register holds taxpayer `number`, read on `d`. A writer that names a
-// taxpayer asks inside its own write transaction, so a deletion by another user either
-// came before (and is seen) or waits until the name is stored (and is then refused).
-// Nothing, with `error` set, when the register cannot be read.
-std::optional<bool> taxpayerStored(db::Database& d, qint16 number, db::Error& error);
-
 } // namespace agents
 
 namespace PGRABAPADRON_MOD {
@@ -35,14 +29,7 @@ enum Mode : qint16 { Insert = 1, Update = 2, Delete = 3, Read = 4 };
 // The values of a taxpayer that the record procedure reads and writes. The address
 // fields of the register are neither written nor read by it: an inserted row keeps
 // their defaults and an updated one keeps what it holds.
-struct TaxpayerRecord {
-    qint16 number = 0; // PadronNro
-    QString agent;     // MaeAgente; may be empty
-    Money cuit;        // PadronCuitCont: the identification number
-    QString name;      // PadronNomCont
-    qint16 type = 0;   // PadronTipo (agents::IdentificationType)
-    bool operator==(const TaxpayerRecord&) const = default;
-};
+using TaxpayerRecord = taxpayer_store::TaxpayerEntry;
 
 // Insert: stores the taxpayer under its number; a number that is stored already is
 // refused (3022, "Ya existe el registro").

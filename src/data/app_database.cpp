@@ -30,7 +30,7 @@ const std::vector<CoreTable>& coreTables() {
           system_table::field::kDescription}},
         {QStringLiteral("MAESTRO"), {kAgent}},
         {QStringLiteral("DECLARA"),
-         {kAgent, QStringLiteral("DecAno"), QStringLiteral("DecMes"), QStringLiteral("DecSec")}},
+         {kAgent, declaration_fields::kYear, declaration_fields::kMonth, declaration_fields::kSequence}},
         {QStringLiteral("PERCABE"), {kAgent, kProtocol, kNumber, kYear, kBis}},
         {QStringLiteral("PERDETA"), {line_fields::kNumber, kAgent, kProtocol, kNumber, kYear, kBis}},
     };

@@ -1,6 +1,7 @@
 #include "data/layout.h"
 
 #include "data/database.h"
+#include "data/layout_keys.h"
 #include "data/table_keys.h"
 
 namespace db {
@@ -282,8 +283,8 @@ std::vector<FieldGroup> appendedFieldGroups() {
     }
     g.push_back({"PERDETA", {QStringLiteral("PDETOPERACALC")}});
     g.push_back({"PERDETA", {QStringLiteral("PDetExCuil")}});
-    g.push_back({"MAESTRO", {QStringLiteral("MAEESCBNRO")}});
-    g.push_back({"MAESTRO", {QStringLiteral("MAEESCBANO")}});
+    g.push_back({"MAESTRO", {agent_fields::kDeedNumberB}});
+    g.push_back({"MAESTRO", {agent_fields::kDeedYearB}});
     for (const char* t : {"PERCABE", "PERDETA", "CONSTANCIA"})
         g.push_back({t, {QStringLiteral("PCABESSEC")}, true});
     return g;

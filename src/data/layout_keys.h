@@ -4,12 +4,25 @@
 
 #include <QString>
 
+namespace db::agent_fields {
+
+// The agent number: the key of the agents register (MAESTRO), which the declarations, the
+// deeds and their rows, the certificates, the declaration files and the taxpayer register
+// carry too. The agents register's store names the rest of its columns.
+inline const QString kAgent = QStringLiteral("MaeAgente");
+// The last deed number of protocol "B" and its year, which a later version of the layout
+// added to the register (the upgrade adds them to an older file).
+inline const QString kDeedNumberB = QStringLiteral("MAEESCBNRO");
+inline const QString kDeedYearB = QStringLiteral("MAEESCBANO");
+
+} // namespace db::agent_fields
+
 namespace db::deed_fields {
 
 // The deed key, which PERCABE and every table of a deed's rows (PERDETA, CONSTANCIA,
 // PERPADRON, PERPADRON1) carry, in table order; and the taxpayer a deed header names.
 // The deed register's store names the rest of its columns.
-inline const QString kAgent = QStringLiteral("MaeAgente");
+inline const QString& kAgent = agent_fields::kAgent;
 inline const QString kProtocol = QStringLiteral("PCabEsPro");
 inline const QString kNumber = QStringLiteral("PCabEsNro");
 inline const QString kYear = QStringLiteral("PCabEsAno");
@@ -36,3 +49,14 @@ inline const QString kBlock = QStringLiteral("PPadNro");
 inline const QString kLine = QStringLiteral("PPadLin");
 
 } // namespace db::parcel_fields
+
+namespace db::declaration_fields {
+
+// The declaration's period and sequence after the agent, which DECLARA, the lines of its
+// file (ARCHIVO) and the deed headers entered in it (PERCABE) carry under these names. The
+// declarations' store names the rest of DECLARA's and ARCHIVO's columns.
+inline const QString kYear = QStringLiteral("DecAno");
+inline const QString kMonth = QStringLiteral("DecMes");
+inline const QString kSequence = QStringLiteral("DecSec");
+
+} // namespace db::declaration_fields

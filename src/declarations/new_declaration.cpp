@@ -1,9 +1,9 @@
 #include "declarations/new_declaration.h"
 
+#include "agents/agent_store.h"
 #include "core/messages.h"
 #include "core/numbers.h"
 #include "data/app_database.h"
-#include "data/cursor.h"
 #include "declarations/declaration_creation.h"
 #include "declarations/declaration_key.h"
 #include "reference/due_dates.h"
@@ -23,12 +23,12 @@ void tellReadError(const db::Error& error) {
 NewDeclaration::NewDeclaration(QString agent) : agent_(std::move(agent)) {}
 
 void NewDeclaration::start() {
-    db::Cursor agents(db::appDb(), QStringLiteral("MAESTRO"), QStringLiteral("IMAESTRO"));
-    if (agents.isOpen() && agents.find({agent_})) {
-        agentNumber_ = agents.text(QStringLiteral("MaeAgente"));
-        agentName_ = agents.text(QStringLiteral("MaeNombre"));
+    db::Error error;
+    if (const auto stored = agent_store::readAgent(db::appDb(), agent_, error)) {
+        agentNumber_ = stored->maeAgente;
+        agentName_ = stored->maeNombre;
     }
-    if (agents.errorFlag()) tellReadError(agents.error());
+    if (error) tellReadError(error);
 }
 
 void NewDeclaration::setYearText(const QString& text) {

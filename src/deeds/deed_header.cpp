@@ -2,6 +2,7 @@
 
 #include "agents/refusals.h"
 #include "agents/taxpayer_record.h"
+#include "agents/taxpayer_store.h"
 #include "core/messages.h"
 #include "data/cursor.h"
 #include "deeds/deed_store.h"
@@ -71,7 +72,7 @@ DeedWriteState Execute(const DeedKey& key, const SaveData& data, qint16 deleteFl
             // it since. Asked under this step's write lock, so the removal cannot come after.
             if (data.taxpayer != 0) {
                 db::Error error;
-                const auto stored = agents::taxpayerStored(deed_store::database(), data.taxpayer, error);
+                const auto stored = taxpayer_store::isStored(deed_store::database(), data.taxpayer, error);
                 if (!stored) return DeedWriteState::from(error);
                 if (!*stored) return agents::taxpayerGone(data.taxpayer);
             }

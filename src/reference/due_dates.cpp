@@ -1,5 +1,6 @@
 #include "reference/due_dates.h"
 
+#include "agents/agent_store.h"
 #include "core/messages.h"
 #include "data/app_database.h"
 #include "data/cursor.h"
@@ -134,17 +135,16 @@ void Execute(const QString& agent, const qint16& year, const qint16& month, QzDa
              qint16& errorFlag) {
     errorFlag = 0;
     dueDate = QzDate();
-    db::Cursor agents(db::appDb(), QStringLiteral("MAESTRO"), QStringLiteral("IMAESTRO"));
     reference::DueDateCursor dueDates(db::appDb());
     auto failed = [&](const db::Error& e) {
         db::tellError(e);
         errorFlag = 1;
     };
-    if (!agents.isOpen()) return failed(agents.error());
     if (!dueDates.isOpen()) return failed(dueDates.error());
 
-    const qint16 dueDay = agents.find({agent}) ? agents.int16(QStringLiteral("MaeDia")) : 0;
-    if (agents.errorFlag()) return failed(agents.error());
+    db::Error error;
+    const qint16 dueDay = agent_store::dueDayOf(db::appDb(), agent, error).value_or(0);
+    if (error) return failed(error);
     if (dueDay == 0) {
         Msg::box(QStringLiteral("Agente sin Fecha Vencimiento!"), Msg::OkOnly | Msg::Information);
         errorFlag = 1;

@@ -1,5 +1,7 @@
 #include "reference/locality_entry.h"
 
+#include "agents/agent_store.h"
+#include "agents/taxpayer_store.h"
 #include "core/messages.h"
 #include "core/texts.h"
 #include "data/app_database.h"
@@ -179,19 +181,15 @@ LocalityEntry::Next LocalityEntry::update() {
 }
 
 QString LocalityEntry::referencesRefusal(db::Error& error) const {
-    const std::pair<const char*, const char*> users[] = {
-        {"SELECT 1 FROM PADRON WHERE PadronLocCod = ?1 LIMIT 1", "Padron"},
-        {"SELECT 1 FROM MAESTRO WHERE LocCod = ?1 LIMIT 1", "Maestro"},
+    using InLocality = std::optional<bool> (*)(db::Database&, qint16, db::Error&);
+    const std::pair<InLocality, const char*> users[] = {
+        {taxpayer_store::anyInLocality, "Padron"},
+        {agent_store::anyInLocality, "Maestro"},
     };
-    for (const auto& [sql, table] : users) {
-        db::Statement st(db::appDb(), QString::fromLatin1(sql));
-        st.bind(1, code_);
-        const bool used = st.next();
-        if (!st.ok()) {
-            error = st.error();
-            return {};
-        }
-        if (used)
+    for (const auto& [inLocality, table] : users) {
+        const std::optional<bool> used = inLocality(db::appDb(), code_, error);
+        if (!used) return {};
+        if (*used)
             return QStringLiteral("Eliminación inválida, hay información en \"%1\".")
                 .arg(QLatin1String(table));
     }

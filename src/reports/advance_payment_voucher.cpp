@@ -1,7 +1,9 @@
 #include "reports/advance_payment_voucher.h"
 
+#include "agents/agent_store.h"
 #include "data/app_database.h"
 #include "data/cursor.h"
+#include "declarations/declaration_store.h"
 #include "deeds/deed_store.h"
 #include "reports/report_frame.h"
 #include "reports/report_texts.h"
@@ -31,14 +33,13 @@ Figures ReadFigures(db::Database& db, const DeedKey& key) {
     f.declarationMonth = deed->declarationMonth;
     f.declarationSequence = deed->declarationSeq;
 
-    db::Cursor master(db, QStringLiteral("MAESTRO"), QStringLiteral("IMAESTRO"));
-    if (master.find({agent})) {
-        f.cuit = master.money(QStringLiteral("MaeCuit"));
-        f.name = master.text(QStringLiteral("MaeNombre"));
+    if (const auto master = agent_store::readAgent(db, agent)) {
+        f.cuit = master->maeCuit;
+        f.name = master->maeNombre;
     }
-    db::Cursor declaration(db, QStringLiteral("DECLARA"), QStringLiteral("IDECLARA"));
-    if (declaration.find({agent, f.declarationYear, f.declarationMonth, f.declarationSequence}))
-        f.dueDate = declaration.date(QStringLiteral("DecFecVenc"));
+    if (const auto declaration = declarations::store::readDeclaration(
+            db, {agent, f.declarationYear, f.declarationMonth, f.declarationSequence}, error))
+        f.dueDate = declaration->dueDate;
     return f;
 }
 

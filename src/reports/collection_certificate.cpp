@@ -1,5 +1,7 @@
 #include "reports/collection_certificate.h"
 
+#include "agents/agent_store.h"
+#include "agents/taxpayer_store.h"
 #include "data/app_database.h"
 #include "data/cursor.h"
 #include "deeds/deed_store.h"
@@ -23,17 +25,15 @@ QString addressText(const QString& street, qint32 door, const QString& floor, co
 
 namespace {
 
-void readTaxpayer(db::Database& db, int taxpayer, CertificateDeed& d) {
-    db::Cursor padron(db, QStringLiteral("PADRON"), QStringLiteral("IPADRON"));
-    if (!padron.find({taxpayer})) return;
-    if (const auto locality = reference::localityByCode(db, padron.int16(QStringLiteral("PadronLocCod"))))
-        d.locality = locality->name;
-    d.taxpayerName = padron.text(QStringLiteral("PadronNomCont")).left(38);
-    d.taxpayerCuit = padron.money(QStringLiteral("PadronCuitCont"));
-    d.address = addressText(
-        padron.text(QStringLiteral("PadronCalleCont")), padron.int32(QStringLiteral("PadronPuertaCont")),
-        padron.text(QStringLiteral("PadronPisoCont")), padron.text(QStringLiteral("PadronDptoCont")),
-        padron.text(QStringLiteral("PadronOficCont")));
+void readTaxpayer(db::Database& db, qint16 taxpayer, CertificateDeed& d) {
+    db::Error ignored;
+    const auto stored = taxpayer_store::readTaxpayer(db, taxpayer, ignored);
+    if (!stored) return;
+    const taxpayer_store::TaxpayerAddress& a = stored->address;
+    if (const auto locality = reference::localityByCode(db, a.locality)) d.locality = locality->name;
+    d.taxpayerName = stored->entry.name.left(38);
+    d.taxpayerCuit = stored->entry.cuit;
+    d.address = addressText(a.street, a.door, a.floor, a.flat, a.office);
 }
 
 QList<PerceivedLine> readPerceivedLines(db::Database& db, const DeedKey& key) {
@@ -64,7 +64,8 @@ Figures ReadFigures(db::Database& db, const QString& agent, qint32 number, qint1
     f.certificate = certificateNumberText(number, year);
     const QList<deed_store::DeedHeaderRow> headers =
         deed_store::headersOfCertificate(db, agent, year, number, sequence);
-    db::Cursor master(db, QStringLiteral("MAESTRO"), QStringLiteral("IMAESTRO"));
+    const std::optional<agent_store::AgentRecord> master =
+        headers.isEmpty() ? std::nullopt : agent_store::readAgent(db, agent);
     for (const deed_store::DeedHeaderRow& h : headers) {
         CertificateDeed d;
         const DeedKey& key = h.key;
@@ -81,12 +82,12 @@ Figures ReadFigures(db::Database& db, const QString& agent, qint32 number, qint1
         d.annulledMark = h.isAnnulled() ? QStringLiteral("ANULADA") : QString();
         d.printMark = h.printed == 1 ? QStringLiteral("ReImpresión") : QStringLiteral("Original");
         d.deedDate = h.date;
-        if (master.find({agent})) {
-            d.agent = master.text(QStringLiteral("MaeAgente"));
-            d.agentCuit = master.money(QStringLiteral("MaeCuit"));
-            d.agentName = master.text(QStringLiteral("MaeNombre"));
+        if (master) {
+            d.agent = master->maeAgente;
+            d.agentCuit = master->maeCuit;
+            d.agentName = master->maeNombre;
         }
-        readTaxpayer(db, int(h.taxpayer), d);
+        readTaxpayer(db, h.taxpayer, d);
         d.lines = readPerceivedLines(db, key);
         f.deeds << d;
     }

@@ -1,9 +1,11 @@
 #include "reports/operations_detail.h"
 
+#include "agents/agent_store.h"
 #include "catalogue/catalogue_entry.h"
 #include "data/app_database.h"
 #include "data/cursor.h"
 #include "data/version.h"
+#include "declarations/declaration_store.h"
 #include "deeds/deed_store.h"
 #include "deeds/line_store.h"
 #include "reports/report_frame.h"
@@ -87,12 +89,12 @@ Figures ReadFigures(db::Database& db, const QString& agent, qint16 year, qint16 
     f.month = month;
     f.sequence = sequence;
 
-    db::Cursor declaration(db, QStringLiteral("DECLARA"), QStringLiteral("IDECLARA"));
-    if (declaration.find({agent, year, month, sequence})) {
-        f.deedCount = declaration.int32(QStringLiteral("DecCantEsc"));
-        f.amountToDeposit = declaration.money(QStringLiteral("DecMontoDepositar"));
-        db::Cursor master(db, QStringLiteral("MAESTRO"), QStringLiteral("IMAESTRO"));
-        if (master.find({agent})) f.agentName = master.text(QStringLiteral("MaeNombre"));
+    db::Error error;
+    if (const auto declaration =
+            declarations::store::readDeclaration(db, {agent, year, month, sequence}, error)) {
+        f.deedCount = declaration->totals.deeds;
+        f.amountToDeposit = declaration->totals.toDeposit;
+        if (const auto master = agent_store::readAgent(db, agent)) f.agentName = master->maeNombre;
     }
 
     // The deeds of the declaration in key order: live ones (no mark) and annulled ones ("S").

@@ -1,5 +1,6 @@
 #include "agents/panels/wagentes.h"
 
+#include "agents/agent_store.h"
 #include "agents/panels/agent_calls.h"
 #include "agents/panels/name_list.h"
 #include "agents/panels/wdatos.h"
@@ -31,19 +32,25 @@ ControlTable controls() {
            };
 }
 
+// The agents in the order of their numbers.
+CursorWalk<AgentRow> agentsWalk() {
+    return {.table = agent_store::kTable, .index = agent_store::kKeyIndex};
+}
+
 } // namespace
 
 namespace agent_list {
 
 const RowColumns<AgentRow>& agentColumns() {
+    using namespace agent_store;
     static const RowColumns<AgentRow> columns{
-        column(&AgentRow::agent, "MaeAgente", "Agente", 1170).length(10).trimmed(),
-        column(&AgentRow::name, "MaeNombre", "Nombre", 4320).length(40).trimmed(),
-        column(&AgentRow::cuit, "MaeCuit", "Cuit", 1485)
+        column(&AgentRow::agent, field::kAgent, "Agente", 1170).length(10).trimmed(),
+        column(&AgentRow::name, field::kName, "Nombre", 4320).length(40).trimmed(),
+        column(&AgentRow::cuit, field::kCuit, "Cuit", 1485)
             .length(13)
             .decimals(0)
             .picture("##-########-0;-#-########-0"),
-        column(&AgentRow::titAds, "MaeTit_ads", "Titular o Adscripto", 1710).length(2).trimmed(),
+        column(&AgentRow::titAds, field::kHolderMark, "Titular o Adscripto", 1710).length(2).trimmed(),
     };
     return columns;
 }
@@ -63,7 +70,7 @@ WAGENTES::WAGENTES()
                   ListSetup<AgentRow>{
                       .grid = "ctrS15gs",
                       .columns = agent_list::agentColumns(),
-                      .walk = CursorWalk<AgentRow>{.table = "MAESTRO", .index = "IMAESTRO"},
+                      .walk = agentsWalk(),
                       .rowCount = name_list::kRowCount,
                       .filter = name_list::filter<AgentRow>(),
                       .actions = {

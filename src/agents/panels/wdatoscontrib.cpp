@@ -1,5 +1,6 @@
 #include "agents/panels/wdatoscontrib.h"
 
+#include "agents/agent_store.h"
 #include "agents/taxpayer_form_rules.h"
 #include "core/messages.h"
 #include "ui/runtime/common_controls.h"
@@ -28,7 +29,7 @@ ControlTable controls() {
         combo("dynQZVMaeagente", {2400, 810, 4500, 315})
             .font(courier)
             .tab(0)
-            .listFrom("MAESTRO", "MaeAgente", "MaeNombre"),
+            .listFrom(agent_store::kTable, agent_store::field::kAgent, agent_store::field::kName),
         label("lbl3", {240, 1320, 2000, 195}, "Apellido Nombre / R.S.").font(labels),
         field("edtQZVPadronnomcont", {2400, 1260, 4500, 285}).maxLength(40).font(courier).tab(1),
         label("lbl4", {240, 1770, 2000, 195}, "Tipo Identificación").font(labels),

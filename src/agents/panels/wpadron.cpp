@@ -3,6 +3,7 @@
 #include "agents/panels/name_list.h"
 #include "agents/panels/wdatoscontrib.h"
 #include "agents/taxpayer_record.h"
+#include "agents/taxpayer_store.h"
 #include "ui/runtime/common_controls.h"
 
 using taxpayer_list::TaxpayerRow;
@@ -35,14 +36,15 @@ ControlTable controls() {
 namespace taxpayer_list {
 
 const RowColumns<TaxpayerRow>& taxpayerColumns() {
+    using namespace taxpayer_store;
     static const RowColumns<TaxpayerRow> columns{
-        column(&TaxpayerRow::number, "PadronNro", "Padron Nro", 1110).length(4).picture("###0;-##0"),
-        column(&TaxpayerRow::name, "PadronNomCont", "Nombre Contrib", 4320).length(40).trimmed(),
-        column(&TaxpayerRow::cuit, "PadronCuitCont", "Cuit Contrib", 1275)
+        column(&TaxpayerRow::number, field::kNumber, "Padron Nro", 1110).length(4).picture("###0;-##0"),
+        column(&TaxpayerRow::name, field::kName, "Nombre Contrib", 4320).length(40).trimmed(),
+        column(&TaxpayerRow::cuit, field::kCuit, "Cuit Contrib", 1275)
             .length(11)
             .decimals(0)
             .picture("##########0;-#########0"),
-        column(&TaxpayerRow::type, "PadronTipo", "Tipo", 795)
+        column(&TaxpayerRow::type, field::kType, "Tipo", 795)
             .length(1)
             .shownAs({{agents::Cuit, agents::identificationTypeText(agents::Cuit)},
                       {agents::Cuil, agents::identificationTypeText(agents::Cuil)},
@@ -67,7 +69,8 @@ WPADRON::WPADRON()
           ListSetup<TaxpayerRow>{
               .grid = "ctrS6gs",
               .columns = taxpayer_list::taxpayerColumns(),
-              .walk = CursorWalk<TaxpayerRow>{.table = "PADRON", .index = "IPADRONUS1"},
+              .walk = CursorWalk<TaxpayerRow>{.table = taxpayer_store::kTable,
+                                              .index = taxpayer_store::kNameIndex},
               .rowCount = name_list::kRowCount,
               .filter = name_list::filter<TaxpayerRow>(),
               .actions = {

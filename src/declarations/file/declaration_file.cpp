@@ -1,7 +1,10 @@
 #include "declarations/file/declaration_file.h"
 
+#include "agents/agent_store.h"
+#include "agents/taxpayer_store.h"
 #include "data/database.h"
 #include "data/version.h"
+#include "declarations/declaration_store.h"
 #include "declarations/file/file_fields.h"
 #include "deeds/deed_key.h"
 #include "deeds/deed_store.h"
@@ -26,6 +29,7 @@ namespace PGENERAARCHIVO_MOD {
 namespace {
 
 using namespace declaration_file;
+namespace declaration = declarations::store::field;
 
 // ---- Record layouts ------------------------------------------------------------------
 // Each record type is its fields in the order of the file: the column it is read from
@@ -43,7 +47,7 @@ enum class Render {
 };
 
 struct Field {
-    QString column; // with the alias of its table: "m.MaeNombre"
+    QString column; // with the alias of its table: m.MaeNombre
     Render render;
     int width;
     const char* label;
@@ -56,6 +60,14 @@ using R = Render;
 // A column of the deed headers, named c.
 QString onDeed(const QString& column) {
     return QStringLiteral("c.") + column;
+}
+
+// A column of the agent's row, named m, and of the taxpayer's, named p.
+QString onAgent(const QString& column) {
+    return QStringLiteral("m.") + column;
+}
+QString onTaxpayer(const QString& column) {
+    return QStringLiteral("p.") + column;
 }
 
 // A column of the operation lines, named d.
@@ -75,62 +87,62 @@ QString onBlock(const QString& column) {
 
 // Type 1: the declaration heading (from the caller and SISTEMA; the month is MM).
 const Field kHeading[] = {
-    {"MaeAgente", R::Text, 0, "Agente"},
-    {"DecAno", R::Whole, 4, "Año"},
-    {"DecMes", R::Whole, 2, "Mes"},
-    {"DecSec", R::Whole, 1, "Secuencia"},
-    {"DecMontoDepositar", R::Hundredths, 10, "Monto a Depositar"},
+    {declaration::kAgent, R::Text, 0, "Agente"},
+    {declaration::kYear, R::Whole, 4, "Año"},
+    {declaration::kMonth, R::Whole, 2, "Mes"},
+    {declaration::kSequence, R::Whole, 1, "Secuencia"},
+    {declaration::kToDeposit, R::Hundredths, 10, "Monto a Depositar"},
     {db::system_table::field::kVersion, R::Hundredths, 10, "Versión"},
 };
 
 // Type 2: agent identity.
 const Field kAgentIdentity[] = {
-    {"m.MaeNombre", R::Text, 0, "Nombre"},
-    {"m.MaeCuit", R::Units, 11, "CUIT"},
-    {"m.MaeTit_ads", R::Text, 0, "Titular/Adscripto"},
-    {"m.MaeNroReg", R::Whole, 3, "Nro Registro"},
-    {"m.MaeDia", R::Whole, 2, "Día Vencimiento"},
-    {"m.MaeFecIni", R::Date, 0, "Fecha Inicio"},
-    {"m.MaeLet", R::Text, 0, "Letra Matrícula"},
-    {"m.MaeRec", R::Whole, 1, "Recaudación Matrícula"},
-    {"m.MaeReg", R::Whole, 6, "Nro Matrícula"},
+    {onAgent(agent_store::field::kName), R::Text, 0, "Nombre"},
+    {onAgent(agent_store::field::kCuit), R::Units, 11, "CUIT"},
+    {onAgent(agent_store::field::kHolderMark), R::Text, 0, "Titular/Adscripto"},
+    {onAgent(agent_store::field::kRegistry), R::Whole, 3, "Nro Registro"},
+    {onAgent(agent_store::field::kDueDay), R::Whole, 2, "Día Vencimiento"},
+    {onAgent(agent_store::field::kStartDate), R::Date, 0, "Fecha Inicio"},
+    {onAgent(agent_store::field::kLetter), R::Text, 0, "Letra Matrícula"},
+    {onAgent(agent_store::field::kCollection), R::Whole, 1, "Recaudación Matrícula"},
+    {onAgent(agent_store::field::kEnrolment), R::Whole, 6, "Nro Matrícula"},
 };
 
 // Type 3: agent address and the other notary of the register (flat, office, floor).
 const Field kAgentAddress[] = {
-    {"m.LocCod", R::Whole, 2, "Localidad"},
-    {"m.MaeCalle", R::Text, 0, "Calle"},
-    {"m.MaePuerta", R::Whole, 5, "Puerta"},
-    {"m.MaeDpto", R::Text, 0, "Departamento"},
-    {"m.MaeOfic", R::Text, 0, "Oficina"},
-    {"m.MaePiso", R::Text, 0, "Piso"},
-    {"m.MaeTipo", R::Text, 0, "Tipo"},
-    {"m.MaeTAgente", R::Text, 0, "Agente del Registro"},
-    {"m.MaeTCuit", R::Units, 11, "CUIT del Registro"},
-    {"m.MaeTNom", R::Text, 0, "Nombre del Registro"},
+    {onAgent(agent_store::field::kLocality), R::Whole, 2, "Localidad"},
+    {onAgent(agent_store::field::kStreet), R::Text, 0, "Calle"},
+    {onAgent(agent_store::field::kDoor), R::Whole, 5, "Puerta"},
+    {onAgent(agent_store::field::kFlat), R::Text, 0, "Departamento"},
+    {onAgent(agent_store::field::kOffice), R::Text, 0, "Oficina"},
+    {onAgent(agent_store::field::kFloor), R::Text, 0, "Piso"},
+    {onAgent(agent_store::field::kOtherRole), R::Text, 0, "Tipo"},
+    {onAgent(agent_store::field::kOtherAgent), R::Text, 0, "Agente del Registro"},
+    {onAgent(agent_store::field::kOtherCuit), R::Units, 11, "CUIT del Registro"},
+    {onAgent(agent_store::field::kOtherName), R::Text, 0, "Nombre del Registro"},
 };
 
 // Type 4: agent contact.
 const Field kAgentContact[] = {
-    {"m.MaeTel", R::Text, 0, "Teléfono"},
-    {"m.MaeMail", R::Text, 0, "Correo"},
+    {onAgent(agent_store::field::kPhone), R::Text, 0, "Teléfono"},
+    {onAgent(agent_store::field::kMail), R::Text, 0, "Correo"},
 };
 
 // Type 5: declaration totals, deeds, certificates, advance payments, due date, amounts.
 const Field kTotals[] = {
-    {"DecCantEsc", R::Whole, 6, "Cantidad Escrituras"},
-    {"DecCantEscAnu", R::Whole, 4, "Escrituras Anuladas"},
-    {"DecEscNroP", R::Whole, 6, "Primera Escritura"},
-    {"DecEscNroU", R::Whole, 6, "Última Escritura"},
-    {"DecConsEmitidas", R::Whole, 4, "Constancias Emitidas"},
-    {"DecConsAnuladas", R::Whole, 4, "Constancias Anuladas"},
-    {"DecNroConsP", R::Whole, 6, "Primera Constancia"},
-    {"DecNroConsU", R::Whole, 6, "Última Constancia"},
-    {"DecCantPagosAdelan", R::Whole, 4, "Cantidad Pagos Adelantados"},
-    {"DecPagosAdelan", R::Hundredths, 10, "Pagos Adelantados"},
-    {"DecFecVenc", R::Date, 0, "Vencimiento"},
-    {"DecTotalPercibido", R::Hundredths, 10, "Total Percibido"},
-    {"DecMontoDepositar", R::Hundredths, 10, "Monto a Depositar"},
+    {declaration::kDeeds, R::Whole, 6, "Cantidad Escrituras"},
+    {declaration::kAnnulledDeeds, R::Whole, 4, "Escrituras Anuladas"},
+    {declaration::kFirstDeed, R::Whole, 6, "Primera Escritura"},
+    {declaration::kLastDeed, R::Whole, 6, "Última Escritura"},
+    {declaration::kCertificates, R::Whole, 4, "Constancias Emitidas"},
+    {declaration::kAnnulledCertificates, R::Whole, 4, "Constancias Anuladas"},
+    {declaration::kFirstCertificate, R::Whole, 6, "Primera Constancia"},
+    {declaration::kLastCertificate, R::Whole, 6, "Última Constancia"},
+    {declaration::kPaidVouchers, R::Whole, 4, "Cantidad Pagos Adelantados"},
+    {declaration::kPaidInAdvance, R::Hundredths, 10, "Pagos Adelantados"},
+    {declaration::kDueDate, R::Date, 0, "Vencimiento"},
+    {declaration::kCollected, R::Hundredths, 10, "Total Percibido"},
+    {declaration::kToDeposit, R::Hundredths, 10, "Monto a Depositar"},
 };
 
 // The deed key at the head of types 6, 8 and 9 (the sequence is not written).
@@ -160,15 +172,15 @@ const Field kDeed[] = {
 
 // Type 7: the taxpayer and its locality (floor, flat, office).
 const Field kTaxpayer[] = {
-    {"p.PadronNro", R::Whole, 4, "Nro Contribuyente"},
-    {"p.PadronNomCont", R::Text, 0, "Nombre Contribuyente"},
-    {"p.PadronTipo", R::Whole, 1, "Tipo Documento"},
-    {"p.PadronCuitCont", R::Units, 11, "CUIT Contribuyente"},
-    {"p.PadronCalleCont", R::Text, 0, "Calle Contribuyente"},
-    {"p.PadronPuertaCont", R::Whole, 5, "Puerta Contribuyente"},
-    {"p.PadronPisoCont", R::Text, 0, "Piso Contribuyente"},
-    {"p.PadronDptoCont", R::Text, 0, "Departamento Contribuyente"},
-    {"p.PadronOficCont", R::Text, 0, "Oficina Contribuyente"},
+    {onTaxpayer(taxpayer_store::field::kNumber), R::Whole, 4, "Nro Contribuyente"},
+    {onTaxpayer(taxpayer_store::field::kName), R::Text, 0, "Nombre Contribuyente"},
+    {onTaxpayer(taxpayer_store::field::kType), R::Whole, 1, "Tipo Documento"},
+    {onTaxpayer(taxpayer_store::field::kCuit), R::Units, 11, "CUIT Contribuyente"},
+    {onTaxpayer(taxpayer_store::field::kStreet), R::Text, 0, "Calle Contribuyente"},
+    {onTaxpayer(taxpayer_store::field::kDoor), R::Whole, 5, "Puerta Contribuyente"},
+    {onTaxpayer(taxpayer_store::field::kFloor), R::Text, 0, "Piso Contribuyente"},
+    {onTaxpayer(taxpayer_store::field::kFlat), R::Text, 0, "Departamento Contribuyente"},
+    {onTaxpayer(taxpayer_store::field::kOffice), R::Text, 0, "Oficina Contribuyente"},
     {onLocality(reference::localities::field::kPostalCode), R::Text, 0, "Código Postal"},
     {onLocality(reference::localities::field::kName), R::Text, 0, "Localidad"},
 };
@@ -237,7 +249,7 @@ const Field kParcel[] = {
 
 // ---- Reading ---------------------------------------------------------------------------
 
-// The columns of the layouts for a SELECT: "m.\"MaeNombre\", ...".
+// The columns of the layouts for a SELECT, each name quoted after the alias of its table.
 QString columnList(std::initializer_list<Layout> layouts) {
     QStringList columns;
     for (const Layout& layout : layouts)
@@ -250,7 +262,7 @@ QString columnList(std::initializer_list<Layout> layouts) {
 
 // The PERCABE rows (c) of the declaration ?1..?4.
 const QString kDeclarationDeeds =
-    QStringLiteral(" WHERE c.MaeAgente = ?1 AND c.DecAno = ?2 AND c.DecMes = ?3 AND c.DecSec = ?4");
+    QStringLiteral(" WHERE ") + deed_store::declarationCondition(QStringLiteral("c"));
 // The deeds in IPERCABE1 order.
 const QString kDeedOrder =
     QStringLiteral(" ORDER BY ") + deed_store::keyOrder(QStringLiteral("c")) + QStringLiteral(", c.rowid");
@@ -525,9 +537,10 @@ private:
 
     // Types 2 to 4; an agent without a MAESTRO row gives them with empty values.
     bool agent(db::Database& d, db::Error& error) {
-        db::Statement st(
-            d, QStringLiteral("SELECT ") + columnList({kAgentIdentity, kAgentAddress, kAgentContact}) +
-                   QStringLiteral(" FROM MAESTRO m WHERE m.MaeAgente = ?1 ORDER BY rowid LIMIT 1"));
+        db::Statement st(d, QStringLiteral("SELECT ") +
+                                columnList({kAgentIdentity, kAgentAddress, kAgentContact}) +
+                                QStringLiteral(" FROM %1 m WHERE %2 = ?1 ORDER BY rowid LIMIT 1")
+                                    .arg(agent_store::kTable, onAgent(agent_store::field::kAgent)));
         st.bind(1, out_.agent);
         const bool found = st.next(); // no row: every field empty
         if (!st.ok()) {
@@ -548,8 +561,8 @@ private:
     // Type 5; a declaration whose row is gone is refused.
     bool totals(db::Database& d, const QVariantList& declaration, db::Error& error) {
         db::Statement st(d, QStringLiteral("SELECT ") + columnList({kTotals}) +
-                                QStringLiteral(" FROM DECLARA WHERE MaeAgente = ?1 AND DecAno = ?2 AND "
-                                               "DecMes = ?3 AND DecSec = ?4 LIMIT 1"));
+                                QStringLiteral(" FROM DECLARA WHERE ") + declarations::store::keyCondition() +
+                                QStringLiteral(" LIMIT 1"));
         st.bindAll(declaration);
         if (!st.next()) {
             if (!st.ok()) {
@@ -573,13 +586,15 @@ private:
     // The deeds in IPERCABE1 order, each with its header (type 6) and its taxpayer
     // (type 7) when PADRON has it.
     bool readDeeds(db::Database& d, const QVariantList& declaration, db::Error& error) {
-        db::Statement st(d, QStringLiteral("SELECT c.rowid, p.rowid, ") +
-                                columnList({kDeedKey, kDeed, kTaxpayer}) +
-                                QStringLiteral(" FROM PERCABE c LEFT JOIN PADRON p ON %1 <> 0 AND "
-                                               "p.PadronNro = %1 LEFT JOIN %2 l ON %3 = p.PadronLocCod")
-                                    .arg(onDeed(deed_store::field::kTaxpayer), reference::localities::kTable,
-                                         onLocality(reference::localities::field::kCode)) +
-                                kDeclarationDeeds + kDeedOrder);
+        db::Statement st(
+            d, QStringLiteral("SELECT c.rowid, p.rowid, ") + columnList({kDeedKey, kDeed, kTaxpayer}) +
+                   QStringLiteral(" FROM PERCABE c LEFT JOIN %2 p ON %1 <> 0 AND "
+                                  "%3 = %1 LEFT JOIN %5 l ON %6 = %4")
+                       .arg(onDeed(deed_store::field::kTaxpayer), taxpayer_store::kTable,
+                            onTaxpayer(taxpayer_store::field::kNumber),
+                            onTaxpayer(taxpayer_store::field::kLocality), reference::localities::kTable,
+                            onLocality(reference::localities::field::kCode)) +
+                   kDeclarationDeeds + kDeedOrder);
         st.bindAll(declaration);
         const int keyColumn = 2;
         const int deedColumn = keyColumn + int(std::size(kDeedKey));
@@ -704,33 +719,6 @@ private:
     QHash<qint64, std::size_t> deedAt_; // PERCABE rowid -> place in deeds_
 };
 
-const QString kArchivoOfDeclaration =
-    QStringLiteral(" FROM ARCHIVO WHERE MaeAgente = ?1 AND DecAno = ?2 AND DecMes = ?3 AND DecSec = ?4");
-
-// Replaces the declaration's rows of ARCHIVO with the prepared lines.
-bool storeLines(db::Database& d, const Preparation& p, db::Error& error) {
-    const QVariantList declaration{p.agent, p.year, p.month, p.sequence};
-    if (!d.exec(QStringLiteral("DELETE") + kArchivoOfDeclaration, declaration)) {
-        error = d.lastError();
-        return false;
-    }
-    db::Statement insert(d,
-                         QStringLiteral("INSERT INTO ARCHIVO (MaeAgente, DecAno, DecMes, DecSec, ArchivoNro, "
-                                        "ArchivoLin, ArchivoChar) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)"));
-    // The declaration's columns are bound once; each line binds its own three.
-    insert.bindAll(declaration);
-    qint64 number = 0;
-    for (const FileLine& line : p.lines) {
-        insert.bind(5, ++number).bind(6, line.type).bind(7, line.text);
-        if (!insert.exec()) {
-            error = insert.error();
-            return false;
-        }
-        insert.reset(db::Statement::Bindings::Keep);
-    }
-    return true;
-}
-
 // Writes the text at the end of `bytes` as Latin-1 when Windows-1252 writes it the same
 // way (they differ only where Latin-1 has the C1 controls, U+0080 to U+009F, and beyond
 // U+00FF); false, and `bytes` as it was, when it does not.
@@ -791,7 +779,8 @@ Preparation Prepare(const QString& agent, const qint16& year, const qint16& mont
             if (error) return DeedWriteState::from(error);
             return DeedWriteState{1, db::ErrEngine, p.refusal};
         }
-        if (!storeLines(d, p, error)) {
+        if (!declarations::store::replaceFileLines(d, {p.agent, p.year, p.month, p.sequence}, p.lines,
+                                                   error)) {
             const DeedWriteState failed = DeedWriteState::from(error);
             p.refusal = QStringLiteral("No se pudieron grabar las líneas del archivo: ") + failed.text;
             return failed;
@@ -821,20 +810,15 @@ Writing Write(const Preparation& prepared, const QString& folder) {
     }
 
     // The lines as stored, which must still be the prepared ones.
-    std::vector<FileLine> stored;
-    stored.reserve(prepared.lines.size());
-    {
-        db::Statement st(deed_store::database(), QStringLiteral("SELECT ArchivoLin, ArchivoChar") +
-                                                     kArchivoOfDeclaration +
-                                                     QStringLiteral(" ORDER BY ArchivoNro"));
-        st.bindAll({prepared.agent, prepared.year, prepared.month, prepared.sequence});
-        while (st.next())
-            stored.push_back({int(st.int64(0)), st.text(1)});
-        if (!st.ok()) {
-            w.message = QStringLiteral("No se pudieron leer las líneas del archivo: ") + st.error().text;
-            return w;
-        }
+    db::Error error;
+    const auto read = declarations::store::readFileLines(
+        deed_store::database(), {prepared.agent, prepared.year, prepared.month, prepared.sequence},
+        prepared.lines.size(), error);
+    if (!read) {
+        w.message = QStringLiteral("No se pudieron leer las líneas del archivo: ") + error.text;
+        return w;
     }
+    const std::vector<FileLine>& stored = *read;
     if (stored != prepared.lines) {
         w.message =
             QStringLiteral("Otra generación de esta Declaración Jurada reemplazó las líneas del archivo "

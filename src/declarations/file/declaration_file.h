@@ -30,6 +30,7 @@
 // whose code no line of the deed carries is not written and is named in the warnings.
 
 #include "core/money.h"
+#include "declarations/declaration_store.h"
 
 #include <QString>
 #include <QStringList>
@@ -48,7 +49,7 @@ inline const QString kInitialFolder = QStringLiteral("C:\\NOVAL");
 struct FieldOverflow {
     QString owner;      // "Escritura A-12-2023-0", "Agente S-0001", "Declaración 2023/05-0"
     int recordType = 0; // 1 to 11
-    QString field;      // the caption and the column: "Nro Registro (MaeNroReg)"
+    QString field;      // the caption and the column: Nro Registro (MaeNroReg)
     QString value;      // the value as held: "1234567"
     QString written;    // what the field carries, blanks included: "123457"
 
@@ -58,11 +59,7 @@ struct FieldOverflow {
 };
 
 // One line of the file: its record type and its fields joined by "|".
-struct FileLine {
-    int type = 0;
-    QString text;
-    friend bool operator==(const FileLine&, const FileLine&) = default;
-};
+using FileLine = declarations::store::FileLine;
 
 struct Preparation {
     QString agent;

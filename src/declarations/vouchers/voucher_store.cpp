@@ -1,21 +1,14 @@
 #include "declarations/vouchers/voucher_store.h"
 
-#include "data/cursor.h"
+#include "agents/agent_store.h"
 #include "deeds/deed_store.h"
 
 namespace vouchers {
 
 std::optional<qint32> nextNumber(db::Database& d, const QString& agent, db::Error& error) {
-    db::Cursor master(d, QStringLiteral("MAESTRO"), QStringLiteral("IMAESTRO"));
-    if (!master.isOpen()) {
-        error = master.error();
-        return std::nullopt;
-    }
-    const qint32 floor = master.find({agent}) ? master.int16(QStringLiteral("MaeBolPago")) : 0;
-    if (master.error()) {
-        error = master.error();
-        return std::nullopt;
-    }
+    const auto stored = agent_store::readAgent(d, agent, error);
+    if (error) return std::nullopt;
+    const qint32 floor = stored ? stored->maeBolPago : 0;
     const auto highest = deed_store::highestVoucher(d, agent, error);
     if (!highest) return std::nullopt;
     return qMax(floor, *highest) + 1;

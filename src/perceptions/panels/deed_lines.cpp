@@ -29,9 +29,18 @@ const RowColumns<LineRow>& lineColumns() {
     namespace line = line_store::field;
     static const RowColumns<LineRow> table{
         column(&R::MaeAgente, field::kAgent, "Agente", twips(2064)).length(10).upperCase().hidden(),
-        column(&R::DecAno, "DecAno", "Año DDJJ", twips(1746)).length(4).picture(kYear).hidden(),
-        column(&R::DecMes, "DecMes", "Mes DDJJ", twips(1773)).length(2).picture("#0;-0").hidden(),
-        column(&R::DecSec, "DecSec", "Secuencia DDJJ", twips(2752)).length(1).picture("0").hidden(),
+        column(&R::DecAno, field::kDeclarationYear, "Año DDJJ", twips(1746))
+            .length(4)
+            .picture(kYear)
+            .hidden(),
+        column(&R::DecMes, field::kDeclarationMonth, "Mes DDJJ", twips(1773))
+            .length(2)
+            .picture("#0;-0")
+            .hidden(),
+        column(&R::DecSec, field::kDeclarationSeq, "Secuencia DDJJ", twips(2752))
+            .length(1)
+            .picture("0")
+            .hidden(),
         column(&R::PCabEsAno, field::kYear, "Año Escritura", twips(2275)).length(4).picture(kYear).hidden(),
         column(&R::PCabEsBis, field::kBis, "Bis", twips(767)).length(3).picture("##0;-#0").hidden(),
         column(&R::PCabEsNro, field::kNumber, "Nro Escritura", twips(2223)).length(6).picture(kLong).hidden(),

@@ -1,6 +1,7 @@
 #include "perceptions/panels/deed_panel.h"
 
 #include "agents/taxpayer_record.h"
+#include "agents/taxpayer_store.h"
 #include "core/dates.h"
 #include "core/messages.h"
 #include "core/numbers.h"
@@ -145,7 +146,7 @@ ControlTable controls(Variant v) {
             .font(courier)
             .tab(12)
             .field(4)
-            .listFrom("PADRON", "PadronNro", "PadronNomCont"),
+            .listFrom(taxpayer_store::kTable, taxpayer_store::field::kNumber, taxpayer_store::field::kName),
         field(kTaxpayerName, {3405 + dx, 5430, 4350, 315})
             .readOnly()
             .maxLength(40)

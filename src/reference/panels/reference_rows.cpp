@@ -1,5 +1,7 @@
 #include "reference/panels/reference_rows.h"
 
+#include "agents/agent_store.h"
+
 namespace reference {
 
 const RowColumns<HolidayRow>& holidayColumns() {
@@ -13,10 +15,11 @@ const RowColumns<HolidayRow>& holidayColumns() {
 
 const RowColumns<AgentRow>& agentColumns() {
     using R = AgentRow;
+    using namespace agent_store;
     static const RowColumns<AgentRow> table{
-        column(&R::name, "MaeNombre", "Nombre", 4095).length(40).trimmed(),
-        column(&R::agent, "MaeAgente", "Agente", 1170).length(10).hidden(),
-        column(&R::dueDay, "MaeDia", "Dia Venc", 930).length(2).picture(kMonthPicture).hidden(),
+        column(&R::name, field::kName, "Nombre", 4095).length(40).trimmed(),
+        column(&R::agent, field::kAgent, "Agente", 1170).length(10).hidden(),
+        column(&R::dueDay, field::kDueDay, "Dia Venc", 930).length(2).picture(kMonthPicture).hidden(),
     };
     return table;
 }

@@ -1,5 +1,6 @@
 #include "reference/panels/wvencimientos.h"
 
+#include "agents/agent_store.h"
 #include "reference/due_date_import.h"
 #include "reference/panels/entry_fields.h"
 #include "reference/panels/tvenagente.h"
@@ -88,7 +89,8 @@ WVENCIMIENTOS::WVENCIMIENTOS()
     agents_ = std::make_unique<AgentList>(
         *this, ListSetup<AgentRow>{.grid = kAgentsGrid,
                                    .columns = reference::agentColumns(),
-                                   .walk = CursorWalk<AgentRow>{.table = "MAESTRO", .index = "IMAESTRO"},
+                                   .walk = CursorWalk<AgentRow>{.table = agent_store::kTable,
+                                                                .index = agent_store::kKeyIndex},
                                    .paged = true});
     dueDates_ = std::make_unique<DueDateList>(
         *this,
