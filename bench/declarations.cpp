@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
     std::printf("fill %d months of %d deeds: %lld ms\n", months, deeds, qint64(t.restart()));
 
     for (int i = 0; i < calls; ++i)
-        PACTUALDECLARA_MOD::Execute(kAgent, 2023, 6, 0);
+        PACTUALDECLARA_MOD::Execute({kAgent, 2023, 6, 0});
     std::printf("%d recomputations of a month of %d deeds: %lld ms\n", calls, deeds, qint64(t.restart()));
 
     for (int i = 0; i < calls; ++i)

@@ -23,17 +23,17 @@ const std::array<FieldInfo, kFieldCount>& fields() {
         auto number = [](const QString& name, int digits, int decimals = 0) {
             return FieldInfo{name, 0, digits, decimals};
         };
-        f[i++] = number(QStringLiteral("OperaNro"), 4);
-        f[i++] = {QStringLiteral("OperaConcepto"), 40};
-        f[i++] = {QStringLiteral("OperaDescrip"), 100};
-        f[i++] = {QStringLiteral("OperaNorma1"), 50};
-        f[i++] = {QStringLiteral("OperaNorma2"), 65};
-        f[i++] = {QStringLiteral("OperaCalculo"), 200};
-        f[i++] = number(QStringLiteral("OperaBaseImp"), 7, 2);
-        f[i++] = number(QStringLiteral("OperaTipo"), 1);
-        f[i++] = number(QStringLiteral("OperaAlic"), 6, 4);
-        f[i++] = number(QStringLiteral("OperaMinimo"), 7, 2);
-        f[i++] = number(QStringLiteral("OperaImpFijo"), 7, 2);
+        f[i++] = number(field::kCode, 4);
+        f[i++] = {field::kConcept, 40};
+        f[i++] = {field::kDescription, 100};
+        f[i++] = {field::kNorm1, 50};
+        f[i++] = {field::kNorm2, 65};
+        f[i++] = {field::kCalculation, 200};
+        f[i++] = number(field::kBaseShare, 7, 2);
+        f[i++] = number(field::kType, 1);
+        f[i++] = number(field::kAliquot, 6, 4);
+        f[i++] = number(field::kMinimum, 7, 2);
+        f[i++] = number(field::kFixedAmount, 7, 2);
         for (int y = kFirstYear; y <= kLastYear; ++y) {
             // The amounts grew from 2019 on; the aliquot of 2023 has four decimals.
             const int amountDigits = y >= 2019 ? 10 : 7;
@@ -41,7 +41,7 @@ const std::array<FieldInfo, kFieldCount>& fields() {
             f[i++] = number(minimumColumn(y), amountDigits, 2);
             f[i++] = number(fixedAmountColumn(y), amountDigits, 2);
         }
-        f[i++] = number(QStringLiteral("OperaInmue"), 1);
+        f[i++] = number(field::kRealEstate, 1);
         return f;
     }();
     return list;

@@ -25,14 +25,14 @@ struct CoreTable {
 const std::vector<CoreTable>& coreTables() {
     using namespace deed_fields;
     static const std::vector<CoreTable> tables{
-        {QStringLiteral("SISTEMA"),
-         {QStringLiteral("SistemaNro"), QStringLiteral("SistemaVs"), QStringLiteral("SistemaFecAct"),
-          QStringLiteral("SistemaDescrip")}},
+        {system_table::kTable,
+         {system_table::field::kNumber, system_table::field::kVersion, system_table::field::kUpdatedOn,
+          system_table::field::kDescription}},
         {QStringLiteral("MAESTRO"), {kAgent}},
         {QStringLiteral("DECLARA"),
-         {kAgent, QStringLiteral("DecAno"), QStringLiteral("DecMes"), QStringLiteral("DecSec")}},
+         {kAgent, declaration_fields::kYear, declaration_fields::kMonth, declaration_fields::kSequence}},
         {QStringLiteral("PERCABE"), {kAgent, kProtocol, kNumber, kYear, kBis}},
-        {QStringLiteral("PERDETA"), {QStringLiteral("PDetNro"), kAgent, kProtocol, kNumber, kYear, kBis}},
+        {QStringLiteral("PERDETA"), {line_fields::kNumber, kAgent, kProtocol, kNumber, kYear, kBis}},
     };
     return tables;
 }

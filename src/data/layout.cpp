@@ -1,6 +1,7 @@
 #include "data/layout.h"
 
 #include "data/database.h"
+#include "data/layout_keys.h"
 #include "data/table_keys.h"
 
 namespace db {
@@ -270,6 +271,23 @@ QString createIndexSql(const QString& table, const IndexDef& i) {
     return QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
         .arg(i.unique ? QStringLiteral("UNIQUE ") : QString(), quoteName(i.name), quoteName(table),
              cols.join(QStringLiteral(", ")));
+}
+
+std::vector<FieldGroup> appendedFieldGroups() {
+    std::vector<FieldGroup> g;
+    for (int y = 2015; y <= 2023; ++y) {
+        QStringList f{QStringLiteral("OPERAALIC%1").arg(y), QStringLiteral("OPERAMIN%1").arg(y),
+                      QStringLiteral("OPERAFIJO%1").arg(y)};
+        if (y == 2017) f << QStringLiteral("OPERAINMUE");
+        g.push_back({"OPERA", f});
+    }
+    g.push_back({"PERDETA", {QStringLiteral("PDETOPERACALC")}});
+    g.push_back({"PERDETA", {QStringLiteral("PDetExCuil")}});
+    g.push_back({"MAESTRO", {agent_fields::kDeedNumberB}});
+    g.push_back({"MAESTRO", {agent_fields::kDeedYearB}});
+    for (const char* t : {"PERCABE", "PERDETA", "CONSTANCIA"})
+        g.push_back({t, {QStringLiteral("PCABESSEC")}, true});
+    return g;
 }
 
 } // namespace db

@@ -63,4 +63,13 @@ QString createIndexSql(const QString& table, const IndexDef& i);
 // The empty value of a kind as stored: 0, '' or '0100-01-01'.
 QString emptyLiteral(FieldKind kind);
 
+// Groups of fields that earlier layouts lacked and the upgrade appends together: the
+// group is present when its first field is.
+struct FieldGroup {
+    const char* table;
+    QStringList fields;
+    bool zeroDefault = false; // the sequence field: default 0, every existing row 0
+};
+std::vector<FieldGroup> appendedFieldGroups();
+
 } // namespace db

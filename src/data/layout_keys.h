@@ -31,3 +31,32 @@ inline const QString kSequence = QStringLiteral("PCabEsSec");
 inline const QString kTaxpayer = QStringLiteral("PCabPadNro");
 
 } // namespace db::deed_fields
+
+namespace db::line_fields {
+
+// The number of an operation line within its deed (PERDETA), the first column of its key.
+// The line store names the rest of its columns.
+inline const QString kNumber = QStringLiteral("PDetNro");
+
+} // namespace db::line_fields
+
+namespace db::parcel_fields {
+
+// The parcel block (PERPADRON, PERPADRON1) and parcel line (PERPADRON1) numbers, which key
+// the parcel tables after or beside the deed key. The parcel store names the rest of their
+// columns.
+inline const QString kBlock = QStringLiteral("PPadNro");
+inline const QString kLine = QStringLiteral("PPadLin");
+
+} // namespace db::parcel_fields
+
+namespace db::declaration_fields {
+
+// The declaration's period and sequence after the agent, which DECLARA, the lines of its
+// file (ARCHIVO) and the deed headers entered in it (PERCABE) carry under these names. The
+// declarations' store names the rest of DECLARA's and ARCHIVO's columns.
+inline const QString kYear = QStringLiteral("DecAno");
+inline const QString kMonth = QStringLiteral("DecMes");
+inline const QString kSequence = QStringLiteral("DecSec");
+
+} // namespace db::declaration_fields

@@ -36,30 +36,6 @@ State& state() {
     return s;
 }
 
-// Groups of fields appended together: the group is present when its first field is.
-struct FieldGroup {
-    const char* table;
-    QStringList fields;
-    bool zeroDefault = false; // the sequence field: default 0, every existing row 0
-};
-
-std::vector<FieldGroup> fieldGroups() {
-    std::vector<FieldGroup> g;
-    for (int y = 2015; y <= 2023; ++y) {
-        QStringList f{QStringLiteral("OPERAALIC%1").arg(y), QStringLiteral("OPERAMIN%1").arg(y),
-                      QStringLiteral("OPERAFIJO%1").arg(y)};
-        if (y == 2017) f << QStringLiteral("OPERAINMUE");
-        g.push_back({"OPERA", f});
-    }
-    g.push_back({"PERDETA", {QStringLiteral("PDETOPERACALC")}});
-    g.push_back({"PERDETA", {QStringLiteral("PDetExCuil")}});
-    g.push_back({"MAESTRO", {db::agent_fields::kDeedNumberB}});
-    g.push_back({"MAESTRO", {db::agent_fields::kDeedYearB}});
-    for (const char* t : {"PERCABE", "PERDETA", "CONSTANCIA"})
-        g.push_back({t, {QStringLiteral("PCABESSEC")}, true});
-    return g;
-}
-
 // The keys that must match their definitions, in the order they are checked.
 const char* const kRebuiltKeys[][2] = {
     {"PERCABE", "IPERCABE"},    {"PERDETA", "IPERDETA"},    {"CONSTANCIA", "ICONSTANCIA1"},
@@ -82,7 +58,7 @@ QString storedName(db::Database& db, const QString& table) {
     return QString();
 }
 
-void appendFields(db::Database& db, const QString& table, const FieldGroup& g, Pass& pass) {
+void appendFields(db::Database& db, const QString& table, const db::FieldGroup& g, Pass& pass) {
     if (db.hasColumn(table, g.fields.first()) || !pass.act()) return;
     db::Transaction tx(db);
     bool ok = tx.ok();
@@ -209,7 +185,7 @@ void runSteps(db::Database& db, Pass& pass) {
             !db.indexes(table).contains(QStringLiteral("IOPER1"), Qt::CaseInsensitive))
             createMissingIndex(
                 db, table, *db::findTable(QStringLiteral("OPERA"))->index(QStringLiteral("IOPER1")), pass);
-        for (const FieldGroup& g : fieldGroups())
+        for (const db::FieldGroup& g : db::appendedFieldGroups())
             if (upper == QLatin1String(g.table)) appendFields(db, table, g, pass);
     }
 

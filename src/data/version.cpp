@@ -14,29 +14,39 @@ QString versionDescription() {
 }
 
 VersionRow readVersion(Database& db) {
+    using namespace system_table;
     VersionRow out;
-    Cursor c(db, QStringLiteral("SISTEMA"), QStringLiteral("ISISTEMA"));
+    Cursor c(db, kTable, kIndex);
     for (c.seek(QStringLiteral(">="), {0}); c.hasRow(); c.moveNext()) {
-        if (c.int16(QStringLiteral("SistemaNro")) <= 0) continue;
-        out.nro = c.int16(QStringLiteral("SistemaNro"));
-        out.vs = c.money(QStringLiteral("SistemaVs"));
-        out.fecAct = c.date(QStringLiteral("SistemaFecAct"));
-        out.descrip = c.text(QStringLiteral("SistemaDescrip"));
+        if (c.int16(field::kNumber) <= 0) continue;
+        out.nro = c.int16(field::kNumber);
+        out.vs = c.money(field::kVersion);
+        out.fecAct = c.date(field::kUpdatedOn);
+        out.descrip = c.text(field::kDescription);
     }
     return out;
 }
 
+const QString& lastVersionQuery() {
+    using namespace system_table;
+    static const QString sql =
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 > 0 ORDER BY %3 DESC, rowid DESC LIMIT 1")
+            .arg(field::kVersion, kTable, field::kNumber);
+    return sql;
+}
+
 Error insertVersionRow(Database& db) {
-    Cursor c(db, QStringLiteral("SISTEMA"), QStringLiteral("ISISTEMA"));
+    using namespace system_table;
+    Cursor c(db, kTable, kIndex);
     if (!c.isOpen()) return c.error();
     // Row 11 is there after the first start: found by reading, so a start never waits on
     // another user's write lock for an insert that cannot succeed.
     if (c.find({int(kVersionRowNumber)})) return makeError(ErrDuplicateKey);
     c.addNew();
-    c.set(QStringLiteral("SistemaNro"), int(kVersionRowNumber));
-    c.set(QStringLiteral("SistemaVs"), versionNumber());
-    c.set(QStringLiteral("SistemaFecAct"), QzDate::fromQDate(Clock::today()));
-    c.set(QStringLiteral("SistemaDescrip"), versionDescription());
+    c.set(field::kNumber, int(kVersionRowNumber));
+    c.set(field::kVersion, versionNumber());
+    c.set(field::kUpdatedOn, QzDate::fromQDate(Clock::today()));
+    c.set(field::kDescription, versionDescription());
     c.update();
     return c.error();
 }

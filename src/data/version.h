@@ -11,6 +11,17 @@
 
 namespace db {
 
+namespace system_table {
+inline const QString kTable = QStringLiteral("SISTEMA");
+inline const QString kIndex = QStringLiteral("ISISTEMA"); // the row number, unique
+namespace field {
+inline const QString kNumber = QStringLiteral("SistemaNro");
+inline const QString kVersion = QStringLiteral("SistemaVs");
+inline const QString kUpdatedOn = QStringLiteral("SistemaFecAct");
+inline const QString kDescription = QStringLiteral("SistemaDescrip");
+} // namespace field
+} // namespace system_table
+
 // The version row of this program.
 inline constexpr int16_t kVersionRowNumber = 11;
 Money versionNumber();        // 1.10
@@ -26,6 +37,9 @@ struct VersionRow {
 // The last row, in ISISTEMA order, whose SistemaNro is above 0; with none, number 0,
 // version 0, the empty date and an empty description.
 VersionRow readVersion(Database& db);
+
+// The statement of the version (SistemaVs) of that row: one row, or none.
+const QString& lastVersionQuery();
 
 // Inserts row 11 stamped with today's date (Clock). When the row exists the table is
 // left as it was and the error is 3022 "Ya existe el registro".

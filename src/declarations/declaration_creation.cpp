@@ -19,22 +19,6 @@ db::WriteState sequenceTaken(qint16 year, qint16 month) {
 
 } // namespace declarations
 
-namespace {
-
-// Starts the new DECLARA row of the key with its period text, number and due date.
-void addDeclaration(db::Cursor& row, const DeclarationKey& key, const QzDate& dueDate) {
-    row.addNew();
-    row.set(QStringLiteral("MaeAgente"), key.agent);
-    row.set(QStringLiteral("DecAno"), int(key.year));
-    row.set(QStringLiteral("DecMes"), int(key.month));
-    row.set(QStringLiteral("DecSec"), int(key.sequence));
-    row.set(QStringLiteral("DecPeriodo"), declarations::periodText(key.year, key.month, key.sequence));
-    row.set(QStringLiteral("DecPeriNro"), int(declarations::periodNumber(key.year, key.month, key.sequence)));
-    row.set(QStringLiteral("DecFecVenc"), dueDate);
-}
-
-} // namespace
-
 namespace PVALIDAPERIODO_MOD {
 
 bool Execute(const QString& agent, const qint16& year, const qint16& month, const qint16& sequence,
@@ -84,7 +68,7 @@ db::WriteState Execute(const QString& agent, const qint16& year, const qint16& m
         if (!row.isOpen()) return db::WriteState::from(row.error());
         if (row.find(key.values())) return declarations::sequenceTaken(year, month);
         if (row.error()) return db::WriteState::from(row.error());
-        addDeclaration(row, key, dueDate);
+        declarations::store::addDeclaration(row, key, dueDate);
         row.update();
         return db::WriteState::from(row.error());
     });
@@ -112,15 +96,9 @@ db::WriteState Execute(const QString& agent, const qint16& year, const qint16& m
 
         DeclarationCursor row(d);
         if (!row.isOpen()) return db::WriteState::from(row.error());
-        addDeclaration(row, key, dueDate);
-        row.set(QStringLiteral("DecPresentada"), 0);
-        for (const char* count :
-             {"DecCantEsc", "DecCantEscAnu", "DecConsEmitidas", "DecConsAnuladas", "DecCantPagosAdelan",
-              "DecEscNroP", "DecEscNroU", "DecNroConsP", "DecNroConsU"})
-            row.set(QString::fromLatin1(count), 0);
-        for (const char* amount :
-             {"DecTotalPercibido", "DecPagosAdelan", "DecMontoPagado", "DecMontoDepositar"})
-            row.set(QString::fromLatin1(amount), Money());
+        declarations::store::addDeclaration(row, key, dueDate);
+        declarations::store::setPresented(row, false);
+        declarations::store::setTotals(row, {});
         if (!row.update()) return db::WriteState::from(row.error());
 
         return db::WriteState::from(deed_store::copyToSequence(d, {agent, year, month, previous}, sequence));

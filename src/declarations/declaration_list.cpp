@@ -3,6 +3,7 @@
 #include "core/messages.h"
 #include "data/app_database.h"
 #include "declarations/declaration_procedures.h"
+#include "declarations/declaration_store.h"
 #include "declarations/declaration_totals.h"
 #include "deeds/deed_key.h"
 
@@ -15,15 +16,6 @@ const QString kUnpaidVouchersQuestion = QStringLiteral(
     "en la Declaración Jurada!. Continúa Generando?");
 
 namespace {
-
-// ?1 the agent, ?2 and ?3 the first and last year listed, ?4 1 when the filter lists
-// anything. The engine reads the agent's declarations of those years only, by IDECLARA.
-const QString kListSql = QStringLiteral(
-    "SELECT MaeAgente, DecAno, DecMes, DecSec, DecPresentada, DecTotalPercibido, DecPagosAdelan, "
-    "DecMontoPagado, DecMontoDepositar, DecCantEsc, DecCantEscAnu, DecConsEmitidas, DecConsAnuladas, "
-    "DecCantPagosAdelan, DecEscNroP, DecEscNroU, DecNroConsP, DecNroConsU FROM DECLARA "
-    "WHERE ?4 = 1 AND MaeAgente = ?1 AND DecAno BETWEEN ?2 AND ?3 ORDER BY MaeAgente, DecAno, DecMes, "
-    "DecSec");
 
 DeclarationRow readRow(const db::Statement& st, qint32 line) {
     int c = 0;
@@ -59,8 +51,7 @@ void notAvailable() {
 
 // Recomputes the row's declaration; false when that failed (told).
 bool recompute(const DeclarationRow& row, PACTUALDECLARA_MOD::Outcome* outcome = nullptr) {
-    const PACTUALDECLARA_MOD::Outcome done =
-        PACTUALDECLARA_MOD::Execute(row.agent, row.year, row.month, row.sequence);
+    const PACTUALDECLARA_MOD::Outcome done = PACTUALDECLARA_MOD::Execute(row.key());
     db::reportWriteFailure(done.state);
     if (outcome) *outcome = done;
     return done.state.ok();
@@ -81,7 +72,7 @@ void Counters::count(const DeclarationRow& row) {
 }
 
 const QString& listSql() {
-    return kListSql;
+    return declarations::store::listQuery();
 }
 
 QVariantList listParameters(const Filter& filter) {
@@ -99,7 +90,7 @@ void completeRow(DeclarationRow& row, qint32 line) {
 
 std::optional<Listing> load(const Filter& filter, db::Error* error) {
     Listing listing;
-    db::Statement st(db::appDb(), kListSql);
+    db::Statement st(db::appDb(), declarations::store::listQuery());
     st.bindAll(listParameters(filter));
     while (st.next()) {
         listing.rows.push_back(readRow(st, qint32(listing.rows.size())));
@@ -149,7 +140,7 @@ After deleteDeclaration(const DeclarationRow* row) {
     }
     if (!Msg::askYesNo(QStringLiteral("Esta por Eliminar una DDJJ si no tiene Operaciones. Confirma?")))
         return After::Nothing;
-    PELIMINADDJJ_MOD::Execute(row->agent, row->year, row->month, row->sequence);
+    PELIMINADDJJ_MOD::Execute(row->key());
     return After::FromTop;
 }
 
@@ -187,7 +178,7 @@ After generate(const DeclarationRow* row, const OpenPresentation& open) {
 
 After cellClicked(const DeclarationRow* row, int column) {
     if (!row || column != kPresentedColumn) return After::Nothing;
-    db::reportWriteFailure(PMARCAPRESEN_MOD::Execute(row->agent, row->year, row->month, row->sequence));
+    db::reportWriteFailure(PMARCAPRESEN_MOD::Execute(row->key()));
     return After::KeepPlace;
 }
 

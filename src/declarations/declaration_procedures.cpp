@@ -11,16 +11,13 @@ using declarations::store::DeclarationCursor;
 
 namespace PMARCAPRESEN_MOD {
 
-db::WriteState Execute(const QString& agent, const qint16& year, const qint16& month,
-                       const qint16& sequence) {
-    const DeclarationKey key{agent, year, month, sequence};
+db::WriteState Execute(const DeclarationKey& key) {
     return db::runWriteStep([&](db::Database& d) {
         DeclarationCursor row(d);
         if (!row.isOpen()) return db::WriteState::from(row.error());
         if (!row.find(key.values())) return db::WriteState::from(row.error());
         if (!row.edit()) return db::WriteState::from(row.error());
-        const bool presented = row.int16(QStringLiteral("DecPresentada")) == 1;
-        row.set(QStringLiteral("DecPresentada"), presented ? 0 : 1);
+        declarations::store::setPresented(row, !declarations::store::isPresented(row));
         row.update();
         return db::WriteState::from(row.error());
     });
@@ -34,8 +31,7 @@ QString notFoundMessage() {
     return QStringLiteral("La Declaración Jurada ya no existe. No fue Eliminada!");
 }
 
-Outcome Execute(const QString& agent, const qint16& year, const qint16& month, const qint16& sequence) {
-    const DeclarationKey key{agent, year, month, sequence};
+Outcome Execute(const DeclarationKey& key) {
     Outcome out;
     out.state = db::runWriteStep([&](db::Database& d) {
         db::Error error;

@@ -15,7 +15,7 @@ namespace PMARCAPRESEN_MOD {
 // Toggles DecPresentada: 0 when it was 1, 1 for any other value, in one write
 // transaction. A declaration that does not exist changes nothing and is no failure.
 // Shows no message: the caller tells a failure (db::reportWriteFailure).
-db::WriteState Execute(const QString& agent, const qint16& year, const qint16& month, const qint16& sequence);
+db::WriteState Execute(const declarations::DeclarationKey& key);
 
 } // namespace PMARCAPRESEN_MOD
 
@@ -38,7 +38,7 @@ struct Outcome {
 // meanwhile either is counted or waits until the declaration is gone. Tells the
 // outcome in an information box ("Eliminada!" only when the row was deleted); a
 // failure goes to the error mapper.
-Outcome Execute(const QString& agent, const qint16& year, const qint16& month, const qint16& sequence);
+Outcome Execute(const declarations::DeclarationKey& key);
 
 // The message of a declaration that no longer exists.
 QString notFoundMessage();

@@ -8,27 +8,7 @@
 
 namespace PACTUALDECLARA_MOD {
 
-namespace {
-
 using declarations::DeclarationKey;
-
-void store(db::Cursor& row, const Totals& t) {
-    row.set(QStringLiteral("DecCantEsc"), int(t.deeds));
-    row.set(QStringLiteral("DecCantEscAnu"), int(t.annulledDeeds));
-    row.set(QStringLiteral("DecCantPagosAdelan"), int(t.paidVouchers));
-    row.set(QStringLiteral("DecConsEmitidas"), int(t.certificates));
-    row.set(QStringLiteral("DecEscNroP"), int(t.firstDeed));
-    row.set(QStringLiteral("DecEscNroU"), int(t.lastDeed));
-    row.set(QStringLiteral("DecMontoDepositar"), t.toDeposit);
-    row.set(QStringLiteral("DecMontoPagado"), t.paid);
-    row.set(QStringLiteral("DecNroConsP"), int(t.firstCertificate));
-    row.set(QStringLiteral("DecNroConsU"), int(t.lastCertificate));
-    row.set(QStringLiteral("DecPagosAdelan"), t.paidInAdvance);
-    row.set(QStringLiteral("DecTotalPercibido"), t.collected);
-    row.set(QStringLiteral("DecConsAnuladas"), int(t.annulledCertificates));
-}
-
-} // namespace
 
 QString progressText(qint32 deedNumber) {
     return QStringLiteral("Nro:") + qz_stdfu_mod::Str(int(deedNumber), 6, 0);
@@ -79,8 +59,7 @@ std::optional<Totals> compute(db::Database& d, const DeclarationKey& key, db::Er
     return t;
 }
 
-Outcome Execute(const QString& agent, const qint16& year, const qint16& month, const qint16& sequence) {
-    const DeclarationKey key{agent, year, month, sequence};
+Outcome Execute(const DeclarationKey& key) {
     Outcome out;
     out.state = db::runWriteStep([&](db::Database& d) {
         declarations::store::DeclarationCursor row(d);
@@ -90,7 +69,7 @@ Outcome Execute(const QString& agent, const qint16& year, const qint16& month, c
         const auto totals = compute(d, key, error);
         if (!totals) return db::WriteState::from(error);
         if (!row.edit()) return db::WriteState::from(row.error());
-        store(row, *totals);
+        declarations::store::setTotals(row, *totals);
         if (!row.update()) return db::WriteState::from(row.error());
         out.stored = true;
         out.totals = *totals;

@@ -5,6 +5,7 @@
 #include "core/money.h"
 #include "data/write_step.h"
 #include "declarations/declaration_key.h"
+#include "declarations/declaration_store.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -12,23 +13,8 @@
 
 namespace PACTUALDECLARA_MOD {
 
-struct Totals {
-    qint32 deeds = 0;                // DecCantEsc: every deed, annulled ones included
-    qint32 annulledDeeds = 0;        // DecCantEscAnu: PCabAnula "S"
-    qint32 paidVouchers = 0;         // DecCantPagosAdelan: deeds whose voucher has a payment date
-    qint32 certificates = 0;         // DecConsEmitidas: deeds with a certificate number above 0
-    qint32 annulledCertificates = 0; // DecConsAnuladas: of those, certificates annulled in CONSTANCIA
-    Money collected{};               // DecTotalPercibido: the totals of the live deeds
-    Money paidInAdvance{};           // DecPagosAdelan: the totals of the deeds with a paid voucher
-    Money toDeposit{};               // DecMontoDepositar: collected less paid in advance
-    Money paid{};                    // DecMontoPagado: always 0
-    qint32 firstCertificate = 0;     // DecNroConsP: the lowest certificate number, 0 when none
-    qint32 lastCertificate = 0;      // DecNroConsU: the highest
-    qint32 firstDeed = 0;            // DecEscNroP: the number of the first deed in IPERCABE order
-    qint32 lastDeed = 0;             // DecEscNroU: the number of the last one
-
-    friend bool operator==(const Totals&, const Totals&) = default;
-};
+// The thirteen totals stored in a declaration's row.
+using Totals = declarations::store::DeclarationTotals;
 
 struct Outcome {
     db::WriteState state; // a failed read or write: nothing was stored
@@ -41,7 +27,7 @@ struct Outcome {
 // write transaction (the row cannot change under the computation, nor can a deed be
 // stored meanwhile). A declaration that does not exist changes nothing and is no
 // failure. Shows no message: the caller tells a failure (db::reportWriteFailure).
-Outcome Execute(const QString& agent, const qint16& year, const qint16& month, const qint16& sequence);
+Outcome Execute(const declarations::DeclarationKey& key);
 
 // The totals of the declaration's deeds as they stand; nothing, with `error` set, when
 // the deeds cannot be read.

@@ -1,21 +1,19 @@
 #include "deeds/deed_annulment.h"
 
+#include "deeds/certificate_store.h"
 #include "deeds/deed_store.h"
+#include "deeds/line_store.h"
 
 namespace {
 
-// Sets the three annulment marks of a deed (its lines with PDetNro above 0, its
+// Sets the three annulment marks of a deed (its operation lines, its
 // header, its certificates) to the given values in one transaction.
 DeedWriteState setMarks(const DeedKey& key, int lineMark, const QString& headerMark, int certificateMark) {
-    const QString& where = deed_store::kKeyCondition;
-    const QString lines = QStringLiteral("UPDATE PERDETA SET PDetAnula = ?7 WHERE ") + where +
-                          QStringLiteral(" AND PDetNro > 0");
-    const QString certificates = QStringLiteral("UPDATE CONSTANCIA SET ConstaAnu = ?7 WHERE ") + where;
     return deed_store::runWriteStep([&](db::Database& d) {
         db::Error error;
-        if (deed_store::execForKey(d, lines, key, error, {lineMark}) &&
+        if (line_store::setAnnulmentMark(d, key, lineMark, error) &&
             !(error = deed_store::setAnnulmentMark(d, key, headerMark)))
-            deed_store::execForKey(d, certificates, key, error, {certificateMark});
+            error = certificate_store::setAnnulmentMark(d, key, certificateMark);
         return DeedWriteState::from(error);
     });
 }

@@ -1,6 +1,7 @@
 #include "deeds/deed_deletion.h"
 
 #include "deeds/deed_store.h"
+#include "deeds/line_store.h"
 
 namespace PELIMINAESCRITURA_MOD {
 
@@ -9,15 +10,16 @@ DeedWriteState Execute(const DeedKey& key) {
     // deleted before the blocks.
     const QString& where = deed_store::kKeyCondition;
     const QString statements[] = {
-        QStringLiteral("DELETE FROM PERDETA WHERE ") + where + QStringLiteral(" AND PDetNro > 0"),
         QStringLiteral("DELETE FROM PERCABE WHERE ") + where,
         QStringLiteral("DELETE FROM PERPADRON1 WHERE ") + where +
-            QStringLiteral(" AND PPadLin > 0 AND PPadNro IN (SELECT PPadNro FROM PERPADRON WHERE ") + where +
-            QStringLiteral(")"),
+            QStringLiteral(" AND %1 > 0 AND %2 IN (SELECT %2 FROM PERPADRON WHERE ")
+                .arg(db::parcel_fields::kLine, db::parcel_fields::kBlock) +
+            where + QStringLiteral(")"),
         QStringLiteral("DELETE FROM PERPADRON WHERE ") + where,
     };
     return deed_store::runWriteStep([&](db::Database& d) {
         db::Error error;
+        if (!line_store::deleteLines(d, key, error)) return DeedWriteState::from(error);
         for (const QString& sql : statements)
             if (!deed_store::execForKey(d, sql, key, error)) break;
         return DeedWriteState::from(error);

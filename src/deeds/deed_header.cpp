@@ -6,6 +6,7 @@
 #include "core/messages.h"
 #include "data/cursor.h"
 #include "deeds/deed_store.h"
+#include "deeds/line_store.h"
 
 namespace PGRABACABECERA_MOD {
 
@@ -93,15 +94,11 @@ namespace deed_header {
 DeedWriteState storeLineCountAndTotal(const DeedKey& key) {
     return deed_store::runHeaderStep(key, [&](deed_store::HeaderCursor& header, bool found, int lineCount) {
         if (!found) return DeedWriteState::refused(db::ErrNoCurrentRecord);
-        db::Database& d = deed_store::database();
-        db::Statement st(d, QStringLiteral("SELECT COALESCE(SUM(PDetImpSel), 0) FROM PERDETA WHERE ") +
-                                deed_store::kKeyCondition +
-                                QStringLiteral(" AND PDetNro > 0 AND RTRIM(PDetPercibe) = 'S'"));
-        st.bindAll(key.values());
-        if (!st.next()) return DeedWriteState::from(st.error());
-        const Money total = Money::fromRaw(st.int64(0));
+        db::Error error;
+        const auto total = line_store::collectedTotal(deed_store::database(), key, error);
+        if (!total) return DeedWriteState::from(error);
         if (!header.edit()) return DeedWriteState::from(header.error());
-        deed_store::setLinesAndTotal(header, lineCount, total);
+        deed_store::setLinesAndTotal(header, lineCount, *total);
         header.update();
         return DeedWriteState::from(header.error());
     });

@@ -4,6 +4,7 @@
 #include "core/clock.h"
 #include "data/app_database.h"
 #include "data/layout.h"
+#include "deeds/line_store.h"
 
 #include <QStringList>
 
@@ -64,11 +65,10 @@ CopyColumns copyColumns(const QString& table, const QString& alias, const QStrin
 // ?1..?4: agent, year, month, previous sequence; ?5: the new sequence.
 QString headerCopySql() {
     const CopyColumns c = copyColumns(QStringLiteral("PERCABE"), QStringLiteral("h"),
-                                      {QStringLiteral("PCabEsSec"), QStringLiteral("DecSec")});
-    return QStringLiteral("INSERT OR IGNORE INTO PERCABE (%1) SELECT %2 FROM PERCABE h "
-                          "WHERE h.MaeAgente = ?1 AND h.DecAno = ?2 AND h.DecMes = ?3 AND h.DecSec = ?4 "
+                                      {field::kSequence, field::kDeclarationSeq});
+    return QStringLiteral("INSERT OR IGNORE INTO PERCABE (%1) SELECT %2 FROM PERCABE h WHERE %3 "
                           "ORDER BY h.PCabEsPro, h.PCabEsNro, h.PCabEsAno, h.PCabEsBis, h.PCABESSEC")
-        .arg(c.targets, c.values);
+        .arg(c.targets, c.values, declarationCondition(QStringLiteral("h")));
 }
 
 QString lineCopySql() {
@@ -78,10 +78,9 @@ QString lineCopySql() {
                           "ON l.MaeAgente = h.MaeAgente AND l.PCabEsPro = h.PCabEsPro "
                           "AND l.PCabEsNro = h.PCabEsNro AND l.PCabEsAno = h.PCabEsAno "
                           "AND l.PCabEsBis = h.PCabEsBis AND l.PCABESSEC = h.PCABESSEC "
-                          "WHERE h.MaeAgente = ?1 AND h.DecAno = ?2 AND h.DecMes = ?3 AND h.DecSec = ?4 "
-                          "AND h.PCABESSEC = ?4 "
+                          "WHERE %3 AND h.PCABESSEC = ?4 "
                           "ORDER BY h.PCabEsPro, h.PCabEsNro, h.PCabEsAno, h.PCabEsBis, l.rowid")
-        .arg(c.targets, c.values);
+        .arg(c.targets, c.values, declarationCondition(QStringLiteral("h")));
 }
 
 } // namespace
@@ -106,6 +105,11 @@ QString keyJoin(const QString& a, const QString& b) {
     for (const QString& f : keyFields())
         terms << QStringLiteral("%2.%1 = %3.%1").arg(f, b, a);
     return terms.join(QStringLiteral(" AND "));
+}
+
+QString declarationCondition(const QString& alias) {
+    return QStringLiteral("%1.%2 = ?1 AND %1.%3 = ?2 AND %1.%4 = ?3 AND %1.%5 = ?4")
+        .arg(alias, field::kAgent, field::kDeclarationYear, field::kDeclarationMonth, field::kDeclarationSeq);
 }
 
 QString keyOrder(const QString& alias) {
@@ -233,15 +237,15 @@ bool DeclarationDeed::certificateAnnulled() const {
 
 bool forEachDeedOf(db::Database& d, const DeedsDeclaration& declaration, const DeedVisit& visit,
                    db::Error& error) {
-    db::Statement st(
-        d, QStringLiteral("SELECT h.PCabEsPro, h.PCabEsNro, h.PCabEsAno, h.PCabEsBis, h.PCABESSEC, "
-                          "h.PCabFecha, h.PCabAno, h.PCabTotalSel, h.PCabAnula, h.PCabBoleta, "
-                          "h.PCabBolFPago, h.PCabBolNLiq, h.PCabBolALiq, h.PCabNroCons, "
-                          "IFNULL(c.ConstaAnu, 0) "
-                          "FROM PERCABE h LEFT JOIN CONSTANCIA c ON c.MaeAgente = h.MaeAgente "
-                          "AND c.ConstaAno = IFNULL(h.PCabAnoCons, 0) AND c.ConstaNro = h.PCabNroCons "
-                          "WHERE h.MaeAgente = ?1 AND h.DecAno = ?2 AND h.DecMes = ?3 AND h.DecSec = ?4") +
-               kKeyOrder);
+    static const certificate_store::HeaderCertificateJoin certificate =
+        certificate_store::annulmentOfHeaders(QStringLiteral("h"));
+    static const QString sql =
+        QStringLiteral("SELECT h.PCabEsPro, h.PCabEsNro, h.PCabEsAno, h.PCabEsBis, h.PCABESSEC, "
+                       "h.PCabFecha, h.PCabAno, h.PCabTotalSel, h.PCabAnula, h.PCabBoleta, "
+                       "h.PCabBolFPago, h.PCabBolNLiq, h.PCabBolALiq, h.PCabNroCons, ") +
+        certificate.annulled + QStringLiteral(" FROM PERCABE h") + certificate.join +
+        QStringLiteral(" WHERE ") + declarationCondition(QStringLiteral("h")) + kKeyOrder;
+    db::Statement st(d, sql);
     st.bindAll(declaration.values());
     const DeclarationDeed deed(st, declaration.agent);
     while (st.next())
@@ -251,9 +255,8 @@ bool forEachDeedOf(db::Database& d, const DeedsDeclaration& declaration, const D
 }
 
 std::optional<int> countDeeds(db::Database& d, const DeedsDeclaration& declaration, db::Error& error) {
-    db::Statement st(d,
-                     QStringLiteral("SELECT COUNT(*) FROM PERCABE "
-                                    "WHERE MaeAgente = ?1 AND DecAno = ?2 AND DecMes = ?3 AND DecSec = ?4"));
+    db::Statement st(d, QStringLiteral("SELECT COUNT(*) FROM PERCABE h WHERE ") +
+                            declarationCondition(QStringLiteral("h")));
     st.bindAll(declaration.values());
     if (!st.next()) {
         error = st.error();
@@ -367,29 +370,6 @@ void setVoucherPayment(db::Cursor& header, const QzDate& paidOn, qint16 settleme
     header.set(QStringLiteral("PCabBolNLiq"), int(settlementNumber));
 }
 
-std::optional<int> countLines(db::Database& d, const DeedKey& key, db::Error& error) {
-    db::Statement st(d, QStringLiteral("SELECT COUNT(*) FROM PERDETA WHERE ") + kKeyCondition +
-                            QStringLiteral(" AND PDetNro > 0"));
-    st.bindAll(key.values());
-    if (!st.next()) {
-        error = st.error();
-        return std::nullopt;
-    }
-    return int(st.int64(0));
-}
-
-std::optional<bool> holdsLineOfCode(db::Database& d, const DeedKey& key, qint16 operationCode,
-                                    db::Error& error) {
-    db::Statement st(d, QStringLiteral("SELECT EXISTS (SELECT 1 FROM PERDETA WHERE ") + kKeyCondition +
-                            QStringLiteral(" AND PDetOperaNro = ?7 AND PDetNro > 0)"));
-    st.bindAll(key.values() << operationCode);
-    if (!st.next()) {
-        error = st.error();
-        return std::nullopt;
-    }
-    return st.int64(0) != 0;
-}
-
 DeedWriteState runWriteStep(const WriteStep& step) {
     return db::runWriteStep(database(), step);
 }
@@ -397,7 +377,7 @@ DeedWriteState runWriteStep(const WriteStep& step) {
 DeedWriteState runHeaderStep(const DeedKey& key, const HeaderStep& step) {
     return runWriteStep([&](db::Database& d) {
         db::Error error;
-        const auto count = countLines(d, key, error);
+        const auto count = line_store::countLines(d, key, error);
         if (!count) return DeedWriteState::from(error);
         HeaderCursor header(d);
         if (!header.isOpen()) return DeedWriteState::from(header.error());
@@ -452,9 +432,9 @@ std::optional<qint32> nextNumber(db::Database& d, const QString& agent, qint16 y
 void addHeader(db::Cursor& header, const DeedKey& key, qint16 decYear, qint16 decMonth, qint16 decSeq) {
     header.addNew();
     setKey(header, key);
-    header.set(QStringLiteral("DecAno"), int(decYear));
-    header.set(QStringLiteral("DecMes"), int(decMonth));
-    header.set(QStringLiteral("DecSec"), int(decSeq));
+    header.set(field::kDeclarationYear, int(decYear));
+    header.set(field::kDeclarationMonth, int(decMonth));
+    header.set(field::kDeclarationSeq, int(decSeq));
 }
 
 void setDeedDate(db::Cursor& header, const QzDate& date, int lineCount) {

@@ -9,6 +9,7 @@
 #include "data/database.h"
 #include "data/layout_keys.h"
 #include "data/row_columns.h"
+#include "deeds/certificate_store.h"
 #include "deeds/deed_key.h"
 #include "deeds/deed_write_state.h"
 
@@ -31,9 +32,9 @@ inline const QString& kNumber = db::deed_fields::kNumber;
 inline const QString& kYear = db::deed_fields::kYear;
 inline const QString& kBis = db::deed_fields::kBis;
 inline const QString& kSequence = db::deed_fields::kSequence;
-inline const QString kDeclarationYear = QStringLiteral("DecAno");
-inline const QString kDeclarationMonth = QStringLiteral("DecMes");
-inline const QString kDeclarationSeq = QStringLiteral("DecSec");
+inline const QString& kDeclarationYear = db::declaration_fields::kYear;
+inline const QString& kDeclarationMonth = db::declaration_fields::kMonth;
+inline const QString& kDeclarationSeq = db::declaration_fields::kSequence;
 inline const QString kDate = QStringLiteral("PCabFecha");
 inline const QString kDateMonth = QStringLiteral("PCabMes");
 inline const QString kDateYear = QStringLiteral("PCabAno");
@@ -62,6 +63,9 @@ QString keyCondition(const QString& alias);
 // The condition that the rows named `a` and `b` carry the same deed key
 // ("b.MaeAgente = a.MaeAgente AND ...").
 QString keyJoin(const QString& a, const QString& b);
+// The condition that the headers named `alias` are entered in the declaration bound as
+// ?1..?4 (agent, year, month, sequence: DeedsDeclaration::values()).
+QString declarationCondition(const QString& alias);
 // The key's columns of the rows named `alias` in IPERCABE order, for an ORDER BY
 // ("c.PCabEsPro, c.PCabEsNro, c.PCabEsAno, c.PCabEsBis, c.PCabEsSec").
 QString keyOrder(const QString& alias);
@@ -173,10 +177,7 @@ void setKey(db::Cursor& row, const DeedKey& key);
 db::Error markCertificatePrinted(db::Database& d, const DeedKey& key);
 
 // A collection certificate as a deed header carries it.
-struct CertificateMark {
-    qint32 number = 0; // PCabNroCons
-    qint16 year = 0;   // PCabAnoCons
-};
+using CertificateMark = certificate_store::CertificateMark;
 // The certificates on the deed's header rows of every sequence (the key's sequence is not
 // looked at), lowest sequence first, rows without one left out; nothing, with `error` set,
 // when they cannot be read.
@@ -194,15 +195,6 @@ void setVoucher(db::Cursor& header, qint32 number);
 // being written.
 void setVoucherPayment(db::Cursor& header, const QzDate& paidOn, qint16 settlementYear,
                        qint32 settlementNumber);
-
-// The deed's operation lines (PERDETA rows with PDetNro above 0, annulled ones
-// included); nothing, with `error` set, when the count fails.
-std::optional<int> countLines(db::Database& d, const DeedKey& key, db::Error& error);
-
-// Whether the deed holds an operation line (PDetNro above 0) of `operationCode`;
-// nothing, with `error` set, when it cannot be read.
-std::optional<bool> holdsLineOfCode(db::Database& d, const DeedKey& key, qint16 operationCode,
-                                    db::Error& error);
 
 // Runs `step` in one write transaction on the application database
 // (db::runWriteStep).

@@ -5,6 +5,7 @@
 #include "data/error_mapper.h"
 #include "data/write_step.h"
 #include "deeds/deed_store.h"
+#include "deeds/line_store.h"
 #include "operations/model/cuit_check_digit.h"
 #include "operations/operation_lines.h"
 #include "parcels/parcel_store.h"
@@ -81,7 +82,7 @@ qint16 realEstateFlagOf(qint16 code) {
 
 bool deedHoldsCode(const DeedKey& deed, qint16 code) {
     db::Error error;
-    const std::optional<bool> holds = deed_store::holdsLineOfCode(db::appDb(), deed, code, error);
+    const std::optional<bool> holds = line_store::holdsLineOfCode(db::appDb(), deed, code, error);
     if (!holds) db::tellError(error);
     return holds.value_or(false);
 }

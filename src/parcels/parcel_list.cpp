@@ -14,13 +14,13 @@ const QString kUpdateMode = QStringLiteral("UPD");
 bool storeOwnTotals(db::Database& d, const DeedKey& key, const QString& blocks, const QVariantList& extra,
                     db::Error& error) {
     const QString& where = deed_store::kKeyCondition;
-    return deed_store::execForKey(d,
-                                  QStringLiteral("UPDATE PERPADRON SET PPadTotal = (SELECT COALESCE(SUM("
-                                                 "PPadImporte), 0) FROM PERPADRON1 WHERE ") +
-                                      where +
-                                      QStringLiteral(" AND PERPADRON1.PPadNro = PERPADRON.PPadNro) WHERE ") +
-                                      where + QStringLiteral(" AND ") + blocks,
-                                  key, error, extra);
+    return deed_store::execForKey(
+        d,
+        QStringLiteral("UPDATE PERPADRON SET %1 = (SELECT COALESCE(SUM(%2), 0) FROM PERPADRON1 WHERE ")
+                .arg(field::kTotal, field::kAmount) +
+            where + QStringLiteral(" AND PERPADRON1.%1 = PERPADRON.%1) WHERE ").arg(field::kBlock) + where +
+            QStringLiteral(" AND ") + blocks,
+        key, error, extra);
 }
 
 } // namespace
@@ -40,9 +40,10 @@ QString operationLinesSql() {
     // The deed key is bound once and compared in both tables: inside the sub-query the
     // names are PERPADRON's.
     const QString& where = deed_store::kKeyCondition;
-    return QStringLiteral("SELECT *, ?7 AS PPadOperaNro FROM PERPADRON1 WHERE ") + where +
-           QStringLiteral(" AND PPadNro IN (SELECT PPadNro FROM PERPADRON WHERE ") + where +
-           QStringLiteral(" AND PPadOperaNro = ?7) ORDER BY PPadNro, PPadLin");
+    return QStringLiteral("SELECT *, ?7 AS %1 FROM PERPADRON1 WHERE ").arg(field::kOperationCode) + where +
+           QStringLiteral(" AND %1 IN (SELECT %1 FROM PERPADRON WHERE ").arg(field::kBlock) + where +
+           QStringLiteral(" AND %1 = ?7) ORDER BY %2, %3")
+               .arg(field::kOperationCode, field::kBlock, field::kLine);
 }
 
 QVariantList operationLinesParameters(const DeedKey& key, qint16 operationCode) {
@@ -78,10 +79,11 @@ DeedWriteState ParcelEntry::save(Money& parcelTotal) const {
     Money total;
     const DeedWriteState state = deed_store::runWriteStep([&](db::Database& d) {
         db::Error error;
-        if (!storeOwnTotals(d, key_, QStringLiteral("PPadOperaNro = ?7"), {code_}, error))
+        if (!storeOwnTotals(d, key_, QStringLiteral("%1 = ?7").arg(field::kOperationCode), {code_}, error))
             return DeedWriteState::from(error);
-        db::Statement sum(d, QStringLiteral("SELECT COALESCE(SUM(PPadTotal), 0) FROM PERPADRON WHERE ") +
-                                 deed_store::kKeyCondition + QStringLiteral(" AND PPadOperaNro = ?7"));
+        db::Statement sum(
+            d, QStringLiteral("SELECT COALESCE(SUM(%1), 0) FROM PERPADRON WHERE ").arg(field::kTotal) +
+                   deed_store::kKeyCondition + QStringLiteral(" AND %1 = ?7").arg(field::kOperationCode));
         sum.bindAll(key_.values() << code_);
         if (!sum.next()) return DeedWriteState::from(sum.error());
         total = Money::fromRaw(sum.int64(0));
@@ -102,7 +104,7 @@ DeedWriteState ParcelEntry::close(Money& parcelTotal) const {
     return deed_store::runWriteStep([&](db::Database& d) {
         db::Error error;
         for (const qint16 block : made_)
-            if (!storeOwnTotals(d, key_, QStringLiteral("PPadNro = ?7"), {block}, error)) break;
+            if (!storeOwnTotals(d, key_, QStringLiteral("%1 = ?7").arg(field::kBlock), {block}, error)) break;
         return DeedWriteState::from(error);
     });
 }

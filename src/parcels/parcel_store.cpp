@@ -2,6 +2,7 @@
 
 #include "data/cursor.h"
 #include "deeds/deed_store.h"
+#include "deeds/line_store.h"
 
 namespace {
 
@@ -22,24 +23,24 @@ QVariantList lineKey(const DeedKey& key, qint16 block, qint16 line) {
 
 // Sets the block number and the deed key of a new row of either table.
 void setBlockKey(db::Cursor& c, const DeedKey& key, qint16 block) {
-    c.set(QStringLiteral("PPadNro"), int(block));
+    c.set(parcels::field::kBlock, int(block));
     deed_store::setKey(c, key);
 }
 
 // Every value column of a parcel line.
 void setLineValues(db::Cursor& c, const parcels::ParcelLine& l) {
-    c.set(QStringLiteral("PPadCert"), int(l.certificate));
-    c.set(QStringLiteral("PPadFecReg"), l.certificateDate);
-    c.set(QStringLiteral("PPadPadLet"), l.letter);
-    c.set(QStringLiteral("PPadPadReg"), int(l.registerDigit));
-    c.set(QStringLiteral("PPadPadPad"), int(l.parcelNumber));
-    c.set(QStringLiteral("PPadPadPH"), int(l.unit));
-    c.set(QStringLiteral("PPadTInmue"), l.propertyType);
-    c.set(QStringLiteral("PPadValFis"), l.valuation);
-    c.set(QStringLiteral("PPadVIR"), l.vir);
-    c.set(QStringLiteral("PPadPrecCon"), l.price);
-    c.set(QStringLiteral("PPadParteInd"), l.share);
-    c.set(QStringLiteral("PPadImporte"), l.amount);
+    c.set(parcels::field::kCertificate, int(l.certificate));
+    c.set(parcels::field::kCertificateDate, l.certificateDate);
+    c.set(parcels::field::kLetter, l.letter);
+    c.set(parcels::field::kRegisterDigit, int(l.registerDigit));
+    c.set(parcels::field::kParcelNumber, int(l.parcelNumber));
+    c.set(parcels::field::kUnit, int(l.unit));
+    c.set(parcels::field::kPropertyType, l.propertyType);
+    c.set(parcels::field::kValuation, l.valuation);
+    c.set(parcels::field::kVir, l.vir);
+    c.set(parcels::field::kPrice, l.price);
+    c.set(parcels::field::kShare, l.share);
+    c.set(parcels::field::kAmount, l.amount);
 }
 
 // The highest number in `column` of the deed's rows of `table` that pass
@@ -58,18 +59,18 @@ std::optional<int> highest(db::Database& d, const QString& table, const QString&
 
 parcels::ParcelLine lineValues(const db::Cursor& c) {
     parcels::ParcelLine l;
-    l.certificate = c.int32(QStringLiteral("PPadCert"));
-    l.certificateDate = c.date(QStringLiteral("PPadFecReg"));
-    l.letter = c.text(QStringLiteral("PPadPadLet"));
-    l.registerDigit = c.int16(QStringLiteral("PPadPadReg"));
-    l.parcelNumber = c.int32(QStringLiteral("PPadPadPad"));
-    l.unit = c.int16(QStringLiteral("PPadPadPH"));
-    l.propertyType = c.text(QStringLiteral("PPadTInmue"));
-    l.valuation = c.money(QStringLiteral("PPadValFis"));
-    l.vir = c.money(QStringLiteral("PPadVIR"));
-    l.price = c.money(QStringLiteral("PPadPrecCon"));
-    l.share = c.money(QStringLiteral("PPadParteInd"));
-    l.amount = c.money(QStringLiteral("PPadImporte"));
+    l.certificate = c.int32(parcels::field::kCertificate);
+    l.certificateDate = c.date(parcels::field::kCertificateDate);
+    l.letter = c.text(parcels::field::kLetter);
+    l.registerDigit = c.int16(parcels::field::kRegisterDigit);
+    l.parcelNumber = c.int32(parcels::field::kParcelNumber);
+    l.unit = c.int16(parcels::field::kUnit);
+    l.propertyType = c.text(parcels::field::kPropertyType);
+    l.valuation = c.money(parcels::field::kValuation);
+    l.vir = c.money(parcels::field::kVir);
+    l.price = c.money(parcels::field::kPrice);
+    l.share = c.money(parcels::field::kShare);
+    l.amount = c.money(parcels::field::kAmount);
     return l;
 }
 
@@ -87,14 +88,14 @@ DeedWriteState useOrMakeBlock(db::Database& d, const DeedKey& key, qint16& block
     if (blocks.find(blockKey(key, block))) return DeedWriteState::done();
     if (blocks.error()) return DeedWriteState::from(blocks.error());
     db::Error error;
-    const auto top = highest(d, kBlocks, QStringLiteral("PPadNro"), key, QString(), {}, error);
+    const auto top = highest(d, kBlocks, parcels::field::kBlock, key, QString(), {}, error);
     if (!top) return DeedWriteState::from(error);
     if (*top >= parcels::kHighestNumber)
         return noFurtherNumber(QStringLiteral("bloques de partidas a la escritura"));
     const qint16 made = qint16(*top + 1);
     blocks.addNew();
     setBlockKey(blocks, key, made);
-    blocks.set(QStringLiteral("PPadOperaNro"), int(code));
+    blocks.set(parcels::field::kOperationCode, int(code));
     if (!blocks.update()) return DeedWriteState::from(blocks.error());
     block = made;
     return DeedWriteState::done();
@@ -115,14 +116,16 @@ DeedWriteState Execute(const DeedKey& key, qint16& blockNumber, qint16& lineNumb
         if (!lines.isOpen()) return DeedWriteState::from(lines.error());
         if (lineNumber < 1) {
             db::Error error;
-            const auto top = highest(d, kLines, QStringLiteral("PPadLin"), key,
-                                     QStringLiteral(" AND PPadNro = ?7 AND PPadLin > 0"), {block}, error);
+            const auto top = highest(
+                d, kLines, parcels::field::kLine, key,
+                QStringLiteral(" AND %1 = ?7 AND %2 > 0").arg(parcels::field::kBlock, parcels::field::kLine),
+                {block}, error);
             if (!top) return DeedWriteState::from(error);
             if (*top >= parcels::kHighestNumber) return noFurtherNumber(QStringLiteral("partidas al bloque"));
             lineTaken = qint16(*top + 1);
             lines.addNew();
             setBlockKey(lines, key, block);
-            lines.set(QStringLiteral("PPadLin"), int(lineTaken));
+            lines.set(parcels::field::kLine, int(lineTaken));
         } else {
             if (!lines.find(lineKey(key, block, lineNumber)))
                 return lines.error() ? DeedWriteState::from(lines.error())
@@ -167,8 +170,8 @@ DeedWriteState Execute(const DeedKey& key, const qint16& blockNumber, const qint
                 return block.error() ? DeedWriteState::from(block.error())
                                      : DeedWriteState::refused(db::ErrNoCurrentRecord);
             if (!block.edit()) return DeedWriteState::from(block.error());
-            block.set(QStringLiteral("PPadOperaNro"), int(operationCode));
-            block.set(QStringLiteral("PPadTotal"), total);
+            block.set(parcels::field::kOperationCode, int(operationCode));
+            block.set(parcels::field::kTotal, total);
             block.update();
             return DeedWriteState::from(block.error());
         }
@@ -176,7 +179,9 @@ DeedWriteState Execute(const DeedKey& key, const qint16& blockNumber, const qint
         const auto flag = realEstateFlag(d, operationCode, error);
         if (flag && *flag == 1)
             deed_store::execForKey(
-                d, QStringLiteral("UPDATE PERPADRON SET PPadConfir = 'S' WHERE ") + deed_store::kKeyCondition,
+                d,
+                QStringLiteral("UPDATE PERPADRON SET %1 = 'S' WHERE ").arg(parcels::field::kConfirmed) +
+                    deed_store::kKeyCondition,
                 key, error);
         return DeedWriteState::from(error);
     });
@@ -195,8 +200,9 @@ DeedWriteState Execute(const DeedKey& key, const QList<qint16>& blockNumbers) {
     const QString& where = deed_store::kKeyCondition;
     const QString statements[] = {
         QStringLiteral("DELETE FROM PERPADRON1 WHERE ") + where +
-            QStringLiteral(" AND PPadNro = ?7 AND PPadLin > 0"),
-        QStringLiteral("DELETE FROM PERPADRON WHERE ") + where + QStringLiteral(" AND PPadNro = ?7"),
+            QStringLiteral(" AND %1 = ?7 AND %2 > 0").arg(parcels::field::kBlock, parcels::field::kLine),
+        QStringLiteral("DELETE FROM PERPADRON WHERE ") + where +
+            QStringLiteral(" AND %1 = ?7").arg(parcels::field::kBlock),
     };
     return deed_store::runWriteStep([&](db::Database& d) {
         db::Error error;
@@ -210,7 +216,7 @@ DeedWriteState Execute(const DeedKey& key, const QList<qint16>& blockNumbers) {
 DeedWriteState ExecuteForUnstoredCode(const DeedKey& key, const qint16& operationCode) {
     return deed_store::runWriteStep([&](db::Database& d) {
         db::Error error;
-        const std::optional<bool> stored = deed_store::holdsLineOfCode(d, key, operationCode, error);
+        const std::optional<bool> stored = line_store::holdsLineOfCode(d, key, operationCode, error);
         if (!stored) return DeedWriteState::from(error);
         if (!*stored) parcels::deleteBlocksOfCode(d, key, operationCode, error);
         return DeedWriteState::from(error);
@@ -224,10 +230,11 @@ namespace PELIMINALINEAINMUE_MOD {
 DeedWriteState Execute(const DeedKey& key, const qint16& blockNumber, const qint16& lineNumber) {
     return deed_store::runWriteStep([&](db::Database& d) {
         db::Error error;
-        deed_store::execForKey(d,
-                               QStringLiteral("DELETE FROM PERPADRON1 WHERE ") + deed_store::kKeyCondition +
-                                   QStringLiteral(" AND PPadNro = ?7 AND PPadLin = ?8"),
-                               key, error, {blockNumber, lineNumber});
+        deed_store::execForKey(
+            d,
+            QStringLiteral("DELETE FROM PERPADRON1 WHERE ") + deed_store::kKeyCondition +
+                QStringLiteral(" AND %1 = ?7 AND %2 = ?8").arg(parcels::field::kBlock, parcels::field::kLine),
+            key, error, {blockNumber, lineNumber});
         return DeedWriteState::from(error);
     });
 }
@@ -247,10 +254,11 @@ std::optional<ParcelLine> readLine(const DeedKey& key, qint16 blockNumber, qint1
 bool deleteBlocksOfCode(db::Database& d, const DeedKey& key, qint16 operationCode, db::Error& error) {
     // The parcel lines first, while their blocks still tell which ones go.
     const QString& where = deed_store::kKeyCondition;
-    const QString blocksOfCode = where + QStringLiteral(" AND PPadOperaNro = ?7");
+    const QString blocksOfCode = where + QStringLiteral(" AND %1 = ?7").arg(parcels::field::kOperationCode);
     const QString statements[] = {
         QStringLiteral("DELETE FROM PERPADRON1 WHERE ") + where +
-            QStringLiteral(" AND PPadLin > 0 AND PPadNro IN (SELECT PPadNro FROM PERPADRON WHERE ") +
+            QStringLiteral(" AND %1 > 0 AND %2 IN (SELECT %2 FROM PERPADRON WHERE ")
+                .arg(parcels::field::kLine, parcels::field::kBlock) +
             blocksOfCode + QStringLiteral(")"),
         QStringLiteral("DELETE FROM PERPADRON WHERE ") + blocksOfCode,
     };
@@ -262,9 +270,10 @@ bool deleteBlocksOfCode(db::Database& d, const DeedKey& key, qint16 operationCod
 std::optional<std::vector<ParcelRow>> linesOfOperation(const DeedKey& key, qint16 operationCode,
                                                        db::Error* error) {
     db::Database& d = deed_store::database();
-    db::Statement blocks(d, QStringLiteral("SELECT PPadNro FROM PERPADRON WHERE ") +
+    db::Statement blocks(d, QStringLiteral("SELECT %1 FROM PERPADRON WHERE ").arg(parcels::field::kBlock) +
                                 deed_store::kKeyCondition +
-                                QStringLiteral(" AND PPadOperaNro = ?7 ORDER BY PPadNro"));
+                                QStringLiteral(" AND %1 = ?7 ORDER BY %2")
+                                    .arg(parcels::field::kOperationCode, parcels::field::kBlock));
     blocks.bindAll(key.values() << operationCode);
     QList<qint16> numbers;
     while (blocks.next())
@@ -278,7 +287,7 @@ std::optional<std::vector<ParcelRow>> linesOfOperation(const DeedKey& key, qint1
         // Lines of one block of one deed stand together in the index.
         for (bool more = lines.seek(QStringLiteral(">="), ofBlock); more && lines.keyEquals(ofBlock);
              more = lines.moveNext())
-            rows.push_back({block, lines.int16(QStringLiteral("PPadLin")), lineValues(lines)});
+            rows.push_back({block, lines.int16(parcels::field::kLine), lineValues(lines)});
         failed = lines.error();
     }
     if (!failed) return rows;

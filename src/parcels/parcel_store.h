@@ -7,6 +7,7 @@
 
 #include "core/money.h"
 #include "data/database.h"
+#include "data/layout_keys.h"
 #include "deeds/deed_key.h"
 #include "deeds/deed_write_state.h"
 #include "parcels/parcel_line.h"
@@ -15,6 +16,34 @@
 #include <QtGlobal>
 #include <optional>
 #include <vector>
+
+namespace parcels {
+
+// The parcel blocks of a deed's operations (PERPADRON) and their parcel lines
+// (PERPADRON1): their columns after the deed key.
+inline const QString kBlockTable = QStringLiteral("PERPADRON");
+inline const QString kLineTable = QStringLiteral("PERPADRON1");
+namespace field {
+inline const QString& kBlock = db::parcel_fields::kBlock;
+inline const QString& kLine = db::parcel_fields::kLine;
+inline const QString kOperationCode = QStringLiteral("PPadOperaNro");
+inline const QString kTotal = QStringLiteral("PPadTotal");
+inline const QString kConfirmed = QStringLiteral("PPadConfir");
+inline const QString kCertificate = QStringLiteral("PPadCert");
+inline const QString kCertificateDate = QStringLiteral("PPadFecReg");
+inline const QString kLetter = QStringLiteral("PPadPadLet");
+inline const QString kRegisterDigit = QStringLiteral("PPadPadReg");
+inline const QString kParcelNumber = QStringLiteral("PPadPadPad");
+inline const QString kUnit = QStringLiteral("PPadPadPH");
+inline const QString kPropertyType = QStringLiteral("PPadTInmue");
+inline const QString kVir = QStringLiteral("PPadVIR");
+inline const QString kValuation = QStringLiteral("PPadValFis");
+inline const QString kPrice = QStringLiteral("PPadPrecCon");
+inline const QString kShare = QStringLiteral("PPadParteInd");
+inline const QString kAmount = QStringLiteral("PPadImporte");
+} // namespace field
+
+} // namespace parcels
 
 namespace PGRABADATOSPADRON_MOD {
 

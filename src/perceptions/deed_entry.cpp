@@ -2,6 +2,7 @@
 
 #include "core/texts.h"
 #include "data/cursor.h"
+#include "deeds/certificate_store.h"
 #include "deeds/deed_store.h"
 
 namespace deed_entry {
@@ -36,11 +37,7 @@ HeaderView readHeader(const DeedKey& key) {
 }
 
 bool hasLiveCertificate(const DeedKey& key) {
-    db::Statement st(deed_store::database(),
-                     QStringLiteral("SELECT EXISTS (SELECT 1 FROM CONSTANCIA WHERE ") +
-                         deed_store::kKeyCondition + QStringLiteral(" AND COALESCE(ConstaAnu, 0) <> 1)"));
-    st.bindAll(key.values());
-    return st.next() && st.int64(0) != 0;
+    return certificate_store::hasLiveCertificate(deed_store::database(), key);
 }
 
 } // namespace deed_entry

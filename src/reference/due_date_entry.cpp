@@ -10,8 +10,6 @@ namespace reference {
 
 namespace {
 
-const QString kTable = QStringLiteral("VENAGENTE");
-const QString kIndex = QStringLiteral("IVENAGENTE");
 const QString kTitle = QStringLiteral("VenAgente");
 const QString kChanged = QStringLiteral("VENAGENTE fue modificada.");
 const QString kDatePicture = QStringLiteral("dd/mm/yyyy");
@@ -19,15 +17,16 @@ const QString kDatePicture = QStringLiteral("dd/mm/yyyy");
 } // namespace
 
 DueDateEntry::DueDateEntry(qint16 year, qint16 month, qint16 day)
-    : table_(db::appDb(), kTable, kIndex), mode_(QStringLiteral("UPD")), initialMode_(mode_) {
+    : table_(db::appDb()), mode_(QStringLiteral("UPD")), initialMode_(mode_) {
     screen_.year = year;
     screen_.month = month;
     screen_.day = day;
     // The key's own row, or empty fields to add it: never the values of another row (a key
     // not found leaves the table on the row after it).
     if (table_.find({year, month, day})) {
-        screen_.dueDate = table_.date(QStringLiteral("VenFecha"));
-        screen_.text = table_.text(QStringLiteral("VenDesc"));
+        const DueDateRow stored = dueDateAt(table_);
+        screen_.dueDate = stored.dueDate;
+        screen_.text = stored.text;
     } else {
         if (table_.errorFlag()) db::tellError(table_.error());
         mode_ = initialMode_ = QStringLiteral("INS");
@@ -46,9 +45,7 @@ void DueDateEntry::remember() {
 
 bool DueDateEntry::showRow(bool found) {
     if (!found) return false;
-    screen_ = DueDateRow{table_.int16(QStringLiteral("VenAno")), table_.int16(QStringLiteral("VenMes")),
-                         table_.int16(QStringLiteral("VenDia")), table_.date(QStringLiteral("VenFecha")),
-                         table_.text(QStringLiteral("VenDesc"))};
+    screen_ = dueDateAt(table_);
     mode_ = initialMode_ = QStringLiteral("UPD");
     remember();
     return true;
@@ -105,13 +102,9 @@ DueDateEntry::Next DueDateEntry::insert() {
                  Msg::OkOnly | Msg::Exclamation, kTitle);
         return Next::Stay;
     }
-    db::Cursor c(db::appDb(), kTable, kIndex);
+    DueDateCursor c(db::appDb());
     c.addNew();
-    c.set(QStringLiteral("VenAno"), int(screen_.year));
-    c.set(QStringLiteral("VenMes"), int(screen_.month));
-    c.set(QStringLiteral("VenDia"), int(screen_.day));
-    c.set(QStringLiteral("VenFecha"), screen_.dueDate);
-    c.set(QStringLiteral("VenDesc"), screen_.text);
+    setDueDate(c, screen_, true);
     if (!db::updateOrTell(c)) return Next::Stay;
     mode_ = initialMode_;
     return Next::Close;
@@ -121,8 +114,8 @@ bool DueDateEntry::lockAsRead(db::Cursor& c) {
     const db::LockOutcome lock = db::lockForChange(c, {screen_.year, screen_.month, screen_.day}, kChanged);
     if (lock == db::LockOutcome::Changed) keyChecked_ = false;
     if (lock != db::LockOutcome::Locked) return false;
-    if (c.date(QStringLiteral("VenFecha")) == readDate_ &&
-        withoutTrailingBlanks(c.text(QStringLiteral("VenDesc"))) == withoutTrailingBlanks(readText_))
+    const DueDateRow stored = dueDateAt(c);
+    if (stored.dueDate == readDate_ && withoutTrailingBlanks(stored.text) == withoutTrailingBlanks(readText_))
         return true;
     c.cancelUpdate();
     keyChecked_ = false;
@@ -131,10 +124,9 @@ bool DueDateEntry::lockAsRead(db::Cursor& c) {
 }
 
 DueDateEntry::Next DueDateEntry::update() {
-    db::Cursor c(db::appDb(), kTable, kIndex);
+    DueDateCursor c(db::appDb());
     if (!lockAsRead(c)) return Next::Stay;
-    c.set(QStringLiteral("VenFecha"), screen_.dueDate);
-    c.set(QStringLiteral("VenDesc"), screen_.text);
+    setDueDate(c, screen_, false);
     if (!db::updateOrTell(c)) return Next::Stay;
     mode_ = initialMode_;
     return Next::Close;
@@ -151,7 +143,7 @@ DueDateEntry::Next DueDateEntry::deleteRow() {
         mode_ = before;
         return Next::Stay;
     }
-    db::Cursor c(db::appDb(), kTable, kIndex);
+    DueDateCursor c(db::appDb());
     if (!lockAsRead(c)) {
         mode_ = before;
         return Next::Stay;

@@ -17,20 +17,12 @@
 
 #include "core/qzdate.h"
 #include "data/cursor.h"
+#include "reference/calendar_store.h"
 
 #include <QString>
 #include <QtGlobal>
 
 namespace reference {
-
-// One row of VENAGENTE.
-struct DueDateRow {
-    qint16 year = 0;  // VenAno
-    qint16 month = 0; // VenMes
-    qint16 day = 0;   // VenDia, the due-day group
-    QzDate dueDate;   // VenFecha
-    QString text;     // VenDesc
-};
 
 class DueDateEntry {
 public:
@@ -86,7 +78,7 @@ private:
     Next insert();
     Next update();
 
-    db::Cursor table_; // VENAGENTE on IVENAGENTE, for the moves
+    DueDateCursor table_; // VENAGENTE on IVENAGENTE, for the moves
     QString mode_;
     QString initialMode_;
     DueDateRow screen_;

@@ -2,6 +2,7 @@
 
 #include "data/database.h"
 #include "data/write_step.h"
+#include "reference/calendar_store.h"
 
 #include <QHash>
 
@@ -92,18 +93,15 @@ ImportResult importDueDateFile(const QString& path, const RecordShown& shown) {
     return applyInOneStep(result, kKind, [&](db::Database& d, int& added, int& updated) {
         // The stored keys with their dates as stored, read once under the write lock.
         QHash<qint64, QString> stored;
-        db::Statement rows(d, QStringLiteral("SELECT VenAno, VenMes, VenDia, VenFecha FROM VENAGENTE"));
+        db::Statement rows(d, storedDueDatesQuery());
         while (rows.next())
             stored.insert(keyOf(rows.int64(0), rows.int64(1), rows.int64(2)),
                           rows.isNull(3) ? QzDate().toStorage() : rows.text(3));
         if (!rows.ok()) {
             return db::WriteState::from(rows.error());
         }
-        db::Statement change(d, QStringLiteral("UPDATE VENAGENTE SET VenFecha = ?4 "
-                                               "WHERE VenAno = ?1 AND VenMes = ?2 AND VenDia = ?3"));
-        db::Statement insert(
-            d, QStringLiteral("INSERT INTO VENAGENTE (VenAno, VenMes, VenDia, VenFecha, VenDesc) "
-                              "VALUES (?1, ?2, ?3, ?4, ?5)"));
+        db::Statement change(d, changeDueDateSql());
+        db::Statement insert(d, insertDueDateSql());
         for (const DueDateRecord& r : merged) {
             if (shown) shown(QStringLiteral("Texto ") + r.text);
             const QString date = r.dueDate.toStorage();

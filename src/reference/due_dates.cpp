@@ -5,13 +5,14 @@
 #include "data/app_database.h"
 #include "data/cursor.h"
 #include "data/write_step.h"
+#include "reference/calendar_store.h"
 
 namespace {
 
 // The non-working days, looked up one date at a time on IFERIADO.
 class HolidayTable {
 public:
-    HolidayTable() : cursor_(db::appDb(), QStringLiteral("FERIADO"), QStringLiteral("IFERIADO")) {}
+    HolidayTable() : cursor_(db::appDb()) {}
 
     bool isOpen() const { return cursor_.isOpen(); }
     const db::Error& error() const { return cursor_.error(); }
@@ -22,7 +23,7 @@ public:
     }
 
 private:
-    db::Cursor cursor_;
+    reference::HolidayCursor cursor_;
 };
 
 bool isSaturday(const QzDate& d) {
@@ -134,7 +135,7 @@ void Execute(const QString& agent, const qint16& year, const qint16& month, QzDa
              qint16& errorFlag) {
     errorFlag = 0;
     dueDate = QzDate();
-    db::Cursor dueDates(db::appDb(), QStringLiteral("VENAGENTE"), QStringLiteral("IVENAGENTE"));
+    reference::DueDateCursor dueDates(db::appDb());
     auto failed = [&](const db::Error& e) {
         db::tellError(e);
         errorFlag = 1;
@@ -149,7 +150,7 @@ void Execute(const QString& agent, const qint16& year, const qint16& month, QzDa
         errorFlag = 1;
         return;
     }
-    if (dueDates.find({year, month, dueDay})) dueDate = dueDates.date(QStringLiteral("VenFecha"));
+    if (dueDates.find({year, month, dueDay})) dueDate = reference::dueDateAt(dueDates).dueDate;
     if (dueDates.errorFlag()) return failed(dueDates.error());
     if (dueDate.isEmpty()) {
         Msg::box(QStringLiteral("No encuentra Fecha Vencimiento!"), Msg::OkOnly | Msg::Information);

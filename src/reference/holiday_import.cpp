@@ -2,6 +2,7 @@
 
 #include "data/cursor.h"
 #include "data/write_step.h"
+#include "reference/calendar_store.h"
 
 #include <QSet>
 
@@ -40,14 +41,13 @@ ImportResult importHolidayFile(const QString& path) {
     return applyInOneStep(result, kKind, [&](db::Database& d, int& added, int&) {
         // The stored days as stored (their day part), read once under the write lock.
         QSet<QString> stored;
-        db::Statement days(d, QStringLiteral("SELECT substr(FeriadoFecha, 1, 10) FROM FERIADO"));
+        db::Statement days(d, storedHolidaysQuery());
         while (days.next())
             stored.insert(days.text(0));
         if (!days.ok()) {
             return db::WriteState::from(days.error());
         }
-        db::Statement insert(
-            d, QStringLiteral("INSERT INTO FERIADO (FeriadoFecha, FeriadoDesc) VALUES (?1, ?2)"));
+        db::Statement insert(d, insertHolidaySql());
         for (const Holiday& h : holidays) {
             const QString day = h.date.toStorage();
             // A stored day keeps its row; a day repeated in the file keeps its first description.

@@ -18,13 +18,15 @@ Locality readLocality(const db::Statement& st) {
     return Locality{qint16(st.int64(0)), qint16(st.int64(1)), st.text(2), st.text(3)};
 }
 
-const QString kSelect = QStringLiteral("SELECT LocCod, IFNULL(LocProv, 0), IFNULL(LocDes, ''), "
-                                       "IFNULL(LocPos, '') FROM LOCALIDAD");
+const QString kSelect =
+    QStringLiteral("SELECT %1, IFNULL(%2, 0), IFNULL(%3, ''), IFNULL(%4, '') FROM %5")
+        .arg(localities::field::kCode, localities::field::kProvince, localities::field::kName,
+             localities::field::kPostalCode, localities::kTable);
 
 // Every locality in code order; false when the table cannot be read.
 bool readAll(QList<Locality>& out, db::Error* error = nullptr) {
     out.clear();
-    db::Statement st(db::appDb(), kSelect + QStringLiteral(" ORDER BY LocCod"));
+    db::Statement st(db::appDb(), kSelect + QStringLiteral(" ORDER BY ") + localities::field::kCode);
     while (st.next())
         out << readLocality(st);
     if (error && !st.ok()) *error = st.error();
@@ -33,8 +35,38 @@ bool readAll(QList<Locality>& out, db::Error* error = nullptr) {
 
 } // namespace
 
+const RowColumns<Locality>& localityColumns() {
+    using R = Locality;
+    static const RowColumns<R> columns{
+        column(&R::code, localities::field::kCode, "", 0),
+        column(&R::province, localities::field::kProvince, "", 0),
+        column(&R::name, localities::field::kName, "", 0),
+        column(&R::postalCode, localities::field::kPostalCode, "", 0),
+    };
+    return columns;
+}
+
+LocalityCursor::LocalityCursor(db::Database& d) : db::Cursor(d, localities::kTable, localities::kCodeIndex) {}
+
+Locality localityAt(const db::Cursor& row) {
+    Locality l;
+    localityColumns().readFrom(row, l);
+    return l;
+}
+
+void setLocality(db::Cursor& row, const Locality& locality, bool withCode) {
+    if (withCode) row.set(localities::field::kCode, int(locality.code));
+    row.set(localities::field::kProvince, int(locality.province));
+    row.set(localities::field::kName, locality.name);
+    row.set(localities::field::kPostalCode, locality.postalCode);
+}
+
 std::optional<Locality> localityByCode(qint16 code) {
-    db::Statement st(db::appDb(), kSelect + QStringLiteral(" WHERE LocCod = ?1"));
+    return localityByCode(db::appDb(), code);
+}
+
+std::optional<Locality> localityByCode(db::Database& d, qint16 code) {
+    db::Statement st(d, kSelect + QStringLiteral(" WHERE %1 = ?1").arg(localities::field::kCode));
     st.bind(1, code);
     if (!st.next()) return std::nullopt;
     return readLocality(st);
@@ -186,7 +218,9 @@ QString noCodeLeftMessage() {
 }
 
 bool Execute(qint16& code, db::Error* error) {
-    db::Statement st(db::appDb(), QStringLiteral("SELECT MAX(LocCod) FROM LOCALIDAD"));
+    db::Statement st(db::appDb(),
+                     QStringLiteral("SELECT MAX(%1) FROM %2")
+                         .arg(reference::localities::field::kCode, reference::localities::kTable));
     if (!st.next()) {
         if (error) *error = st.error();
         return false;

@@ -3,7 +3,9 @@
 // postal code already in use, and the next free code. Locality codes are 16-bit and are
 // read and written whole (codes above 99 included). None of these shows a message.
 
+#include "data/cursor.h"
 #include "data/database.h"
+#include "data/row_columns.h"
 
 #include <QList>
 #include <QString>
@@ -13,6 +15,18 @@
 
 namespace reference {
 
+namespace localities {
+inline const QString kTable = QStringLiteral("LOCALIDAD");
+inline const QString kCodeIndex = QStringLiteral("ILOCALIDAD"); // LocCod, unique
+inline const QString kNameIndex = QStringLiteral("ILOC1");      // LocDes
+namespace field {
+inline const QString kCode = QStringLiteral("LocCod");
+inline const QString kProvince = QStringLiteral("LocProv");
+inline const QString kName = QStringLiteral("LocDes");
+inline const QString kPostalCode = QStringLiteral("LocPos");
+} // namespace field
+} // namespace localities
+
 // One row of LOCALIDAD.
 struct Locality {
     qint16 code = 0;     // LocCod
@@ -21,8 +35,23 @@ struct Locality {
     QString postalCode;  // LocPos, as stored
 };
 
+// The columns of a locality, each bound to its member.
+const RowColumns<Locality>& localityColumns();
+
+// A cursor on LOCALIDAD by ILOCALIDAD (the code).
+class LocalityCursor : public db::Cursor {
+public:
+    explicit LocalityCursor(db::Database& d);
+};
+// The locality the cursor stands on.
+Locality localityAt(const db::Cursor& row);
+// Sets the locality's columns on the cursor's pending row, its code among them unless
+// `withCode` is false (a row being changed keeps its code).
+void setLocality(db::Cursor& row, const Locality& locality, bool withCode = true);
+
 // The locality of `code`, or nothing (also when the table cannot be read).
 std::optional<Locality> localityByCode(qint16 code);
+std::optional<Locality> localityByCode(db::Database& d, qint16 code);
 
 // Every locality in code order (empty when the table cannot be read).
 QList<Locality> allLocalities();

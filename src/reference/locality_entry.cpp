@@ -13,16 +13,9 @@ namespace reference {
 
 namespace {
 
-const QString kTable = QStringLiteral("LOCALIDAD");
-const QString kIndex = QStringLiteral("ILOCALIDAD");
 constexpr int kErrNotFound = 1051; // raised by the form itself, told by the error mapper
 const QString kNotFound = QStringLiteral("No se encontro el registro");
 const QString kChanged = QStringLiteral("LOCALIDAD fue modificada.");
-
-Locality rowOf(const db::Cursor& c) {
-    return Locality{c.int16(QStringLiteral("LocCod")), c.int16(QStringLiteral("LocProv")),
-                    c.text(QStringLiteral("LocDes")), c.text(QStringLiteral("LocPos"))};
-}
 
 } // namespace
 
@@ -36,10 +29,10 @@ void LocalityEntry::setName(const QString& name) {
 }
 
 bool LocalityEntry::readStored(Locality& row, db::Error* error) const {
-    db::Cursor c(db::appDb(), kTable, kIndex);
+    LocalityCursor c(db::appDb());
     const bool found = c.isOpen() && c.find({code_});
     if (error && c.errorFlag()) *error = c.error();
-    if (found) row = rowOf(c);
+    if (found) row = localityAt(c);
     return found;
 }
 
@@ -119,7 +112,7 @@ bool LocalityEntry::lockAsRead(db::Cursor& c) {
     const db::LockOutcome lock = db::lockForChange(c, {code_}, kChanged);
     if (lock == db::LockOutcome::Changed) codeChecked_ = false;
     if (lock != db::LockOutcome::Locked) return false;
-    if (sameAsRead(rowOf(c))) return true;
+    if (sameAsRead(localityAt(c))) return true;
     c.cancelUpdate();
     codeChecked_ = false;
     Msg::box(kChanged, Msg::OkOnly | Msg::Information);
@@ -147,7 +140,7 @@ LocalityEntry::Next LocalityEntry::insert() {
             return error ? db::WriteState::from(error) : db::WriteState::toldRefusal();
         };
         if (!postalCodeFree(error)) return refused();
-        db::Cursor c(d, kTable, kIndex);
+        LocalityCursor c(d);
         if (!c.isOpen()) return db::WriteState::from(c.error());
         // The code passed in while it is free, else the next free one.
         taken = code_;
@@ -159,10 +152,7 @@ LocalityEntry::Next LocalityEntry::insert() {
             }
         }
         c.addNew();
-        c.set(QStringLiteral("LocCod"), int(taken));
-        c.set(QStringLiteral("LocProv"), int(screen_.province));
-        c.set(QStringLiteral("LocDes"), screen_.name);
-        c.set(QStringLiteral("LocPos"), screen_.postalCode);
+        setLocality(c, Locality{qint16(taken), screen_.province, screen_.name, screen_.postalCode});
         if (!c.update()) return db::WriteState::from(c.error());
         return db::WriteState::done();
     });
@@ -176,7 +166,7 @@ LocalityEntry::Next LocalityEntry::insert() {
 }
 
 LocalityEntry::Next LocalityEntry::update() {
-    db::Cursor c(db::appDb(), kTable, kIndex);
+    LocalityCursor c(db::appDb());
     if (!lockAsRead(c)) return Next::Stay;
     db::Error error;
     if (postalCodeChanged() && !postalCodeFree(error)) {
@@ -184,9 +174,7 @@ LocalityEntry::Next LocalityEntry::update() {
         if (error) db::tellError(error);
         return Next::Stay;
     }
-    c.set(QStringLiteral("LocProv"), int(screen_.province));
-    c.set(QStringLiteral("LocDes"), screen_.name);
-    c.set(QStringLiteral("LocPos"), screen_.postalCode);
+    setLocality(c, screen_, false);
     if (!db::updateOrTell(c)) return Next::Stay;
     mode_ = initialMode_;
     return Next::Close;
@@ -226,7 +214,7 @@ LocalityEntry::Next LocalityEntry::deleteLocality() {
         Msg::Yes)
         return Next::Close;
 
-    db::Cursor c(db::appDb(), kTable, kIndex);
+    LocalityCursor c(db::appDb());
     if (!lockAsRead(c)) return Next::Stay;
     // Under the lock: a taxpayer or agent given this locality meanwhile still refuses it.
     refusal = referencesRefusal(error);

@@ -15,9 +15,9 @@ namespace reference {
 namespace {
 
 DueDateRow dueDateRowOf(const db::Cursor& c) {
-    return DueDateRow{c.int16(QStringLiteral("VenAno")), c.int16(QStringLiteral("VenMes")),
-                      c.int16(QStringLiteral("VenDia")), c.date(QStringLiteral("VenFecha")),
-                      withoutTrailingBlanks(c.text(QStringLiteral("VenDesc")))};
+    DueDateRow row = dueDateAt(c);
+    row.text = withoutTrailingBlanks(row.text);
+    return row;
 }
 
 // The rows of VENAGENTE in key order from `start` (the first row when empty) that `listed`
@@ -25,7 +25,7 @@ DueDateRow dueDateRowOf(const db::Cursor& c) {
 template <class Listed, class InRange>
 QList<DueDateRow> dueDatesFrom(const QVariantList& start, Listed listed, InRange inRange) {
     QList<DueDateRow> rows;
-    db::Cursor c(db::appDb(), QStringLiteral("VENAGENTE"), QStringLiteral("IVENAGENTE"));
+    DueDateCursor c(db::appDb());
     if (!c.isOpen()) return rows;
     for (bool on = start.isEmpty() ? c.moveFirst() : c.seek(QStringLiteral(">="), start); on;
          on = c.moveNext()) {
@@ -61,15 +61,14 @@ bool holidayInRange(const QzDate& day, qint16 yearFilter, qint16 monthFilter) {
 
 QList<HolidayRow> holidayRows(qint16 yearFilter, qint16 monthFilter) {
     QList<HolidayRow> rows;
-    db::Cursor c(db::appDb(), QStringLiteral("FERIADO"), QStringLiteral("IFERIADO"));
+    HolidayCursor c(db::appDb());
     if (!c.isOpen()) return rows;
     const QVariantList start = holidaySeek(yearFilter, monthFilter);
     for (bool on = start.isEmpty() ? c.moveFirst() : c.seek(QStringLiteral(">="), start); on;
          on = c.moveNext()) {
-        const QzDate day = c.date(QStringLiteral("FeriadoFecha"));
-        if (!holidayInRange(day, yearFilter, monthFilter)) break;
-        if (holidayListed(day, yearFilter, monthFilter))
-            rows << HolidayRow{day, withoutTrailingBlanks(c.text(QStringLiteral("FeriadoDesc")))};
+        const HolidayRow row = holidayAt(c);
+        if (!holidayInRange(row.date, yearFilter, monthFilter)) break;
+        if (holidayListed(row.date, yearFilter, monthFilter)) rows << row;
     }
     return rows;
 }

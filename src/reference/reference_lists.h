@@ -8,6 +8,7 @@
 //   WLOCALIDAD     localities whose name contains the filter
 
 #include "core/qzdate.h"
+#include "reference/calendar_store.h"
 #include "reference/due_date_entry.h"
 #include "reference/localities.h"
 
@@ -18,11 +19,6 @@
 namespace reference {
 
 // --- WFERIADOS --------------------------------------------------------------------------
-
-struct HolidayRow {
-    QzDate date;         // FeriadoFecha
-    QString description; // FeriadoDesc, trailing blanks cut
-};
 
 // A day is listed when the year filter is 0 or its year, and the month filter 0 or its
 // month (the empty date counts as month 0).

@@ -3,6 +3,7 @@
 #include "agents/agent_store.h"
 #include "data/app_database.h"
 #include "data/cursor.h"
+#include "declarations/declaration_store.h"
 #include "deeds/deed_store.h"
 #include "reports/report_frame.h"
 #include "reports/report_texts.h"
@@ -36,9 +37,9 @@ Figures ReadFigures(db::Database& db, const DeedKey& key) {
         f.cuit = master->maeCuit;
         f.name = master->maeNombre;
     }
-    db::Cursor declaration(db, QStringLiteral("DECLARA"), QStringLiteral("IDECLARA"));
-    if (declaration.find({agent, f.declarationYear, f.declarationMonth, f.declarationSequence}))
-        f.dueDate = declaration.date(QStringLiteral("DecFecVenc"));
+    if (const auto declaration = declarations::store::readDeclaration(
+            db, {agent, f.declarationYear, f.declarationMonth, f.declarationSequence}, error))
+        f.dueDate = declaration->dueDate;
     return f;
 }
 

@@ -6,6 +6,7 @@
 #include "data/app_database.h"
 #include "data/cursor.h"
 #include "data/error_mapper.h"
+#include "deeds/certificate_store.h"
 #include "deeds/deed_store.h"
 
 #include <optional>
@@ -14,27 +15,21 @@ namespace PGENERACONSTANCIA_MOD {
 
 namespace {
 
-using Certificate = deed_store::CertificateMark;
+using Certificate = certificate_store::CertificateMark;
 
 // The first certificate on the deed's header rows, in every sequence, that is not annulled.
 std::optional<Certificate> liveCertificate(db::Database& d, const DeedKey& key, db::Error& error) {
     const auto marks = deed_store::certificatesOf(d, key, error);
     if (!marks) return std::nullopt;
-    db::Cursor certificate(d, QStringLiteral("CONSTANCIA"), QStringLiteral("ICONSTANCIA"));
-    for (const Certificate& c : *marks) {
-        const bool annulled = certificate.find({key.agent, c.year, c.number}) &&
-                              certificate.int16(QStringLiteral("ConstaAnu")) == 1;
-        if (!annulled) return c;
-    }
+    for (const Certificate& c : *marks)
+        if (!certificate_store::isAnnulled(d, key.agent, c)) return c;
     return std::nullopt;
 }
 
 // The next number of the agent in `year`: above the highest issued, and above the agent's
 // floor for that year.
 qint32 nextNumber(db::Database& d, const QString& agent, qint16 year) {
-    qint32 n = 0;
-    db::Cursor issued(d, QStringLiteral("CONSTANCIA"), QStringLiteral("ICONSTUS1"));
-    if (issued.find({agent, year})) n = issued.int32(QStringLiteral("ConstaNro"));
+    qint32 n = certificate_store::highestNumber(d, agent, year);
     const auto master = agent_store::readAgent(d, agent);
     if (master && master->maeConsAno == year) n = qMax(n, master->maeConsNro);
     return n + 1;
@@ -79,13 +74,7 @@ Result Execute(const DeedKey& key, qint32& number, qint16& year) {
 
     if (const db::Error e = deed_store::stampCertificate(d, key, {n, y})) return failed(e);
 
-    db::Cursor certificate(d, QStringLiteral("CONSTANCIA"), QStringLiteral("ICONSTANCIA"));
-    certificate.addNew();
-    certificate.set(QStringLiteral("MaeAgente"), key.agent);
-    certificate.set(QStringLiteral("ConstaAno"), int(y));
-    certificate.set(QStringLiteral("ConstaNro"), int(n));
-    deed_store::setKey(certificate, key);
-    if (!certificate.update()) return failed(certificate.error());
+    if (const db::Error e = certificate_store::addCertificate(d, key, {n, y})) return failed(e);
 
     if (!tx->commit()) return failed(tx->error());
     return {Outcome::Issued, {}};

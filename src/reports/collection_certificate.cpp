@@ -5,6 +5,8 @@
 #include "data/app_database.h"
 #include "data/cursor.h"
 #include "deeds/deed_store.h"
+#include "deeds/line_store.h"
+#include "reference/localities.h"
 #include "reports/report_frame.h"
 #include "reports/report_texts.h"
 
@@ -28,18 +30,17 @@ void readTaxpayer(db::Database& db, qint16 taxpayer, CertificateDeed& d) {
     const auto stored = taxpayer_store::readTaxpayer(db, taxpayer, ignored);
     if (!stored) return;
     const taxpayer_store::TaxpayerAddress& a = stored->address;
-    db::Cursor locality(db, QStringLiteral("LOCALIDAD"), QStringLiteral("ILOCALIDAD"));
-    if (locality.find({a.locality})) d.locality = locality.text(QStringLiteral("LocDes"));
+    if (const auto locality = reference::localityByCode(db, a.locality)) d.locality = locality->name;
     d.taxpayerName = stored->entry.name.left(38);
     d.taxpayerCuit = stored->entry.cuit;
     d.address = addressText(a.street, a.door, a.floor, a.flat, a.office);
 }
 
 QList<PerceivedLine> readPerceivedLines(db::Database& db, const DeedKey& key) {
-    db::Statement st(db,
-                     QStringLiteral("SELECT PDetOperaNro, PDetOperaDesc, PDetFecInst, PDetFecVen, PDetBImp, "
-                                    "PDetImpSel, PDetPercibe FROM PERDETA WHERE ") +
-                         deed_store::kKeyCondition + QStringLiteral(" ORDER BY PDetNro"));
+    using namespace line_store::field;
+    static const QString sql = line_store::linesOfDeedQuery(
+        {kOperationCode, kDescription, kInstrumentDate, kDueDate, kTaxBase, kCollectedTax, kCollected});
+    db::Statement st(db, sql);
     st.bindAll(key.values());
     QList<PerceivedLine> lines;
     while (st.next()) {

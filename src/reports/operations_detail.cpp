@@ -1,10 +1,13 @@
 #include "reports/operations_detail.h"
 
 #include "agents/agent_store.h"
+#include "catalogue/catalogue_entry.h"
 #include "data/app_database.h"
 #include "data/cursor.h"
 #include "data/version.h"
+#include "declarations/declaration_store.h"
 #include "deeds/deed_store.h"
+#include "deeds/line_store.h"
 #include "reports/report_frame.h"
 #include "reports/report_texts.h"
 
@@ -23,7 +26,7 @@ bool hasGrantorCount(int code) {
 // The fixed amounts of the catalogue entries, read once per code.
 class FixedAmounts {
 public:
-    explicit FixedAmounts(db::Database& db) : opera_(db, QStringLiteral("OPERA"), QStringLiteral("IOPERA")) {}
+    explicit FixedAmounts(db::Database& db) : opera_(db, catalogue::kTable, catalogue::kCodeIndex) {}
 
     // Nothing when the code is not in the catalogue.
     const std::optional<QList<Money>>& of(int code) {
@@ -31,9 +34,10 @@ public:
         if (it != cache_.end()) return *it;
         std::optional<QList<Money>> amounts;
         if (opera_.find({code})) {
-            QList<Money> fixed{opera_.money(QStringLiteral("OperaImpFijo"))};
-            for (int y = 2015; y <= 2023; ++y)
-                fixed << opera_.money(QStringLiteral("OPERAFIJO%1").arg(y));
+            const catalogue::CatalogueEntry entry = catalogue::readEntry(opera_);
+            QList<Money> fixed{entry.base.fixedAmount};
+            for (const catalogue::Rates& year : entry.years)
+                fixed << year.fixedAmount;
             amounts = fixed;
         }
         return *cache_.insert(code, amounts);
@@ -85,10 +89,11 @@ Figures ReadFigures(db::Database& db, const QString& agent, qint16 year, qint16 
     f.month = month;
     f.sequence = sequence;
 
-    db::Cursor declaration(db, QStringLiteral("DECLARA"), QStringLiteral("IDECLARA"));
-    if (declaration.find({agent, year, month, sequence})) {
-        f.deedCount = declaration.int32(QStringLiteral("DecCantEsc"));
-        f.amountToDeposit = declaration.money(QStringLiteral("DecMontoDepositar"));
+    db::Error error;
+    if (const auto declaration =
+            declarations::store::readDeclaration(db, {agent, year, month, sequence}, error)) {
+        f.deedCount = declaration->totals.deeds;
+        f.amountToDeposit = declaration->totals.toDeposit;
         if (const auto master = agent_store::readAgent(db, agent)) f.agentName = master->maeNombre;
     }
 
@@ -105,10 +110,9 @@ Figures ReadFigures(db::Database& db, const QString& agent, qint16 year, qint16 
     }
 
     FixedAmounts fixed(db);
-    db::Statement lines(db,
-                        QStringLiteral("SELECT PDetOperaNro, PDetOperaDesc, PDetImpSel, PDetBImp, PDetAlic, "
-                                       "PDetPercibe FROM PERDETA WHERE ") +
-                            deed_store::kKeyCondition + QStringLiteral(" ORDER BY PDetNro"));
+    using namespace line_store::field;
+    db::Statement lines(db, line_store::linesOfDeedQuery({kOperationCode, kDescription, kCollectedTax,
+                                                          kTaxBase, kAliquot, kCollected}));
     auto readLines = [&](const Deed& d, QList<Line>& into) {
         const QString deedText = deedNumberText(d.key.protocol, d.key.number, d.key.year, d.key.bis);
         int count = 0;

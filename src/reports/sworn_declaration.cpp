@@ -5,7 +5,9 @@
 #include "data/app_database.h"
 #include "data/cursor.h"
 #include "data/version.h"
+#include "declarations/declaration_store.h"
 #include "deeds/deed_store.h"
+#include "reference/localities.h"
 #include "reports/report_frame.h"
 #include "reports/report_texts.h"
 
@@ -67,8 +69,9 @@ Figures ReadFigures(db::Database& db, const QString& agent, qint16 year, qint16 
     f.sequence = sequence;
     const bool rectifying = sequence != 0;
 
-    db::Cursor declaration(db, QStringLiteral("DECLARA"), QStringLiteral("IDECLARA"));
-    f.found = declaration.find({agent, year, month, sequence});
+    db::Error error;
+    const auto declaration = declarations::store::readDeclaration(db, {agent, year, month, sequence}, error);
+    f.found = declaration.has_value();
     if (!f.found) {
         // A first declaration prints the page header and empty totals; a rectifying one also
         // its identification and period bands, with the period and agent of the parameters.
@@ -81,27 +84,27 @@ Figures ReadFigures(db::Database& db, const QString& agent, qint16 year, qint16 
     f.sequenceText = rectifying ? QString::number(sequence) : QString();
 
     QString place;
-    if (const auto master = agent_store::readAgent(db, declaration.text(QStringLiteral("MaeAgente")))) {
+    if (const auto master = agent_store::readAgent(db, declaration->key.agent)) {
         f.cuit = master->maeCuit;
         f.name = master->maeNombre;
         f.registry = master->maeNroReg;
         f.holderMark = master->maeTitAds;
-        db::Cursor locality(db, QStringLiteral("LOCALIDAD"), QStringLiteral("ILOCALIDAD"));
-        if (locality.find({master->locCod})) place = locality.text(QStringLiteral("LocDes"));
+        if (const auto locality = reference::localityByCode(db, master->locCod)) place = locality->name;
     }
 
-    f.dueDate = declaration.date(QStringLiteral("DecFecVenc"));
-    f.firstCertificate = declaration.int32(QStringLiteral("DecNroConsP"));
-    f.lastCertificate = declaration.int32(QStringLiteral("DecNroConsU"));
-    f.certificatesIssued = declaration.int16(QStringLiteral("DecConsEmitidas"));
-    f.certificatesAnnulled = declaration.int16(QStringLiteral("DecConsAnuladas"));
-    f.totalPerceived = declaration.money(QStringLiteral("DecTotalPercibido"));
-    f.advanceTotal = declaration.money(QStringLiteral("DecPagosAdelan"));
-    f.amountToDeposit = declaration.money(QStringLiteral("DecMontoDepositar"));
+    const declarations::store::DeclarationTotals& totals = declaration->totals;
+    f.dueDate = declaration->dueDate;
+    f.firstCertificate = totals.firstCertificate;
+    f.lastCertificate = totals.lastCertificate;
+    f.certificatesIssued = qint16(totals.certificates);
+    f.certificatesAnnulled = qint16(totals.annulledCertificates);
+    f.totalPerceived = totals.collected;
+    f.advanceTotal = totals.paidInAdvance;
+    f.amountToDeposit = totals.toDeposit;
 
     f.protocols = CountProtocols(db, agent, year, month, sequence);
     if (rectifying) {
-        f.protocols[0].first = declaration.int32(QStringLiteral("DecEscNroP"));
+        f.protocols[0].first = totals.firstDeed;
         if (f.lastCertificate <= 0) f.lastCertificate = 0;
     }
 

@@ -41,10 +41,10 @@ private slots:
         addDeclaration(data.db(), 0, before);
         addDeclaration(data.db(), 1, before);
         Msg::Scripted messages;
-        QVERIFY(PMARCAPRESEN_MOD::Execute(kAgent, 2023, 5, 0).ok());
+        QVERIFY(PMARCAPRESEN_MOD::Execute({kAgent, 2023, 5, 0}).ok());
         QCOMPARE(markOf(data.db()), after);
         QCOMPARE(markOf(data.db(), 1), before);
-        QVERIFY(PMARCAPRESEN_MOD::Execute(kAgent, 2023, 5, 0).ok());
+        QVERIFY(PMARCAPRESEN_MOD::Execute({kAgent, 2023, 5, 0}).ok());
         QCOMPARE(markOf(data.db()), after == 1 ? 0 : 1);
         QVERIFY(messages.shown.isEmpty());
     }
@@ -54,12 +54,12 @@ private slots:
         QVERIFY(data.ok());
         addDeclaration(data.db(), 0);
         QVERIFY(data.db().exec("UPDATE DECLARA SET DecPresentada = NULL"));
-        QVERIFY(PMARCAPRESEN_MOD::Execute(kAgent, 2023, 5, 0).ok());
+        QVERIFY(PMARCAPRESEN_MOD::Execute({kAgent, 2023, 5, 0}).ok());
         QCOMPARE(markOf(data.db()), 1);
         // No row: nothing changes, nothing is shown, no failure.
         Msg::Scripted messages;
-        QVERIFY(PMARCAPRESEN_MOD::Execute(kAgent, 2023, 5, 3).ok());
-        QVERIFY(PMARCAPRESEN_MOD::Execute(QString(), 0, 0, 0).ok());
+        QVERIFY(PMARCAPRESEN_MOD::Execute({kAgent, 2023, 5, 3}).ok());
+        QVERIFY(PMARCAPRESEN_MOD::Execute({QString(), 0, 0, 0}).ok());
         QCOMPARE(declarationCount(data.db()), 1);
         QVERIFY(messages.shown.isEmpty());
     }
@@ -69,7 +69,7 @@ private slots:
         QVERIFY(data.ok());
         addDeclaration(data.db(), 0);
         failWrites(data.db(), "DECLARA", "UPDATE");
-        const db::WriteState state = PMARCAPRESEN_MOD::Execute(kAgent, 2023, 5, 0);
+        const db::WriteState state = PMARCAPRESEN_MOD::Execute({kAgent, 2023, 5, 0});
         QVERIFY(!state.ok());
         QCOMPARE(markOf(data.db()), 0);
     }
@@ -105,7 +105,7 @@ private slots:
         for (const Deed& deed : deeds)
             addDeed(data.db(), deed);
         Msg::Scripted messages;
-        const auto result = PELIMINADDJJ_MOD::Execute(kAgent, 2023, 5, qint16(sequence));
+        const auto result = PELIMINADDJJ_MOD::Execute({kAgent, 2023, 5, qint16(sequence)});
         QCOMPARE(int(result.deletion), outcome);
         QCOMPARE(messages.texts(), QStringList{message});
         QCOMPARE(declarationCount(data.db()), outcome == int(Deletion::Deleted) ? 1 : 2);
@@ -120,7 +120,7 @@ private slots:
         addDeclaration(data.db(), 0);
         failWrites(data.db(), "DECLARA", "DELETE");
         Msg::Scripted messages;
-        const auto result = PELIMINADDJJ_MOD::Execute(kAgent, 2023, 5, 0);
+        const auto result = PELIMINADDJJ_MOD::Execute({kAgent, 2023, 5, 0});
         QCOMPARE(result.deletion, Deletion::Failed);
         QCOMPARE(messages.shown.size(), 1);
         QVERIFY2(messages.shown.first().text.startsWith("Error No."),
@@ -143,7 +143,7 @@ private slots:
         QObject scope; // the call below goes with this frame, run or not
         QTimer::singleShot(200, &scope, [&] { QVERIFY(held->commit()); });
         Msg::Scripted messages;
-        const auto result = PELIMINADDJJ_MOD::Execute(kAgent, 2023, 5, 0);
+        const auto result = PELIMINADDJJ_MOD::Execute({kAgent, 2023, 5, 0});
         QCOMPARE(result.deletion, Deletion::HasDeeds);
         QCOMPARE(declarationCount(data.db()), 1);
     }
@@ -158,7 +158,7 @@ private slots:
         QVERIFY(held.ok());
         ShortWait wait(300);
         Msg::Scripted messages;
-        const auto result = PELIMINADDJJ_MOD::Execute(kAgent, 2023, 5, 0);
+        const auto result = PELIMINADDJJ_MOD::Execute({kAgent, 2023, 5, 0});
         QCOMPARE(result.deletion, Deletion::Failed);
         QCOMPARE(messages.texts(), QStringList{qz_stdfu_mod::recordHeldMessage()});
         held.rollback();

@@ -189,7 +189,7 @@ private slots:
             addCertificate(data.db(), n, 0);
 
         Msg::Scripted messages;
-        const auto outcome = PACTUALDECLARA_MOD::Execute(kAgent, 2023, 5, 0);
+        const auto outcome = PACTUALDECLARA_MOD::Execute({kAgent, 2023, 5, 0});
         QVERIFY(outcome.state.ok());
         QVERIFY(outcome.stored);
         QCOMPARE(describe(outcome.totals), describe(expected));
@@ -205,7 +205,7 @@ private slots:
         QVERIFY(data.ok());
         addDeclaration(data.db(), 0, 1);
         addDeed(data.db(), {.number = 7, .total = cents(1234)});
-        QVERIFY(PACTUALDECLARA_MOD::Execute(kAgent, 2023, 5, 0).state.ok());
+        QVERIFY(PACTUALDECLARA_MOD::Execute({kAgent, 2023, 5, 0}).state.ok());
         StoredDeclaration row(data.db(), 0);
         QVERIFY(row.found());
         QCOMPARE(row->int16("DecPresentada"), 1);
@@ -221,7 +221,7 @@ private slots:
         addDeclaration(data.db(), 0);
         addDeed(data.db(), {.number = 1, .sequence = 1, .total = cents(100)});
         Msg::Scripted messages;
-        const auto outcome = PACTUALDECLARA_MOD::Execute(kAgent, 2023, 5, 1);
+        const auto outcome = PACTUALDECLARA_MOD::Execute({kAgent, 2023, 5, 1});
         QVERIFY(outcome.state.ok());
         QVERIFY(!outcome.stored);
         QCOMPARE(declarationCount(data.db()), 1);
@@ -237,7 +237,7 @@ private slots:
         QVERIFY(data.db().exec("UPDATE DECLARA SET DecCantEsc = 4"));
         addDeed(data.db(), {.number = 1, .total = cents(100)});
         failWrites(data.db(), "DECLARA", "UPDATE");
-        const auto outcome = PACTUALDECLARA_MOD::Execute(kAgent, 2023, 5, 0);
+        const auto outcome = PACTUALDECLARA_MOD::Execute({kAgent, 2023, 5, 0});
         QVERIFY(!outcome.state.ok());
         QVERIFY(!outcome.stored);
         QCOMPARE(stored(data.db()).deeds, 4);
@@ -266,7 +266,7 @@ private slots:
         QVERIFY(data.db().exec("UPDATE DECLARA SET DecCantEsc = 4, DecTotalPercibido = 10000"));
         for (const Deed& deed : deeds)
             addDeed(data.db(), deed);
-        const auto outcome = PACTUALDECLARA_MOD::Execute(kAgent, 2023, 5, 0);
+        const auto outcome = PACTUALDECLARA_MOD::Execute({kAgent, 2023, 5, 0});
         QVERIFY(!outcome.state.ok());
         QVERIFY(!outcome.stored);
         QCOMPARE(outcome.state.number, int(db::ErrAmountOutOfRange));

@@ -85,7 +85,8 @@ ControlTable controls() {
         combo(kLocalityCombo, {1800, 2850, 3100, 315})
             .font(courier)
             .readOnly()
-            .listFrom("LOCALIDAD", "LocCod", "LocDes"),
+            .listFrom(reference::localities::kTable, reference::localities::field::kCode,
+                      reference::localities::field::kName),
         lbl("lbl19", 5100, 2520, 1000, "Teléfono"),
         txt("edtQZVMaetel", 6700, 2520, 1700, 15),
         lbl("lbl20", 240, 3240, 1500, "E-Mail"),

@@ -4,9 +4,13 @@
 #include "agents/taxpayer_store.h"
 #include "data/database.h"
 #include "data/version.h"
+#include "declarations/declaration_store.h"
 #include "declarations/file/file_fields.h"
 #include "deeds/deed_key.h"
 #include "deeds/deed_store.h"
+#include "deeds/line_store.h"
+#include "parcels/parcel_store.h"
+#include "reference/localities.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -25,6 +29,7 @@ namespace PGENERAARCHIVO_MOD {
 namespace {
 
 using namespace declaration_file;
+namespace declaration = declarations::store::field;
 
 // ---- Record layouts ------------------------------------------------------------------
 // Each record type is its fields in the order of the file: the column it is read from
@@ -65,14 +70,29 @@ QString onTaxpayer(const QString& column) {
     return QStringLiteral("p.") + column;
 }
 
+// A column of the operation lines, named d.
+QString onLine(const QString& column) {
+    return QStringLiteral("d.") + column;
+}
+
+// A column of the localities, named l.
+QString onLocality(const QString& column) {
+    return QStringLiteral("l.") + column;
+}
+
+// A column of the parcel blocks or lines, named b.
+QString onBlock(const QString& column) {
+    return QStringLiteral("b.") + column;
+}
+
 // Type 1: the declaration heading (from the caller and SISTEMA; the month is MM).
 const Field kHeading[] = {
-    {"MaeAgente", R::Text, 0, "Agente"},
-    {"DecAno", R::Whole, 4, "Año"},
-    {"DecMes", R::Whole, 2, "Mes"},
-    {"DecSec", R::Whole, 1, "Secuencia"},
-    {"DecMontoDepositar", R::Hundredths, 10, "Monto a Depositar"},
-    {"SistemaVs", R::Hundredths, 10, "Versión"},
+    {declaration::kAgent, R::Text, 0, "Agente"},
+    {declaration::kYear, R::Whole, 4, "Año"},
+    {declaration::kMonth, R::Whole, 2, "Mes"},
+    {declaration::kSequence, R::Whole, 1, "Secuencia"},
+    {declaration::kToDeposit, R::Hundredths, 10, "Monto a Depositar"},
+    {db::system_table::field::kVersion, R::Hundredths, 10, "Versión"},
 };
 
 // Type 2: agent identity.
@@ -110,19 +130,19 @@ const Field kAgentContact[] = {
 
 // Type 5: declaration totals, deeds, certificates, advance payments, due date, amounts.
 const Field kTotals[] = {
-    {"DecCantEsc", R::Whole, 6, "Cantidad Escrituras"},
-    {"DecCantEscAnu", R::Whole, 4, "Escrituras Anuladas"},
-    {"DecEscNroP", R::Whole, 6, "Primera Escritura"},
-    {"DecEscNroU", R::Whole, 6, "Última Escritura"},
-    {"DecConsEmitidas", R::Whole, 4, "Constancias Emitidas"},
-    {"DecConsAnuladas", R::Whole, 4, "Constancias Anuladas"},
-    {"DecNroConsP", R::Whole, 6, "Primera Constancia"},
-    {"DecNroConsU", R::Whole, 6, "Última Constancia"},
-    {"DecCantPagosAdelan", R::Whole, 4, "Cantidad Pagos Adelantados"},
-    {"DecPagosAdelan", R::Hundredths, 10, "Pagos Adelantados"},
-    {"DecFecVenc", R::Date, 0, "Vencimiento"},
-    {"DecTotalPercibido", R::Hundredths, 10, "Total Percibido"},
-    {"DecMontoDepositar", R::Hundredths, 10, "Monto a Depositar"},
+    {declaration::kDeeds, R::Whole, 6, "Cantidad Escrituras"},
+    {declaration::kAnnulledDeeds, R::Whole, 4, "Escrituras Anuladas"},
+    {declaration::kFirstDeed, R::Whole, 6, "Primera Escritura"},
+    {declaration::kLastDeed, R::Whole, 6, "Última Escritura"},
+    {declaration::kCertificates, R::Whole, 4, "Constancias Emitidas"},
+    {declaration::kAnnulledCertificates, R::Whole, 4, "Constancias Anuladas"},
+    {declaration::kFirstCertificate, R::Whole, 6, "Primera Constancia"},
+    {declaration::kLastCertificate, R::Whole, 6, "Última Constancia"},
+    {declaration::kPaidVouchers, R::Whole, 4, "Cantidad Pagos Adelantados"},
+    {declaration::kPaidInAdvance, R::Hundredths, 10, "Pagos Adelantados"},
+    {declaration::kDueDate, R::Date, 0, "Vencimiento"},
+    {declaration::kCollected, R::Hundredths, 10, "Total Percibido"},
+    {declaration::kToDeposit, R::Hundredths, 10, "Monto a Depositar"},
 };
 
 // The deed key at the head of types 6, 8 and 9 (the sequence is not written).
@@ -161,70 +181,70 @@ const Field kTaxpayer[] = {
     {onTaxpayer(taxpayer_store::field::kFloor), R::Text, 0, "Piso Contribuyente"},
     {onTaxpayer(taxpayer_store::field::kFlat), R::Text, 0, "Departamento Contribuyente"},
     {onTaxpayer(taxpayer_store::field::kOffice), R::Text, 0, "Oficina Contribuyente"},
-    {"l.LocPos", R::Text, 0, "Código Postal"},
-    {"l.LocDes", R::Text, 0, "Localidad"},
+    {onLocality(reference::localities::field::kPostalCode), R::Text, 0, "Código Postal"},
+    {onLocality(reference::localities::field::kName), R::Text, 0, "Localidad"},
 };
 
 // Type 8 after the key.
 const Field kOperation[] = {
-    {"d.PDetOperaNro", R::Whole, 4, "Código Operación"},
-    {"d.PDetTipo", R::Whole, 1, "Tipo Cálculo"},
-    {"d.PDetAlic", R::Thousandths, 10, "Alícuota"},
-    {"d.PDetSujeto", R::Whole, 1, "Sujeto"},
-    {"d.PDetProvin", R::Text, 0, "Provincia"},
-    {"d.PDetFecInst", R::Date, 0, "Fecha Instrumento"},
-    {"d.PDetFecVen", R::Date, 0, "Fecha Vencimiento"},
-    {"d.PDetValFis", R::Hundredths, 10, "Valuación Fiscal"},
-    {"d.PDetCantAno", R::Whole, 3, "Cantidad Años"},
-    {"d.PDetMasDe", R::Whole, 1, "Más De"},
-    {"d.PDetBImp", R::Hundredths, 10, "Base Imponible"},
-    {"d.PDetImpCalc", R::Hundredths, 10, "Impuesto Calculado"},
-    {"d.PDetTipExe", R::Whole, 1, "Tipo Exención"},
-    {"d.PDetResNro", R::Whole, 6, "Nro Resolución"},
-    {"d.PDetResAno", R::Whole, 4, "Año Resolución"},
-    {"d.PDetPorExe", R::Hundredths, 10, "Porcentaje Exención"},
-    {"d.PDetLiqNro", R::Whole, 6, "Nro Liquidación"},
-    {"d.PDetLiqAno", R::Whole, 4, "Año Liquidación"},
-    {"d.PDetPlanNro", R::Whole, 6, "Nro Plan"},
-    {"d.PDetPlanAno", R::Whole, 4, "Año Plan"},
-    {"d.PDetImpDeu", R::Hundredths, 10, "Impuesto Adeudado"},
-    {"d.PDetImpSel", R::Hundredths, 10, "Impuesto Percibido"},
-    {"d.PDetAnula", R::Whole, 1, "Anulada"},
-    {"d.PDetPercibe", R::Text, 0, "Percibe"},
-    {"d.PDetNoPerc", R::Whole, 1, "No Percibe"},
-    {"d.PDetObs", R::Trimmed, 0, "Observación"},
-    {"d.PDetExCuil", R::Units, 11, "CUIL Exento"},
+    {onLine(line_store::field::kOperationCode), R::Whole, 4, "Código Operación"},
+    {onLine(line_store::field::kCalculationType), R::Whole, 1, "Tipo Cálculo"},
+    {onLine(line_store::field::kAliquot), R::Thousandths, 10, "Alícuota"},
+    {onLine(line_store::field::kSubject), R::Whole, 1, "Sujeto"},
+    {onLine(line_store::field::kProvince), R::Text, 0, "Provincia"},
+    {onLine(line_store::field::kInstrumentDate), R::Date, 0, "Fecha Instrumento"},
+    {onLine(line_store::field::kDueDate), R::Date, 0, "Fecha Vencimiento"},
+    {onLine(line_store::field::kFiscalValue), R::Hundredths, 10, "Valuación Fiscal"},
+    {onLine(line_store::field::kYearCount), R::Whole, 3, "Cantidad Años"},
+    {onLine(line_store::field::kMoreThan), R::Whole, 1, "Más De"},
+    {onLine(line_store::field::kTaxBase), R::Hundredths, 10, "Base Imponible"},
+    {onLine(line_store::field::kCalculatedTax), R::Hundredths, 10, "Impuesto Calculado"},
+    {onLine(line_store::field::kExemptionType), R::Whole, 1, "Tipo Exención"},
+    {onLine(line_store::field::kResolutionNumber), R::Whole, 6, "Nro Resolución"},
+    {onLine(line_store::field::kResolutionYear), R::Whole, 4, "Año Resolución"},
+    {onLine(line_store::field::kExemptPercent), R::Hundredths, 10, "Porcentaje Exención"},
+    {onLine(line_store::field::kLiquidationNumber), R::Whole, 6, "Nro Liquidación"},
+    {onLine(line_store::field::kLiquidationYear), R::Whole, 4, "Año Liquidación"},
+    {onLine(line_store::field::kPlanNumber), R::Whole, 6, "Nro Plan"},
+    {onLine(line_store::field::kPlanYear), R::Whole, 4, "Año Plan"},
+    {onLine(line_store::field::kOwedTax), R::Hundredths, 10, "Impuesto Adeudado"},
+    {onLine(line_store::field::kCollectedTax), R::Hundredths, 10, "Impuesto Percibido"},
+    {onLine(line_store::field::kAnnulled), R::Whole, 1, "Anulada"},
+    {onLine(line_store::field::kCollected), R::Text, 0, "Percibe"},
+    {onLine(line_store::field::kNoCollectionReason), R::Whole, 1, "No Percibe"},
+    {onLine(line_store::field::kRemark), R::Trimmed, 0, "Observación"},
+    {onLine(line_store::field::kExemptCuil), R::Units, 11, "CUIL Exento"},
 };
 
 // Type 9 after the key.
 const Field kOperationTexts[] = {
-    {"d.PDetOperaNro", R::Whole, 4, "Código Operación"},
-    {"d.PDetOperaDesc", R::Trimmed, 0, "Descripción Operación"},
-    {"d.PDETOPERACALC", R::Trimmed, 0, "Cálculo Operación"},
+    {onLine(line_store::field::kOperationCode), R::Whole, 4, "Código Operación"},
+    {onLine(line_store::field::kDescription), R::Trimmed, 0, "Descripción Operación"},
+    {onLine(line_store::field::kCalculation), R::Trimmed, 0, "Cálculo Operación"},
 };
 
 // Type 10: a parcel block.
 const Field kBlock[] = {
-    {"b.PPadNro", R::Whole, 4, "Nro Bloque"},
-    {"b.PPadOperaNro", R::Whole, 4, "Código Operación del Bloque"},
-    {"b.PPadTotal", R::Hundredths, 10, "Total del Bloque"},
+    {onBlock(parcels::field::kBlock), R::Whole, 4, "Nro Bloque"},
+    {onBlock(parcels::field::kOperationCode), R::Whole, 4, "Código Operación del Bloque"},
+    {onBlock(parcels::field::kTotal), R::Hundredths, 10, "Total del Bloque"},
 };
 
 // Type 11: a parcel line.
 const Field kParcel[] = {
-    {"b.PPadLin", R::Whole, 4, "Nro Partida"},
-    {"b.PPadCert", R::Whole, 8, "Nro Certificado"},
-    {"b.PPadFecReg", R::Date, 0, "Fecha Certificado"},
-    {"b.PPadPadLet", R::Text, 0, "Letra Partida"},
-    {"b.PPadPadReg", R::Whole, 1, "Registro Partida"},
-    {"b.PPadPadPad", R::Whole, 6, "Nro Partida Inmobiliaria"},
-    {"b.PPadPadPH", R::Whole, 3, "Subpartida P.H."},
-    {"b.PPadTInmue", R::Text, 0, "Tipo Inmueble"},
-    {"b.PPadVIR", R::Hundredths, 10, "V.I.R."},
-    {"b.PPadValFis", R::Hundredths, 10, "Valuación Fiscal Partida"},
-    {"b.PPadPrecCon", R::Hundredths, 10, "Precio Convenido"},
-    {"b.PPadParteInd", R::Hundredths, 10, "Parte Indivisa"},
-    {"b.PPadImporte", R::Hundredths, 10, "Importe Partida"},
+    {onBlock(parcels::field::kLine), R::Whole, 4, "Nro Partida"},
+    {onBlock(parcels::field::kCertificate), R::Whole, 8, "Nro Certificado"},
+    {onBlock(parcels::field::kCertificateDate), R::Date, 0, "Fecha Certificado"},
+    {onBlock(parcels::field::kLetter), R::Text, 0, "Letra Partida"},
+    {onBlock(parcels::field::kRegisterDigit), R::Whole, 1, "Registro Partida"},
+    {onBlock(parcels::field::kParcelNumber), R::Whole, 6, "Nro Partida Inmobiliaria"},
+    {onBlock(parcels::field::kUnit), R::Whole, 3, "Subpartida P.H."},
+    {onBlock(parcels::field::kPropertyType), R::Text, 0, "Tipo Inmueble"},
+    {onBlock(parcels::field::kVir), R::Hundredths, 10, "V.I.R."},
+    {onBlock(parcels::field::kValuation), R::Hundredths, 10, "Valuación Fiscal Partida"},
+    {onBlock(parcels::field::kPrice), R::Hundredths, 10, "Precio Convenido"},
+    {onBlock(parcels::field::kShare), R::Hundredths, 10, "Parte Indivisa"},
+    {onBlock(parcels::field::kAmount), R::Hundredths, 10, "Importe Partida"},
 };
 
 // ---- Reading ---------------------------------------------------------------------------
@@ -242,7 +262,7 @@ QString columnList(std::initializer_list<Layout> layouts) {
 
 // The PERCABE rows (c) of the declaration ?1..?4.
 const QString kDeclarationDeeds =
-    QStringLiteral(" WHERE c.MaeAgente = ?1 AND c.DecAno = ?2 AND c.DecMes = ?3 AND c.DecSec = ?4");
+    QStringLiteral(" WHERE ") + deed_store::declarationCondition(QStringLiteral("c"));
 // The deeds in IPERCABE1 order.
 const QString kDeedOrder =
     QStringLiteral(" ORDER BY ") + deed_store::keyOrder(QStringLiteral("c")) + QStringLiteral(", c.rowid");
@@ -497,8 +517,7 @@ private:
     }
 
     bool heading(db::Database& d, db::Error& error) {
-        db::Statement version(d, QStringLiteral("SELECT SistemaVs FROM SISTEMA WHERE SistemaNro > 0 "
-                                                "ORDER BY SistemaNro DESC, rowid DESC LIMIT 1"));
+        db::Statement version(d, db::lastVersionQuery());
         Money vs;
         if (version.next()) vs = Money::fromRaw(tenThousandths(version, 0, true).value_or(0));
         if (!version.ok()) {
@@ -542,8 +561,8 @@ private:
     // Type 5; a declaration whose row is gone is refused.
     bool totals(db::Database& d, const QVariantList& declaration, db::Error& error) {
         db::Statement st(d, QStringLiteral("SELECT ") + columnList({kTotals}) +
-                                QStringLiteral(" FROM DECLARA WHERE MaeAgente = ?1 AND DecAno = ?2 AND "
-                                               "DecMes = ?3 AND DecSec = ?4 LIMIT 1"));
+                                QStringLiteral(" FROM DECLARA WHERE ") + declarations::store::keyCondition() +
+                                QStringLiteral(" LIMIT 1"));
         st.bindAll(declaration);
         if (!st.next()) {
             if (!st.ok()) {
@@ -567,15 +586,15 @@ private:
     // The deeds in IPERCABE1 order, each with its header (type 6) and its taxpayer
     // (type 7) when PADRON has it.
     bool readDeeds(db::Database& d, const QVariantList& declaration, db::Error& error) {
-        db::Statement st(d, QStringLiteral("SELECT c.rowid, p.rowid, ") +
-                                columnList({kDeedKey, kDeed, kTaxpayer}) +
-                                QStringLiteral(" FROM PERCABE c LEFT JOIN %2 p ON %1 <> 0 AND "
-                                               "%3 = %1 LEFT JOIN LOCALIDAD l ON "
-                                               "l.LocCod = %4")
-                                    .arg(onDeed(deed_store::field::kTaxpayer), taxpayer_store::kTable,
-                                         onTaxpayer(taxpayer_store::field::kNumber),
-                                         onTaxpayer(taxpayer_store::field::kLocality)) +
-                                kDeclarationDeeds + kDeedOrder);
+        db::Statement st(
+            d, QStringLiteral("SELECT c.rowid, p.rowid, ") + columnList({kDeedKey, kDeed, kTaxpayer}) +
+                   QStringLiteral(" FROM PERCABE c LEFT JOIN %2 p ON %1 <> 0 AND "
+                                  "%3 = %1 LEFT JOIN %5 l ON %6 = %4")
+                       .arg(onDeed(deed_store::field::kTaxpayer), taxpayer_store::kTable,
+                            onTaxpayer(taxpayer_store::field::kNumber),
+                            onTaxpayer(taxpayer_store::field::kLocality), reference::localities::kTable,
+                            onLocality(reference::localities::field::kCode)) +
+                   kDeclarationDeeds + kDeedOrder);
         st.bindAll(declaration);
         const int keyColumn = 2;
         const int deedColumn = keyColumn + int(std::size(kDeedKey));
@@ -601,8 +620,8 @@ private:
     // as the engine finds them and each deed's few lines put in order here, which
     // spares the engine sorting whole rows.
     bool readOperationLines(db::Database& d, const QVariantList& declaration, db::Error& error) {
-        db::Statement st(d, QStringLiteral("SELECT c.rowid, d.PDetNro, d.rowid, ") +
-                                columnList({kOperation, kOperationTexts}) +
+        db::Statement st(d, QStringLiteral("SELECT c.rowid, ") + onLine(line_store::field::kNumber) +
+                                QStringLiteral(", d.rowid, ") + columnList({kOperation, kOperationTexts}) +
                                 QStringLiteral(" FROM PERCABE c") +
                                 joinOnDeed(" CROSS JOIN", "PERDETA", "d") + kDeclarationDeeds);
         st.bindAll(declaration);
@@ -636,7 +655,7 @@ private:
             db::Statement st(d, QStringLiteral("SELECT c.rowid, ") + columnList({kBlock}) +
                                     QStringLiteral(" FROM PERCABE c") +
                                     joinOnDeed(" JOIN", "PERPADRON", "b") + kDeclarationDeeds +
-                                    QStringLiteral(" ORDER BY b.PPadNro, b.rowid"));
+                                    QStringLiteral(" ORDER BY b.%1, b.rowid").arg(parcels::field::kBlock));
             st.bindAll(declaration);
             while (st.next()) {
                 const std::size_t at = deedAt_.value(st.int64(0));
@@ -650,10 +669,11 @@ private:
             }
             if ((error = st.error())) return false;
         }
-        db::Statement st(d, QStringLiteral("SELECT c.rowid, b.PPadNro, ") + columnList({kParcel}) +
-                                QStringLiteral(" FROM PERCABE c") + joinOnDeed(" JOIN", "PERPADRON1", "b") +
-                                kDeclarationDeeds +
-                                QStringLiteral(" AND b.PPadLin > 0 ORDER BY b.PPadNro, b.PPadLin, b.rowid"));
+        db::Statement st(d, QStringLiteral("SELECT c.rowid, b.%1, ").arg(parcels::field::kBlock) +
+                                columnList({kParcel}) + QStringLiteral(" FROM PERCABE c") +
+                                joinOnDeed(" JOIN", "PERPADRON1", "b") + kDeclarationDeeds +
+                                QStringLiteral(" AND b.%1 > 0 ORDER BY b.%2, b.%1, b.rowid")
+                                    .arg(parcels::field::kLine, parcels::field::kBlock));
         st.bindAll(declaration);
         while (st.next()) {
             const auto place = blockAt.constFind({st.int64(0), st.int64(1)});
@@ -698,33 +718,6 @@ private:
     std::vector<Deed> deeds_;
     QHash<qint64, std::size_t> deedAt_; // PERCABE rowid -> place in deeds_
 };
-
-const QString kArchivoOfDeclaration =
-    QStringLiteral(" FROM ARCHIVO WHERE MaeAgente = ?1 AND DecAno = ?2 AND DecMes = ?3 AND DecSec = ?4");
-
-// Replaces the declaration's rows of ARCHIVO with the prepared lines.
-bool storeLines(db::Database& d, const Preparation& p, db::Error& error) {
-    const QVariantList declaration{p.agent, p.year, p.month, p.sequence};
-    if (!d.exec(QStringLiteral("DELETE") + kArchivoOfDeclaration, declaration)) {
-        error = d.lastError();
-        return false;
-    }
-    db::Statement insert(d,
-                         QStringLiteral("INSERT INTO ARCHIVO (MaeAgente, DecAno, DecMes, DecSec, ArchivoNro, "
-                                        "ArchivoLin, ArchivoChar) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)"));
-    // The declaration's columns are bound once; each line binds its own three.
-    insert.bindAll(declaration);
-    qint64 number = 0;
-    for (const FileLine& line : p.lines) {
-        insert.bind(5, ++number).bind(6, line.type).bind(7, line.text);
-        if (!insert.exec()) {
-            error = insert.error();
-            return false;
-        }
-        insert.reset(db::Statement::Bindings::Keep);
-    }
-    return true;
-}
 
 // Writes the text at the end of `bytes` as Latin-1 when Windows-1252 writes it the same
 // way (they differ only where Latin-1 has the C1 controls, U+0080 to U+009F, and beyond
@@ -786,7 +779,8 @@ Preparation Prepare(const QString& agent, const qint16& year, const qint16& mont
             if (error) return DeedWriteState::from(error);
             return DeedWriteState{1, db::ErrEngine, p.refusal};
         }
-        if (!storeLines(d, p, error)) {
+        if (!declarations::store::replaceFileLines(d, {p.agent, p.year, p.month, p.sequence}, p.lines,
+                                                   error)) {
             const DeedWriteState failed = DeedWriteState::from(error);
             p.refusal = QStringLiteral("No se pudieron grabar las líneas del archivo: ") + failed.text;
             return failed;
@@ -816,20 +810,15 @@ Writing Write(const Preparation& prepared, const QString& folder) {
     }
 
     // The lines as stored, which must still be the prepared ones.
-    std::vector<FileLine> stored;
-    stored.reserve(prepared.lines.size());
-    {
-        db::Statement st(deed_store::database(), QStringLiteral("SELECT ArchivoLin, ArchivoChar") +
-                                                     kArchivoOfDeclaration +
-                                                     QStringLiteral(" ORDER BY ArchivoNro"));
-        st.bindAll({prepared.agent, prepared.year, prepared.month, prepared.sequence});
-        while (st.next())
-            stored.push_back({int(st.int64(0)), st.text(1)});
-        if (!st.ok()) {
-            w.message = QStringLiteral("No se pudieron leer las líneas del archivo: ") + st.error().text;
-            return w;
-        }
+    db::Error error;
+    const auto read = declarations::store::readFileLines(
+        deed_store::database(), {prepared.agent, prepared.year, prepared.month, prepared.sequence},
+        prepared.lines.size(), error);
+    if (!read) {
+        w.message = QStringLiteral("No se pudieron leer las líneas del archivo: ") + error.text;
+        return w;
     }
+    const std::vector<FileLine>& stored = *read;
     if (stored != prepared.lines) {
         w.message =
             QStringLiteral("Otra generación de esta Declaración Jurada reemplazó las líneas del archivo "

@@ -30,6 +30,7 @@
 // whose code no line of the deed carries is not written and is named in the warnings.
 
 #include "core/money.h"
+#include "declarations/declaration_store.h"
 
 #include <QString>
 #include <QStringList>
@@ -58,11 +59,7 @@ struct FieldOverflow {
 };
 
 // One line of the file: its record type and its fields joined by "|".
-struct FileLine {
-    int type = 0;
-    QString text;
-    friend bool operator==(const FileLine&, const FileLine&) = default;
-};
+using FileLine = declarations::store::FileLine;
 
 struct Preparation {
     QString agent;

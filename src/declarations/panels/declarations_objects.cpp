@@ -41,13 +41,13 @@ void registerObjects() {
                                         deed.sequence, dueDate, voucher, total, paymentDate);
         });
     // The deed list recomputes its declaration when it closes.
-    deed_list::recomputeDeclaration.install([](QString& agent, qint16& year, qint16& month,
-                                               qint16& sequence) {
-        const PACTUALDECLARA_MOD::Outcome outcome = PACTUALDECLARA_MOD::Execute(agent, year, month, sequence);
-        db::reportWriteFailure(outcome.state);
-        if (!outcome.progress.isEmpty() && MainForm::instance())
-            MainForm::instance()->setStatusText(3, outcome.progress);
-    });
+    deed_list::recomputeDeclaration.install(
+        [](QString& agent, qint16& year, qint16& month, qint16& sequence) {
+            const auto outcome = PACTUALDECLARA_MOD::Execute({agent, year, month, sequence});
+            db::reportWriteFailure(outcome.state);
+            if (!outcome.progress.isEmpty() && MainForm::instance())
+                MainForm::instance()->setStatusText(3, outcome.progress);
+        });
 }
 
 } // namespace declarations

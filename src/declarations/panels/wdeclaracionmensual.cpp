@@ -2,6 +2,7 @@
 
 #include "agents/agent_store.h"
 #include "core/numbers.h"
+#include "declarations/declaration_store.h"
 #include "declarations/panels/declarations_calls.h"
 #include "declarations/panels/wgenerar.h"
 #include "declarations/panels/wnuevadecla.h"
@@ -31,32 +32,41 @@ const QString kCount = QStringLiteral("##0;-#0");
 
 const RowColumns<DeclarationRow>& declarationColumns() {
     using R = DeclarationRow;
+    namespace field = declarations::store::field;
     static const RowColumns<DeclarationRow> table{
         column(&R::agent, "MaeAgente", "Agente", 1170).length(10).trimmed().hidden(),
-        column(&R::year, "DecAno", "Año DDJJ", 990).length(4).picture(kShort).hidden(),
-        column(&R::month, "DecMes", "Mes DDJJ", 1005).length(2).picture("#0;-0").hidden(),
-        column(&R::sequence, "DecSec", "Secuencia DDJJ", 1560).length(1).picture("0").hidden(),
-        column(&R::presented, "DecPresentada", "P", 375).length(1).checkBox(),
+        column(&R::year, field::kYear, "Año DDJJ", 990).length(4).picture(kShort).hidden(),
+        column(&R::month, field::kMonth, "Mes DDJJ", 1005).length(2).picture("#0;-0").hidden(),
+        column(&R::sequence, field::kSequence, "Secuencia DDJJ", 1560).length(1).picture("0").hidden(),
+        column(&R::presented, field::kPresented, "P", 375).length(1).checkBox(),
         // Open to editing: an edit changes the listed text only.
         column(&R::period, "Periodo", "Periodo", 1065).length(9).trimmed().editable().computed(),
-        column(&R::collected, "DecTotalPercibido", "Total Percibido", 1440).length(10).picture(kAmount),
-        column(&R::paidInAdvance, "DecPagosAdelan", "Pagos Anticipados", 1785).length(10).picture(kAmount),
-        column(&R::paid, "DecMontoPagado", "Monto Pagado", 1380).length(10).picture(kAmount).hidden(),
-        column(&R::toDeposit, "DecMontoDepositar", "Monto a Pagar", 1545).length(10).picture(kAmount),
-        column(&R::deeds, "DecCantEsc", "Cant Escrituras", 1440).length(6).picture(kLong),
-        column(&R::annulledDeeds, "DecCantEscAnu", "Cant Esc Desistidas", 1755).length(4).picture(kShort),
-        column(&R::certificates, "DecConsEmitidas", "Cons Emitidas", 1335).length(4).picture(kShort),
-        column(&R::annulledCertificates, "DecConsAnuladas", "Cons Anuladas", 1410)
+        column(&R::collected, field::kCollected, "Total Percibido", 1440).length(10).picture(kAmount),
+        column(&R::paidInAdvance, field::kPaidInAdvance, "Pagos Anticipados", 1785)
+            .length(10)
+            .picture(kAmount),
+        column(&R::paid, field::kPaid, "Monto Pagado", 1380).length(10).picture(kAmount).hidden(),
+        column(&R::toDeposit, field::kToDeposit, "Monto a Pagar", 1545).length(10).picture(kAmount),
+        column(&R::deeds, field::kDeeds, "Cant Escrituras", 1440).length(6).picture(kLong),
+        column(&R::annulledDeeds, field::kAnnulledDeeds, "Cant Esc Desistidas", 1755)
+            .length(4)
+            .picture(kShort),
+        column(&R::certificates, field::kCertificates, "Cons Emitidas", 1335).length(4).picture(kShort),
+        column(&R::annulledCertificates, field::kAnnulledCertificates, "Cons Anuladas", 1410)
             .length(4)
             .picture(kShort)
             .hidden(),
-        column(&R::paidVouchers, "DecCantPagosAdelan", "Cant Pagos Adelantados", 2235)
+        column(&R::paidVouchers, field::kPaidVouchers, "Cant Pagos Adelantados", 2235)
             .length(4)
             .picture(kShort),
-        column(&R::firstDeed, "DecEscNroP", "Esc Nro Primer", 1410).length(6).picture(kLong),
-        column(&R::lastDeed, "DecEscNroU", "Esc Nro Ultimo", 1410).length(6).picture(kLong),
-        column(&R::firstCertificate, "DecNroConsP", "Nro Cons Primer", 1515).length(6).picture(kLong),
-        column(&R::lastCertificate, "DecNroConsU", "Nro Cons Ultimo", 1515).length(6).picture(kLong),
+        column(&R::firstDeed, field::kFirstDeed, "Esc Nro Primer", 1410).length(6).picture(kLong),
+        column(&R::lastDeed, field::kLastDeed, "Esc Nro Ultimo", 1410).length(6).picture(kLong),
+        column(&R::firstCertificate, field::kFirstCertificate, "Nro Cons Primer", 1515)
+            .length(6)
+            .picture(kLong),
+        column(&R::lastCertificate, field::kLastCertificate, "Nro Cons Ultimo", 1515)
+            .length(6)
+            .picture(kLong),
     };
     return table;
 }

@@ -31,8 +31,8 @@ QzDate periodDueDate(const DeedKey& deed, const QzDate& passed) {
     if (!passed.isEmpty()) return passed.dateOnly();
     deed_store::HeaderCursor header(deed_store::database());
     if (!header.isOpen() || !header.find(deed.values())) return QzDate();
-    return PTRAEVENC_MOD::Execute(deed.agent, header.int16(QStringLiteral("DecAno")),
-                                  header.int16(QStringLiteral("DecMes")))
+    return PTRAEVENC_MOD::Execute(deed.agent, header.int16(deed_store::field::kDeclarationYear),
+                                  header.int16(deed_store::field::kDeclarationMonth))
         .value_or(QzDate());
 }
 

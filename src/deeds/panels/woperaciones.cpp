@@ -5,6 +5,7 @@
 #include "data/app_database.h"
 #include "data/cursor.h"
 #include "data/error_mapper.h"
+#include "declarations/declaration_store.h"
 #include "deeds/deed_annulment.h"
 #include "deeds/panels/deed_list_calls.h"
 #include "ui/lists/qzdcjet.h"
@@ -44,7 +45,8 @@ ControlTable controls() {
             .font(courier)
             .tab(1)
             .field(2)
-            .listFrom("DECLARA", "DecPeriNro", "DecPeriodo"),
+            .listFrom("DECLARA", declarations::store::field::kPeriodNumber,
+                      declarations::store::field::kPeriod),
         grid("ctrS10gs", {270, 780, 10500, 4350}).tab(2),
         columnButton("Btn_nuevaop", 11055, 945, ".\\Radir1.bmp", "Nueva", "Nueva Escritura"),
         columnButton("Btn_modifica", 11055, 1620, ".\\Modificar2.jpg", "Modifica", "Modifica Escritura"),
@@ -221,10 +223,10 @@ void WOPERACIONES::displayStep() {
 void WOPERACIONES::readDueDate() {
     dueDate_ = QzDate();
     if (!db::hasAppDb()) return;
-    db::Cursor d(db::appDb(), "DECLARA", "IDECLARA");
-    if (d.seek(">=", {agent_, year_, month_, sequence_}) && sameAgent(d.text("MaeAgente"), agent_) &&
-        d.int16("DecAno") == year_ && d.int16("DecMes") == month_ && d.int16("DecSec") == sequence_)
-        dueDate_ = d.date("DecFecVenc");
+    db::Error error;
+    if (const auto d =
+            declarations::store::readDeclaration(db::appDb(), {agent_, year_, month_, sequence_}, error))
+        dueDate_ = d->dueDate;
 }
 
 // ---- Free mode ------------------------------------------------------------------------
@@ -245,9 +247,9 @@ void WOPERACIONES::fillPeriods() {
     QZDCJET& periods = combo(kPeriodCombo);
     periods.Clear();
     if (!db::hasAppDb()) return;
-    db::Cursor p(db::appDb(), "DECLARA", "IDECLARA");
-    for (p.seek(">=", {agent_}); p.hasRow() && sameAgent(p.text("MaeAgente"), agent_); p.moveNext())
-        periods.AddItem(p.int32("DecPeriNro"), p.text("DecPeriodo"));
+    declarations::store::forEachPeriodOf(
+        db::appDb(), agent_,
+        [&periods](qint32 number, const QString& period) { periods.AddItem(number, period); });
 }
 
 void WOPERACIONES::periodChosen() {

@@ -2,6 +2,7 @@
 
 #include "core/numbers.h"
 #include "deeds/deed_store.h"
+#include "parcels/parcel_store.h"
 
 namespace parcel_rows {
 
@@ -21,23 +22,30 @@ RowColumns<LineRow> columnsWith(const QString& dateCaption, bool withCode) {
         column(&R::number, field::kNumber, "Nro Escritura", 1260).length(6).picture(kSix).hidden(),
         column(&R::protocol, field::kProtocol, "Protocolo", 960).length(1).trimmed().hidden(),
         column(&R::sequence, field::kSequence, "Sec Escritura", 1290).length(1).picture("0").hidden(),
-        column(&R::block, "PPadNro", "PPad Nro", 960).length(4).picture(kFour).hidden(),
-        column(&R::line, "PPadLin", "Linea", 615).length(4).picture(kFour),
-        column(&R::certificate, "PPadCert", "Cert Catastral", 1305).length(8).picture("#######0;-######0"),
-        column(&R::certificateDate, "PPadFecReg", dateCaption, 1440).leftAligned(),
-        column(&R::letter, "PPadPadLet", "Letra", 585).length(1).trimmed().leftAligned(),
-        column(&R::registerDigit, "PPadPadReg", "Reg", 495).length(1).picture("0"),
-        column(&R::parcelNumber, "PPadPadPad", "Nro Padron", 1110).length(6).picture(kSix),
-        column(&R::unit, "PPadPadPH", "PH", 435).length(4).picture(kFour),
-        column(&R::amount, "PPadImporte", "Importe Calculado", 1680).length(12).picture(kAmount),
-        column(&R::share, "PPadParteInd", "%", 750).length(6).picture("##0.00;-#0.00"),
-        column(&R::propertyType, "PPadTInmue", "Tipo", 1350).length(2).trimmed().leftAligned(),
-        column(&R::vir, "PPadVIR", "VIR", 1380).length(12).picture(kAmount),
-        column(&R::valuation, "PPadValFis", "Valuacion Fiscal", 1545).length(12).picture(kAmount),
-        column(&R::price, "PPadPrecCon", "Precio Convenido", 1650).length(12).picture(kAmount),
+        column(&R::block, parcels::field::kBlock, "PPad Nro", 960).length(4).picture(kFour).hidden(),
+        column(&R::line, parcels::field::kLine, "Linea", 615).length(4).picture(kFour),
+        column(&R::certificate, parcels::field::kCertificate, "Cert Catastral", 1305)
+            .length(8)
+            .picture("#######0;-######0"),
+        column(&R::certificateDate, parcels::field::kCertificateDate, dateCaption, 1440).leftAligned(),
+        column(&R::letter, parcels::field::kLetter, "Letra", 585).length(1).trimmed().leftAligned(),
+        column(&R::registerDigit, parcels::field::kRegisterDigit, "Reg", 495).length(1).picture("0"),
+        column(&R::parcelNumber, parcels::field::kParcelNumber, "Nro Padron", 1110).length(6).picture(kSix),
+        column(&R::unit, parcels::field::kUnit, "PH", 435).length(4).picture(kFour),
+        column(&R::amount, parcels::field::kAmount, "Importe Calculado", 1680).length(12).picture(kAmount),
+        column(&R::share, parcels::field::kShare, "%", 750).length(6).picture("##0.00;-#0.00"),
+        column(&R::propertyType, parcels::field::kPropertyType, "Tipo", 1350)
+            .length(2)
+            .trimmed()
+            .leftAligned(),
+        column(&R::vir, parcels::field::kVir, "VIR", 1380).length(12).picture(kAmount),
+        column(&R::valuation, parcels::field::kValuation, "Valuacion Fiscal", 1545)
+            .length(12)
+            .picture(kAmount),
+        column(&R::price, parcels::field::kPrice, "Precio Convenido", 1650).length(12).picture(kAmount),
     };
     if (withCode)
-        table.append(column(&R::operationCode, "PPadOperaNro", "PPad Opera Nro", 1530)
+        table.append(column(&R::operationCode, parcels::field::kOperationCode, "PPad Opera Nro", 1530)
                          .length(4)
                          .picture(kFour)
                          .hidden());

@@ -2,6 +2,7 @@
 
 #include "core/texts.h"
 #include "deeds/deed_store.h"
+#include "deeds/line_store.h"
 
 namespace deed_lines {
 
@@ -25,57 +26,88 @@ bool isCollected(const LineRow& l, const char* mark) {
 const RowColumns<LineRow>& lineColumns() {
     using R = LineRow;
     namespace field = deed_store::field;
+    namespace line = line_store::field;
     static const RowColumns<LineRow> table{
         column(&R::MaeAgente, field::kAgent, "Agente", twips(2064)).length(10).upperCase().hidden(),
-        column(&R::DecAno, "DecAno", "Año DDJJ", twips(1746)).length(4).picture(kYear).hidden(),
-        column(&R::DecMes, "DecMes", "Mes DDJJ", twips(1773)).length(2).picture("#0;-0").hidden(),
-        column(&R::DecSec, "DecSec", "Secuencia DDJJ", twips(2752)).length(1).picture("0").hidden(),
+        column(&R::DecAno, field::kDeclarationYear, "Año DDJJ", twips(1746))
+            .length(4)
+            .picture(kYear)
+            .hidden(),
+        column(&R::DecMes, field::kDeclarationMonth, "Mes DDJJ", twips(1773))
+            .length(2)
+            .picture("#0;-0")
+            .hidden(),
+        column(&R::DecSec, field::kDeclarationSeq, "Secuencia DDJJ", twips(2752))
+            .length(1)
+            .picture("0")
+            .hidden(),
         column(&R::PCabEsAno, field::kYear, "Año Escritura", twips(2275)).length(4).picture(kYear).hidden(),
         column(&R::PCabEsBis, field::kBis, "Bis", twips(767)).length(3).picture("##0;-#0").hidden(),
         column(&R::PCabEsNro, field::kNumber, "Nro Escritura", twips(2223)).length(6).picture(kLong).hidden(),
         column(&R::PCabEsPro, field::kProtocol, "Protocolo", twips(1693)).length(1).trimmed().hidden(),
-        column(&R::PDetNro, "PDetNro", "Nro", twips(1640)).length(6).picture(kLong).hidden(),
-        column(&R::PDetOperaNro, "PDetOperaNro", "Cód", twips(979)).length(4).picture(kYear),
-        column(&R::PDetOperaDesc, "PDetOperaDesc", "Descripción", twips(18733)).length(100).trimmed(),
-        column(&R::PDetImpSel, "PDetImpSel", "Imp Sellado", twips(2064)).length(10).picture(kAmount),
-        column(&R::PDetFecInst, "PDetFecInst", "Fecha Inst", twips(2064)).leftAligned(),
-        column(&R::PDetBImp, "PDetBImp", "Base Imp", twips(2064))
+        column(&R::PDetNro, line::kNumber, "Nro", twips(1640)).length(6).picture(kLong).hidden(),
+        column(&R::PDetOperaNro, line::kOperationCode, "Cód", twips(979)).length(4).picture(kYear),
+        column(&R::PDetOperaDesc, line::kDescription, "Descripción", twips(18733)).length(100).trimmed(),
+        column(&R::PDetImpSel, line::kCollectedTax, "Imp Sellado", twips(2064)).length(10).picture(kAmount),
+        column(&R::PDetFecInst, line::kInstrumentDate, "Fecha Inst", twips(2064)).leftAligned(),
+        column(&R::PDetBImp, line::kTaxBase, "Base Imp", twips(2064))
             .length(15)
             .picture("###########0.00;-##########0.00"),
-        column(&R::PDetAlic, "PDetAlic", "Alic", twips(1138)).length(5).decimals(3).picture("0.000;-.000"),
-        column(&R::PDetImpCalc, "PDetImpCalc", "Imp Calc", twips(2064)).length(10).picture(kAmount),
-        column(&R::PDetFecRes, "PDetFecRes", "Fecha Resol", twips(2143)).leftAligned().hidden(),
-        column(&R::PDetFecVen, "PDetFecVen", "Fecha Venc", twips(2064)).leftAligned().hidden(),
-        column(&R::PDetCantAno, "PDetCantAno", "Cant Año", twips(1640)).length(3).picture("##0;-#0").hidden(),
-        column(&R::PDetLiqAno, "PDetLiqAno", "Liq Año", twips(1402)).length(4).picture(kYear).hidden(),
-        column(&R::PDetLiqNro, "PDetLiqNro", "Liq Nro", twips(1349)).length(6).picture(kLong).hidden(),
-        column(&R::PDetMasDe, "PDetMasDe", "Mas De", twips(1402)).length(1).picture("0").hidden(),
-        column(&R::PDetNoPerc, "PDetNoPerc", "No Percibe", twips(1931)).length(1).picture("0").hidden(),
-        column(&R::PDetObs, "PDetObs", "Obs", twips(15028)).length(80).trimmed().hidden(),
-        column(&R::PDetPercibe, "PDetPercibe", "Percibe", twips(1402)).length(1).trimmed(),
-        column(&R::PDetPerDes, "PDetPerDes", "Per Desde", twips(1826)).length(4).picture(kYear).hidden(),
-        column(&R::PDetAnula, "PDetAnula", "Anula", twips(1111)).length(1).picture("0"),
-        column(&R::PDetImpDeu, "PDetImpDeu", "Imp Deuda", twips(2064)).length(10).picture(kAmount).hidden(),
-        column(&R::PDetPerHas, "PDetPerHas", "Per Hasta", twips(1746)).length(4).picture(kYear).hidden(),
-        column(&R::PDetPlanAno, "PDetPlanAno", "Plan Año", twips(1614)).length(4).picture(kYear).hidden(),
-        column(&R::PDetPlanNro, "PDetPlanNro", "Plan Nro", twips(1561)).length(6).picture(kLong).hidden(),
-        column(&R::PDetPorExe, "PDetPorExe", "Porc Exento", twips(2090))
+        column(&R::PDetAlic, line::kAliquot, "Alic", twips(1138))
+            .length(5)
+            .decimals(3)
+            .picture("0.000;-.000"),
+        column(&R::PDetImpCalc, line::kCalculatedTax, "Imp Calc", twips(2064)).length(10).picture(kAmount),
+        column(&R::PDetFecRes, line::kResolutionDate, "Fecha Resol", twips(2143)).leftAligned().hidden(),
+        column(&R::PDetFecVen, line::kDueDate, "Fecha Venc", twips(2064)).leftAligned().hidden(),
+        column(&R::PDetCantAno, line::kYearCount, "Cant Año", twips(1640))
+            .length(3)
+            .picture("##0;-#0")
+            .hidden(),
+        column(&R::PDetLiqAno, line::kLiquidationYear, "Liq Año", twips(1402))
+            .length(4)
+            .picture(kYear)
+            .hidden(),
+        column(&R::PDetLiqNro, line::kLiquidationNumber, "Liq Nro", twips(1349))
+            .length(6)
+            .picture(kLong)
+            .hidden(),
+        column(&R::PDetMasDe, line::kMoreThan, "Mas De", twips(1402)).length(1).picture("0").hidden(),
+        column(&R::PDetNoPerc, line::kNoCollectionReason, "No Percibe", twips(1931))
+            .length(1)
+            .picture("0")
+            .hidden(),
+        column(&R::PDetObs, line::kRemark, "Obs", twips(15028)).length(80).trimmed().hidden(),
+        column(&R::PDetPercibe, line::kCollected, "Percibe", twips(1402)).length(1).trimmed(),
+        column(&R::PDetPerDes, line::kPeriodFrom, "Per Desde", twips(1826)).length(4).picture(kYear).hidden(),
+        column(&R::PDetAnula, line::kAnnulled, "Anula", twips(1111)).length(1).picture("0"),
+        column(&R::PDetImpDeu, line::kOwedTax, "Imp Deuda", twips(2064)).length(10).picture(kAmount).hidden(),
+        column(&R::PDetPerHas, line::kPeriodTo, "Per Hasta", twips(1746)).length(4).picture(kYear).hidden(),
+        column(&R::PDetPlanAno, line::kPlanYear, "Plan Año", twips(1614)).length(4).picture(kYear).hidden(),
+        column(&R::PDetPlanNro, line::kPlanNumber, "Plan Nro", twips(1561)).length(6).picture(kLong).hidden(),
+        column(&R::PDetPorExe, line::kExemptPercent, "Porc Exento", twips(2090))
             .length(6)
             .picture("##0.00;-#0.00")
             .hidden(),
-        column(&R::PDetProvin, "PDetProvin", "Provincial", twips(1746)).length(2).upperCase().hidden(),
-        column(&R::PDetResNro, "PDetResNro", "Resol Nro", twips(1746)).length(6).picture(kLong).hidden(),
-        column(&R::PDetResAno, "PDetResAno", "Resol Año", twips(1799)).length(4).picture(kYear).hidden(),
-        column(&R::PDetValFis, "PDetValFis", "Valor Fiscal", twips(2064))
+        column(&R::PDetProvin, line::kProvince, "Provincial", twips(1746)).length(2).upperCase().hidden(),
+        column(&R::PDetResNro, line::kResolutionNumber, "Resol Nro", twips(1746))
+            .length(6)
+            .picture(kLong)
+            .hidden(),
+        column(&R::PDetResAno, line::kResolutionYear, "Resol Año", twips(1799))
+            .length(4)
+            .picture(kYear)
+            .hidden(),
+        column(&R::PDetValFis, line::kFiscalValue, "Valor Fiscal", twips(2064))
             .length(11)
             .picture("#######0.00;-######0.00")
             .hidden(),
-        column(&R::PDetSujeto, "PDetSujeto", "Sujeto", twips(1217))
+        column(&R::PDetSujeto, line::kSubject, "Sujeto", twips(1217))
             .length(1)
             .shownAs({{1, "Alcanzado"}, {2, "Exento Comprador"}, {3, "Exento Vendedor"}, {4, "Exento Ambos"}})
             .hidden(),
-        column(&R::PDetTipExe, "PDetTipExe", "Tipo Exe", twips(1588)).length(1).picture("0").hidden(),
-        column(&R::PDetTipo, "PDetTipo", "Tipo", twips(926)).length(1).picture("0").hidden(),
+        column(&R::PDetTipExe, line::kExemptionType, "Tipo Exe", twips(1588)).length(1).picture("0").hidden(),
+        column(&R::PDetTipo, line::kCalculationType, "Tipo", twips(926)).length(1).picture("0").hidden(),
     };
     return table;
 }

@@ -12,6 +12,7 @@
 #include "deeds/deed_header.h"
 #include "deeds/deed_numbering.h"
 #include "deeds/deed_store.h"
+#include "deeds/line_store.h"
 #include "perceptions/deed_entry.h"
 #include "perceptions/line_deletion.h"
 #include "perceptions/month_names.h"
@@ -219,13 +220,6 @@ PanelSetup setupOf(Variant v) {
                       .controls = controls(v)};
 }
 
-// The lines of one deed with the declaration of its header, by line number.
-const QString kLinesOfDeed =
-    QStringLiteral("SELECT d.*, c.DecAno AS DecAno, c.DecMes AS DecMes, c.DecSec AS DecSec FROM PERDETA d "
-                   "LEFT JOIN PERCABE c ON %1 WHERE %2 ORDER BY d.PDetNro")
-        .arg(deed_store::keyJoin(QStringLiteral("d"), QStringLiteral("c")),
-             deed_store::keyCondition(QStringLiteral("d")));
-
 } // namespace
 
 // ---- Construction ------------------------------------------------------------------------
@@ -273,7 +267,7 @@ ListSetup<deed_lines::LineRow> DeedPanel<Derived, Args...>::listSetup(DeedPanel*
     return ListSetup<Line>{
         .grid = buttonsOf(v).grid,
         .columns = deed_lines::lineColumns(),
-        .query = QueryRows<Line>{.sql = kLinesOfDeed,
+        .query = QueryRows<Line>{.sql = line_store::linesWithDeclarationQuery(),
                                  .parameters = [&w] { return w.deedKey().values(); },
                                  // A new deed shows only the lines of a header it inserted.
                                  .passes = [&w](const Line&) { return w.showsLines(); }},

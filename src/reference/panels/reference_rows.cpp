@@ -7,8 +7,8 @@ namespace reference {
 const RowColumns<HolidayRow>& holidayColumns() {
     using R = HolidayRow;
     static const RowColumns<HolidayRow> table{
-        column(&R::date, "FeriadoFecha", "Fecha", 1170).leftAligned(),
-        column(&R::description, "FeriadoDesc", "Descripción", 4320).length(40).trimmed(),
+        column(&R::date, holidays::field::kDate, "Fecha", 1170).leftAligned(),
+        column(&R::description, holidays::field::kDescription, "Descripción", 4320).length(40).trimmed(),
     };
     return table;
 }
@@ -29,11 +29,11 @@ const RowColumns<AgentRow>& agentColumns() {
 const RowColumns<DueDateRow>& dueDateColumns() {
     using R = DueDateRow;
     static const RowColumns<DueDateRow> table{
-        column(&R::dueDate, "VenFecha", "Fecha Venc.", 1230).leftAligned(),
-        column(&R::text, "VenDesc", "Periodo", 2220).length(20).trimmed(),
-        column(&R::year, "VenAno", "Año", 600).length(4).picture(kYearPicture),
-        column(&R::month, "VenMes", "Mes", 495).length(2).picture(kMonthPicture),
-        column(&R::day, "VenDia", "Dia", 435).length(2).picture(kMonthPicture),
+        column(&R::dueDate, due_dates::field::kDate, "Fecha Venc.", 1230).leftAligned(),
+        column(&R::text, due_dates::field::kText, "Periodo", 2220).length(20).trimmed(),
+        column(&R::year, due_dates::field::kYear, "Año", 600).length(4).picture(kYearPicture),
+        column(&R::month, due_dates::field::kMonth, "Mes", 495).length(2).picture(kMonthPicture),
+        column(&R::day, due_dates::field::kDay, "Dia", 435).length(2).picture(kMonthPicture),
     };
     return table;
 }
@@ -41,11 +41,11 @@ const RowColumns<DueDateRow>& dueDateColumns() {
 const RowColumns<DueDateRow>& pickerColumns() {
     using R = DueDateRow;
     static const RowColumns<DueDateRow> table{
-        column(&R::year, "VenAno", "Año", 600).length(4).picture(kYearPicture),
-        column(&R::month, "VenMes", "Mes", 495).length(2).picture(kMonthPicture),
-        column(&R::day, "VenDia", "Dia", 435).length(2).picture(kMonthPicture),
-        column(&R::dueDate, "VenFecha", "Fecha", 1170).leftAligned(),
-        column(&R::text, "VenDesc", "Descripción", 2220).length(20).trimmed(),
+        column(&R::year, due_dates::field::kYear, "Año", 600).length(4).picture(kYearPicture),
+        column(&R::month, due_dates::field::kMonth, "Mes", 495).length(2).picture(kMonthPicture),
+        column(&R::day, due_dates::field::kDay, "Dia", 435).length(2).picture(kMonthPicture),
+        column(&R::dueDate, due_dates::field::kDate, "Fecha", 1170).leftAligned(),
+        column(&R::text, due_dates::field::kText, "Descripción", 2220).length(20).trimmed(),
     };
     return table;
 }

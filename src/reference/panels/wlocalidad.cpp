@@ -1,6 +1,7 @@
 #include "reference/panels/wlocalidad.h"
 
 #include "core/texts.h"
+#include "reference/localities.h"
 #include "reference/panels/tlocalidad.h"
 #include "reference/reference_lists.h"
 #include "ui/runtime/common_controls.h"
@@ -43,11 +44,14 @@ QList<std::pair<qint64, QString>> provinceNames() {
 namespace locality_list {
 
 const RowColumns<LocalityRow>& localityColumns() {
+    namespace field = reference::localities::field;
     static const RowColumns<LocalityRow> columns{
-        column(&LocalityRow::code, "LocCod", "Loc Cod", 855).length(5).picture("#0;-0").hidden(),
-        column(&LocalityRow::province, "LocProv", "Provincia", 2370).length(2).shownAs(provinceNames()),
-        column(&LocalityRow::name, "LocDes", "Localidad", 3270).length(30).upperCase(),
-        column(&LocalityRow::postalCode, "LocPos", "Cód Postal", 1170).length(10).trimmed(),
+        column(&LocalityRow::code, field::kCode, "Loc Cod", 855).length(5).picture("#0;-0").hidden(),
+        column(&LocalityRow::province, field::kProvince, "Provincia", 2370)
+            .length(2)
+            .shownAs(provinceNames()),
+        column(&LocalityRow::name, field::kName, "Localidad", 3270).length(30).upperCase(),
+        column(&LocalityRow::postalCode, field::kPostalCode, "Cód Postal", 1170).length(10).trimmed(),
     };
     return columns;
 }
@@ -67,7 +71,8 @@ WLOCALIDAD::WLOCALIDAD()
                   ListSetup<LocalityRow>{
                       .grid = "ctrS14gs",
                       .columns = locality_list::localityColumns(),
-                      .walk = CursorWalk<LocalityRow>{.table = "LOCALIDAD", .index = "ILOC1"},
+                      .walk = CursorWalk<LocalityRow>{.table = reference::localities::kTable,
+                                                      .index = reference::localities::kNameIndex},
                       .rowCount = RowCountField{kCount, "##0;-#0"},
                       .filter = ListFilter<LocalityRow>{kFilter,
                                                         [](const LocalityRow& r, const QString& filter) {

@@ -1,0 +1,137 @@
+#pragma once
+// The operation lines of a deed (PERDETA): their columns, the line as stored, its reads
+// and writes, and the statements other parts build on the lines. A line is keyed by its
+// number within the deed and the deed key; the rest of the program reaches the lines
+// through here and names none of their columns.
+
+#include "core/money.h"
+#include "core/qzdate.h"
+#include "data/cursor.h"
+#include "data/database.h"
+#include "data/layout_keys.h"
+#include "deeds/deed_key.h"
+
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+#include <optional>
+
+namespace line_store {
+
+// The columns of a line after the deed key (which is the layout's, db::deed_fields).
+namespace field {
+inline const QString& kNumber = db::line_fields::kNumber;
+inline const QString kOperationCode = QStringLiteral("PDetOperaNro");
+inline const QString kDescription = QStringLiteral("PDetOperaDesc");
+inline const QString kCalculation = QStringLiteral("PDetOperaCalc");
+inline const QString kCalculationType = QStringLiteral("PDetTipo");
+inline const QString kAliquot = QStringLiteral("PDetAlic");
+inline const QString kSubject = QStringLiteral("PDetSujeto");
+inline const QString kProvince = QStringLiteral("PDetProvin");
+inline const QString kInstrumentDate = QStringLiteral("PDetFecInst");
+inline const QString kDueDate = QStringLiteral("PDetFecVen");
+inline const QString kFiscalValue = QStringLiteral("PDetValFis");
+inline const QString kYearCount = QStringLiteral("PDetCantAno");
+inline const QString kMoreThan = QStringLiteral("PDetMasDe");
+inline const QString kTaxBase = QStringLiteral("PDetBImp");
+inline const QString kCalculatedTax = QStringLiteral("PDetImpCalc");
+inline const QString kExemptionType = QStringLiteral("PDetTipExe");
+inline const QString kExemptPercent = QStringLiteral("PDetPorExe");
+inline const QString kCollectedTax = QStringLiteral("PDetImpSel");
+inline const QString kCollected = QStringLiteral("PDetPercibe");
+inline const QString kNoCollectionReason = QStringLiteral("PDetNoPerc");
+inline const QString kLiquidationNumber = QStringLiteral("PDetLiqNro");
+inline const QString kLiquidationYear = QStringLiteral("PDetLiqAno");
+inline const QString kPlanNumber = QStringLiteral("PDetPlanNro");
+inline const QString kPlanYear = QStringLiteral("PDetPlanAno");
+inline const QString kOwedTax = QStringLiteral("PDetImpDeu");
+inline const QString kRemark = QStringLiteral("PDetObs");
+inline const QString kExemptCuil = QStringLiteral("PDetExCuil");
+inline const QString kAnnulled = QStringLiteral("PDetAnula");
+inline const QString kResolutionNumber = QStringLiteral("PDetResNro");
+inline const QString kResolutionYear = QStringLiteral("PDetResAno");
+inline const QString kResolutionDate = QStringLiteral("PDetFecRes");
+inline const QString kPeriodFrom = QStringLiteral("PDetPerDes");
+inline const QString kPeriodTo = QStringLiteral("PDetPerHas");
+} // namespace field
+
+// The values of one operation line as the entry hands them to the store.
+struct OperationLine {
+    DeedKey deed; // MaeAgente, PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis, PCabEsSec
+    qint16 PDetOperaNro = 0;
+    QString PDetOperaDesc; // the catalogue description; the typed one for code 9999
+    Money PDetAlic;        // aliquot in percent; the typed one for code 9999
+    Money PDetBImp;
+    qint16 PDetCantAno = 0;
+    QzDate PDetFecInst;
+    QzDate PDetFecVen;
+    Money PDetImpCalc;
+    Money PDetImpDeu;
+    Money PDetImpSel;
+    qint16 LiqOrPlanAno = 0; // liquidation year, or payment-plan year when PDetNoPerc is 2
+    qint32 LiqOrPlanNro = 0; // liquidation number, or payment-plan number when PDetNoPerc is 2
+    qint16 PDetMasDe = 0;
+    qint16 PDetNoPerc = 0;
+    QString PDetPercibe; // "S" or "N"
+    Money PDetPorExe;
+    qint16 PDetSujeto = 0;
+    qint16 PDetTipExe = 0;
+    qint16 PDetTipo = 0; // OperaTipo; the typed calculation type for code 9999
+    Money PDetValFis;
+    QString PDetProvin;
+    Money FreeFixedAmount; // handed over, not stored
+    QString PDetOperaCalc; // the typed calculation text of code 9999
+    QString PDetObs;       // notary of another jurisdiction; empty on an own deed
+    Money PDetExCuil;      // that notary's CUIT; 0 on an own deed
+    qint32 PDetResNro = 0; // resolution of the exemption
+    qint16 PDetResAno = 0;
+};
+
+// The reason for no collection that sends the liquidation number and year to the
+// payment plan fields: "Fac. de Pago".
+inline constexpr qint16 kPaymentPlanReason = 2;
+
+// The deed's highest line number (0 without lines); nothing, with `error` set, when it
+// cannot be read.
+std::optional<qint32> highestLine(db::Database& d, const DeedKey& key, db::Error& error);
+// Adds line `number` of the deed `line.deed`. The liquidation number and year go to the
+// payment plan fields under reason 2 and to the liquidation fields otherwise (the other
+// pair stored as 0); the annulment mark and the resolution date and period fields stay
+// empty. Runs in the caller's transaction; the error of a failed write.
+db::Error addLine(db::Database& d, qint32 number, const OperationLine& line);
+// Reads line `number` of the deed into `line` (the deed key and every stored value; the
+// liquidation or payment plan pair into LiqOrPlanNro/LiqOrPlanAno by the stored reason;
+// FreeFixedAmount 0) and returns true. A line that is not there, or a read that fails
+// (`error` set when given), leaves `line` as it was and returns false.
+bool readLine(db::Database& d, const DeedKey& key, qint32 number, OperationLine& line,
+              db::Error* error = nullptr);
+// Deletes line `number` of the deed and hands back its operation code; nothing when the
+// line is not there or, with `error` set, when it cannot be read or deleted. Runs in the
+// caller's transaction.
+std::optional<qint16> deleteLine(db::Database& d, const DeedKey& key, qint32 number, db::Error& error);
+
+// The deed's operation lines (line number above 0, annulled ones included); nothing,
+// with `error` set, when the count fails.
+std::optional<int> countLines(db::Database& d, const DeedKey& key, db::Error& error);
+// Whether the deed holds an operation line (number above 0) of `operationCode`; nothing,
+// with `error` set, when it cannot be read.
+std::optional<bool> holdsLineOfCode(db::Database& d, const DeedKey& key, qint16 operationCode,
+                                    db::Error& error);
+// The tax collected on the deed's lines (number above 0, marked "S"); nothing, with
+// `error` set, when it cannot be read.
+std::optional<Money> collectedTotal(db::Database& d, const DeedKey& key, db::Error& error);
+// Deletes the deed's operation lines (number above 0); false, with `error` set, on
+// failure. Runs in the caller's transaction.
+bool deleteLines(db::Database& d, const DeedKey& key, db::Error& error);
+// Sets the annulment mark of the deed's operation lines (number above 0); false, with
+// `error` set, on failure. Runs in the caller's transaction.
+bool setAnnulmentMark(db::Database& d, const DeedKey& key, int mark, db::Error& error);
+
+// The statement of one deed's lines by line number, with `columns` (field:: names):
+// the deed key bound as ?1..?6 (DeedKey::values()).
+QString linesOfDeedQuery(const QStringList& columns);
+// The lines of one deed (every column, `d`) with the declaration of its header
+// (DecAno, DecMes, DecSec), by line number: the deed key as ?1..?6.
+const QString& linesWithDeclarationQuery();
+
+} // namespace line_store
