@@ -4,7 +4,6 @@
 #include "data/app_database.h"
 #include "data/cursor.h"
 #include "data/layout.h"
-#include "data/layout_keys.h"
 
 namespace PINICIO_MOD {
 
