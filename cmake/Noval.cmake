@@ -35,8 +35,12 @@
 #   support::testSourcePath() gives it whole.
 #
 # noval_benchmark(<name> LIBS <targets>...)
-#   bench_<name> from <name>.cpp in the calling folder; noval_check_benchmarks() then stops
-#   the configure when a .cpp of the folder has no benchmark.
+#   The benchmark bench_<name>, from <name>.cpp in the calling folder, using <targets>.
+# noval_benchmark_program()
+#   Once every benchmark is named: one program of them all, benchmarks, compiled in batches as
+#   a library is (each file in a namespace of its own, so that their file-local names never
+#   clash), with bench_<name> a hard link to it that runs the benchmark of that name; a target
+#   bench_<name> builds it. The configure stops when a .cpp of the folder has no benchmark.
 #
 # Every target compiles against one of a few precompiled headers of Qt and the standard
 # library (cmake/pch/), each built once and shared by every target of its kind; the
@@ -49,6 +53,10 @@
 # A source that defines a file-local name (in an anonymous namespace, or static) that
 # another source of its library defines too goes to ALONE; NOVAL_UNITY=OFF compiles every
 # source on its own.
+#
+# moc reads the headers of a Qt object's source but not the standard library's (see
+# NOVAL_MOC): most of the time of a clean build's moc went to those. Measured with
+# scripts/cpu-per-step.sh, which sums each step's CPU time by kind of step.
 
 option(NOVAL_PCH "Compile against precompiled headers of Qt and the standard library" ON)
 option(NOVAL_UNITY "Compile the sources of a library in batches, a few files to one compile" ON)
@@ -86,6 +94,31 @@ function(noval_test_program_flags target)
   target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-Og>)
 endfunction()
 
+# moc reads every header a source includes that it finds on its include path, the standard
+# library's among them, and most of its time went there; a source's Qt object never needs the
+# standard library's declarations, so moc runs with the compiler's own include folders taken
+# off its command line (the project's and Qt's stay), through the script written here.
+get_target_property(noval_real_moc Qt6::moc LOCATION)
+set(noval_moc_skipped "")
+foreach(dir ${CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES})
+  string(APPEND noval_moc_skipped "|\"-I${dir}\"")
+endforeach()
+string(SUBSTRING "${noval_moc_skipped}" 1 -1 noval_moc_skipped)
+set(NOVAL_MOC ${CMAKE_BINARY_DIR}/noval_moc.sh)
+file(CONFIGURE OUTPUT ${NOVAL_MOC} @ONLY CONTENT [=[#!/bin/bash
+# moc without the compiler's own include folders (written by cmake/Noval.cmake).
+args=()
+for arg; do
+  case $arg in
+    @noval_moc_skipped@) ;;
+    *) args+=("$arg") ;;
+  esac
+done
+exec "@noval_real_moc@" "${args[@]}"
+]=])
+file(CHMOD ${NOVAL_MOC} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                                    WORLD_READ WORLD_EXECUTE)
+
 # moc runs only for a target whose sources declare Qt objects: the others are spared its
 # scan of their files at every build.
 function(noval_moc_if_needed target)
@@ -104,13 +137,15 @@ function(noval_moc_if_needed target)
       endif()
     endif()
   endforeach()
-  set_target_properties(${target} PROPERTIES AUTOMOC ${needed})
+  set_target_properties(${target} PROPERTIES AUTOMOC ${needed} AUTOMOC_EXECUTABLE ${NOVAL_MOC})
 endfunction()
 
 # The donor of one precompiled header: a target of its own, built with the flags of the
 # targets that share it (every target is compiled as position-independent code, as Qt
-# asks). <kind> is core, gui or ui (libraries and benchmarks), core_test, gui_test or ui_test
-# (tests); a gui kind takes the headers of core, built with the definitions of Qt Gui.
+# asks). <kind> is core or ui (libraries and benchmarks), core_test, gui_test or ui_test
+# (tests); gui_test takes the headers of core_test, built with the definitions of Qt Gui (Qt
+# Test's headers test them). A library that draws uses the header of core: no header of it
+# tests the definitions of Qt Gui, so the compiler takes it as it is.
 function(noval_pch_donor kind)
   set(source ${CMAKE_BINARY_DIR}/noval_pch/${kind}.cpp)
   file(CONFIGURE OUTPUT ${source} CONTENT "// Compiles the shared precompiled header.\n")
@@ -134,13 +169,16 @@ function(noval_pch_donor kind)
 endfunction()
 
 if(NOVAL_PCH)
-  foreach(kind core gui ui core_test gui_test ui_test)
+  foreach(kind core ui core_test gui_test ui_test)
     noval_pch_donor(${kind})
   endforeach()
 endif()
 
 function(noval_use_pch target kind)
   if(NOVAL_PCH)
+    if(kind STREQUAL "gui")
+      set(kind core)
+    endif()
     target_precompile_headers(${target} REUSE_FROM noval_pch_${kind})
     # The moc output that a target's sources do not include themselves (that of its headers)
     # is compiled in one file of its own; it is empty for most targets and then needs no
@@ -263,6 +301,7 @@ function(noval_test_program program kind)
   target_link_libraries(${program} PRIVATE ${ARG_LIBS} noval_test_main Qt6::Test)
   noval_test_includes(${program})
   noval_test_program_flags(${program})
+  set_target_properties(${program} PROPERTIES AUTOMOC_EXECUTABLE ${NOVAL_MOC})
   noval_use_pch(${program} ${kind}_test)
   if(NOVAL_UNITY)
     set_target_properties(${program} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${NOVAL_UNITY_BATCH})
@@ -314,22 +353,72 @@ endfunction()
 
 function(noval_benchmark name)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
-  add_executable(bench_${name} ${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp)
-  target_link_libraries(bench_${name} PRIVATE ${ARG_LIBS})
-  noval_moc_if_needed(bench_${name})
-  noval_kind_of(kind ${ARG_LIBS})
-  noval_use_pch(bench_${name} ${kind})
+  set_property(DIRECTORY APPEND PROPERTY NOVAL_BENCHMARKS ${name})
+  set_property(DIRECTORY APPEND PROPERTY NOVAL_BENCHMARK_LIBS ${ARG_LIBS})
 endfunction()
 
-function(noval_check_benchmarks)
+# Every benchmark's file goes into a batch file whose head includes what the files of the batch
+# include, and then each file inside a namespace of its own (its includes, already read, add
+# nothing there), its main registered under its name (bench/harness/benchmark_main.h).
+function(noval_benchmark_program)
+  get_property(names DIRECTORY PROPERTY NOVAL_BENCHMARKS)
+  get_property(libs DIRECTORY PROPERTY NOVAL_BENCHMARK_LIBS)
+  list(REMOVE_DUPLICATES libs)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   foreach(src ${sources})
     get_filename_component(name ${src} NAME_WE)
-    if(NOT TARGET bench_${name})
+    if(NOT name IN_LIST names)
       message(FATAL_ERROR "bench/${name}.cpp has no benchmark: add noval_benchmark(${name} LIBS ...) "
                           "to bench/CMakeLists.txt")
     endif()
   endforeach()
+  list(SORT names)
+  list(LENGTH names count)
+  set(size ${NOVAL_UNITY_BATCH})
+  if(NOT NOVAL_UNITY)
+    set(size 1)
+  endif()
+  set(batches "")
+  set(heads "")
+  set(bodies "")
+  set(in_batch 0)
+  set(done 0)
+  foreach(name ${names})
+    set(src ${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp)
+    file(STRINGS ${src} includes REGEX "^#include ")
+    list(JOIN includes "\n" includes)
+    string(APPEND heads "${includes}\n")
+    string(APPEND bodies "\nnamespace noval_bench_${name} {\n#include \"${src}\"\n}\n"
+                         "static const bool noval_bench_${name}_registered =\n"
+                         "    bench::registerBenchmark(\"${name}\", &noval_bench_${name}::main);\n")
+    math(EXPR in_batch "${in_batch} + 1")
+    math(EXPR done "${done} + 1")
+    if(in_batch EQUAL size OR done EQUAL count)
+      list(LENGTH batches index)
+      set(batch ${CMAKE_CURRENT_BINARY_DIR}/benchmarks_${index}.cpp)
+      file(CONFIGURE OUTPUT ${batch} CONTENT "// Benchmarks compiled together (cmake/Noval.cmake).\n#include \"harness/benchmark_main.h\"\n${heads}${bodies}")
+      list(APPEND batches ${batch})
+      set(heads "")
+      set(bodies "")
+      set(in_batch 0)
+    endif()
+  endforeach()
+  add_executable(benchmarks ${batches} ${CMAKE_CURRENT_SOURCE_DIR}/harness/benchmark_main.cpp
+                            ${CMAKE_CURRENT_SOURCE_DIR}/harness/benchmark_main.h)
+  target_include_directories(benchmarks PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(benchmarks PRIVATE ${libs})
+  noval_moc_if_needed(benchmarks)
+  noval_kind_of(kind ${libs})
+  noval_use_pch(benchmarks ${kind})
+  set(links "")
+  foreach(name ${names})
+    list(APPEND links COMMAND ${CMAKE_COMMAND} -E rm -f bench_${name}
+                      COMMAND ${CMAKE_COMMAND} -E create_hardlink benchmarks bench_${name})
+    add_custom_target(bench_${name})
+    add_dependencies(bench_${name} benchmarks)
+  endforeach()
+  add_custom_command(TARGET benchmarks POST_BUILD ${links} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+                     COMMENT "Linking the benchmarks' names to their program" VERBATIM)
 endfunction()
 
 # Stops the configure when a library reaches a Qt module above its kind through what it
