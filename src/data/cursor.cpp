@@ -509,6 +509,14 @@ bool Cursor::loadRowid(qint64 rowid) {
 }
 
 bool Cursor::seek(const QString& op, const QVariantList& key) {
+    return seekWith(op, key, false);
+}
+
+bool Cursor::seekToWalk(const QVariantList& key) {
+    return seekWith(QStringLiteral(">="), key, true);
+}
+
+bool Cursor::seekWith(const QString& op, const QVariantList& key, bool walking) {
     begin();
     cancelUpdate();
     if (!open_) {
@@ -528,7 +536,7 @@ bool Cursor::seek(const QString& op, const QVariantList& key) {
     if (op == QLatin1String("=")) {
         found = fetchFrom(true, false, key, false) && keyEquals(key);
     } else if (op == QLatin1String(">=")) {
-        found = fetchFrom(true, false, key, false);
+        found = fetchFrom(true, false, key, false, walking);
     } else if (op == QLatin1String(">")) {
         found = fetchFrom(true, true, key, false);
     } else if (op == QLatin1String("<=")) {

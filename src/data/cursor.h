@@ -92,6 +92,9 @@ public:
     // --- positioning -------------------------------------------------------------
     // op is one of "=", ">=", ">", "<=", "<". Returns true when a row was found.
     bool seek(const QString& op, const QVariantList& key);
+    // seek(">=", key) as the start of a walk forward: its statement and read stay open for
+    // the moveNext calls that follow (a list's load), let go as any walk's.
+    bool seekToWalk(const QVariantList& key);
     // The conventions' lookup: seek(">=", key) and compare the key fields.
     bool find(const QVariantList& key);
     bool moveFirst();
@@ -185,6 +188,7 @@ private:
     // value; each stage is one statement that the index answers directly. `walking`
     // keeps the statement open for the moves that follow.
     bool fetchFrom(bool forward, bool strict, const QVariantList& key, bool withRowid, bool walking = false);
+    bool seekWith(const QString& op, const QVariantList& key, bool walking);
     // Runs stages from the walk's current one until one gives a row.
     bool runStages();
     // The walk's next row: its statement's next, or the next stage's first.
