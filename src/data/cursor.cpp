@@ -574,46 +574,35 @@ bool Cursor::moveLast() {
 }
 
 bool Cursor::moveNext() {
-    // The row it stands on is left: a row still in its statement needs no reading.
-    if (rowToRead_) readInsertedRow();
-    if (!placeKey_) {
-        if (bof_ && !eof_) return moveFirst();
-        begin();
-        clearRow();
-        eof_ = true;
-        return false;
-    }
-    if (eof_) {
-        begin();
-        return false;
-    }
-    begin();
-    cancelUpdate();
-    if (moveFromPlace(true)) return true;
-    clearRow();
-    eof_ = true;
-    return false;
+    return moveOn(true);
 }
 
 bool Cursor::movePrevious() {
+    return moveOn(false);
+}
+
+bool Cursor::moveOn(bool forward) {
+    // The row it stands on is left: a row still in its statement needs no reading.
     if (rowToRead_) readInsertedRow();
+    bool& beyond = forward ? eof_ : bof_; // the end it moves towards
+    const bool before = forward ? bof_ : eof_;
     if (!placeKey_) {
-        if (eof_ && !bof_) return moveLast();
+        if (before && !beyond) return moveToEnd(!forward);
         begin();
         clearRow();
-        bof_ = true;
+        beyond = true;
         return false;
     }
-    if (bof_) {
+    if (beyond) {
         begin();
         return false;
     }
     begin();
     cancelUpdate();
-    if (eof_) return moveLast();
-    if (moveFromPlace(false)) return true;
+    if (!forward && eof_) return moveLast();
+    if (moveFromPlace(forward)) return true;
     clearRow();
-    bof_ = true;
+    beyond = true;
     return false;
 }
 

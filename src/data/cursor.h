@@ -178,6 +178,8 @@ private:
     void placeOnRow();
     // The first (or last) row of the index; none in an empty table.
     bool moveToEnd(bool last);
+    // One step of a walk, towards the end (`forward`) or the start.
+    bool moveOn(bool forward);
     // Positions on the first row (in walking direction) at or after `key` (a leading part
     // of the index key, optionally followed by the rowid). The rows from there on are the
     // stages of the key, in order: all `key` fields equal (unless `strict`), then for p
