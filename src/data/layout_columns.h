@@ -2,7 +2,8 @@
 // The columns of the agents and taxpayer registers, the catalogue, the deed register, its
 // operation lines and the collection certificates, named once: the layout builds those
 // tables from these names, and each table's store hands them out as its `field` names
-// (`namespace field = db::deed_fields;`). Only the layout and the owning store use them.
+// (`namespace field = db::deed_fields;`). Only the layout and the owning store use them,
+// but for the catalogue's real-estate flag, which the parcels' confirmation reads.
 
 #include "data/layout_keys.h"
 
