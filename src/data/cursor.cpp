@@ -770,10 +770,10 @@ bool Cursor::edit() {
     return true;
 }
 
-void Cursor::setStored(const QString& field, const QVariant& value) {
+int Cursor::pendingColumn(const QString& field) {
     if (mode_ == EditMode::None) {
         error_ = makeError(ErrNotInEdit);
-        return;
+        return -1;
     }
     const int c = columnOf(field);
     if (c < 0) {
@@ -781,8 +781,13 @@ void Cursor::setStored(const QString& field, const QVariant& value) {
         // A field an older file lacks is skipped quietly; one the layout does not know
         // either is a misspelt name, whose value would be lost without a trace.
         if (!(def_ && def_->field(field))) reportUnknownField(table_, field);
-        return;
     }
+    return c;
+}
+
+void Cursor::setStored(const QString& field, const QVariant& value) {
+    const int c = pendingColumn(field);
+    if (c < 0) return;
     QVariant v = value;
     if (!v.isNull()) {
         switch (kindOf(c)) {
@@ -822,15 +827,8 @@ void Cursor::set(const QString& field, Money value) {
     const FieldKind k = kindOf(columnOf(field));
     if (k == FieldKind::Money) {
         // Stored as ten-thousandths; passed through as an integer tagged raw.
-        if (mode_ == EditMode::None) {
-            error_ = makeError(ErrNotInEdit);
-            return;
-        }
-        const int c = columnOf(field);
-        if (c < 0) {
-            error_ = makeError(ErrItemNotFound, field);
-            return;
-        }
+        const int c = pendingColumn(field);
+        if (c < 0) return;
         pending_[size_t(c)] = qlonglong(value.raw());
         isPending_[size_t(c)] = 1;
     } else if (k == FieldKind::Double) {

@@ -168,6 +168,9 @@ private:
     // "SELECT rowid, <the fields read> FROM <table> WHERE ".
     const QString& selectSql() const;
     void setStored(const QString& field, const QVariant& value);
+    // The place of `field` in the row being written; -1, with the error set, when no row
+    // is being written or the table has no such field.
+    int pendingColumn(const QString& field);
     // Runs the statement kept under `shape` (made from `sql()` the first time) with
     // `params` and takes its first row as the current one.
     template <class Sql> bool fetch(const QByteArray& shape, const Sql& sql, const QVariantList& params);
