@@ -2,7 +2,7 @@
 // string literal of the program only by that table's store and by the layout itself
 // (src/data/layout*). A literal names a column when it holds the column's name as a whole
 // word, in any case: the exact name as well as a statement built around it. Comments and
-// C++ names are no literals, and a grid caption the user reads is no column name.
+// C++ names are no literals; a grid caption ("Nro Cons") holds no column's name.
 
 #include "data/layout.h"
 
