@@ -171,6 +171,9 @@ private:
     // "SELECT rowid, <the fields read> FROM <table> WHERE ".
     const QString& selectSql() const;
     void setStored(const QString& field, const QVariant& value);
+    // The place of `field` in the row being written; -1, with the error set, when no row
+    // is being written or the table has no such field.
+    int pendingColumn(const QString& field);
     // Runs the statement kept under `shape` (made from `sql()` the first time) with
     // `params` and takes its first row as the current one.
     template <class Sql> bool fetch(const QByteArray& shape, const Sql& sql, const QVariantList& params);
@@ -181,6 +184,8 @@ private:
     void placeOnRow();
     // The first (or last) row of the index; none in an empty table.
     bool moveToEnd(bool last);
+    // One step of a walk, towards the end (`forward`) or the start.
+    bool moveOn(bool forward);
     // Positions on the first row (in walking direction) at or after `key` (a leading part
     // of the index key, optionally followed by the rowid). The rows from there on are the
     // stages of the key, in order: all `key` fields equal (unless `strict`), then for p
