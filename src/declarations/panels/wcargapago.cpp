@@ -68,7 +68,8 @@ void WCARGAPAGO::afterLoad() {
 }
 
 void WCARGAPAGO::startEvent() {
-    rules_.emplace(arg<0>(), arg<1>(), arg<2>(), arg<3>(), arg<4>(), arg<5>(), arg<6>());
+    rules_.emplace(DeedKey::inProcedureOrder(arg<0>(), arg<1>(), arg<2>(), arg<3>(), arg<4>(), arg<5>()),
+                   arg<6>());
     if (auto* e = control<QLineEdit>(kVoucher))
         e->setText(
             qz_stdfu_mod::FormatNumber(QzValue(qint64(rules_->voucher())), QStringLiteral("#####0;-####0")));
