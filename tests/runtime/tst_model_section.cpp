@@ -23,8 +23,9 @@ struct Model {
 
 class WMODELTEST : public QzPanelOf<WMODELTEST> {
 public:
+    static constexpr const char* kName = "WMODELTEST";
     WMODELTEST()
-        : QzPanelOf(PanelSetup{.name = "WMODELTEST",
+        : QzPanelOf(PanelSetup{.name = kName,
                                .width = 5000,
                                .height = 1600,
                                .controls = {ctl::field("edtN", {1200, 120, 1500, 285}).tab(0),
@@ -64,8 +65,9 @@ TextReading readCode(Coded& m, const QString& text, bool leaving) {
 
 class WTEXTRULETEST : public QzPanelOf<WTEXTRULETEST> {
 public:
+    static constexpr const char* kName = "WTEXTRULETEST";
     WTEXTRULETEST()
-        : QzPanelOf(PanelSetup{.name = "WTEXTRULETEST",
+        : QzPanelOf(PanelSetup{.name = kName,
                                .width = 5000,
                                .height = 900,
                                .controls = {ctl::field("edtR", {1200, 120, 1500, 285}).tab(0),
@@ -88,21 +90,14 @@ class TstModelSection : public QObject {
     Q_OBJECT
     support::PanelBench bench;
 
-    void withPanel(const std::function<void(WMODELTEST&)>& body) {
+    // Runs `body` on the panel while it is open (the model-section panel unless told).
+    template <class Panel = WMODELTEST>
+    void withPanel(const std::type_identity_t<std::function<void(Panel&)>>& body) {
         support::drive::through(
-            "WMODELTEST", [] { WMODELTEST::QZObjDsp(); },
+            Panel::kName, [] { Panel::QZObjDsp(); },
             [&](QzPanel& p) {
                 support::drive::settle();
-                body(static_cast<WMODELTEST&>(p));
-            },
-            support::drive::After::Close);
-    }
-    void withTextRule(const std::function<void(WTEXTRULETEST&)>& body) {
-        support::drive::through(
-            "WTEXTRULETEST", [] { WTEXTRULETEST::QZObjDsp(); },
-            [&](QzPanel& p) {
-                support::drive::settle();
-                body(static_cast<WTEXTRULETEST&>(p));
+                body(static_cast<Panel&>(p));
             },
             support::drive::After::Close);
     }
@@ -189,7 +184,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, told);
         QFETCH(QString, focus);
-        withTextRule([&](WTEXTRULETEST& p) {
+        withPanel<WTEXTRULETEST>([&](WTEXTRULETEST& p) {
             // The member is 0, yet the field shows what its reading answered: nothing yet.
             QCOMPARE(support::drive::text(&p, "edtR"), QString());
             p.findChild<QWidget*>("edtR")->setFocus(Qt::OtherFocusReason);
@@ -216,7 +211,7 @@ private slots:
 
     // A pop-up's result and a save's read in place go through the rule as no exit.
     void aFieldReadByItsModelWithoutLeaving() {
-        withTextRule([&](WTEXTRULETEST& p) {
+        withPanel<WTEXTRULETEST>([&](WTEXTRULETEST& p) {
             auto* r = p.findChild<QLineEdit*>("edtR");
             r->setFocus(Qt::OtherFocusReason);
             r->setText("7");
