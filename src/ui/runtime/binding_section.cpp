@@ -38,7 +38,10 @@ void BindingSection::display() {
 void BindingSection::showField(int i) {
     const BoundField& f = fields_[size_t(i)];
     QWidget* w = widgets_[size_t(i)];
-    if (f.readText) return field_binding::showText(w, shown_[size_t(i)]);
+    if (f.readText) { // the text of its last reading
+        field_binding::showText(w, shown_[size_t(i)]);
+        return;
+    }
     field_binding::showValue(f, w, comboOf(f.control));
     if (qobject_cast<QLineEdit*>(w)) shown_[size_t(i)] = field_binding::shownText(f);
 }
