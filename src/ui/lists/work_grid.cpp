@@ -1,5 +1,7 @@
 #include "ui/lists/work_grid.h"
 
+#include "drawing/layout_key.h"
+
 #include "ui/lists/grid_routines.h"
 
 #include <QApplication>
@@ -130,10 +132,13 @@ protected:
         if (!model()) return QHeaderView::sectionSizeFromContents(logicalIndex);
         ensurePolished();
         const QString caption = model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString();
-        const QString key = caption + QChar(0) + font().key() + QChar(0) +
-                            QString::number(quintptr(style())) + QChar(0) + QString::number(logicalDpiY()) +
-                            (isSortIndicatorShown() ? QLatin1Char('s') : QLatin1Char('-'));
-        static QHash<QString, QSize> sizes;
+        TextLayoutKey key;
+        key.text = caption;
+        key.font = font();
+        key.style = style();
+        key.dpi = logicalDpiY();
+        key.flags = isSortIndicatorShown();
+        static QHash<TextLayoutKey, QSize> sizes;
         const auto found = sizes.constFind(key);
         if (found != sizes.constEnd()) return *found;
         const QSize size = QHeaderView::sectionSizeFromContents(logicalIndex);

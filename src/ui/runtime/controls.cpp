@@ -1,6 +1,7 @@
 #include "ui/runtime/controls.h"
 
 #include "drawing/font_lookup.h"
+#include "drawing/layout_key.h"
 #include "ui/lists/work_grid.h"
 #include "ui/runtime/app_state.h"
 
@@ -188,25 +189,23 @@ QFont narrowedUntil(QFont font, const std::function<bool(const QFont&)>& fits) {
 // builds the same controls at each opening, so the answer is kept, by all that textFits
 // reads of the control: its kind, text, size, font, style and the screen's resolution.
 QFont fittedFont(const QWidget* w, const QFont& font) {
-    QString text;
-    int layout = 0;
+    TextLayoutKey key;
+    key.font = font;
+    key.style = w->style();
+    key.dpi = w->logicalDpiY();
+    key.room = QSize(w->width(), 0);
+    key.kind = w->metaObject()->className();
     if (const auto* label = qobject_cast<const QLabel*>(w)) {
-        text = label->text();
-        const QRect room = label->contentsRect();
-        layout = int(label->alignment()) ^ (int(label->textFormat()) << 16) ^ (label->wordWrap() << 20) ^
-                 (room.width() << 21) ^ (room.height() << 8);
+        key.text = label->text();
+        key.room = label->contentsRect().size();
+        key.flags = qint64(label->alignment()) | qint64(label->textFormat()) << 16 | qint64(label->wordWrap()) << 20;
     } else if (const auto* box = qobject_cast<const QAbstractButton*>(w)) {
-        text = box->text();
-        layout = box->icon().isNull() ? 0 : 1;
+        key.text = box->text();
+        key.flags = box->icon().isNull() ? 0 : 1;
     } else if (const auto* frame = qobject_cast<const QGroupBox*>(w)) {
-        text = frame->title();
+        key.text = frame->title();
     }
-    const QString key = QString::fromLatin1(w->metaObject()->className()) + QChar(0) + text + QChar(0) +
-                        font.key() + QChar(0) +
-                        QString::number(quintptr(w->style())) + QLatin1Char(',') +
-                        QString::number(w->logicalDpiY()) + QLatin1Char(',') + QString::number(w->width()) +
-                        QLatin1Char(',') + QString::number(layout);
-    static QHash<QString, QFont> fitted;
+    static QHash<TextLayoutKey, QFont> fitted;
     if (const auto found = fitted.constFind(key); found != fitted.constEnd()) return *found;
     const auto fits = [w](const QFont& f) { return textFits(w, f); };
     const QFont result = fits(font) ? font : narrowedUntil(font, fits);
