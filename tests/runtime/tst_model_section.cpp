@@ -46,18 +46,46 @@ public:
     ModelSection<Model> fields_;
 };
 
+// A field whose text the model reads itself: a code, refused while it is "X".
+struct CodeModel {
+    QString code;
+    int reads = 0;
+};
+
+class WMODELTEXT : public QzPanelOf<WMODELTEXT> {
+public:
+    WMODELTEXT()
+        : QzPanelOf(PanelSetup{.name = "WMODELTEXT",
+                               .width = 5000,
+                               .height = 1000,
+                               .controls = {ctl::field("edtC", {1200, 120, 1500, 285}).tab(0),
+                                            ctl::field("edtO", {1200, 480, 1500, 285}).tab(1)}}),
+          fields_(*this, [this]() -> CodeModel& { return model_; },
+                  {entry(&CodeModel::code, "edtC").readsText([](CodeModel& m, const QString& text) {
+                      ++m.reads;
+                      if (text.trimmed() == "X") return Msg::box("Código rehusado"), false;
+                      m.code = text.trimmed();
+                      return true;
+                  })}) {}
+
+    CodeModel model_;
+    ModelSection<CodeModel> fields_;
+};
+
 } // namespace
 
 class TstModelSection : public QObject {
     Q_OBJECT
     support::PanelBench bench;
 
-    void withPanel(const std::function<void(WMODELTEST&)>& body) {
+    template <class P = WMODELTEST>
+    void withPanel(const std::type_identity_t<std::function<void(P&)>>& body,
+                   const char* name = "WMODELTEST") {
         support::drive::through(
-            "WMODELTEST", [] { WMODELTEST::QZObjDsp(); },
+            name, [] { P::QZObjDsp(); },
             [&](QzPanel& p) {
                 support::drive::settle();
-                body(static_cast<WMODELTEST&>(p));
+                body(static_cast<P&>(p));
             },
             support::drive::After::Close);
     }
@@ -106,6 +134,41 @@ private slots:
             QTRY_COMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(),
                          focus);
         });
+    }
+
+    // The model reads the text itself: what it reads is shown again; what it refuses (told
+    // by the model) stays as typed, keeps the value and takes the focus back.
+    void aFieldTheModelReads_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QStringList>("told");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("read") << "  ab "
+                              << "ab"
+                              << "ab" << QStringList{} << "edtO";
+        QTest::newRow("refused") << " X"
+                                 << " X"
+                                 << "" << QStringList{"Código rehusado"} << "edtC";
+    }
+    void aFieldTheModelReads() {
+        QFETCH(QString, typed);
+        QFETCH(QString, focus);
+        withPanel<WMODELTEXT>(
+            [&](WMODELTEXT& p) {
+                p.findChild<QWidget*>("edtC")->setFocus(Qt::OtherFocusReason);
+                support::drive::settle();
+                support::drive::typeAndLeave(&p, "edtC", typed);
+                support::drive::settle();
+                QCOMPARE(p.model_.reads, 1);
+                QTEST(support::drive::text(&p, "edtC"), "shown");
+                QTEST(p.model_.code, "code");
+                QTEST(bench.msgs().texts(), "told");
+                QTRY_COMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
+                                                         : QString(),
+                             focus);
+            },
+            "WMODELTEXT");
     }
 
     // A button reads the field being left without its event; so does a pop-up's result.

@@ -92,6 +92,12 @@ bool BindingSection::readBack(QWidget* field) {
 
 bool BindingSection::readField(int i) {
     const BoundField& f = fields_[size_t(i)];
+    if (f.readText) {
+        // The model reads the text and tells a refusal itself.
+        if (!f.readText(field_binding::controlText(widgets_[size_t(i)]))) return false;
+        showField(i);
+        return true;
+    }
     const std::optional<WorkValue> value =
         field_binding::readValue(f, widgets_[size_t(i)], comboOf(f.control));
     if (!value) {

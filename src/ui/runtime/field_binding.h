@@ -50,6 +50,7 @@ template <class Record> struct FormField {
     QString rangeMessage;
     std::function<QString(const Record&)> saveCheck;
     std::function<QString(Record&)> exitRule;
+    std::function<bool(Record&, const QString&)> textReader;
 
     // The record's table column it is read from and written to (none: a variable only).
     FormField& column(const QString& field) {
@@ -88,6 +89,13 @@ template <class Record> struct FormField {
     // At the field's exit, after the conversion: may change other members; a refusal message
     // or an empty text.
     FormField& onExit(std::function<QString(Record&)> rule) { return exitRule = std::move(rule), *this; }
+    // Line edits whose text the model reads itself, in place of the entry conversion: the
+    // reader takes the text as typed and answers false when it does not read or is refused
+    // (the model has told why); the text then stays for the user to mend and the focus goes
+    // back. The value is shown again after a reading that passed.
+    FormField& readsText(std::function<bool(Record&, const QString&)> reader) {
+        return textReader = std::move(reader), *this;
+    }
 };
 
 // The field of member `member` shown in control `control`.
@@ -118,6 +126,7 @@ struct BoundField {
     std::function<WorkValue()> get;
     std::function<void(const WorkValue&)> set;
     std::function<QString()> saveCheck, exitRule;
+    std::function<bool(const QString&)> readText; // the model's own reading of the text, if any
 };
 
 // Field `f` bound to the record that `record` gives at the time of each use.
@@ -142,6 +151,8 @@ template <class Record> BoundField bindField(const FormField<Record>& f, std::fu
     b.set = [record, set = f.value.set](const WorkValue& v) { set(record(), v); };
     if (f.saveCheck) b.saveCheck = [record, check = f.saveCheck] { return check(record()); };
     if (f.exitRule) b.exitRule = [record, rule = f.exitRule] { return rule(record()); };
+    if (f.textReader)
+        b.readText = [record, reader = f.textReader](const QString& text) { return reader(record(), text); };
     return b;
 }
 
