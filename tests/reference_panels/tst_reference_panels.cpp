@@ -551,6 +551,39 @@ private slots:
         QCOMPARE(afterCancel, QString("2023/5/8"));
     }
 
+    // The picker's date filter is read as its field is left: a date bounds the due dates
+    // listed; one that does not read is told, sets no bound and keeps the focus.
+    void pickerDateFilter_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("told");
+        QTest::addColumn<int>("listed");
+        QTest::newRow("a date") << "12/07/2023" << QStringList{} << 3;
+        QTest::newRow("a date that does not read") << "32/01/2023" << QStringList{"Fecha inválida"} << 6;
+    }
+    void pickerDateFilter() {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, told);
+        QFETCH(int, listed);
+        addDueDates();
+        qint16 y = 0, m = 0, d = 0;
+        support::drive::through(
+            "WQZ00J0", [&] { WQZ00J0::QZObjDsp(y, m, d); },
+            [&](QzPanel& p) {
+                auto* picker = static_cast<WQZ00J0*>(&p);
+                support::drive::typeAndLeave(picker, "edtQZVC165", typed);
+                QCOMPARE(bench.msgs().texts(), told);
+                if (!told.isEmpty()) {
+                    QCOMPARE(bench.msgs().shown[0].title, QString("Qz00J0"));
+                    QTRY_COMPARE(QApplication::focusWidget(), p.findChild<QWidget*>("edtQZVC165"));
+                    QVERIFY(picker->filters().dueDate.isEmpty());
+                }
+                QTest::keyClick(picker->grid(), Qt::Key_F5);
+                QCOMPARE(rows(picker->grid()).size(), listed);
+                click(&p, "Btn_cancel");
+            },
+            support::drive::After::Close);
+    }
+
     // Closed without a choice the picker hands back 0, 0, 0 whatever it was given; an empty
     // list confirmed does the same.
     void pickerCancelAndEmptyChoice() {
