@@ -16,18 +16,17 @@ void showNumber(QLineEdit* field, qint16 value, const QString& picture) {
     if (field) field->setText(qz_stdfu_mod::FormatNumber(QzValue(qint64(value)), picture));
 }
 
-bool readNumber(QLineEdit* field, int length, const QString& picture, qint16& value) {
-    if (!field) return false;
-    const qint16 read = QZ_AXFUN::EditToInteger(field->text(), length);
-    const bool changed = read != value;
-    value = read;
-    showNumber(field, value, picture);
-    return changed;
-}
-
 namespace {
 const QString kMonthField = QStringLiteral("edtQZVXmes");
 const QString kYearField = QStringLiteral("edtQZVXano");
+
+// The exit rule of a field that runs `left`.
+auto leaving(const std::function<void()>& left) {
+    return [left](auto&) {
+        left();
+        return QString();
+    };
+}
 } // namespace
 
 ControlTable MonthYearFilter::controls(int left, int top, int firstLabel, int firstTab) {
@@ -43,22 +42,16 @@ ControlTable MonthYearFilter::controls(int left, int top, int firstLabel, int fi
     };
 }
 
-void MonthYearFilter::find(QzPanel& panel, const std::function<void()>& left) {
-    monthField_ = panel.findChild<QLineEdit*>(kMonthField);
-    yearField_ = panel.findChild<QLineEdit*>(kYearField);
-    for (QLineEdit* f : {monthField_, yearField_})
-        if (f) QObject::connect(f, &QLineEdit::editingFinished, &panel, left);
-}
+MonthYearFilter::MonthYearFilter(QzPanel& panel, const std::function<void()>& left)
+    : fields_(panel, [this]() -> Values& { return values_; },
+              {entry(&Values::month, kMonthField).length(2).picture(kMonthPicture).onExit(leaving(left)),
+               entry(&Values::year, kYearField).length(4).picture(kYearPicture).onExit(leaving(left))}) {}
 
 bool MonthYearFilter::read() {
-    const bool month = readNumber(monthField_, 2, kMonthPicture, month_);
-    const bool year = readNumber(yearField_, 4, kYearPicture, year_);
-    return month || year;
-}
-
-void MonthYearFilter::show() const {
-    showNumber(monthField_, month_, kMonthPicture);
-    showNumber(yearField_, year_, kYearPicture);
+    fields_.readAll();
+    const bool changed = !(values_ == read_);
+    read_ = values_;
+    return changed;
 }
 
 void takeFocusBack(QzPanel& panel) {

@@ -1,9 +1,9 @@
 #pragma once
-// What the entry fields of the reference panels share: whole-number filters read back
-// when they are left and shown with their picture, and the month and year filter above a
-// list.
+// What the entry fields of the reference panels share: whole numbers shown with their
+// picture, and the month and year filter above a list.
 
 #include "ui/runtime/controls.h"
+#include "ui/runtime/model_section.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -11,42 +11,41 @@
 #include <functional>
 
 class QLineEdit;
-class QObject;
 class QzPanel;
 
 namespace reference {
 
 // Shows `value` in `field` with `picture`.
 void showNumber(QLineEdit* field, qint16 value, const QString& picture);
-// Reads `field` as a whole number of at most `length` digits into `value` and shows it
-// again with `picture`; true when the value changed. A missing field changes nothing.
-bool readNumber(QLineEdit* field, int length, const QString& picture, qint16& value);
 
 // The month and year filter above a list (0: all): "Filtrar por", "Mes" and "Año" with
 // their fields "edtQZVXmes" and "edtQZVXano". A changed filter reloads the list at the
 // next refresh routine, not when its field is left.
 class MonthYearFilter {
 public:
+    // The filter of `panel`: leaving either field runs `left` (the panel reads its changed
+    // controls and shows its variables).
+    MonthYearFilter(QzPanel& panel, const std::function<void()>& left);
+
     // Its controls, the fields' tops at `top`, from `left`: the labels named "lbl<n>" from
     // `firstLabel` on, the month field with tab `firstTab` and the year field the next.
     static ControlTable controls(int left, int top, int firstLabel, int firstTab);
 
-    // Finds the fields of `panel` (its load); leaving one runs `left` (the panel reads its
-    // changed controls and shows its variables).
-    void find(QzPanel& panel, const std::function<void()>& left);
-    // Reads both fields; true when either value changed.
+    // Reads both fields; true when either value changed since the last reading.
     bool read();
-    // Shows both values with their pictures.
-    void show() const;
 
-    qint16 month() const { return month_; }
-    qint16 year() const { return year_; }
+    qint16 month() const { return values_.month; }
+    qint16 year() const { return values_.year; }
 
 private:
-    QLineEdit* monthField_ = nullptr;
-    QLineEdit* yearField_ = nullptr;
-    qint16 month_ = 0;
-    qint16 year_ = 0;
+    struct Values {
+        qint16 month = 0;
+        qint16 year = 0;
+        bool operator==(const Values&) const = default;
+    };
+    Values values_;
+    Values read_; // as read last
+    ModelSection<Values> fields_;
 };
 
 // Makes `panel` the active window again when another window became active meanwhile (a

@@ -67,13 +67,13 @@ WFERIADOS::WFERIADOS()
                                    .menu = "Actualizar",
                                    .onEmptyList = true,
                                    .run = [this](HolidayRow&) { return importHolidays(); }}},
-                  }) {}
+                  }),
+      filter_(*this, [this] {
+          ReadChangedControl();
+          showVariables();
+      }) {}
 
 void WFERIADOS::afterLoad() {
-    filter_.find(*this, [this] {
-        ReadChangedControl();
-        showVariables();
-    });
     onClick(QStringLiteral("Btn_refresh"), [this] {
         askRefresh();
         Refresh();
@@ -82,10 +82,6 @@ void WFERIADOS::afterLoad() {
 
 void WFERIADOS::ReadChangedControl() {
     if (filter_.read()) setFilterChanged();
-}
-
-void WFERIADOS::displayStep() {
-    filter_.show();
 }
 
 bool WFERIADOS::eventFilter(QObject* watched, QEvent* event) {

@@ -20,7 +20,6 @@ public:
 protected:
     void afterLoad() override;
     void ReadChangedControl() override;
-    void displayStep() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

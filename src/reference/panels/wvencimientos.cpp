@@ -85,7 +85,11 @@ WVENCIMIENTOS::WVENCIMIENTOS()
                            .top = 360,
                            .width = 7020,
                            .height = 6870,
-                           .controls = controls()}) {
+                           .controls = controls()}),
+      filter_(*this, [this] {
+          ReadChangedControl();
+          showVariables();
+      }) {
     agents_ = std::make_unique<AgentList>(
         *this, ListSetup<AgentRow>{.grid = kAgentsGrid,
                                    .columns = reference::agentColumns(),
@@ -135,10 +139,6 @@ WorkGrid* WVENCIMIENTOS::dueDatesGrid() const {
 }
 
 void WVENCIMIENTOS::afterLoad() {
-    filter_.find(*this, [this] {
-        ReadChangedControl();
-        showVariables();
-    });
     onClick(QStringLiteral("Btn_refresh"), [this] {
         askRefresh();
         Refresh();
@@ -164,10 +164,6 @@ void WVENCIMIENTOS::ReadChangedControl() {
         keepAgentRow_ = true;
         setFilterChanged();
     }
-}
-
-void WVENCIMIENTOS::displayStep() {
-    filter_.show();
 }
 
 void WVENCIMIENTOS::Form_KeyDown(int& key, Qt::KeyboardModifiers shift) {
