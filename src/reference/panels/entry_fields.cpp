@@ -19,14 +19,6 @@ void showNumber(QLineEdit* field, qint16 value, const QString& picture) {
 namespace {
 const QString kMonthField = QStringLiteral("edtQZVXmes");
 const QString kYearField = QStringLiteral("edtQZVXano");
-
-// The exit rule of a field that runs `left`.
-auto leaving(const std::function<void()>& left) {
-    return [left](auto&) {
-        left();
-        return QString();
-    };
-}
 } // namespace
 
 ControlTable MonthYearFilter::controls(int left, int top, int firstLabel, int firstTab) {
@@ -42,13 +34,26 @@ ControlTable MonthYearFilter::controls(int left, int top, int firstLabel, int fi
     };
 }
 
-MonthYearFilter::MonthYearFilter(QzPanel& panel, const std::function<void()>& left)
-    : fields_(panel, [this]() -> Values& { return values_; },
-              {entry(&Values::month, kMonthField).length(2).picture(kMonthPicture).onExit(leaving(left)),
-               entry(&Values::year, kYearField).length(4).picture(kYearPicture).onExit(leaving(left))}) {}
+MonthYearFilter::MonthYearFilter(QzPanel& panel)
+    : ModelSection(
+          panel, [this]() -> MonthYear& { return values_; },
+          {entry(&MonthYear::month, kMonthField).length(2).picture(kMonthPicture).onExit(leaving(this)),
+           entry(&MonthYear::year, kYearField).length(4).picture(kYearPicture).onExit(leaving(this))}) {}
+
+std::function<QString(MonthYear&)> MonthYearFilter::leaving(MonthYearFilter* filter) {
+    return [filter](MonthYear&) {
+        filter->leave();
+        return QString();
+    };
+}
+
+void MonthYearFilter::leave() {
+    readChangedControl();
+    showVariables();
+}
 
 bool MonthYearFilter::read() {
-    fields_.readAll();
+    readAll();
     const bool changed = !(values_ == read_);
     read_ = values_;
     return changed;

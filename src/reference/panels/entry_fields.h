@@ -19,13 +19,18 @@ namespace reference {
 void showNumber(QLineEdit* field, qint16 value, const QString& picture);
 
 // The month and year filter above a list (0: all): "Filtrar por", "Mes" and "Año" with
-// their fields "edtQZVXmes" and "edtQZVXano". A changed filter reloads the list at the
-// next refresh routine, not when its field is left.
-class MonthYearFilter {
+// their fields "edtQZVXmes" and "edtQZVXano". Leaving either field reads the panel's
+// changed controls and shows its variables; a changed filter reloads the list at the next
+// refresh routine, not when its field is left.
+struct MonthYear {
+    qint16 month = 0;
+    qint16 year = 0;
+    bool operator==(const MonthYear&) const = default;
+};
+
+class MonthYearFilter : public ModelSection<MonthYear> {
 public:
-    // The filter of `panel`: leaving either field runs `left` (the panel reads its changed
-    // controls and shows its variables).
-    MonthYearFilter(QzPanel& panel, const std::function<void()>& left);
+    explicit MonthYearFilter(QzPanel& panel);
 
     // Its controls, the fields' tops at `top`, from `left`: the labels named "lbl<n>" from
     // `firstLabel` on, the month field with tab `firstTab` and the year field the next.
@@ -38,14 +43,12 @@ public:
     qint16 year() const { return values_.year; }
 
 private:
-    struct Values {
-        qint16 month = 0;
-        qint16 year = 0;
-        bool operator==(const Values&) const = default;
-    };
-    Values values_;
-    Values read_; // as read last
-    ModelSection<Values> fields_;
+    // A field left: the panel reads its changed controls and shows its variables.
+    void leave();
+    static std::function<QString(MonthYear&)> leaving(MonthYearFilter* filter); // as an exit rule
+
+    MonthYear values_;
+    MonthYear read_; // as read last
 };
 
 // Makes `panel` the active window again when another window became active meanwhile (a

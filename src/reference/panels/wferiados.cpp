@@ -68,10 +68,7 @@ WFERIADOS::WFERIADOS()
                                    .onEmptyList = true,
                                    .run = [this](HolidayRow&) { return importHolidays(); }}},
                   }),
-      filter_(*this, [this] {
-          ReadChangedControl();
-          showVariables();
-      }) {}
+      filter_(*this) {}
 
 void WFERIADOS::afterLoad() {
     onClick(QStringLiteral("Btn_refresh"), [this] {

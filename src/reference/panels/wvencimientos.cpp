@@ -86,10 +86,7 @@ WVENCIMIENTOS::WVENCIMIENTOS()
                            .width = 7020,
                            .height = 6870,
                            .controls = controls()}),
-      filter_(*this, [this] {
-          ReadChangedControl();
-          showVariables();
-      }) {
+      filter_(*this) {
     agents_ = std::make_unique<AgentList>(
         *this, ListSetup<AgentRow>{.grid = kAgentsGrid,
                                    .columns = reference::agentColumns(),
