@@ -217,6 +217,43 @@ private slots:
         QCOMPARE(fieldText(p, "edtQZVXmes"), QString::number(month.toInt()));
     }
 
+    // A filter typed reloads the list only at the refresh routine: as the list's grid gets
+    // the focus, or with "Refrescar".
+    void aChangedFilterReloadsAtTheRefresh_data() {
+        QTest::addColumn<QString>("panel");
+        QTest::addColumn<bool>("byButton");
+        QTest::addColumn<int>("before");
+        QTest::addColumn<int>("after"); // with the year filter 2023
+        QTest::newRow("non-working days, the grid's focus") << "WFERIADOS" << false << 2 << 1;
+        QTest::newRow("non-working days, Refrescar") << "WFERIADOS" << true << 2 << 1;
+        QTest::newRow("due dates, the grid's focus") << "WVENCIMIENTOS" << false << 3 << 2;
+        QTest::newRow("due dates, Refrescar") << "WVENCIMIENTOS" << true << 3 << 2;
+    }
+    void aChangedFilterReloadsAtTheRefresh() {
+        QFETCH(QString, panel);
+        QFETCH(bool, byButton);
+        QFETCH(int, before);
+        QFETCH(int, after);
+        QVERIFY(support::insertHoliday(db(), {2023, 6, 20}, "Belgrano"));
+        QVERIFY(support::insertHoliday(db(), {2022, 5, 25}, "Revolución"));
+        addDueDates();
+        addAgent("S-0001", "PRIMERO", 8);
+        QZ_DISP_MOD::CallObject(panel);
+        QzPanel* p = QzPanel::loadedPanel(panel);
+        QVERIFY(p);
+        WorkGrid* grid = panel == "WFERIADOS" ? static_cast<WFERIADOS*>(p)->grid()
+                                              : static_cast<WVENCIMIENTOS*>(p)->dueDatesGrid();
+        QCOMPARE(int(rows(grid).size()), before);
+        setField(p, "edtQZVXano", "2023");
+        QCOMPARE(int(rows(grid).size()), before);
+        if (byButton)
+            click(p, "Btn_refresh");
+        else
+            grid->setFocus(Qt::OtherFocusReason);
+        QTRY_COMPARE(int(rows(grid).size()), after);
+        QCOMPARE(fieldText(p, "edtQZVXano"), QString("2023"));
+    }
+
     // "Actualizar" imports a file and lists what it added, under the filters.
     void holidayImportReloads() {
         QVERIFY(support::insertHoliday(db(), {2023, 5, 25}, "Revolución"));

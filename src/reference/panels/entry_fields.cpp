@@ -6,6 +6,8 @@
 #include "ui/runtime/main_form.h"
 #include "ui/runtime/panel.h"
 
+#include <QAbstractButton>
+#include <QEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -34,11 +36,26 @@ ControlTable MonthYearFilter::controls(int left, int top, int firstLabel, int fi
     };
 }
 
-MonthYearFilter::MonthYearFilter(QzPanel& panel)
+MonthYearFilter::MonthYearFilter(QzPanel& panel, const QString& grid)
     : ModelSection(
           panel, [this]() -> MonthYear& { return values_; },
           {entry(&MonthYear::month, kMonthField).length(2).picture(kMonthPicture).onExit(leaving(this)),
-           entry(&MonthYear::year, kYearField).length(4).picture(kYearPicture).onExit(leaving(this))}) {}
+           entry(&MonthYear::year, kYearField).length(4).picture(kYearPicture).onExit(leaving(this))}),
+      gridName_(grid) {}
+
+void MonthYearFilter::afterLoad() {
+    ModelSection::afterLoad();
+    grid_ = panel().findChild<QWidget*>(gridName_);
+    if (grid_) grid_->installEventFilter(this);
+    if (auto* refresh = panel().findChild<QAbstractButton*>(QStringLiteral("Btn_refresh")))
+        QObject::connect(refresh, &QAbstractButton::clicked, this,
+                         [this] { guarded([this] { reloadNow(false); }); });
+}
+
+bool MonthYearFilter::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn && watched == grid_ && panel().isOpen()) refresh();
+    return ModelSection::eventFilter(watched, event);
+}
 
 std::function<QString(MonthYear&)> MonthYearFilter::leaving(MonthYearFilter* filter) {
     return [filter](MonthYear&) {

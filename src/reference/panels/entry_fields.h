@@ -21,7 +21,8 @@ void showNumber(QLineEdit* field, qint16 value, const QString& picture);
 // The month and year filter above a list (0: all): "Filtrar por", "Mes" and "Año" with
 // their fields "edtQZVXmes" and "edtQZVXano". Leaving either field reads the panel's
 // changed controls and shows its variables; a changed filter reloads the list at the next
-// refresh routine, not when its field is left.
+// refresh routine, not when its field is left. The refresh routine runs as the list's grid
+// gets the focus, and "Btn_refresh" asks a reload and runs it.
 struct MonthYear {
     qint16 month = 0;
     qint16 year = 0;
@@ -30,7 +31,8 @@ struct MonthYear {
 
 class MonthYearFilter : public ModelSection<MonthYear> {
 public:
-    explicit MonthYearFilter(QzPanel& panel);
+    // The filter of `panel` above the grid named `grid`.
+    MonthYearFilter(QzPanel& panel, const QString& grid);
 
     // Its controls, the fields' tops at `top`, from `left`: the labels named "lbl<n>" from
     // `firstLabel` on, the month field with tab `firstTab` and the year field the next.
@@ -42,6 +44,10 @@ public:
     qint16 month() const { return values_.month; }
     qint16 year() const { return values_.year; }
 
+protected:
+    void afterLoad() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     // A field left: the panel reads its changed controls and shows its variables.
     void leave();
@@ -49,6 +55,8 @@ private:
 
     MonthYear values_;
     MonthYear read_; // as read last
+    QString gridName_;
+    QWidget* grid_ = nullptr;
 };
 
 // Makes `panel` the active window again when another window became active meanwhile (a

@@ -7,8 +7,6 @@
 #include "ui/runtime/common_controls.h"
 #include "ui/runtime/window_host.h"
 
-#include <QEvent>
-
 using reference::HolidayRow;
 
 namespace {
@@ -68,23 +66,10 @@ WFERIADOS::WFERIADOS()
                                    .onEmptyList = true,
                                    .run = [this](HolidayRow&) { return importHolidays(); }}},
                   }),
-      filter_(*this) {}
-
-void WFERIADOS::afterLoad() {
-    onClick(QStringLiteral("Btn_refresh"), [this] {
-        askRefresh();
-        Refresh();
-    });
-}
+      filter_(*this, kGrid) {}
 
 void WFERIADOS::ReadChangedControl() {
     if (filter_.read()) setFilterChanged();
-}
-
-bool WFERIADOS::eventFilter(QObject* watched, QEvent* event) {
-    // The grid getting the focus runs the refresh routine (a changed filter reloads then).
-    if (event->type() == QEvent::FocusIn && watched == grid() && isOpen()) Refresh();
-    return ListPanelOf::eventFilter(watched, event);
 }
 
 bool WFERIADOS::importHolidays() {

@@ -18,9 +18,7 @@ public:
     WorkGrid* grid() const { return list().grid(); }
 
 protected:
-    void afterLoad() override;
     void ReadChangedControl() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool importHolidays(); // Btnactualizar, "Actualizar"

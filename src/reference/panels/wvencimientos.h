@@ -27,7 +27,6 @@ protected:
     void afterLoad() override;
     void ReadChangedControl() override;
     void Form_KeyDown(int& key, Qt::KeyboardModifiers shift) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     class AgentList;
