@@ -76,6 +76,14 @@ bool MonthYearFilter::read() {
     return changed;
 }
 
+void showModeCaption(const QString& mode) {
+    if (MainForm* main = MainForm::instance()) main->setStatusText(1, QZ_AXFUN::ModeText(2, mode));
+}
+
+void showModeWord(const QString& mode) {
+    if (MainForm* main = MainForm::instance()) main->setStatusText(1, mode);
+}
+
 void takeFocusBack(QzPanel& panel) {
     MainForm* main = MainForm::instance();
     if (main && panel.subWindow() && main->activePanel() != &panel && panel.subWindow()->isEnabled())

@@ -59,6 +59,12 @@ private:
     QWidget* grid_ = nullptr;
 };
 
+// Panel 1 of the main window's status bar for a form of modes ("INS", "UPD", "DSP",
+// "DLT"): the caption of the mode as the form starts or changes mode, the mode word itself
+// as the form becomes the active window again.
+void showModeCaption(const QString& mode);
+void showModeWord(const QString& mode);
+
 // Makes `panel` the active window again when another window became active meanwhile (a
 // dialog of an import).
 void takeFocusBack(QzPanel& panel);

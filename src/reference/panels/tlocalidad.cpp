@@ -1,6 +1,6 @@
 #include "reference/panels/tlocalidad.h"
 
-#include "core/numbers.h"
+#include "reference/panels/entry_fields.h"
 #include "ui/lists/qzdcjet.h"
 #include "ui/runtime/common_controls.h"
 #include "ui/runtime/filter_field.h"
@@ -132,12 +132,11 @@ void TLOCALIDAD::fieldEntered() {
 }
 
 void TLOCALIDAD::showMode() {
-    if (MainForm* main = MainForm::instance())
-        main->setStatusText(1, QZ_AXFUN::ModeText(2, entry_ ? entry_->mode() : arg<0>()));
+    reference::showModeCaption(entry_ ? entry_->mode() : arg<0>());
 }
 
 void TLOCALIDAD::activateEvent() {
-    if (MainForm* main = MainForm::instance()) main->setStatusText(1, entry_ ? entry_->mode() : arg<0>());
+    reference::showModeWord(entry_ ? entry_->mode() : arg<0>());
 }
 
 void TLOCALIDAD::exitEvent() {

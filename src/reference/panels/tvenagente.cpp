@@ -1,11 +1,9 @@
 #include "reference/panels/tvenagente.h"
 
-#include "core/numbers.h"
 #include "reference/panels/entry_fields.h"
 #include "reference/panels/reference_rows.h"
 #include "reference/panels/wqz00j0.h"
 #include "ui/runtime/common_controls.h"
-#include "ui/runtime/main_form.h"
 
 #include <QEvent>
 #include <QLineEdit>
@@ -90,11 +88,11 @@ void TVENAGENTE::displayStep() {
 }
 
 void TVENAGENTE::showMode() {
-    if (MainForm* main = MainForm::instance()) main->setStatusText(1, QZ_AXFUN::ModeText(2, entry_->mode()));
+    reference::showModeCaption(entry_->mode());
 }
 
 void TVENAGENTE::activateEvent() {
-    if (MainForm* main = MainForm::instance(); main && entry_) main->setStatusText(1, entry_->mode());
+    if (entry_) reference::showModeWord(entry_->mode());
 }
 
 void TVENAGENTE::Form_KeyDown(int& key, Qt::KeyboardModifiers shift) {
