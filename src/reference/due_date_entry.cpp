@@ -62,7 +62,6 @@ void DueDateEntry::checkKey() {
 }
 
 bool DueDateEntry::checkDueDate(const QString& typed) {
-    if (typed == dueDateText()) return true;
     qint16 error = 0;
     const QzDate date = qz_stdfu_mod::ParseDateTime(typed, kDatePicture, QzDate(), error);
     if (error != 0) {

@@ -36,7 +36,7 @@ public:
 
     QString mode() const { return mode_; } // "UPD", "INS" or "DLT"
     const DueDateRow& screen() const { return screen_; }
-    // The same, for the form's fields to show (the due date is read through checkDueDate).
+    // The same, for the form's fields to show and read back.
     DueDateRow& screen() { return screen_; }
     // The due date and its text as the form shows them ("dd/mm/yyyy", empty for the
     // empty date).
@@ -48,9 +48,8 @@ public:
     // the row on the screen; otherwise mode "INS", an empty due date and text. Always valid.
     void checkKey();
 
-    // Field 4, the due date as typed: the text shown for the current due date keeps it; an
-    // empty text is the empty date; a text the date reader refuses gives "Fecha inválida"
-    // (title "VenAgente") and false.
+    // Field 4, the due date as typed: an empty text is the empty date; a text the date
+    // reader refuses gives "Fecha inválida" (title "VenAgente") and false.
     bool checkDueDate(const QString& typed);
 
     // The confirm, after the pending checks passed (the due-day check runs here when it

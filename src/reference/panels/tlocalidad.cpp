@@ -1,5 +1,6 @@
 #include "reference/panels/tlocalidad.h"
 
+#include "core/texts.h"
 #include "reference/panels/entry_fields.h"
 #include "ui/lists/qzdcjet.h"
 #include "ui/runtime/common_controls.h"
@@ -64,8 +65,7 @@ TLOCALIDAD::TLOCALIDAD()
            ::entry(&reference::Locality::name, kName).length(30).shownUpperCase(),
            ::entry(&reference::Locality::postalCode, kPostal)
                .length(10)
-               .readsText(
-                   [this](reference::Locality&, const QString& typed) { return postalCodeRead(typed); })},
+               .onExitTelling([this](reference::Locality&) { return postalCodeLeft(); })},
           ExitOptions{.guarded = true}) {
     onChoice(kProvince, [this] {
         if (entry_) entry_->setProvince(qint16(combo(kProvince).Value().toInt()));
@@ -147,11 +147,11 @@ void TLOCALIDAD::ReadChangedControl() {
     fields_.readFocused();
 }
 
-bool TLOCALIDAD::postalCodeRead(const QString& typed) {
-    if (!entry_) return true;
-    entry_->setPostalCode(typed);
+bool TLOCALIDAD::postalCodeLeft() {
+    if (!entry_ || entry_->mode() == QLatin1String("DSP") || closeFlag()) return true;
     // Checked as typed since the last check only: a refusal is told once.
-    if (typed == postalChecked_ || entry_->mode() == QLatin1String("DSP") || closeFlag()) return true;
+    const QString typed = withoutTrailingBlanks(entry_->screen().postalCode);
+    if (typed == postalChecked_) return true;
     postalChecked_ = typed;
     postalRefused_ = !entry_->checkPostalCode();
     return !postalRefused_;

@@ -34,9 +34,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void confirm();                            // Btn_enter (run under the handler guard)
-    bool postalCodeRead(const QString& typed); // the postal-code check at the field's exit
-    void fieldEntered();                       // the focus enters the province, the name or the postal code
+    void confirm();        // Btn_enter (run under the handler guard)
+    bool postalCodeLeft(); // the postal-code check at the field's exit
+    void fieldEntered();   // the focus enters the province, the name or the postal code
     bool isEntryField(const QObject* w) const;
     void showMode();
 
@@ -44,5 +44,5 @@ private:
     reference::Locality blank_; // shown before the start
     ModelSection<reference::Locality> fields_;
     bool postalRefused_ = false; // the postal code was refused when its field was left
-    QString postalChecked_;      // the postal code as typed at its last check
+    QString postalChecked_;      // the postal code at its last check
 };

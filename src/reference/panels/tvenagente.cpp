@@ -41,8 +41,8 @@ ControlTable controls() {
 
 } // namespace
 
-// The period text shown; the due date read by the entry's check. The key, never typed and
-// locked as the form starts, is shown by the display step.
+// The period text shown; the due date read as a date field reads it. The key, never typed
+// and locked as the form starts, is shown by the display step.
 TVENAGENTE::TVENAGENTE()
     : QzPanelOf(PanelSetup{.name = "TVENAGENTE",
                            .caption = "Vencimiento de Presentaciones",
@@ -56,9 +56,8 @@ TVENAGENTE::TVENAGENTE()
       fields_(*this, [this]() -> DueDateRow& { return entry_ ? entry_->screen() : blank_; },
               {::entry(&DueDateRow::text, kText),
                // A due date that does not read is told and keeps the focus.
-               ::entry(&DueDateRow::dueDate, kDueDate).readsText([this](DueDateRow&, const QString& typed) {
-                   return entry_->checkDueDate(typed);
-               })}) {}
+               ::entry(&DueDateRow::dueDate, kDueDate)
+                   .invalid(QStringLiteral("Fecha inválida"), QStringLiteral("VenAgente"))}) {}
 
 TVENAGENTE::~TVENAGENTE() = default;
 

@@ -37,7 +37,7 @@ protected:
 
 private:
     void dueDateEntered();  // the focus enters the due date: the due-day check
-    bool dueDateLeft();     // VA0C0J04, run by the due date's reading when its text changed
+    bool dueDateLeft();     // VA0C0J04: the due date read back (refused: told, focus back)
     void confirm();         // Grabo, command 7 (PR0C19)
     void deleteRow();       // command 6
     void move(int command); // commands 0-3
@@ -47,8 +47,8 @@ private:
 
     std::unique_ptr<reference::DueDateEntry> entry_;
     reference::DueDateRow blank_; // shown before the start
-    // The text is shown only; the due date is read by the entry (the calendar's day too, as
-    // an entry pop-up's result).
+    // The text is shown only; the due date is read back as a date (the calendar's day too,
+    // as an entry pop-up's result).
     ModelSection<reference::DueDateRow> fields_;
     QWidget* dueDate_ = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "reference/panels/wqz00j0.h"
 
+#include "core/dates.h"
 #include "core/texts.h"
 #include "reference/panels/reference_rows.h"
 #include "ui/lists/work_grid.h"
@@ -18,6 +19,7 @@ const QString kDay = QStringLiteral("edtQZVC166");
 const QString kDate = QStringLiteral("edtQZVC165");
 const QString kText = QStringLiteral("edtQZVC167");
 const QString kGrid = QStringLiteral("ctrS16gs");
+const QString kDatePicture = QStringLiteral("dd/mm/yyyy");
 
 ControlTable controls() {
     using namespace ctl;
@@ -82,17 +84,20 @@ WQZ00J0::WQZ00J0()
                    .picture(reference::kMonthPicture)
                    .onExit(noteChange()),
                ::entry(&DueDateFilters::description, kText)
-                   .readsText([this](DueDateFilters& f, const QString& typed) {
+                   .readsText([this](DueDateFilters& f, const QString& typed, bool) {
                        f.description = withoutTrailingBlanks(typed.left(20));
                        noteChanges();
-                       return true;
+                       return TextReading{.shown = f.description};
                    }),
                // A date that does not read is told and sets no bound; its text keeps the focus.
                ::entry(&DueDateFilters::dueDate, kDate)
-                   .readsText([this](DueDateFilters& f, const QString& typed) {
+                   .readsText([this](DueDateFilters& f, const QString& typed, bool) {
+                       // The reading tells a date that does not read.
                        const bool read = reference::readPickerDateFilter(typed, f.dueDate);
                        noteChanges();
-                       return read;
+                       return TextReading{.shown =
+                                              read ? qzdtfun_mod::FormatDate(f.dueDate, kDatePicture) : typed,
+                                          .refused = !read};
                    })}) {
     // The current row's key handed back, then the panel closes; with no row, 0, 0, 0.
     list().pickWith(

@@ -10,6 +10,7 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -183,11 +184,42 @@ QFont narrowedUntil(QFont font, const std::function<bool(const QFont&)>& fits) {
     return font;
 }
 
+// `font`, or the font narrowedUntil makes of it, for the control's text. Every panel
+// builds the same controls at each opening, so the answer is kept, by all that textFits
+// reads of the control: its kind, text, size, font, style and the screen's resolution.
+QFont fittedFont(const QWidget* w, const QFont& font) {
+    QString text;
+    int layout = 0;
+    if (const auto* label = qobject_cast<const QLabel*>(w)) {
+        text = label->text();
+        const QRect room = label->contentsRect();
+        layout = int(label->alignment()) ^ (int(label->textFormat()) << 16) ^ (label->wordWrap() << 20) ^
+                 (room.width() << 21) ^ (room.height() << 8);
+    } else if (const auto* box = qobject_cast<const QAbstractButton*>(w)) {
+        text = box->text();
+        layout = box->icon().isNull() ? 0 : 1;
+    } else if (const auto* frame = qobject_cast<const QGroupBox*>(w)) {
+        text = frame->title();
+    }
+    const QString key = QString::fromLatin1(w->metaObject()->className()) + QChar(0) + text + QChar(0) +
+                        font.key() + QChar(0) +
+                        QString::number(quintptr(w->style())) + QLatin1Char(',') +
+                        QString::number(w->logicalDpiY()) + QLatin1Char(',') + QString::number(w->width()) +
+                        QLatin1Char(',') + QString::number(layout);
+    static QHash<QString, QFont> fitted;
+    if (const auto found = fitted.constFind(key); found != fitted.constEnd()) return *found;
+    const auto fits = [w](const QFont& f) { return textFits(w, f); };
+    const QFont result = fits(font) ? font : narrowedUntil(font, fits);
+    fitted.insert(key, result);
+    return result;
+}
+
 // Whatever face stands in for the one the design names, a text keeps to its place: its font
 // is made smaller until the text fits.
 void shrinkToFit(QWidget* w) {
-    if (w->font().pointSizeF() <= 0 || textFits(w, w->font())) return;
-    w->setFont(narrowedUntil(w->font(), [w](const QFont& f) { return textFits(w, f); }));
+    if (w->font().pointSizeF() <= 0) return;
+    const QFont font = fittedFont(w, w->font());
+    if (font != w->font()) w->setFont(font);
 }
 
 // The caption of a missing picture: small, as every button of a column of pictures, and
@@ -196,7 +228,7 @@ void fitCaption(QPushButton* button) {
     QFont f = button->font();
     f.setPointSizeF(std::min(f.pointSizeF(), 7.0));
     f.setStretch(QFont::AnyStretch);
-    button->setFont(narrowedUntil(f, [button](const QFont& font) { return textFits(button, font); }));
+    button->setFont(fittedFont(button, f));
 }
 
 // The picture in a file, decoded once while the file stays as it was: panels show the same

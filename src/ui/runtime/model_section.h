@@ -34,6 +34,12 @@ public:
         for (int i = 0; i < int(widgets_.size()); ++i)
             if (!readField(i)) apply(ExitVerdict::refused(), widgets_[size_t(i)]);
     }
+    // Runs the exit of the field holding the focus, rules and all (a save that reads the
+    // field being left as leaving it would); false when refused (told, the focus goes back).
+    bool leaveFocused() {
+        const int i = focusedField();
+        return i < 0 || exitField(i);
+    }
     // Runs `body` with no focus change counting as a field's exit (a save and its messages).
     void quietly(const std::function<void()>& body) {
         Quiet quiet(*this);

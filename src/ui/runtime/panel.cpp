@@ -251,7 +251,9 @@ void QzPanel::Form_Load() {
     }
     MainForm* main = MainForm::instance();
     if (main) {
-        sub_ = new QMdiSubWindow;
+        // Made inside the work area at once: a window made apart and moved in is
+        // re-parented twice, each time with every control of the panel.
+        sub_ = new QMdiSubWindow(main->mdiArea()->viewport());
         sub_->setAttribute(Qt::WA_DeleteOnClose, false);
         sub_->setWidget(this);
         sub_->setWindowTitle(setup_.caption);
