@@ -53,6 +53,7 @@ public:
 struct Coded {
     qint32 value = 0;
     QStringList reads, events;
+    QString note; // refused by a rule that tells why while it is "no"
 };
 
 TextReading readCode(Coded& m, const QString& text, bool leaving) {
@@ -69,14 +70,19 @@ public:
     WTEXTRULETEST()
         : QzPanelOf(PanelSetup{.name = kName,
                                .width = 5000,
-                               .height = 900,
+                               .height = 1300,
                                .controls = {ctl::field("edtR", {1200, 120, 1500, 285}).tab(0),
-                                            ctl::field("edtS", {1200, 480, 1500, 285}).tab(1)}}),
+                                            ctl::field("edtS", {1200, 480, 1500, 285}).tab(1),
+                                            ctl::field("edtU", {1200, 840, 1500, 285}).tab(2)}}),
           fields_(*this, [this]() -> Coded& { return model_; },
                   {entry(&Coded::value, "edtR").readsText(readCode).onExit([](Coded& m) {
-                      m.events << "R";
-                      return QString();
-                  })}) {}
+                       m.events << "R";
+                       return QString();
+                   }),
+                   entry(&Coded::note, "edtU").onExitTelling([](Coded& m) {
+                       m.events << "U";
+                       return m.note != "no" || (Msg::box("Nota rehusada"), false);
+                   })}) {}
     void popupResult(QWidget* field) { readBackField(field); }
     void display() { showVariables(); }
 
@@ -206,6 +212,31 @@ private slots:
             // The display step shows the last reading again, not the member.
             p.display();
             QTEST(support::drive::text(&p, "edtR"), "shown");
+        });
+    }
+
+    // A rule that tells its own refusal: told once, by the rule, and the focus goes back.
+    void anExitRuleThatTellsItsRefusal_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("told");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("accepted") << "si" << QStringList{} << "edtR";
+        QTest::newRow("refused") << "no" << QStringList{"Nota rehusada"} << "edtU";
+    }
+    void anExitRuleThatTellsItsRefusal() {
+        QFETCH(QString, typed);
+        QFETCH(QString, focus);
+        withPanel<WTEXTRULETEST>([&](WTEXTRULETEST& p) {
+            p.findChild<QWidget*>("edtU")->setFocus(Qt::OtherFocusReason);
+            support::drive::settle();
+            p.model_.events.clear();
+            bench.msgs().clear();
+            support::drive::typeAndLeave(&p, "edtU", typed);
+            support::drive::settle();
+            QCOMPARE(p.model_.events, QStringList{"U"});
+            QTEST(bench.msgs().texts(), "told");
+            QTRY_COMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(),
+                         focus);
         });
     }
 

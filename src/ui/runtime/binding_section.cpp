@@ -72,8 +72,10 @@ ExitVerdict BindingSection::verdictOf(int i) {
     const BoundField& f = fields_[size_t(i)];
     QString refusal = field_binding::rangeRefusal(f);
     if (refusal.isEmpty() && f.exitRule) refusal = f.exitRule();
+    const bool toldRefusal = refusal.isEmpty() && f.toldRule && !f.toldRule();
     // The exit rule may have changed other members.
     showVariables();
+    if (toldRefusal) return ExitVerdict::refused();
     return refusal.isEmpty() ? ExitVerdict::accepted() : ExitVerdict::refused(refusal);
 }
 

@@ -62,6 +62,7 @@ template <class Record> struct FormField {
     std::function<QString(const Record&)> saveCheck;
     std::function<QString(Record&)> exitRule;
     std::function<TextReading(Record&, const QString&, bool)> textRule;
+    std::function<bool(Record&)> toldRule;
 
     // The record's table column it is read from and written to (none: a variable only).
     FormField& column(const QString& field) {
@@ -100,6 +101,10 @@ template <class Record> struct FormField {
     // At the field's exit, after the conversion: may change other members; a refusal message
     // or an empty text.
     FormField& onExit(std::function<QString(Record&)> rule) { return exitRule = std::move(rule), *this; }
+    // At the field's exit, after the conversion and the exit rule: a rule that tells its own
+    // refusal (a model that says why through the message service); false refuses, and the
+    // focus goes back with nothing more told.
+    FormField& onExitTelling(std::function<bool(Record&)> rule) { return toldRule = std::move(rule), *this; }
     // The model reads the field's text itself, in place of the entry conversion: `rule`
     // gets the text as typed, with `leaving` true at the field's exit and false for a
     // pop-up's result or a read in place, and answers what the field shows from now on and
@@ -139,6 +144,7 @@ struct BoundField {
     std::function<void(const WorkValue&)> set;
     std::function<QString()> saveCheck, exitRule;
     std::function<TextReading(const QString&, bool)> readText; // FormField::readsText
+    std::function<bool()> toldRule;                            // FormField::onExitTelling
 };
 
 // Field `f` bound to the record that `record` gives at the time of each use.
@@ -163,6 +169,7 @@ template <class Record> BoundField bindField(const FormField<Record>& f, std::fu
     b.set = [record, set = f.value.set](const WorkValue& v) { set(record(), v); };
     if (f.saveCheck) b.saveCheck = [record, check = f.saveCheck] { return check(record()); };
     if (f.exitRule) b.exitRule = [record, rule = f.exitRule] { return rule(record()); };
+    if (f.toldRule) b.toldRule = [record, rule = f.toldRule] { return rule(record()); };
     if (f.textRule)
         b.readText = [record, rule = f.textRule](const QString& text, bool leaving) {
             return rule(record(), text, leaving);

@@ -99,6 +99,10 @@ void PanelSection::reloadNow(bool keepPlace) {
     panel_.Refresh();
 }
 
+void PanelSection::refresh() {
+    panel_.Refresh();
+}
+
 void PanelSection::showVariables() {
     panel_.showVariables();
 }
