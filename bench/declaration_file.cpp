@@ -398,7 +398,7 @@ int main(int argc, char** argv) {
     bench::paired(
         QStringLiteral("declaration file, 5,000 deeds, 15,000 lines"),
         [&] {
-            const auto prepared = PGENERAARCHIVO_MOD::Prepare("S-0001", 2023, 5, 0, Money::fromInt(1000));
+            const auto prepared = PGENERAARCHIVO_MOD::Prepare({"S-0001", 2023, 5, 0}, Money::fromInt(1000));
             if (!PGENERAARCHIVO_MOD::Write(prepared, ours.path()).ok)
                 bench::note(QStringLiteral("not written"));
         },

@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
         declaration_list::load({kAgent, false, 0});
     std::printf("%d loads of the agent's %d declarations: %lld ms\n", calls, months, qint64(t.restart()));
 
-    const db::WriteState copied = PGENERARECTIF_MOD::Execute(kAgent, 2023, 6, 1, QzDate());
+    const db::WriteState copied = PGENERARECTIF_MOD::Execute({kAgent, 2023, 6, 1}, QzDate());
     std::printf("rectifying copy of %d deeds with %d lines: %lld ms (%s)\n", deeds, deeds * 3,
                 qint64(t.restart()), copied.ok() ? "done" : qPrintable(copied.text));
     db::setAppDb(nullptr);

@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
     fill(*d);
     std::printf("fill %d deeds, %d lines: %lld ms\n", kDeeds, kDeeds * kLinesPerDeed, qint64(t.restart()));
 
-    const auto figures = RDETALLE_MOD::ReadFigures(*d, kAgent, 2023, 5, 0);
+    const auto figures = RDETALLE_MOD::ReadFigures(*d, {kAgent, 2023, 5, 0});
     const qint64 readMs = t.restart();
     std::printf("figures: %d lines listed, %lld ms\n", figures.operationCount, readMs);
 
@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
     Report::RecordingOutput rec;
     QZRView::instance().setOutput(Report::File, &rec);
     t.restart();
-    RDETALLE_MOD::Execute(kAgent, 2023, 5, 0);
+    RDETALLE_MOD::Execute({kAgent, 2023, 5, 0});
     const qint64 recordMs = t.restart();
     const int pages = rec.documents.isEmpty() ? 0 : int(rec.last().pages.size());
     QZRView::instance().setOutput(Report::File, nullptr);
@@ -123,7 +123,7 @@ int main(int argc, char** argv) {
     const QString path = dir.filePath("detalle.pdf");
     Report::PdfFileOutput::setPathChooser([&](const QString&) { return path; });
     t.restart();
-    const bool output = RDETALLE_MOD::Execute(kAgent, 2023, 5, 0);
+    const bool output = RDETALLE_MOD::Execute({kAgent, 2023, 5, 0});
     const qint64 pdfMs = t.restart();
     std::printf("to PDF (%s, %lld KB): %lld ms, %.2f ms a page (goal: at most 50)\n",
                 output ? "written" : "FAILED", QFileInfo(path).size() / 1024, pdfMs,

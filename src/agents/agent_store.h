@@ -7,7 +7,7 @@
 #include "core/qzdate.h"
 #include "data/cursor.h"
 #include "data/database.h"
-#include "data/layout_keys.h"
+#include "data/layout_columns.h"
 #include "data/row_columns.h"
 
 #include <QString>
@@ -22,38 +22,7 @@ inline const QString kKeyIndex = QStringLiteral("IMAESTRO");
 
 // The register's column names, for the lists and combos that show its rows and the
 // statements of other parts that read it beside their own tables.
-namespace field {
-inline const QString& kAgent = db::agent_fields::kAgent;
-inline const QString kCuit = QStringLiteral("MaeCuit");
-inline const QString kGroup = QStringLiteral("MaeGrupo");
-inline const QString kName = QStringLiteral("MaeNombre");
-inline const QString kHolderMark = QStringLiteral("MaeTit_ads");
-inline const QString kRegistry = QStringLiteral("MaeNroReg");
-inline const QString kLetter = QStringLiteral("MaeLet");
-inline const QString kCollection = QStringLiteral("MaeRec");
-inline const QString kEnrolment = QStringLiteral("MaeReg");
-inline const QString kStreet = QStringLiteral("MaeCalle");
-inline const QString kDoor = QStringLiteral("MaePuerta");
-inline const QString kFloor = QStringLiteral("MaePiso");
-inline const QString kFlat = QStringLiteral("MaeDpto");
-inline const QString kOffice = QStringLiteral("MaeOfic");
-inline const QString kPhone = QStringLiteral("MaeTel");
-inline const QString kMail = QStringLiteral("MaeMail");
-inline const QString kLocality = QStringLiteral("LocCod");
-inline const QString kStartDate = QStringLiteral("MaeFecIni");
-inline const QString kOtherRole = QStringLiteral("MaeTipo");
-inline const QString kOtherName = QStringLiteral("MaeTNom");
-inline const QString kOtherCuit = QStringLiteral("MaeTCuit");
-inline const QString kOtherAgent = QStringLiteral("MaeTAgente");
-inline const QString kDueDay = QStringLiteral("MaeDia");
-inline const QString kFirstVoucher = QStringLiteral("MaeBolPago");
-inline const QString kCertificateYear = QStringLiteral("MaeConsAno");
-inline const QString kCertificateNumber = QStringLiteral("MaeConsNro");
-inline const QString kDeedYearA = QStringLiteral("MaeEscAno");
-inline const QString kDeedNumberA = QStringLiteral("MaeEscNro");
-inline const QString& kDeedNumberB = db::agent_fields::kDeedNumberB;
-inline const QString& kDeedYearB = db::agent_fields::kDeedYearB;
-} // namespace field
+namespace field = db::agent_fields;
 
 // An agent as the record procedure reads and writes it: every column but MaeGrupo and
 // MaeDia (the due day), which the register's writes set themselves.

@@ -6,7 +6,7 @@
 #include "core/money.h"
 #include "data/cursor.h"
 #include "data/database.h"
-#include "data/layout_keys.h"
+#include "data/layout_columns.h"
 #include "data/row_columns.h"
 
 #include <QString>
@@ -22,19 +22,7 @@ inline const QString kNameIndex = QStringLiteral("IPADRONUS1");
 
 // The register's column names, for the lists and combos that show its rows and the
 // statements of other parts that read it beside their own tables.
-namespace field {
-inline const QString kNumber = QStringLiteral("PadronNro");
-inline const QString& kAgent = db::agent_fields::kAgent;
-inline const QString kName = QStringLiteral("PadronNomCont");
-inline const QString kType = QStringLiteral("PadronTipo");
-inline const QString kCuit = QStringLiteral("PadronCuitCont");
-inline const QString kStreet = QStringLiteral("PadronCalleCont");
-inline const QString kDoor = QStringLiteral("PadronPuertaCont");
-inline const QString kFloor = QStringLiteral("PadronPisoCont");
-inline const QString kFlat = QStringLiteral("PadronDptoCont");
-inline const QString kOffice = QStringLiteral("PadronOficCont");
-inline const QString kLocality = QStringLiteral("PadronLocCod");
-} // namespace field
+namespace field = db::taxpayer_fields;
 
 // The values of a taxpayer that the record procedure reads and writes.
 struct TaxpayerEntry {

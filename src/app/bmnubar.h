@@ -2,15 +2,8 @@
 // The main menu's own menu and toolbar ("BMNUBAR"): Archivo, Consultas, Mantenimiento and
 // Ayuda, and two toolbar buttons (the taxpayer register and the runtime's about box).
 
-#include "ui/menus/command_target.h"
-
-#include <QString>
-
-class QMainWindow;
-class QToolBar;
-class QZImageList;
-class QZMenuBar;
-class QZToolBar;
+// A menu module like the default menu: the same types in its entries.
+#include "ui/menus/default_menu.h"
 
 namespace BMNUBAR_MOD {
 

@@ -23,13 +23,9 @@ void install() {
     // The declarations' panels: the operations detail and the sworn declaration of a
     // declaration, the advance-payment voucher of a deed. Each asks for the device itself.
     declaration_calls::operationsDetail.install(
-        [](QString& agent, qint16& year, qint16& month, qint16& sequence) {
-            RDETALLE_MOD::Execute(agent, year, month, sequence, windowHost());
-        });
+        [](declarations::DeclarationKey& key) { RDETALLE_MOD::Execute(key, windowHost()); });
     declaration_calls::swornDeclaration.install(
-        [](QString& agent, qint16& year, qint16& month, qint16& sequence) {
-            RDDJJ_MOD::Execute(agent, year, month, sequence, windowHost());
-        });
+        [](declarations::DeclarationKey& key) { RDDJJ_MOD::Execute(key, windowHost()); });
     declaration_calls::advancePaymentVoucher.install(
         [](DeedKey& deed) { RPAGOADELANTADO_MOD::Execute(deed, windowHost()); });
 }

@@ -14,6 +14,7 @@
 #include "core/money.h"
 #include "data/cursor.h"
 #include "data/database.h"
+#include "data/layout_columns.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -39,20 +40,7 @@ inline const QString kCodeIndex = QStringLiteral("IOPERA");    // OperaNro, uniq
 inline const QString kConceptIndex = QStringLiteral("IOPER1"); // OperaConcepto
 
 // The columns of the entry; the yearly rates' are aliquotColumn() & co.
-namespace field {
-inline const QString kCode = QStringLiteral("OperaNro");
-inline const QString kConcept = QStringLiteral("OperaConcepto");
-inline const QString kDescription = QStringLiteral("OperaDescrip");
-inline const QString kNorm1 = QStringLiteral("OperaNorma1");
-inline const QString kNorm2 = QStringLiteral("OperaNorma2");
-inline const QString kCalculation = QStringLiteral("OperaCalculo");
-inline const QString kBaseShare = QStringLiteral("OperaBaseImp");
-inline const QString kType = QStringLiteral("OperaTipo");
-inline const QString kAliquot = QStringLiteral("OperaAlic");
-inline const QString kMinimum = QStringLiteral("OperaMinimo");
-inline const QString kFixedAmount = QStringLiteral("OperaImpFijo");
-inline const QString kRealEstate = QStringLiteral("OperaInmue");
-} // namespace field
+namespace field = db::catalogue_fields;
 
 // The rates of one year (or the base set).
 struct Rates {

@@ -509,6 +509,14 @@ bool Cursor::loadRowid(qint64 rowid) {
 }
 
 bool Cursor::seek(const QString& op, const QVariantList& key) {
+    return seekWith(op, key, false);
+}
+
+bool Cursor::seekToWalk(const QVariantList& key) {
+    return seekWith(QStringLiteral(">="), key, true);
+}
+
+bool Cursor::seekWith(const QString& op, const QVariantList& key, bool walking) {
     begin();
     cancelUpdate();
     if (!open_) {
@@ -528,7 +536,7 @@ bool Cursor::seek(const QString& op, const QVariantList& key) {
     if (op == QLatin1String("=")) {
         found = fetchFrom(true, false, key, false) && keyEquals(key);
     } else if (op == QLatin1String(">=")) {
-        found = fetchFrom(true, false, key, false);
+        found = fetchFrom(true, false, key, false, walking);
     } else if (op == QLatin1String(">")) {
         found = fetchFrom(true, true, key, false);
     } else if (op == QLatin1String("<=")) {
@@ -574,46 +582,35 @@ bool Cursor::moveLast() {
 }
 
 bool Cursor::moveNext() {
-    // The row it stands on is left: a row still in its statement needs no reading.
-    if (rowToRead_) readInsertedRow();
-    if (!placeKey_) {
-        if (bof_ && !eof_) return moveFirst();
-        begin();
-        clearRow();
-        eof_ = true;
-        return false;
-    }
-    if (eof_) {
-        begin();
-        return false;
-    }
-    begin();
-    cancelUpdate();
-    if (moveFromPlace(true)) return true;
-    clearRow();
-    eof_ = true;
-    return false;
+    return moveOn(true);
 }
 
 bool Cursor::movePrevious() {
+    return moveOn(false);
+}
+
+bool Cursor::moveOn(bool forward) {
+    // The row it stands on is left: a row still in its statement needs no reading.
     if (rowToRead_) readInsertedRow();
+    bool& beyond = forward ? eof_ : bof_; // the end it moves towards
+    const bool before = forward ? bof_ : eof_;
     if (!placeKey_) {
-        if (eof_ && !bof_) return moveLast();
+        if (before && !beyond) return moveToEnd(!forward);
         begin();
         clearRow();
-        bof_ = true;
+        beyond = true;
         return false;
     }
-    if (bof_) {
+    if (beyond) {
         begin();
         return false;
     }
     begin();
     cancelUpdate();
-    if (eof_) return moveLast();
-    if (moveFromPlace(false)) return true;
+    if (!forward && eof_) return moveLast();
+    if (moveFromPlace(forward)) return true;
     clearRow();
-    bof_ = true;
+    beyond = true;
     return false;
 }
 
@@ -781,10 +778,10 @@ bool Cursor::edit() {
     return true;
 }
 
-void Cursor::setStored(const QString& field, const QVariant& value) {
+int Cursor::pendingColumn(const QString& field) {
     if (mode_ == EditMode::None) {
         error_ = makeError(ErrNotInEdit);
-        return;
+        return -1;
     }
     const int c = columnOf(field);
     if (c < 0) {
@@ -792,8 +789,13 @@ void Cursor::setStored(const QString& field, const QVariant& value) {
         // A field an older file lacks is skipped quietly; one the layout does not know
         // either is a misspelt name, whose value would be lost without a trace.
         if (!(def_ && def_->field(field))) reportUnknownField(table_, field);
-        return;
     }
+    return c;
+}
+
+void Cursor::setStored(const QString& field, const QVariant& value) {
+    const int c = pendingColumn(field);
+    if (c < 0) return;
     QVariant v = value;
     if (!v.isNull()) {
         switch (kindOf(c)) {
@@ -833,15 +835,8 @@ void Cursor::set(const QString& field, Money value) {
     const FieldKind k = kindOf(columnOf(field));
     if (k == FieldKind::Money) {
         // Stored as ten-thousandths; passed through as an integer tagged raw.
-        if (mode_ == EditMode::None) {
-            error_ = makeError(ErrNotInEdit);
-            return;
-        }
-        const int c = columnOf(field);
-        if (c < 0) {
-            error_ = makeError(ErrItemNotFound, field);
-            return;
-        }
+        const int c = pendingColumn(field);
+        if (c < 0) return;
         pending_[size_t(c)] = qlonglong(value.raw());
         isPending_[size_t(c)] = 1;
     } else if (k == FieldKind::Double) {

@@ -92,6 +92,9 @@ public:
     // --- positioning -------------------------------------------------------------
     // op is one of "=", ">=", ">", "<=", "<". Returns true when a row was found.
     bool seek(const QString& op, const QVariantList& key);
+    // seek(">=", key) as the start of a walk forward: its statement and read stay open for
+    // the moveNext calls that follow (a list's load), let go as any walk's.
+    bool seekToWalk(const QVariantList& key);
     // The conventions' lookup: seek(">=", key) and compare the key fields.
     bool find(const QVariantList& key);
     bool moveFirst();
@@ -168,6 +171,9 @@ private:
     // "SELECT rowid, <the fields read> FROM <table> WHERE ".
     const QString& selectSql() const;
     void setStored(const QString& field, const QVariant& value);
+    // The place of `field` in the row being written; -1, with the error set, when no row
+    // is being written or the table has no such field.
+    int pendingColumn(const QString& field);
     // Runs the statement kept under `shape` (made from `sql()` the first time) with
     // `params` and takes its first row as the current one.
     template <class Sql> bool fetch(const QByteArray& shape, const Sql& sql, const QVariantList& params);
@@ -178,6 +184,8 @@ private:
     void placeOnRow();
     // The first (or last) row of the index; none in an empty table.
     bool moveToEnd(bool last);
+    // One step of a walk, towards the end (`forward`) or the start.
+    bool moveOn(bool forward);
     // Positions on the first row (in walking direction) at or after `key` (a leading part
     // of the index key, optionally followed by the rowid). The rows from there on are the
     // stages of the key, in order: all `key` fields equal (unless `strict`), then for p
@@ -185,6 +193,7 @@ private:
     // value; each stage is one statement that the index answers directly. `walking`
     // keeps the statement open for the moves that follow.
     bool fetchFrom(bool forward, bool strict, const QVariantList& key, bool withRowid, bool walking = false);
+    bool seekWith(const QString& op, const QVariantList& key, bool walking);
     // Runs stages from the walk's current one until one gives a row.
     bool runStages();
     // The walk's next row: its statement's next, or the next stage's first.

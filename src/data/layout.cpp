@@ -1,7 +1,7 @@
 #include "data/layout.h"
 
 #include "data/database.h"
-#include "data/layout_keys.h"
+#include "data/layout_columns.h"
 #include "data/table_keys.h"
 
 namespace db {
@@ -10,36 +10,44 @@ namespace {
 
 using K = FieldKind;
 
-FieldDef T(const char* n, int w) {
-    return {QString::fromLatin1(n), K::Text, w};
+FieldDef T(QAnyStringView n, int w) {
+    return {n.toString(), K::Text, w};
 }
-FieldDef I(const char* n) {
-    return {QString::fromLatin1(n), K::Int16, 0};
+FieldDef I(QAnyStringView n) {
+    return {n.toString(), K::Int16, 0};
 }
-FieldDef L(const char* n) {
-    return {QString::fromLatin1(n), K::Int32, 0};
+FieldDef L(QAnyStringView n) {
+    return {n.toString(), K::Int32, 0};
 }
-FieldDef M(const char* n) {
-    return {QString::fromLatin1(n), K::Money, 0};
+FieldDef M(QAnyStringView n) {
+    return {n.toString(), K::Money, 0};
 }
-FieldDef D(const char* n) {
-    return {QString::fromLatin1(n), K::Date, 0};
+FieldDef D(QAnyStringView n) {
+    return {n.toString(), K::Date, 0};
 }
 
-// Index columns: a name, or a name with a leading '-' for a descending column.
-IndexDef idx(const char* name, std::initializer_list<const char*> cols, bool unique = false,
-             bool primary = false) {
+// An index column: a name, or a name with a leading '-' for a descending column; a
+// column's constant, with desc() for a descending one.
+struct Col {
+    QString name;
+    bool descending = false;
+    Col(const char* c) : name(QString::fromLatin1(c[0] == '-' ? c + 1 : c)), descending(c[0] == '-') {}
+    Col(const QString& n, bool d = false) : name(n), descending(d) {}
+};
+Col desc(const QString& n) {
+    return {n, true};
+}
+
+IndexDef idx(const char* name, std::initializer_list<Col> cols, bool unique = false, bool primary = false) {
     IndexDef d;
     d.name = QString::fromLatin1(name);
-    for (const char* c : cols) {
-        const bool desc = c[0] == '-';
-        d.columns.push_back({QString::fromLatin1(desc ? c + 1 : c), desc});
-    }
+    for (const Col& c : cols)
+        d.columns.push_back({c.name, c.descending});
     d.unique = unique || primary;
     d.primary = primary;
     return d;
 }
-IndexDef primary(const char* name, std::initializer_list<const char*> cols) {
+IndexDef primary(const char* name, std::initializer_list<Col> cols) {
     return idx(name, cols, true, true);
 }
 
@@ -67,29 +75,58 @@ std::vector<TableDef> build() {
                  {I("SistemaNro"), M("SistemaVs"), D("SistemaFecAct"), T("SistemaDescrip", 50)},
                  {primary("ISISTEMA", {"SistemaNro"})}});
 
-    t.push_back(
-        {"MAESTRO",
-         {T("MaeAgente", 10), M("MaeCuit"),        T("MaeGrupo", 10), T("MaeNombre", 40), T("MaeTit_ads", 2),
-          I("MaeNroReg"),     T("MaeLet", 2),      I("MaeRec"),       L("MaeReg"),        T("MaeCalle", 30),
-          L("MaePuerta"),     T("MaePiso", 3),     T("MaeDpto", 3),   T("MaeOfic", 3),    T("MaeTel", 15),
-          T("MaeMail", 60),   I("LocCod"),         D("MaeFecIni"),    T("MaeTipo", 1),    T("MaeTNom", 40),
-          M("MaeTCuit"),      T("MaeTAgente", 10), I("MaeDia"),       I("MaeBolPago"),    I("MaeConsAno"),
-          L("MaeConsNro"),    I("MaeEscAno"),      L("MaeEscNro"),    L("MAEESCBNRO"),    I("MAEESCBANO")},
-         {primary("IMAESTRO", {"MaeAgente"}), idx("IMAESTRO2", {"LocCod"})}});
-
-    t.push_back({"PADRON",
-                 {I("PadronNro"), T("MaeAgente", 10), T("PadronNomCont", 40), I("PadronTipo"),
-                  M("PadronCuitCont"), T("PadronCalleCont", 30), L("PadronPuertaCont"),
-                  T("PadronPisoCont", 3), T("PadronDptoCont", 3), T("PadronOficCont", 3), I("PadronLocCod")},
-                 {primary("IPADRON", {"PadronNro"}), idx("IPADRON2", {"PadronLocCod"}),
-                  idx("IPADRONUS1", {"PadronNomCont"})}});
+    {
+        using namespace agent_fields;
+        t.push_back({"MAESTRO",
+                     {T(kAgent, 10),
+                      M(kCuit),
+                      T(kGroup, 10),
+                      T(kName, 40),
+                      T(kHolderMark, 2),
+                      I(kRegistry),
+                      T(kLetter, 2),
+                      I(kCollection),
+                      L(kEnrolment),
+                      T(kStreet, 30),
+                      L(kDoor),
+                      T(kFloor, 3),
+                      T(kFlat, 3),
+                      T(kOffice, 3),
+                      T(kPhone, 15),
+                      T(kMail, 60),
+                      I(kLocality),
+                      D(kStartDate),
+                      T(kOtherRole, 1),
+                      T(kOtherName, 40),
+                      M(kOtherCuit),
+                      T(kOtherAgent, 10),
+                      I(kDueDay),
+                      I(kFirstVoucher),
+                      I(kCertificateYear),
+                      L(kCertificateNumber),
+                      I(kDeedYearA),
+                      L(kDeedNumberA),
+                      L(kDeedNumberB),
+                      I(kDeedYearB)},
+                     {primary("IMAESTRO", {kAgent}), idx("IMAESTRO2", {kLocality})}});
+    }
 
     {
+        using namespace taxpayer_fields;
+        t.push_back(
+            {"PADRON",
+             {I(kNumber), T(kAgent, 10), T(kName, 40), I(kType), M(kCuit), T(kStreet, 30), L(kDoor),
+              T(kFloor, 3), T(kFlat, 3), T(kOffice, 3), I(kLocality)},
+             {primary("IPADRON", {kNumber}), idx("IPADRON2", {kLocality}), idx("IPADRONUS1", {kName})}});
+    }
+
+    {
+        using namespace catalogue_fields;
         TableDef opera{"OPERA",
-                       {I("OperaNro"), T("OperaConcepto", 40), T("OperaDescrip", 100), T("OperaNorma1", 50),
-                        T("OperaNorma2", 65), T("OperaCalculo", 200), M("OperaBaseImp"), I("OperaTipo"),
-                        M("OperaAlic"), M("OperaMinimo"), M("OperaImpFijo")},
-                       {primary("IOPERA", {"OperaNro"}), idx("IOPER1", {"OPERACONCEPTO"})}};
+                       {I(kCode), T(kConcept, 40), T(kDescription, 100), T(kNorm1, 50), T(kNorm2, 65),
+                        T(kCalculation, 200), M(kBaseShare), I(kType), M(kAliquot), M(kMinimum),
+                        M(kFixedAmount)},
+                       {primary("IOPERA", {kCode}), idx("IOPER1", {"OPERACONCEPTO"})}};
         for (int y = 2015; y <= 2023; ++y) {
             opera.fields.push_back({QStringLiteral("OPERAALIC%1").arg(y), K::Money, 0});
             opera.fields.push_back({QStringLiteral("OPERAMIN%1").arg(y), K::Money, 0});
@@ -123,31 +160,61 @@ std::vector<TableDef> build() {
                   L("DecEscNroU")},
                  {primary("IDECLARA", {"MaeAgente", "DecAno", "DecMes", "DecSec"})}});
 
-    t.push_back({"PERCABE",
-                 join(deedKey(K::Int16),
-                      {I("DecAno"),       I("DecMes"),       I("DecSec"),       D("PCabFecha"),
-                       I("PCabMes"),      I("PCabAno"),      M("PCabTotalSel"), I("PCabCantOper"),
-                       T("PCabAnula", 1), D("PCabFecGraba"), I("PCabImpreso"),  L("PCabBoleta"),
-                       D("PCabBolFPago"), L("PCabBolNLiq"),  I("PCabBolALiq"),  L("PCabNroCons"),
-                       I("PCabAnoCons"),  I("PCabPadNro"),   M("PCabPadCuit"),  T("PCabPadNom", 40)}),
-                 {primary("IPERCABE", {DEED_COLS}),
-                  idx("IPERCABE1", {"MaeAgente", "DecAno", "DecMes", "DecSec", "PCabEsPro", "PCabEsNro",
-                                    "PCabEsAno", "PCabEsBis", "PCABESSEC"}),
-                  idx("IPERCABUSU1", {"MaeAgente", "PCabEsPro", "PCabEsAno", "-PCabEsNro"}),
-                  idx("IPERCABUSU2", {"MaeAgente", "-PCabBoleta"})}});
+    {
+        using namespace deed_fields;
+        t.push_back(
+            {"PERCABE",
+             join(deedKey(K::Int16),
+                  {I(kDeclarationYear), I(kDeclarationMonth), I(kDeclarationSeq), D(kDate),
+                   I(kDateMonth),       I(kDateYear),         M(kTotal),          I(kLineCount),
+                   T(kAnnulled, 1),     D(kStoredOn),         I(kPrinted),        L(kVoucher),
+                   D(kVoucherPaidOn),   L(kSettlementNumber), I(kSettlementYear), L(kCertificateNumber),
+                   I(kCertificateYear), I(kTaxpayer),         M(kCuit),           T(kName, 40)}),
+             {primary("IPERCABE", {DEED_COLS}),
+              idx("IPERCABE1", {kAgent, kDeclarationYear, kDeclarationMonth, kDeclarationSeq, "PCabEsPro",
+                                "PCabEsNro", "PCabEsAno", "PCabEsBis", "PCABESSEC"}),
+              idx("IPERCABUSU1", {kAgent, kProtocol, kYear, desc(kNumber)}),
+              idx("IPERCABUSU2", {kAgent, desc(kVoucher)})}});
+    }
 
-    t.push_back({"PERDETA",
-                 join(deedKey(K::Int16),
-                      {L("PDetNro"),     I("PDetOperaNro"), T("PDetOperaDesc", 100), T("PDETOPERACALC", 255),
-                       I("PDetTipo"),    M("PDetAlic"),     I("PDetSujeto"),         T("PDetProvin", 2),
-                       D("PDetFecInst"), D("PDetFecVen"),   M("PDetValFis"),         I("PDetCantAno"),
-                       I("PDetMasDe"),   M("PDetBImp"),     M("PDetImpCalc"),        I("PDetTipExe"),
-                       M("PDetPorExe"),  M("PDetImpSel"),   T("PDetPercibe", 1),     I("PDetNoPerc"),
-                       L("PDetLiqNro"),  I("PDetLiqAno"),   L("PDetPlanNro"),        I("PDetPlanAno"),
-                       M("PDetImpDeu"),  T("PDetObs", 80),  M("PDetExCuil"),         I("PDetAnula"),
-                       L("PDetResNro"),  I("PDetResAno"),   D("PDetFecRes"),         I("PDetPerDes"),
-                       I("PDetPerHas")}),
-                 {primary("IPERDETA", {"PDetNro", DEED_COLS}), idx("IPERDETA1", {DEED_COLS})}});
+    {
+        using namespace line_fields;
+        t.push_back({"PERDETA",
+                     join(deedKey(K::Int16), {L(kNumber),
+                                              I(kOperationCode),
+                                              T(kDescription, 100),
+                                              T("PDETOPERACALC", 255),
+                                              I(kCalculationType),
+                                              M(kAliquot),
+                                              I(kSubject),
+                                              T(kProvince, 2),
+                                              D(kInstrumentDate),
+                                              D(kDueDate),
+                                              M(kFiscalValue),
+                                              I(kYearCount),
+                                              I(kMoreThan),
+                                              M(kTaxBase),
+                                              M(kCalculatedTax),
+                                              I(kExemptionType),
+                                              M(kExemptPercent),
+                                              M(kCollectedTax),
+                                              T(kCollected, 1),
+                                              I(kNoCollectionReason),
+                                              L(kLiquidationNumber),
+                                              I(kLiquidationYear),
+                                              L(kPlanNumber),
+                                              I(kPlanYear),
+                                              M(kOwedTax),
+                                              T(kRemark, 80),
+                                              M(kExemptCuil),
+                                              I(kAnnulled),
+                                              L(kResolutionNumber),
+                                              I(kResolutionYear),
+                                              D(kResolutionDate),
+                                              I(kPeriodFrom),
+                                              I(kPeriodTo)}),
+                     {primary("IPERDETA", {kNumber, DEED_COLS}), idx("IPERDETA1", {DEED_COLS})}});
+    }
 
     t.push_back({"PERPADRON",
                  {I("PPADNRO"), T("MAEAGENTE", 10), T("PCABESPRO", 1), L("PCABESNRO"), I("PCABESANO"),
@@ -164,12 +231,15 @@ std::vector<TableDef> build() {
          {primary("IPERPADRON11", {"PPADNRO", "MAEAGENTE", "PCABESPRO", "PCABESNRO", "PCABESANO", "PCABESBIS",
                                    "PCABESSEC", "PPADLIN"})}});
 
-    t.push_back(
-        {"CONSTANCIA",
-         {T("MaeAgente", 10), I("ConstaAno"), L("ConstaNro"), I("ConstaAnu"), T("PCabEsPro", 1),
-          L("PCabEsNro"), I("PCabEsAno"), I("PCabEsBis"), I("PCABESSEC")},
-         {primary("ICONSTANCIA", {"MaeAgente", "ConstaAno", "ConstaNro"}), idx("ICONSTANCIA1", {DEED_COLS}),
-          idx("ICONSTUS1", {"MaeAgente", "ConstaAno", "-ConstaNro"})}});
+    {
+        using namespace certificate_fields;
+        t.push_back({"CONSTANCIA",
+                     {T(agent_fields::kAgent, 10), I(kYear), L(kNumber), I(kAnnulled), T("PCabEsPro", 1),
+                      L("PCabEsNro"), I("PCabEsAno"), I("PCabEsBis"), I("PCABESSEC")},
+                     {primary("ICONSTANCIA", {agent_fields::kAgent, kYear, kNumber}),
+                      idx("ICONSTANCIA1", {DEED_COLS}),
+                      idx("ICONSTUS1", {agent_fields::kAgent, kYear, desc(kNumber)})}});
+    }
 
     t.push_back({"ARCHIVO",
                  {T("MaeAgente", 10), I("DecAno"), I("DecMes"), I("DecSec"), L("ArchivoNro"), I("ArchivoLin"),

@@ -8,7 +8,7 @@ namespace db::agent_fields {
 
 // The agent number: the key of the agents register (MAESTRO), which the declarations, the
 // deeds and their rows, the certificates, the declaration files and the taxpayer register
-// carry too. The agents register's store names the rest of its columns.
+// carry too. The rest of its columns are in data/layout_columns.h.
 inline const QString kAgent = QStringLiteral("MaeAgente");
 // The last deed number of protocol "B" and its year, which a later version of the layout
 // added to the register (the upgrade adds them to an older file).
@@ -21,7 +21,7 @@ namespace db::deed_fields {
 
 // The deed key, which PERCABE and every table of a deed's rows (PERDETA, CONSTANCIA,
 // PERPADRON, PERPADRON1) carry, in table order; and the taxpayer a deed header names.
-// The deed register's store names the rest of its columns.
+// The rest of the register's columns are in data/layout_columns.h.
 inline const QString& kAgent = agent_fields::kAgent;
 inline const QString kProtocol = QStringLiteral("PCabEsPro");
 inline const QString kNumber = QStringLiteral("PCabEsNro");
@@ -35,7 +35,7 @@ inline const QString kTaxpayer = QStringLiteral("PCabPadNro");
 namespace db::line_fields {
 
 // The number of an operation line within its deed (PERDETA), the first column of its key.
-// The line store names the rest of its columns.
+// The rest of its columns are in data/layout_columns.h.
 inline const QString kNumber = QStringLiteral("PDetNro");
 
 } // namespace db::line_fields

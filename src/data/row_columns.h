@@ -143,6 +143,18 @@ RowColumn<Row> column(T Row::*member, const QString& field, const QString& capti
     return c;
 }
 
+// The column of member `member` of the row's part `part`: a key or a store's row that the
+// row carries whole (column(&BisRow::deed, &DeedKey::protocol, ...)).
+template <class Row, class Part, class T>
+RowColumn<Row> column(Part Row::*part, T Part::*member, const QString& field, const QString& caption,
+                      int width) {
+    RowColumn<Row> c;
+    c.column = column(member, field, caption, width).column;
+    c.get = [part, member](const Row& r) { return work::valueOf(r.*part.*member); };
+    c.set = [part, member](Row& r, const WorkValue& v) { (r.*part).*member = work::as<T>(v); };
+    return c;
+}
+
 template <class Row> class RowColumns {
 public:
     RowColumns() = default;

@@ -21,11 +21,10 @@ db::WriteState sequenceTaken(qint16 year, qint16 month) {
 
 namespace PVALIDAPERIODO_MOD {
 
-bool Execute(const QString& agent, const qint16& year, const qint16& month, const qint16& sequence,
-             qint16& exists, db::Error* error) {
+bool Execute(const DeclarationKey& key, qint16& exists, db::Error* error) {
     exists = 0;
     DeclarationCursor row(db::appDb());
-    const bool found = row.isOpen() && row.find(DeclarationKey{agent, year, month, sequence}.values());
+    const bool found = row.isOpen() && row.find(key.values());
     if (row.error()) {
         if (error) *error = row.error();
         return false;
@@ -38,11 +37,12 @@ bool Execute(const QString& agent, const qint16& year, const qint16& month, cons
 
 namespace PBUSCAPERIODO_MOD {
 
-bool Execute(const QString& agent, const qint16& year, const qint16& month, qint16& sequence, qint16& found,
-             db::Error* error) {
+bool Execute(const QString& agent, const declarations::DeclarationPeriod& period, qint16& sequence,
+             qint16& found, db::Error* error) {
     found = 0;
     db::Error e;
-    const auto highest = declarations::store::highestSequence(db::appDb(), agent, year, month, e);
+    const auto highest =
+        declarations::store::highestSequence(db::appDb(), agent, period.year, period.month, e);
     if (!highest) {
         if (error) *error = e;
         return false;
@@ -59,14 +59,12 @@ bool Execute(const QString& agent, const qint16& year, const qint16& month, qint
 
 namespace PGRABANUEVADDJJ_MOD {
 
-db::WriteState Execute(const QString& agent, const qint16& year, const qint16& month, const qint16& sequence,
-                       const QzDate& dueDate) {
-    if (const auto refusal = declarations::refusalOfPeriod(month, sequence)) return *refusal;
-    const DeclarationKey key{agent, year, month, sequence};
+db::WriteState Execute(const DeclarationKey& key, const QzDate& dueDate) {
+    if (const auto refusal = declarations::refusalOfPeriod(key.month, key.sequence)) return *refusal;
     return db::runWriteStep([&](db::Database& d) {
         DeclarationCursor row(d);
         if (!row.isOpen()) return db::WriteState::from(row.error());
-        if (row.find(key.values())) return declarations::sequenceTaken(year, month);
+        if (row.find(key.values())) return declarations::sequenceTaken(key.year, key.month);
         if (row.error()) return db::WriteState::from(row.error());
         declarations::store::addDeclaration(row, key, dueDate);
         row.update();
@@ -78,21 +76,19 @@ db::WriteState Execute(const QString& agent, const qint16& year, const qint16& m
 
 namespace PGENERARECTIF_MOD {
 
-db::WriteState Execute(const QString& agent, const qint16& year, const qint16& month, const qint16& sequence,
-                       const QzDate& dueDate) {
-    if (const auto refusal = declarations::refusalOfPeriod(month, sequence)) return *refusal;
-    if (sequence < 1)
+db::WriteState Execute(const DeclarationKey& key, const QzDate& dueDate) {
+    if (const auto refusal = declarations::refusalOfPeriod(key.month, key.sequence)) return *refusal;
+    if (key.sequence < 1)
         return db::WriteState::refused(
             declarations::kPeriodRefused,
             QStringLiteral("Una Rectificativa lleva secuencia de 1 a %1. No Graba!")
                 .arg(declarations::kHighestSequence));
-    const DeclarationKey key{agent, year, month, sequence};
-    const qint16 previous = qint16(sequence - 1);
+    const qint16 previous = qint16(key.sequence - 1);
     return db::runWriteStep([&](db::Database& d) {
         db::Error error;
-        const auto highest = declarations::store::highestSequence(d, agent, year, month, error);
+        const auto highest = declarations::store::highestSequence(d, key.agent, key.year, key.month, error);
         if (!highest) return db::WriteState::from(error);
-        if (*highest != previous) return declarations::sequenceTaken(year, month);
+        if (*highest != previous) return declarations::sequenceTaken(key.year, key.month);
 
         DeclarationCursor row(d);
         if (!row.isOpen()) return db::WriteState::from(row.error());
@@ -101,7 +97,8 @@ db::WriteState Execute(const QString& agent, const qint16& year, const qint16& m
         declarations::store::setTotals(row, {});
         if (!row.update()) return db::WriteState::from(row.error());
 
-        return db::WriteState::from(deed_store::copyToSequence(d, {agent, year, month, previous}, sequence));
+        return db::WriteState::from(
+            deed_store::copyToSequence(d, {key.agent, key.year, key.month, previous}, key.sequence));
     });
 }
 

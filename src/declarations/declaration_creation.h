@@ -21,21 +21,21 @@
 
 namespace PVALIDAPERIODO_MOD {
 
-// `exists` becomes 1 when the declaration (agent, year, month, sequence) is stored,
-// else 0. False (exists 0), with `error` set when given, when DECLARA cannot be read.
-bool Execute(const QString& agent, const qint16& year, const qint16& month, const qint16& sequence,
-             qint16& exists, db::Error* error = nullptr);
+// `exists` becomes 1 when the declaration `key` is stored, else 0. False (exists 0),
+// with `error` set when given, when DECLARA cannot be read.
+bool Execute(const declarations::DeclarationKey& key, qint16& exists, db::Error* error = nullptr);
 
 } // namespace PVALIDAPERIODO_MOD
 
 namespace PBUSCAPERIODO_MOD {
 
-// The sequence of the period's next rectifying declaration: `sequence` becomes the
-// highest stored sequence of the period + 1 and `found` 1; for a period without
-// declarations `sequence` becomes the value passed in + 1 and `found` 0. False (both
-// untouched but `found` 0), with `error` set when given, when DECLARA cannot be read.
-bool Execute(const QString& agent, const qint16& year, const qint16& month, qint16& sequence, qint16& found,
-             db::Error* error = nullptr);
+// The sequence of the agent's next rectifying declaration of `period`: `sequence`
+// becomes the highest stored sequence of the period + 1 and `found` 1; for a period
+// without declarations `sequence` becomes the value passed in + 1 and `found` 0. False
+// (both untouched but `found` 0), with `error` set when given, when DECLARA cannot be
+// read.
+bool Execute(const QString& agent, const declarations::DeclarationPeriod& period, qint16& sequence,
+             qint16& found, db::Error* error = nullptr);
 
 } // namespace PBUSCAPERIODO_MOD
 
@@ -44,19 +44,18 @@ namespace PGRABANUEVADDJJ_MOD {
 // Inserts the declaration row with its key, period text, period number and due date
 // (the empty date included); every other field stays unset (read as 0). A key that
 // exists already is refused (kSequenceTaken).
-db::WriteState Execute(const QString& agent, const qint16& year, const qint16& month, const qint16& sequence,
-                       const QzDate& dueDate);
+db::WriteState Execute(const declarations::DeclarationKey& key, const QzDate& dueDate);
 
 } // namespace PGRABANUEVADDJJ_MOD
 
 namespace PGENERARECTIF_MOD {
 
-// Creates the rectifying declaration `sequence` (1 to 9) of the period in one write
+// Creates the rectifying declaration `key` (sequence 1 to 9) of its period in one write
 // transaction: the DECLARA row with its period text, period number and due date, not
 // presented and with every total 0; and a copy of every deed header of the period's
-// previous sequence (DecSec = sequence - 1) with PCabEsSec and DecSec set to
-// `sequence`, followed by the deed's operation lines (only of a header whose
-// PCabEsSec is also the previous sequence) with PCabEsSec set to `sequence`. Every
+// previous sequence (DecSec = sequence - 1) with PCabEsSec and DecSec set to the
+// key's sequence, followed by the deed's operation lines (only of a header whose
+// PCabEsSec is also the previous sequence) with PCabEsSec set to the key's. Every
 // other field is copied as it stands (an unset one written as 0, the empty text or the
 // empty date): line numbers, annulment marks, certificate numbers, the printed mark,
 // vouchers and payments. Parcel blocks and lines, certificates and the agent's counters
@@ -64,8 +63,7 @@ namespace PGENERARECTIF_MOD {
 // The previous sequence must be the period's highest: otherwise (another user created
 // this sequence or a later one, or removed the previous one) the creation is refused
 // (kSequenceTaken) and nothing is written.
-db::WriteState Execute(const QString& agent, const qint16& year, const qint16& month, const qint16& sequence,
-                       const QzDate& dueDate);
+db::WriteState Execute(const declarations::DeclarationKey& key, const QzDate& dueDate);
 
 } // namespace PGENERARECTIF_MOD
 

@@ -11,6 +11,12 @@
 
 namespace declarations {
 
+// The period of a declaration before its sequence is known (DecAno, DecMes).
+struct DeclarationPeriod {
+    qint16 year = 0;
+    qint16 month = 0;
+};
+
 struct DeclarationKey {
     QString agent;       // MaeAgente
     qint16 year = 0;     // DecAno
@@ -20,6 +26,11 @@ struct DeclarationKey {
     // The four fields in IDECLARA order, as a cursor key and as the bound parameters
     // ?1..?4 of the declaration procedures' statements.
     QVariantList values() const { return {agent, year, month, sequence}; }
+
+    // The declaration `sequence` of the agent's `period`.
+    static DeclarationKey of(const QString& agent, const DeclarationPeriod& period, qint16 sequence) {
+        return {agent, period.year, period.month, sequence};
+    }
 };
 
 // The highest sequence a period can hold: the period text, the period number and the

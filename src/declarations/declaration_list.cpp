@@ -151,7 +151,7 @@ After listDeeds(const DeclarationRow* row, const PrintDetail& print) {
         return After::Nothing;
     }
     declarations::DeclarationKey key = row->key();
-    print(key.agent, key.year, key.month, key.sequence);
+    print(key);
     return After::KeepPlace;
 }
 
@@ -161,7 +161,7 @@ After generate(const DeclarationRow* row, const OpenPresentation& open) {
     if (!recompute(*row, &totals) || !totals.stored) return After::KeepPlace;
     qint16 unpaid = 0;
     db::Error error;
-    if (!PCHEQUEAPAGOS_MOD::Execute(row->agent, row->year, row->month, row->sequence, unpaid, &error)) {
+    if (!PCHEQUEAPAGOS_MOD::Execute(row->key(), unpaid, &error)) {
         db::reportWriteFailure(db::WriteState::from(error));
         return After::KeepPlace;
     }

@@ -108,7 +108,7 @@ enum class After {
 // Calls of the panels and the report the actions open (all arguments by reference).
 using OpenNewDeclaration = std::function<void(QString& agent)>;                            // WNUEVADECLA
 using OpenDeedList = std::function<void(qint16&, QString&, qint16&, qint16&, qint16&)>;    // WOPERACIONES
-using PrintDetail = std::function<void(QString&, qint16&, qint16&, qint16&)>;              // RDETALLE_MOD
+using PrintDetail = std::function<void(declarations::DeclarationKey&)>;                    // RDETALLE_MOD
 using OpenPresentation = std::function<void(QString&, qint16&, qint16&, qint16&, Money&)>; // WGENERAR
 
 // "Nueva DDJJ" (also on an empty list): without an agent "Debe Seleccionar Agente";

@@ -76,10 +76,8 @@ Outcome Execute(const DeclarationKey& key) {
 
 namespace PCHEQUEAPAGOS_MOD {
 
-bool Execute(const QString& agent, const qint16& year, const qint16& month, const qint16& sequence,
-             qint16& flag, db::Error* error) {
+bool Execute(const DeclarationKey& key, qint16& flag, db::Error* error) {
     flag = 0;
-    const DeclarationKey key{agent, year, month, sequence};
     db::Error e;
     const auto unpaid = [&](const deed_store::DeclarationDeed& deed) {
         if (deed.voucher() > 0 && deed.voucherPaidOn().isEmpty()) flag = 1;

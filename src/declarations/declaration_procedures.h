@@ -50,7 +50,6 @@ namespace PCHEQUEAPAGOS_MOD {
 // `flag` becomes 1 when a deed of the declaration (annulled ones included) has a
 // voucher number above 0 and no payment date, else 0. False (flag 0), with `error`
 // set when given, when the deeds cannot be read. Shows no message.
-bool Execute(const QString& agent, const qint16& year, const qint16& month, const qint16& sequence,
-             qint16& flag, db::Error* error = nullptr);
+bool Execute(const declarations::DeclarationKey& key, qint16& flag, db::Error* error = nullptr);
 
 } // namespace PCHEQUEAPAGOS_MOD

@@ -12,6 +12,8 @@
 
 namespace new_declaration {
 
+using declarations::DeclarationKey;
+
 namespace {
 
 void tellReadError(const db::Error& error) {
@@ -52,7 +54,7 @@ bool NewDeclaration::decide() {
     decision_ = {Choice::None, period_.year, period_.month};
     qint16 exists = 0;
     db::Error error;
-    if (!PVALIDAPERIODO_MOD::Execute(agent_, period_.year, period_.month, 0, exists, &error)) {
+    if (!PVALIDAPERIODO_MOD::Execute(DeclarationKey::of(agent_, period_, 0), exists, &error)) {
         tellReadError(error);
         return false;
     }
@@ -81,7 +83,7 @@ void NewDeclaration::rectifying() {
     qint16 next = sequence_;
     qint16 found = 0;
     db::Error error;
-    if (!PBUSCAPERIODO_MOD::Execute(agent_, period_.year, period_.month, next, found, &error)) {
+    if (!PBUSCAPERIODO_MOD::Execute(agent_, period_, next, found, &error)) {
         tellReadError(error);
         return;
     }
@@ -122,10 +124,10 @@ SaveResult NewDeclaration::save() {
         break;
     }
 
-    const db::WriteState state =
-        decision_.choice == Choice::Rectifying
-            ? PGENERARECTIF_MOD::Execute(agent_, period_.year, period_.month, sequence_, dueDate_)
-            : PGRABANUEVADDJJ_MOD::Execute(agent_, period_.year, period_.month, sequence_, dueDate_);
+    const DeclarationKey key = DeclarationKey::of(agent_, period_, sequence_);
+    const db::WriteState state = decision_.choice == Choice::Rectifying
+                                     ? PGENERARECTIF_MOD::Execute(key, dueDate_)
+                                     : PGRABANUEVADDJJ_MOD::Execute(key, dueDate_);
     if (state.ok()) {
         close_ = true;
         return SaveResult::Saved;

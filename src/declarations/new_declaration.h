@@ -27,6 +27,7 @@
 // panel stays open (the next save decides again).
 
 #include "core/qzdate.h"
+#include "declarations/declaration_key.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -46,10 +47,7 @@ enum class SaveResult {
 };
 
 // The year and month of the period, as the panel's fields hold them.
-struct Period {
-    qint16 year = 0;
-    qint16 month = 0;
-};
+using Period = declarations::DeclarationPeriod;
 
 class NewDeclaration {
 public:

@@ -4,6 +4,7 @@
 // other parts of the program reach it through here and none names a column of it.
 
 #include "data/database.h"
+#include "data/layout_columns.h"
 #include "deeds/deed_key.h"
 
 #include <QString>
@@ -13,11 +14,7 @@
 namespace certificate_store {
 
 // The certificate's own columns (its agent and deed key are the layout's).
-namespace field {
-inline const QString kYear = QStringLiteral("ConstaAno");
-inline const QString kNumber = QStringLiteral("ConstaNro");
-inline const QString kAnnulled = QStringLiteral("ConstaAnu");
-} // namespace field
+namespace field = db::certificate_fields;
 
 // A collection certificate as a deed header carries it.
 struct CertificateMark {

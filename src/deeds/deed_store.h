@@ -7,7 +7,7 @@
 #include "core/qzdate.h"
 #include "data/cursor.h"
 #include "data/database.h"
-#include "data/layout_keys.h"
+#include "data/layout_columns.h"
 #include "data/row_columns.h"
 #include "deeds/certificate_store.h"
 #include "deeds/deed_key.h"
@@ -25,34 +25,7 @@ db::Database& database();
 // The register's column names, for the lists that show its rows and the statements of
 // other parts that read it beside their own tables. The deed key's are the layout's,
 // which every table of a deed's rows carries too.
-namespace field {
-inline const QString& kAgent = db::deed_fields::kAgent;
-inline const QString& kProtocol = db::deed_fields::kProtocol;
-inline const QString& kNumber = db::deed_fields::kNumber;
-inline const QString& kYear = db::deed_fields::kYear;
-inline const QString& kBis = db::deed_fields::kBis;
-inline const QString& kSequence = db::deed_fields::kSequence;
-inline const QString& kDeclarationYear = db::declaration_fields::kYear;
-inline const QString& kDeclarationMonth = db::declaration_fields::kMonth;
-inline const QString& kDeclarationSeq = db::declaration_fields::kSequence;
-inline const QString kDate = QStringLiteral("PCabFecha");
-inline const QString kDateMonth = QStringLiteral("PCabMes");
-inline const QString kDateYear = QStringLiteral("PCabAno");
-inline const QString kTotal = QStringLiteral("PCabTotalSel");
-inline const QString kLineCount = QStringLiteral("PCabCantOper");
-inline const QString kAnnulled = QStringLiteral("PCabAnula");
-inline const QString kStoredOn = QStringLiteral("PCabFecGraba");
-inline const QString kPrinted = QStringLiteral("PCabImpreso");
-inline const QString kVoucher = QStringLiteral("PCabBoleta");
-inline const QString kVoucherPaidOn = QStringLiteral("PCabBolFPago");
-inline const QString kSettlementNumber = QStringLiteral("PCabBolNLiq");
-inline const QString kSettlementYear = QStringLiteral("PCabBolALiq");
-inline const QString kCertificateNumber = QStringLiteral("PCabNroCons");
-inline const QString kCertificateYear = QStringLiteral("PCabAnoCons");
-inline const QString& kTaxpayer = db::deed_fields::kTaxpayer;
-inline const QString kCuit = QStringLiteral("PCabPadCuit");
-inline const QString kName = QStringLiteral("PCabPadNom");
-} // namespace field
+namespace field = db::deed_fields;
 
 // The condition that a row of PERCABE, PERDETA, CONSTANCIA, PERPADRON or
 // PERPADRON1 carries the deed key bound as ?1..?6 (DeedKey::values()). Text

@@ -8,7 +8,7 @@
 #include "core/qzdate.h"
 #include "data/cursor.h"
 #include "data/database.h"
-#include "data/layout_keys.h"
+#include "data/layout_columns.h"
 #include "deeds/deed_key.h"
 
 #include <QString>
@@ -19,41 +19,7 @@
 namespace line_store {
 
 // The columns of a line after the deed key (which is the layout's, db::deed_fields).
-namespace field {
-inline const QString& kNumber = db::line_fields::kNumber;
-inline const QString kOperationCode = QStringLiteral("PDetOperaNro");
-inline const QString kDescription = QStringLiteral("PDetOperaDesc");
-inline const QString kCalculation = QStringLiteral("PDetOperaCalc");
-inline const QString kCalculationType = QStringLiteral("PDetTipo");
-inline const QString kAliquot = QStringLiteral("PDetAlic");
-inline const QString kSubject = QStringLiteral("PDetSujeto");
-inline const QString kProvince = QStringLiteral("PDetProvin");
-inline const QString kInstrumentDate = QStringLiteral("PDetFecInst");
-inline const QString kDueDate = QStringLiteral("PDetFecVen");
-inline const QString kFiscalValue = QStringLiteral("PDetValFis");
-inline const QString kYearCount = QStringLiteral("PDetCantAno");
-inline const QString kMoreThan = QStringLiteral("PDetMasDe");
-inline const QString kTaxBase = QStringLiteral("PDetBImp");
-inline const QString kCalculatedTax = QStringLiteral("PDetImpCalc");
-inline const QString kExemptionType = QStringLiteral("PDetTipExe");
-inline const QString kExemptPercent = QStringLiteral("PDetPorExe");
-inline const QString kCollectedTax = QStringLiteral("PDetImpSel");
-inline const QString kCollected = QStringLiteral("PDetPercibe");
-inline const QString kNoCollectionReason = QStringLiteral("PDetNoPerc");
-inline const QString kLiquidationNumber = QStringLiteral("PDetLiqNro");
-inline const QString kLiquidationYear = QStringLiteral("PDetLiqAno");
-inline const QString kPlanNumber = QStringLiteral("PDetPlanNro");
-inline const QString kPlanYear = QStringLiteral("PDetPlanAno");
-inline const QString kOwedTax = QStringLiteral("PDetImpDeu");
-inline const QString kRemark = QStringLiteral("PDetObs");
-inline const QString kExemptCuil = QStringLiteral("PDetExCuil");
-inline const QString kAnnulled = QStringLiteral("PDetAnula");
-inline const QString kResolutionNumber = QStringLiteral("PDetResNro");
-inline const QString kResolutionYear = QStringLiteral("PDetResAno");
-inline const QString kResolutionDate = QStringLiteral("PDetFecRes");
-inline const QString kPeriodFrom = QStringLiteral("PDetPerDes");
-inline const QString kPeriodTo = QStringLiteral("PDetPerHas");
-} // namespace field
+namespace field = db::line_fields;
 
 // The values of one operation line as the entry hands them to the store.
 struct OperationLine {

@@ -1,6 +1,7 @@
 #include "parcels/parcel_store.h"
 
 #include "data/cursor.h"
+#include "data/layout_columns.h"
 #include "deeds/deed_store.h"
 #include "deeds/line_store.h"
 
@@ -149,11 +150,11 @@ namespace PGRABAINMUE_MOD {
 
 namespace {
 
-// The real-estate flag (OperaInmue) of a catalogue entry; 0 for a code that is
-// not in the catalogue.
+// The real-estate flag of a catalogue entry; 0 for a code that is not in the
+// catalogue. Read here, by the layout's names, as the parcels sit beside the catalogue.
 std::optional<int> realEstateFlag(db::Database& d, qint16 code, db::Error& error) {
     db::Cursor opera(d, QStringLiteral("OPERA"), QStringLiteral("IOPERA"));
-    if (opera.isOpen() && opera.find({code})) return opera.int16(QStringLiteral("OperaInmue"));
+    if (opera.isOpen() && opera.find({code})) return opera.int16(db::catalogue_fields::kRealEstate);
     if (!opera.error()) return 0;
     error = opera.error();
     return std::nullopt;

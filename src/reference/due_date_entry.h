@@ -36,6 +36,8 @@ public:
 
     QString mode() const { return mode_; } // "UPD", "INS" or "DLT"
     const DueDateRow& screen() const { return screen_; }
+    // The same, for the form's fields to show and read back.
+    DueDateRow& screen() { return screen_; }
     // The due date and its text as the form shows them ("dd/mm/yyyy", empty for the
     // empty date).
     QString dueDateText() const;

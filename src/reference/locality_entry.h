@@ -42,6 +42,8 @@ public:
     QString mode() const { return mode_; }
     qint16 code() const { return code_; }
     const Locality& screen() const { return screen_; }
+    // The same, for the form's fields to show and read back.
+    Locality& screen() { return screen_; }
     void setProvince(qint16 province) { screen_.province = province; }
     // Names are upper case, as the form turns typed letters.
     void setName(const QString& name);

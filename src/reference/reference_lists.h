@@ -55,6 +55,7 @@ struct DueDateFilters {
     qint16 day = 0;      // ...and of this due day or higher
     QzDate dueDate;      // due on or after this date; the empty date sets no bound
     QString description; // contained in the text (containsFilter: "%", "_", case kept)
+    bool operator==(const DueDateFilters&) const = default;
 };
 // Whether a row at or after the filters' key is listed.
 bool pickerListed(const DueDateRow& row, const DueDateFilters& filters);

@@ -82,19 +82,15 @@ QString GrantorCountText(qint16 count) {
            (count == 1 ? QStringLiteral(" otorgante)") : QStringLiteral(" otorgantes)"));
 }
 
-Figures ReadFigures(db::Database& db, const QString& agent, qint16 year, qint16 month, qint16 sequence) {
+Figures ReadFigures(db::Database& db, const declarations::DeclarationKey& key) {
     Figures f;
-    f.agent = agent;
-    f.year = year;
-    f.month = month;
-    f.sequence = sequence;
+    f.key = key;
 
     db::Error error;
-    if (const auto declaration =
-            declarations::store::readDeclaration(db, {agent, year, month, sequence}, error)) {
+    if (const auto declaration = declarations::store::readDeclaration(db, key, error)) {
         f.deedCount = declaration->totals.deeds;
         f.amountToDeposit = declaration->totals.toDeposit;
-        if (const auto master = agent_store::readAgent(db, agent)) f.agentName = master->maeNombre;
+        if (const auto master = agent_store::readAgent(db, key.agent)) f.agentName = master->maeNombre;
     }
 
     // The deeds of the declaration in key order: live ones (no mark) and annulled ones ("S").
@@ -106,7 +102,7 @@ Figures ReadFigures(db::Database& db, const QString& agent, qint16 year, qint16 
             if (!mark.isEmpty() && mark != QLatin1String("S")) return; // in neither section
             deeds << Deed{d.key(), d.date(), d.dateYear(), !mark.isEmpty()};
         };
-        deed_store::forEachDeedOf(db, {agent, year, month, sequence}, add, error);
+        deed_store::forEachDeedOf(db, {key.agent, key.year, key.month, key.sequence}, add, error);
     }
 
     FixedAmounts fixed(db);
@@ -214,13 +210,13 @@ public:
 private:
     void declaration() {
         r_.box(0, 0, 729, 56);
-        r_.text(kCalibri12, upper(f_.agent), 96, 5, 175, 23);
+        r_.text(kCalibri12, upper(f_.key.agent), 96, 5, 175, 23);
         r_.text(kCalibri12, upper(f_.agentName), 406, 5, 725, 23);
-        r_.text(kCalibri12, number(f_.month, pic::kMonth), 96, 28, 111, 46, Right);
+        r_.text(kCalibri12, number(f_.key.month, pic::kMonth), 96, 28, 111, 46, Right);
         r_.text(kCalibri12, QStringLiteral("/"), 116, 28, 121, 46);
-        r_.text(kCalibri12, number(f_.year, pic::kYear), 126, 28, 157, 46, Right);
+        r_.text(kCalibri12, number(f_.key.year, pic::kYear), 126, 28, 157, 46, Right);
         r_.text(kCalibri12, QStringLiteral("-"), 163, 28, 167, 46);
-        r_.text(kCalibri12, number(f_.sequence, pic::kDigit), 170, 28, 177, 46, Right);
+        r_.text(kCalibri12, number(f_.key.sequence, pic::kDigit), 170, 28, 177, 46, Right);
         r_.text(kCalibri12, number(f_.deedCount, pic::kNumber), 406, 28, 453, 46, Right);
         r_.text(kCalibri12, amount(f_.amountToDeposit, pic::kShortAmount), 646, 28, 725, 46, Right);
         r_.text(kCalibri12Bold, QStringLiteral("Nº Agente"), 8, 5, 78, 23);
@@ -281,12 +277,11 @@ private:
 
 } // namespace
 
-bool Execute(const QString& agent, const qint16& year, const qint16& month, const qint16& sequence,
-             ProcedureHost& host) {
+bool Execute(const declarations::DeclarationKey& key, ProcedureHost& host) {
     ReportFrame frame({QStringLiteral("Detalle de Operaciones"), 19}, host);
     if (!frame.askDevice()) return false;
     db::Database& db = db::appDb();
-    const Figures figures = ReadFigures(db, agent, year, month, sequence);
+    const Figures figures = ReadFigures(db, key);
     Detail detail(frame, figures, printDate(), db::readVersion(db).descrip);
     frame.drawHeader = [&] { detail.pageHeader(); };
     frame.headerHeight = kHeaderHeight;

@@ -7,6 +7,7 @@
 #include "core/procedure_host.h"
 #include "core/qzdate.h"
 #include "data/database.h"
+#include "declarations/declaration_key.h"
 
 #include <QList>
 #include <QString>
@@ -29,8 +30,7 @@ struct Line {
 };
 
 struct Figures {
-    QString agent;
-    qint16 year = 0, month = 0, sequence = 0;
+    declarations::DeclarationKey key; // from the parameters
     // From the declaration (0 and empty when it is missing).
     qint32 deedCount = 0;
     Money amountToDeposit;
@@ -41,7 +41,7 @@ struct Figures {
     int operationCount = 0; // operation lines listed, live and annulled; deed-only lines not counted
 };
 
-Figures ReadFigures(db::Database& db, const QString& agent, qint16 year, qint16 month, qint16 sequence);
+Figures ReadFigures(db::Database& db, const declarations::DeclarationKey& key);
 
 // The fixed amount that the stamp tax of codes 20, 21 and 22 used for a deed dated in
 // `deedYear`: the base amount up to 2014, the year's own from 2015 to 2022, the 2023 one later.
@@ -56,7 +56,6 @@ QString GrantorCountText(qint16 count);
 
 // Prints the detail of the declaration on the device the user chooses. True when it went
 // to that device; false when the user gave up or the output failed.
-bool Execute(const QString& agent, const qint16& year, const qint16& month, const qint16& sequence,
-             ProcedureHost& host = ProcedureHost::silent());
+bool Execute(const declarations::DeclarationKey& key, ProcedureHost& host = ProcedureHost::silent());
 
 } // namespace RDETALLE_MOD

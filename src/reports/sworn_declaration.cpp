@@ -13,21 +13,20 @@
 
 namespace RDDJJ_MOD {
 
+using declarations::DeclarationKey;
 using namespace reports;
 
 namespace {
 
 // Hands each deed of the declaration to `visit` in key order; none when they cannot be read.
-void forEachDeed(db::Database& db, const QString& agent, qint16 year, qint16 month, qint16 sequence,
-                 const deed_store::DeedVisit& visit) {
+void forEachDeed(db::Database& db, const DeclarationKey& key, const deed_store::DeedVisit& visit) {
     db::Error error;
-    deed_store::forEachDeedOf(db, {agent, year, month, sequence}, visit, error);
+    deed_store::forEachDeedOf(db, {key.agent, key.year, key.month, key.sequence}, visit, error);
 }
 
-QList<AdvancePayment> readAdvancePayments(db::Database& db, const QString& agent, qint16 year, qint16 month,
-                                          qint16 sequence) {
+QList<AdvancePayment> readAdvancePayments(db::Database& db, const DeclarationKey& key) {
     QList<AdvancePayment> lines;
-    forEachDeed(db, agent, year, month, sequence, [&](const deed_store::DeclarationDeed& d) {
+    forEachDeed(db, key, [&](const deed_store::DeclarationDeed& d) {
         if (d.voucher() <= 0) return;
         const DeedKey k = d.key();
         lines << AdvancePayment{deedNumberText(k.protocol, k.number, k.year, k.bis),
@@ -42,10 +41,9 @@ QList<AdvancePayment> readAdvancePayments(db::Database& db, const QString& agent
 
 } // namespace
 
-std::array<ProtocolFigures, 3> CountProtocols(db::Database& db, const QString& agent, qint16 year,
-                                              qint16 month, qint16 sequence) {
+std::array<ProtocolFigures, 3> CountProtocols(db::Database& db, const DeclarationKey& key) {
     std::array<ProtocolFigures, 3> figures{};
-    forEachDeed(db, agent, year, month, sequence, [&](const deed_store::DeclarationDeed& deed) {
+    forEachDeed(db, key, [&](const deed_store::DeclarationDeed& deed) {
         const QString protocol = withoutTrailingBlanks(deed.protocol());
         for (size_t p = 0; p < kProtocols.size(); ++p) {
             if (protocol != kProtocols[p]) continue;
@@ -60,17 +58,13 @@ std::array<ProtocolFigures, 3> CountProtocols(db::Database& db, const QString& a
     return figures;
 }
 
-Figures ReadFigures(db::Database& db, const QString& agent, qint16 year, qint16 month, qint16 sequence,
-                    const QzDate& today) {
+Figures ReadFigures(db::Database& db, const DeclarationKey& key, const QzDate& today) {
     Figures f;
-    f.agent = agent;
-    f.year = year;
-    f.month = month;
-    f.sequence = sequence;
-    const bool rectifying = sequence != 0;
+    f.key = key;
+    const bool rectifying = key.sequence != 0;
 
     db::Error error;
-    const auto declaration = declarations::store::readDeclaration(db, {agent, year, month, sequence}, error);
+    const auto declaration = declarations::store::readDeclaration(db, key, error);
     f.found = declaration.has_value();
     if (!f.found) {
         // A first declaration prints the page header and empty totals; a rectifying one also
@@ -81,7 +75,7 @@ Figures ReadFigures(db::Database& db, const QString& agent, qint16 year, qint16 
     f.identification = true;
     f.presentation = rectifying ? QStringLiteral("Rectificativa") : QStringLiteral("Original");
     // The whole sequence, also from 10 on.
-    f.sequenceText = rectifying ? QString::number(sequence) : QString();
+    f.sequenceText = rectifying ? QString::number(key.sequence) : QString();
 
     QString place;
     if (const auto master = agent_store::readAgent(db, declaration->key.agent)) {
@@ -102,7 +96,7 @@ Figures ReadFigures(db::Database& db, const QString& agent, qint16 year, qint16 
     f.advanceTotal = totals.paidInAdvance;
     f.amountToDeposit = totals.toDeposit;
 
-    f.protocols = CountProtocols(db, agent, year, month, sequence);
+    f.protocols = CountProtocols(db, key);
     if (rectifying) {
         f.protocols[0].first = totals.firstDeed;
         if (f.lastCertificate <= 0) f.lastCertificate = 0;
@@ -111,7 +105,7 @@ Figures ReadFigures(db::Database& db, const QString& agent, qint16 year, qint16 
     f.noMovement = !rectifying && f.amountToDeposit <= Money();
     if (f.advanceTotal > Money()) {
         f.advanceHeading = true;
-        f.advancePayments = readAdvancePayments(db, agent, year, month, sequence);
+        f.advancePayments = readAdvancePayments(db, key);
     }
     f.placeAndDate = place.trimmed() + QStringLiteral(", ") + date(today, QStringLiteral("dd/mm/yy"));
     return f;
@@ -182,7 +176,7 @@ private:
         r_.box(0, 27, 724, 118);
         r_.text(kCalibri12, f_.presentation, 364, 4, 467, 22);
         r_.text(kCalibri12, f_.sequenceText, 471, 4, 484, 22);
-        r_.text(kCalibri12, upper(f_.agent), 102, 36, 181, 54);
+        r_.text(kCalibri12, upper(f_.key.agent), 102, 36, 181, 54);
         r_.text(kCalibri12, amount(f_.cuit, pic::kCuit), 596, 36, 699, 54, Right);
         r_.text(kCalibri12, upper(f_.name), 155, 64, 474, 82);
         r_.text(kCalibri12, number(f_.registry, pic::kSmall), 102, 92, 125, 110, Right);
@@ -207,11 +201,11 @@ private:
         r_.box(61, 231, 664, 268);
         r_.box(62, 268, 665, 305);
 
-        r_.text(kCalibri12, number(f_.month, pic::kMonth), 102, 8, 117, 26, Right);
+        r_.text(kCalibri12, number(f_.key.month, pic::kMonth), 102, 8, 117, 26, Right);
         r_.text(kCalibri12, QStringLiteral("/"), 122, 8, 127, 26);
-        r_.text(kCalibri12, number(f_.year, pic::kYear), 132, 8, 163, 26, Right);
+        r_.text(kCalibri12, number(f_.key.year, pic::kYear), 132, 8, 163, 26, Right);
         r_.text(kCalibri12, QStringLiteral("-"), 169, 8, 173, 26);
-        r_.text(kCalibri12, number(f_.sequence, pic::kDigit), 176, 8, 183, 26, Right);
+        r_.text(kCalibri12, number(f_.key.sequence, pic::kDigit), 176, 8, 183, 26, Right);
         r_.text(kCalibri12, date(f_.dueDate), 624, 8, 699, 26);
         r_.text(kCalibri12, number(f_.firstCertificate, pic::kNumber), 145, 101, 192, 119, Right);
         r_.text(kCalibri12, number(f_.lastCertificate, pic::kNumber), 274, 101, 321, 119, Right);
@@ -313,12 +307,11 @@ private:
 
 } // namespace
 
-bool Execute(const QString& agent, const qint16& year, const qint16& month, const qint16& sequence,
-             ProcedureHost& host) {
+bool Execute(const DeclarationKey& key, ProcedureHost& host) {
     ReportFrame frame({QStringLiteral("Presentación DDJJ"), 19}, host);
     if (!frame.askDevice()) return false;
     db::Database& db = db::appDb();
-    const Figures figures = ReadFigures(db, agent, year, month, sequence, printDate());
+    const Figures figures = ReadFigures(db, key, printDate());
     // Every page's footer carries the text, not only the last one's.
     Form form(frame, figures, db::readVersion(db).descrip);
     frame.drawHeader = [&] { form.pageHeader(); };

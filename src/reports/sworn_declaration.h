@@ -6,6 +6,7 @@
 #include "core/procedure_host.h"
 #include "core/qzdate.h"
 #include "data/database.h"
+#include "declarations/declaration_key.h"
 
 #include <QList>
 #include <QString>
@@ -38,9 +39,7 @@ inline const std::array<QString, 3> kProtocols = {QStringLiteral("A"), QStringLi
                                                   QStringLiteral("E")};
 
 struct Figures {
-    // From the parameters.
-    QString agent;
-    qint16 year = 0, month = 0, sequence = 0;
+    declarations::DeclarationKey key; // from the parameters
 
     bool found = false; // the declaration exists with this very key
     // The bands printed besides the page header and the totals.
@@ -65,20 +64,16 @@ struct Figures {
     QString placeAndDate; // "CENTRO, 05/06/23"
 };
 
-// The figures of the declaration (agent, year, month, sequence) as the form prints them on
-// `today`. Reads only.
-Figures ReadFigures(db::Database& db, const QString& agent, qint16 year, qint16 month, qint16 sequence,
-                    const QzDate& today);
+// The figures of the declaration `key` as the form prints them on `today`. Reads only.
+Figures ReadFigures(db::Database& db, const declarations::DeclarationKey& key, const QzDate& today);
 
 // The deed figures of the three protocols, counted from the agent's deed headers of the
 // declaration (every state, annulled ones included).
-std::array<ProtocolFigures, 3> CountProtocols(db::Database& db, const QString& agent, qint16 year,
-                                              qint16 month, qint16 sequence);
+std::array<ProtocolFigures, 3> CountProtocols(db::Database& db, const declarations::DeclarationKey& key);
 
 // Prints the form of the declaration on the device the user chooses. True when it went to
 // that device; false when the user gave up (output dialog, printer or file choice) or the
 // output failed.
-bool Execute(const QString& agent, const qint16& year, const qint16& month, const qint16& sequence,
-             ProcedureHost& host = ProcedureHost::silent());
+bool Execute(const declarations::DeclarationKey& key, ProcedureHost& host = ProcedureHost::silent());
 
 } // namespace RDDJJ_MOD

@@ -223,7 +223,7 @@ private slots:
         addArchivoRow(data.db(), kAgent, 0, 1);   // another declaration's lines
         addArchivoRow(data.db(), kAgent, 1, 90);  // an earlier run of this one
 
-        const auto prepared = PGENERAARCHIVO_MOD::Prepare(kAgent, 2023, 5, 1, kAmount);
+        const auto prepared = PGENERAARCHIVO_MOD::Prepare({kAgent, 2023, 5, 1}, kAmount);
         QVERIFY2(prepared.ok(), qPrintable(prepared.refusal));
         QCOMPARE(prepared.fileName, QStringLiteral("S-0001_2023051.dat"));
 
@@ -284,7 +284,7 @@ private slots:
         QVERIFY(support::insertDeedLine(data.db(), line(second, 1, 500)));
         QVERIFY(support::insertDeedLine(data.db(), line(first, 2, 200)));
 
-        const auto prepared = PGENERAARCHIVO_MOD::Prepare(kAgent, 2023, 5, 1, Money());
+        const auto prepared = PGENERAARCHIVO_MOD::Prepare({kAgent, 2023, 5, 1}, Money());
         QVERIFY2(prepared.ok(), qPrintable(prepared.refusal));
         QStringList codes; // of the type 8 and 9 lines, after the deed key
         for (const auto& l : prepared.lines)
@@ -308,7 +308,7 @@ private slots:
         QVERIFY(
             data.db().exec("UPDATE PERDETA SET PDetObs = ?1 WHERE PDetNro = 2", {QString::fromUtf8("CAÑA")}));
 
-        const auto prepared = PGENERAARCHIVO_MOD::Prepare(kAgent, 2023, 5, 1, Money());
+        const auto prepared = PGENERAARCHIVO_MOD::Prepare({kAgent, 2023, 5, 1}, Money());
         QVERIFY2(prepared.ok(), qPrintable(prepared.refusal));
         QTemporaryDir out;
         const auto written = PGENERAARCHIVO_MOD::Write(prepared, out.path());
@@ -362,7 +362,7 @@ private slots:
         other.sequence = 0;
         parcel_fixture::addBlockWithLines(data.db(), other, 1, 100, 1);
 
-        const auto prepared = PGENERAARCHIVO_MOD::Prepare(kAgent, 2023, 5, 1, Money());
+        const auto prepared = PGENERAARCHIVO_MOD::Prepare({kAgent, 2023, 5, 1}, Money());
         QVERIFY2(prepared.ok(), qPrintable(prepared.refusal));
         QCOMPARE(typesOf(prepared), QList<int>({1, 2, 3, 4, 5, 6, 7}) + types);
         const bool unwritten = blockCodes.contains(300);
@@ -377,10 +377,10 @@ private slots:
         QVERIFY(support::insertDeclaration(data.db(), declaration)); // no MAESTRO row either
         QTemporaryDir folder;
 
-        auto prepared = PGENERAARCHIVO_MOD::Prepare(kAgent, 2023, 5, 0, Money::fromRaw(25000));
+        auto prepared = PGENERAARCHIVO_MOD::Prepare({kAgent, 2023, 5, 0}, Money::fromRaw(25000));
         QVERIFY2(prepared.ok(), qPrintable(prepared.refusal));
         QVERIFY(PGENERAARCHIVO_MOD::Write(prepared, folder.path()).ok);
-        prepared = PGENERAARCHIVO_MOD::Prepare(kAgent, 2023, 5, 0, Money::fromRaw(-12300));
+        prepared = PGENERAARCHIVO_MOD::Prepare({kAgent, 2023, 5, 0}, Money::fromRaw(-12300));
         const auto written = PGENERAARCHIVO_MOD::Write(prepared, folder.path());
         QVERIFY(written.ok);
         QCOMPARE(written.message, PGENERAARCHIVO_MOD::kGenerated);
@@ -458,7 +458,7 @@ private slots:
                 .arg(table, field, ofTheDeed ? QStringLiteral(" WHERE PCabEsNro = 12") : QString()),
             {value}));
 
-        const auto prepared = PGENERAARCHIVO_MOD::Prepare(kAgent, 2023, 5, 1, kAmount);
+        const auto prepared = PGENERAARCHIVO_MOD::Prepare({kAgent, 2023, 5, 1}, kAmount);
         QVERIFY(!prepared.ok());
         QVERIFY2(prepared.refusal.contains(named), qPrintable(prepared.refusal));
         QVERIFY(prepared.lines.empty());
@@ -478,7 +478,7 @@ private slots:
         addGoldenDeclaration(data.db());
         addArchivoRow(data.db(), kAgent, 1, 1);
 
-        auto prepared = PGENERAARCHIVO_MOD::Prepare(kAgent, 2023, 5, 2, kAmount);
+        auto prepared = PGENERAARCHIVO_MOD::Prepare({kAgent, 2023, 5, 2}, kAmount);
         QVERIFY(!prepared.ok());
         QCOMPARE(
             prepared.refusal,
@@ -486,13 +486,13 @@ private slots:
                               "archivo."));
 
         parcel_fixture::breakWritesOf(data.db(), "ARCHIVO", "INSERT");
-        prepared = PGENERAARCHIVO_MOD::Prepare(kAgent, 2023, 5, 1, kAmount);
+        prepared = PGENERAARCHIVO_MOD::Prepare({kAgent, 2023, 5, 1}, kAmount);
         QVERIFY(!prepared.ok());
         QVERIFY2(
             prepared.refusal.startsWith(QString::fromUtf8("No se pudieron grabar las líneas del archivo")),
             qPrintable(prepared.refusal));
 
-        prepared = PGENERAARCHIVO_MOD::Prepare("S/0001", 2023, 5, 1, kAmount);
+        prepared = PGENERAARCHIVO_MOD::Prepare({"S/0001", 2023, 5, 1}, kAmount);
         QVERIFY(!prepared.ok());
         QCOMPARE(archivoKeys(data.db()), QStringList{"S-0001/2023/5/1:1"});
     }
@@ -503,7 +503,7 @@ private slots:
         support::TempDataFolder data;
         QVERIFY(data.ok());
         addGoldenDeclaration(data.db());
-        const auto prepared = PGENERAARCHIVO_MOD::Prepare(kAgent, 2023, 5, 1, kAmount);
+        const auto prepared = PGENERAARCHIVO_MOD::Prepare({kAgent, 2023, 5, 1}, kAmount);
         QVERIFY(prepared.ok());
         QTemporaryDir folder;
 
@@ -520,7 +520,7 @@ private slots:
         QVERIFY(QDir(folder.path()).rmdir(prepared.fileName));
 
         // Another generation of the declaration meanwhile.
-        const auto again = PGENERAARCHIVO_MOD::Prepare(kAgent, 2023, 5, 1, Money());
+        const auto again = PGENERAARCHIVO_MOD::Prepare({kAgent, 2023, 5, 1}, Money());
         QVERIFY(again.ok());
         written = PGENERAARCHIVO_MOD::Write(prepared, folder.path());
         QVERIFY(!written.ok);
@@ -541,7 +541,7 @@ private slots:
             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 16400) "
             "INSERT INTO PERDETA (MaeAgente, PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis, PCABESSEC, PDetNro, "
             "PDetOperaNro) SELECT 'S-0001', 'A', 1, 2023, 0, 0, i, 100 FROM n"));
-        const auto prepared = PGENERAARCHIVO_MOD::Prepare(kAgent, 2023, 5, 0, Money());
+        const auto prepared = PGENERAARCHIVO_MOD::Prepare({kAgent, 2023, 5, 0}, Money());
         QVERIFY2(prepared.ok(), qPrintable(prepared.refusal));
         QCOMPARE(prepared.lines.size(), std::size_t(5 + 1 + 2 * 16400));
         db::Cursor last(data.db(), "ARCHIVO", "IARCHIVO");

@@ -137,15 +137,15 @@ private slots:
         support::TempDataFolder data;
         QVERIFY(data.ok());
         qint16 exists = 9;
-        QVERIFY(PVALIDAPERIODO_MOD::Execute(kAgent, 2023, 5, 0, exists));
+        QVERIFY(PVALIDAPERIODO_MOD::Execute({kAgent, 2023, 5, 0}, exists));
         QCOMPARE(exists, qint16(0)); // an empty table
         addDeclaration(data.db(), 1);
         addDeclaration(data.db(), 0, 0, 5, "S-00011");
-        QVERIFY(PVALIDAPERIODO_MOD::Execute(kAgent, 2023, 5, 0, exists));
+        QVERIFY(PVALIDAPERIODO_MOD::Execute({kAgent, 2023, 5, 0}, exists));
         QCOMPARE(exists, qint16(0)); // only another sequence, and another agent that begins with it
-        QVERIFY(PVALIDAPERIODO_MOD::Execute(kAgent, 2023, 5, 1, exists));
+        QVERIFY(PVALIDAPERIODO_MOD::Execute({kAgent, 2023, 5, 1}, exists));
         QCOMPARE(exists, qint16(1));
-        QVERIFY(PVALIDAPERIODO_MOD::Execute(kAgent + "   ", 2023, 5, 1, exists));
+        QVERIFY(PVALIDAPERIODO_MOD::Execute({kAgent + "   ", 2023, 5, 1}, exists));
         QCOMPARE(exists, qint16(1)); // trailing blanks do not count
     }
 
@@ -172,7 +172,7 @@ private slots:
         addDeclaration(data.db(), 7, 0, 6);
         addDeclaration(data.db(), 8, 0, 5, "S-00011");
         qint16 sequence = qint16(in), isFound = 9;
-        QVERIFY(PBUSCAPERIODO_MOD::Execute(kAgent, 2023, 5, sequence, isFound));
+        QVERIFY(PBUSCAPERIODO_MOD::Execute(kAgent, {2023, 5}, sequence, isFound));
         QCOMPARE(int(sequence), next);
         QCOMPARE(int(isFound), found);
     }
@@ -180,8 +180,8 @@ private slots:
     void firstDeclaration() {
         support::TempDataFolder data;
         QVERIFY(data.ok());
-        QVERIFY(PGRABANUEVADDJJ_MOD::Execute(kAgent, 2023, 5, 0, kDue).ok());
-        QVERIFY(PGRABANUEVADDJJ_MOD::Execute(kAgent, 2023, 12, 0, QzDate()).ok());
+        QVERIFY(PGRABANUEVADDJJ_MOD::Execute({kAgent, 2023, 5, 0}, kDue).ok());
+        QVERIFY(PGRABANUEVADDJJ_MOD::Execute({kAgent, 2023, 12, 0}, QzDate()).ok());
         StoredDeclaration may(data.db(), 0);
         QVERIFY(may.found());
         QCOMPARE(may->text("DecPeriodo"), QString("2023/05-0"));
@@ -215,7 +215,7 @@ private slots:
         addDeclaration(data.db(), 0);
         QVERIFY(data.db().exec("UPDATE DECLARA SET DecCantEsc = 3"));
         const db::WriteState state =
-            PGRABANUEVADDJJ_MOD::Execute(kAgent, 2023, qint16(month), qint16(sequence), kDue);
+            PGRABANUEVADDJJ_MOD::Execute({kAgent, 2023, qint16(month), qint16(sequence)}, kDue);
         QCOMPARE(state.number, number);
         QVERIFY(!state.text.isEmpty());
         QCOMPARE(declarationCount(data.db()), 1);
@@ -236,7 +236,7 @@ private slots:
                 sources[pro + QString::number(n)] =
                     fieldsOf(data.db(), "PERCABE", "IPERCABE", deedKey(pro, n, n == 4 ? 0 : 1).values());
 
-        QVERIFY(PGENERARECTIF_MOD::Execute(kAgent, 2023, 5, 2, kDue).ok());
+        QVERIFY(PGENERARECTIF_MOD::Execute({kAgent, 2023, 5, 2}, kDue).ok());
 
         // The declaration: every field written, totals 0, not presented.
         const auto declaration = fieldsOf(data.db(), "DECLARA", "IDECLARA", {kAgent, 2023, 5, 2});
@@ -293,7 +293,7 @@ private slots:
         QVERIFY(data.ok());
         addDeclaration(data.db(), 0);
         addDeed(data.db(), {.number = 1, .month = 6}); // another period's deed of sequence 0
-        QVERIFY(PGENERARECTIF_MOD::Execute(kAgent, 2023, 5, 1, QzDate()).ok());
+        QVERIFY(PGENERARECTIF_MOD::Execute({kAgent, 2023, 5, 1}, QzDate()).ok());
         StoredDeclaration row(data.db(), 1);
         QVERIFY(row.found());
         QVERIFY(row->date("DecFecVenc").isEmpty());
@@ -331,7 +331,7 @@ private slots:
         }
         const int declarationsBefore = declarationCount(data.db());
         const db::WriteState state =
-            PGENERARECTIF_MOD::Execute(kAgent, 2023, qint16(month), qint16(sequence), kDue);
+            PGENERARECTIF_MOD::Execute({kAgent, 2023, qint16(month), qint16(sequence)}, kDue);
         QCOMPARE(state.number, number);
         QVERIFY(!state.text.isEmpty());
         QCOMPARE(declarationCount(data.db()), declarationsBefore);
@@ -346,7 +346,7 @@ private slots:
         const int headers = support::rowCount(data.db(), "PERCABE");
         const int lines = support::rowCount(data.db(), "PERDETA");
         failWrites(data.db(), "PERDETA", "INSERT", "NEW.PCabEsSec = 2 AND NEW.PCabEsPro = 'B'");
-        const db::WriteState state = PGENERARECTIF_MOD::Execute(kAgent, 2023, 5, 2, kDue);
+        const db::WriteState state = PGENERARECTIF_MOD::Execute({kAgent, 2023, 5, 2}, kDue);
         QVERIFY(!state.ok());
         QVERIFY2(state.text.contains("forced failure"), qPrintable(state.text));
         QCOMPARE(declarationCount(data.db()), 2);
@@ -364,7 +364,7 @@ private slots:
         QVERIFY(held.ok());
         ShortWait wait(300);
         Msg::Scripted messages;
-        const db::WriteState state = PGENERARECTIF_MOD::Execute(kAgent, 2023, 5, 2, kDue);
+        const db::WriteState state = PGENERARECTIF_MOD::Execute({kAgent, 2023, 5, 2}, kDue);
         QCOMPARE(state.number, int(db::ErrRecordLocked));
         held.rollback();
         QCOMPARE(declarationCount(data.db()), 2);

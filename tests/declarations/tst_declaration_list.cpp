@@ -106,7 +106,7 @@ private slots:
         QCOMPARE(workWith(nullptr, [&](qint16&, QString&, qint16&, qint16&, qint16&) { ++calls; }),
                  After::Nothing);
         QCOMPARE(deleteDeclaration(nullptr), After::Nothing);
-        QCOMPARE(listDeeds(nullptr, [&](QString&, qint16&, qint16&, qint16&) { ++calls; }), After::Nothing);
+        QCOMPARE(listDeeds(nullptr, [&](declarations::DeclarationKey&) { ++calls; }), After::Nothing);
         QCOMPARE(declaration_list::generate(nullptr,
                                             [&](QString&, qint16&, qint16&, qint16&, Money&) { ++calls; }),
                  After::Nothing);
@@ -157,8 +157,7 @@ private slots:
         QVERIFY(!opened);
         QCOMPARE(declarationCount(data.db()), 1);
         // The deed listing works on it.
-        QCOMPARE(listDeeds(&row, [&](QString&, qint16&, qint16&, qint16&) { opened = true; }),
-                 After::KeepPlace);
+        QCOMPARE(listDeeds(&row, [&](declarations::DeclarationKey&) { opened = true; }), After::KeepPlace);
         QVERIFY(opened);
     }
 

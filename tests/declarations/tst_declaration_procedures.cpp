@@ -189,7 +189,7 @@ private slots:
         for (const Deed& deed : deeds)
             addDeed(data.db(), deed);
         qint16 result = 7;
-        QVERIFY(PCHEQUEAPAGOS_MOD::Execute(kAgent, 2023, 5, 0, result));
+        QVERIFY(PCHEQUEAPAGOS_MOD::Execute({kAgent, 2023, 5, 0}, result));
         QCOMPARE(int(result), flag);
     }
 };

@@ -120,12 +120,12 @@ class TstDeclarationPanels : public QObject {
     }
     void installPrinters() {
         const auto declaration = [this](const char* name) {
-            return [this, name](QString& a, qint16& y, qint16& m, qint16& s) {
+            return [this, name](declarations::DeclarationKey& k) {
                 printed << QStringLiteral("%1 %2 %3/%4-%5")
-                               .arg(QString::fromLatin1(name), a)
-                               .arg(y)
-                               .arg(m)
-                               .arg(s);
+                               .arg(QString::fromLatin1(name), k.agent)
+                               .arg(k.year)
+                               .arg(k.month)
+                               .arg(k.sequence);
             };
         };
         declaration_calls::operationsDetail.install(declaration("RDETALLE_MOD"));

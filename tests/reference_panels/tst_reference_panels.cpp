@@ -217,6 +217,43 @@ private slots:
         QCOMPARE(fieldText(p, "edtQZVXmes"), QString::number(month.toInt()));
     }
 
+    // A filter typed reloads the list only at the refresh routine: as the list's grid gets
+    // the focus, or with "Refrescar".
+    void aChangedFilterReloadsAtTheRefresh_data() {
+        QTest::addColumn<QString>("panel");
+        QTest::addColumn<bool>("byButton");
+        QTest::addColumn<int>("before");
+        QTest::addColumn<int>("after"); // with the year filter 2023
+        QTest::newRow("non-working days, the grid's focus") << "WFERIADOS" << false << 2 << 1;
+        QTest::newRow("non-working days, Refrescar") << "WFERIADOS" << true << 2 << 1;
+        QTest::newRow("due dates, the grid's focus") << "WVENCIMIENTOS" << false << 3 << 2;
+        QTest::newRow("due dates, Refrescar") << "WVENCIMIENTOS" << true << 3 << 2;
+    }
+    void aChangedFilterReloadsAtTheRefresh() {
+        QFETCH(QString, panel);
+        QFETCH(bool, byButton);
+        QFETCH(int, before);
+        QFETCH(int, after);
+        QVERIFY(support::insertHoliday(db(), {2023, 6, 20}, "Belgrano"));
+        QVERIFY(support::insertHoliday(db(), {2022, 5, 25}, "Revolución"));
+        addDueDates();
+        addAgent("S-0001", "PRIMERO", 8);
+        QZ_DISP_MOD::CallObject(panel);
+        QzPanel* p = QzPanel::loadedPanel(panel);
+        QVERIFY(p);
+        WorkGrid* grid = panel == "WFERIADOS" ? static_cast<WFERIADOS*>(p)->grid()
+                                              : static_cast<WVENCIMIENTOS*>(p)->dueDatesGrid();
+        QCOMPARE(int(rows(grid).size()), before);
+        setField(p, "edtQZVXano", "2023");
+        QCOMPARE(int(rows(grid).size()), before);
+        if (byButton)
+            click(p, "Btn_refresh");
+        else
+            grid->setFocus(Qt::OtherFocusReason);
+        QTRY_COMPARE(int(rows(grid).size()), after);
+        QCOMPARE(fieldText(p, "edtQZVXano"), QString("2023"));
+    }
+
     // "Actualizar" imports a file and lists what it added, under the filters.
     void holidayImportReloads() {
         QVERIFY(support::insertHoliday(db(), {2023, 5, 25}, "Revolución"));
@@ -549,6 +586,39 @@ private slots:
         QCOMPARE(listed, (QStringList{"2023|6|9|12/07/2023|JUNIO 2023"}));
         QCOMPARE(picked, QString("2023/6/9 12/07/2023"));
         QCOMPARE(afterCancel, QString("2023/5/8"));
+    }
+
+    // The picker's date filter is read as its field is left: a date bounds the due dates
+    // listed; one that does not read is told, sets no bound and keeps the focus.
+    void pickerDateFilter_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("told");
+        QTest::addColumn<int>("listed");
+        QTest::newRow("a date") << "12/07/2023" << QStringList{} << 3;
+        QTest::newRow("a date that does not read") << "32/01/2023" << QStringList{"Fecha inválida"} << 6;
+    }
+    void pickerDateFilter() {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, told);
+        QFETCH(int, listed);
+        addDueDates();
+        qint16 y = 0, m = 0, d = 0;
+        support::drive::through(
+            "WQZ00J0", [&] { WQZ00J0::QZObjDsp(y, m, d); },
+            [&](QzPanel& p) {
+                auto* picker = static_cast<WQZ00J0*>(&p);
+                support::drive::typeAndLeave(picker, "edtQZVC165", typed);
+                QCOMPARE(bench.msgs().texts(), told);
+                if (!told.isEmpty()) {
+                    QCOMPARE(bench.msgs().shown[0].title, QString("Qz00J0"));
+                    QTRY_COMPARE(QApplication::focusWidget(), p.findChild<QWidget*>("edtQZVC165"));
+                    QVERIFY(picker->filters().dueDate.isEmpty());
+                }
+                QTest::keyClick(picker->grid(), Qt::Key_F5);
+                QCOMPARE(rows(picker->grid()).size(), listed);
+                click(&p, "Btn_cancel");
+            },
+            support::drive::After::Close);
     }
 
     // Closed without a choice the picker hands back 0, 0, 0 whatever it was given; an empty

@@ -74,7 +74,7 @@ bool printDeclaration(Fixture& fx) {
         c.set("PCabBolNLiq", 704512);
         c.set("PCabBolALiq", 2023);
     });
-    return support::insertDeedHeader(fx.db(), h) && RDDJJ_MOD::Execute("S-0001", 2023, 5, 0);
+    return support::insertDeedHeader(fx.db(), h) && RDDJJ_MOD::Execute({"S-0001", 2023, 5, 0});
 }
 
 // The smallest rectangle of the page that holds the whole box: the cell the text is in.

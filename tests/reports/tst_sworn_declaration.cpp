@@ -71,7 +71,7 @@ private slots:
         Fixture fx;
         for (const QString& d : deeds)
             QVERIFY(support::insertDeedHeader(fx.db(), parseDeed(d)));
-        const auto counted = RDDJJ_MOD::CountProtocols(fx.db(), "S-0001", 2023, 5, 0);
+        const auto counted = RDDJJ_MOD::CountProtocols(fx.db(), {"S-0001", 2023, 5, 0});
         QCOMPARE((QStringList{figures(counted[0]), figures(counted[1]), figures(counted[2])}), expected);
     }
 
@@ -118,7 +118,7 @@ private slots:
         });
         for (int n : {6, 5})
             QVERIFY(support::insertDeedHeader(fx.db(), deed("A", n, sequence)));
-        const auto f = RDDJJ_MOD::ReadFigures(fx.db(), "S-0001", 2023, 5, qint16(sequence), today());
+        const auto f = RDDJJ_MOD::ReadFigures(fx.db(), {"S-0001", 2023, 5, qint16(sequence)}, today());
         QVERIFY(f.found && f.identification);
         QCOMPARE(f.presentation, presentation);
         QCOMPARE(f.sequenceText, sequenceText);
@@ -165,7 +165,7 @@ private slots:
             other.decMes = other.decMes + 1; // another declaration
             QVERIFY(support::insertDeedHeader(fx.db(), other));
         }
-        const auto f = RDDJJ_MOD::ReadFigures(fx.db(), "S-0001", 2023, 5, 0, today());
+        const auto f = RDDJJ_MOD::ReadFigures(fx.db(), {"S-0001", 2023, 5, 0}, today());
         QCOMPARE(f.advanceHeading, heading);
         QStringList shown;
         for (const auto& p : f.advancePayments)
@@ -189,7 +189,7 @@ private slots:
         Fixture fx;
         addDeclaration(fx.db(), sequence + 1, money("100")); // another sequence
         QVERIFY(support::insertDeedHeader(fx.db(), deed("A", 5, sequence)));
-        const auto f = RDDJJ_MOD::ReadFigures(fx.db(), "S-0001", 2023, 5, qint16(sequence), today());
+        const auto f = RDDJJ_MOD::ReadFigures(fx.db(), {"S-0001", 2023, 5, qint16(sequence)}, today());
         QVERIFY(!f.found);
         QCOMPARE(f.identification, sequence != 0);
         QVERIFY(!f.noMovement && !f.advanceHeading);
@@ -198,7 +198,7 @@ private slots:
         QCOMPARE(figures(f.protocols[0]), QStringLiteral("0/0/0/0"));
         QCOMPARE(f.amountToDeposit, Money());
 
-        QVERIFY(RDDJJ_MOD::Execute("S-0001", 2023, 5, qint16(sequence)));
+        QVERIFY(RDDJJ_MOD::Execute({"S-0001", 2023, 5, qint16(sequence)}));
         NOVAL_COMPARE_GOLDEN(support::pageListing(fx.document()),
                         QStringLiteral("f3510_missing_sequence_%1.txt").arg(sequence));
     }
@@ -218,7 +218,7 @@ private slots:
         annulled.pcabAnula = "S";
         QVERIFY(support::insertDeedHeader(fx.db(), annulled));
         QVERIFY(support::insertDeedHeader(fx.db(), deed("E", 17)));
-        QVERIFY(RDDJJ_MOD::Execute("S-0001", 2023, 5, 0));
+        QVERIFY(RDDJJ_MOD::Execute({"S-0001", 2023, 5, 0}));
         const Report::PageDocument& doc = fx.document();
         QCOMPARE(doc.name, QStringLiteral("Presentación DDJJ"));
         QCOMPARE(doc.pages.size(), 1);
@@ -240,7 +240,7 @@ private slots:
             }()));
         // Page lines 843: page 1 holds four lines, page 2 the sixteen others, page 3 the totals.
         reports::ReportFrame::setPageHeightForTests(900);
-        QVERIFY(RDDJJ_MOD::Execute("S-0001", 2023, 5, 10));
+        QVERIFY(RDDJJ_MOD::Execute({"S-0001", 2023, 5, 10}));
         const Report::PageDocument& doc = fx.document();
         QCOMPARE(doc.pages.size(), 3);
         const QString footer = db::readVersion(fx.db()).descrip;
@@ -258,7 +258,7 @@ private slots:
         addDeclaration(fx.db(), 0, money("1234.5"), money("1500"));
         QVERIFY(support::insertDeedHeader(fx.db(), withVoucher(2, 45, "1500", QzDate::fromYmd(2023, 5, 20))));
         const QString path =
-            fx.printToPdf([] { return RDDJJ_MOD::Execute("S-0001", 2023, 5, 0); }, "f3510.pdf");
+            fx.printToPdf([] { return RDDJJ_MOD::Execute({"S-0001", 2023, 5, 0}); }, "f3510.pdf");
         QVERIFY(!path.isEmpty());
         QCOMPARE(support::pdfPageCount(path), 2); // the totals band moved whole to page 2
         const QString text = support::pdfText(path, 1) + support::pdfText(path, 2);

@@ -22,9 +22,14 @@ const QString kIssueQuestion = QStringLiteral("Esta por Generar un Pago Anticipa
 const QString kReprintQuestion = QStringLiteral("Desea ReImprimir Boleta de Pago Anticipado?");
 const QString kPaymentQuestion = QStringLiteral("Esta por Grabar Datos del Pago Anticipado. Confirma?");
 
-// The deed A-1-2023-0 of the declaration 2023/05-0, total 100.
+// The deed A-1-2023-0 of the declaration 2023/05-0.
+DeedKey theDeed() {
+    return DeedKey::inProcedureOrder(kAgent, 2023, 0, 1, "A", 0);
+}
+
+// The deed's advance payments, total 100.
 AdvancePayments panelFor(const QzDate& due, qint32 voucher = 0, const QzDate& paid = QzDate()) {
-    return AdvancePayments(kAgent, 2023, 0, 1, "A", 0, due, voucher, Money::fromInt(100), paid);
+    return AdvancePayments(theDeed(), due, voucher, Money::fromInt(100), paid);
 }
 
 void addDeed(db::Database& d, const QString& annulled = QString()) {
@@ -200,7 +205,7 @@ private slots:
         QFETCH(QString, shown);
         QFETCH(QString, message);
         QFETCH(bool, focusBack);
-        PaymentEntry entry(kAgent, 2023, 0, 1, "A", 0, 3);
+        PaymentEntry entry(theDeed(), 3);
         entry.paymentDate = QzDate::fromYmd(2023, 1, 1);
         const PaymentEntry::Exit exit = entry.leavePaymentDate(typed);
         QCOMPARE(exit.shown, shown);
@@ -241,7 +246,7 @@ private slots:
         support::TempDataFolder data;
         QVERIFY(data.ok());
         addDeed(data.db());
-        PaymentEntry entry(kAgent, 2023, 0, 1, "A", 0, 3);
+        PaymentEntry entry(theDeed(), 3);
         entry.leavePaymentDate(date);
         QCOMPARE(entry.leaveSettlementNumber(number), number.isEmpty() ? QStringLiteral("0") : number);
         entry.leaveSettlementYear(year);
@@ -262,7 +267,7 @@ private slots:
         FixedToday today;
         support::TempDataFolder data;
         QVERIFY(data.ok());
-        PaymentEntry entry(kAgent, 2023, 0, 1, "A", 0, 3);
+        PaymentEntry entry(theDeed(), 3);
         entry.leavePaymentDate("08/06/2023");
         entry.leaveSettlementNumber("12");
         entry.leaveSettlementYear("2023");

@@ -18,4 +18,13 @@ ControlTable controls(const Layout& layout) {
     };
 }
 
+ControlTable recordButtons(const QString& record) {
+    using namespace ctl;
+    return {
+        columnButton("Btn_radir", kButtons, 180, ".\\Radir1.bmp", "Nuevo", "Radir " + record),
+        columnButton("Btn_modificar", kButtons, 870, ".\\Modificar2.jpg", "Modifica", "Modificar " + record),
+        columnButton("Btn_eliminar", kButtons, 1560, ".\\Borrar2.bmp", "Elimina", "Eliminar " + record),
+    };
+}
+
 } // namespace name_list

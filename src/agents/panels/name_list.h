@@ -27,6 +27,10 @@ struct Layout {
 
 // The controls of the panel but its buttons.
 ControlTable controls(const Layout& layout);
+// The first three buttons of the column, which add, modify and remove a row of the list:
+// "Btn_radir", "Btn_modificar" and "Btn_eliminar", their tips naming `record` ("Radir
+// Agente"), from the top of the column.
+ControlTable recordButtons(const QString& record);
 
 // The name filter of a list of rows with a `name`: the rows whose name contains it.
 template <class Row> ListFilter<Row> filter() {

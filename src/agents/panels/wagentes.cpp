@@ -19,11 +19,8 @@ ControlTable controls() {
                                 .gridHeight = 3585,
                                 .countCaption = "Agentes",
                                 .boxHeight = 4320}) +
+           name_list::recordButtons(QStringLiteral("Agente")) +
            ControlTable{
-               columnButton("Btn_radir", buttons, 180, ".\\Radir1.bmp", "Nuevo", "Radir Agente"),
-               columnButton("Btn_modificar", buttons, 870, ".\\Modificar2.jpg", "Modifica",
-                            "Modificar Agente"),
-               columnButton("Btn_eliminar", buttons, 1560, ".\\Borrar2.bmp", "Elimina", "Eliminar Agente"),
                columnButton("Btn_trabajar", buttons, 2250, ".\\Trabajar con DDJJ1.bmp", "DDJJ",
                             "Trabajar con DDJJ del Agente"),
                columnButton("Btn_actualizar", buttons, 2940, ".\\Refrescar1.jpg", "Actualiza",

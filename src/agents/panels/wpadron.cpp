@@ -20,12 +20,8 @@ ControlTable controls() {
                                 .gridHeight = 4905,
                                 .countCaption = "Cantidad",
                                 .boxHeight = 3660}) +
+           name_list::recordButtons(QStringLiteral("Contribuyente")) +
            ControlTable{
-               columnButton("Btn_radir", buttons, 180, ".\\Radir1.bmp", "Nuevo", "Radir Contribuyente"),
-               columnButton("Btn_modificar", buttons, 870, ".\\Modificar2.jpg", "Modifica",
-                            "Modificar Contribuyente"),
-               columnButton("Btn_eliminar", buttons, 1560, ".\\Borrar2.bmp", "Elimina",
-                            "Eliminar Contribuyente"),
                columnButton("Btn_seleccionar", buttons, 2250, ".\\Seleccionar.jpg", "Elige", "Seleccionar"),
                cancelButton(buttons, 2940, "Cancelar", "Btn_cancelar"),
            };

@@ -452,8 +452,11 @@ QString deedLabel(const QString& protocol, qint64 number, qint64 year, qint64 bi
         .arg(bis);
 }
 
-QString periodLabel(qint16 year, qint16 month, qint16 sequence) {
-    return QStringLiteral("Declaración %1/%2-%3").arg(year).arg(twoDigitMonth(month)).arg(sequence);
+QString periodLabel(const declarations::DeclarationKey& key) {
+    return QStringLiteral("Declaración %1/%2-%3")
+        .arg(key.year)
+        .arg(twoDigitMonth(key.month))
+        .arg(key.sequence);
 }
 
 // ---- The lines of one declaration --------------------------------------------------------
@@ -489,7 +492,7 @@ public:
     // Builds every line; false with `error` set when a table cannot be read, false with
     // the refusal set when the declaration cannot be written.
     bool build(db::Database& d, db::Error& error) {
-        const QVariantList declaration{out_.agent, out_.year, out_.month, out_.sequence};
+        const QVariantList declaration = out_.key.values();
         if (!heading(d, error)) return false;
         if (!agent(d, error)) return false;
         if (!totals(d, declaration, error)) return false;
@@ -524,11 +527,11 @@ private:
             error = version.error();
             return false;
         }
-        LineRenderer line(1, periodLabel(out_.year, out_.month, out_.sequence));
-        line.text(out_.agent, kHeading[0])
-            .number(Money::fromInt(out_.year), kHeading[1])
-            .month(out_.month)
-            .number(Money::fromInt(out_.sequence), kHeading[3])
+        LineRenderer line(1, periodLabel(out_.key));
+        line.text(out_.key.agent, kHeading[0])
+            .number(Money::fromInt(out_.key.year), kHeading[1])
+            .month(out_.key.month)
+            .number(Money::fromInt(out_.key.sequence), kHeading[3])
             .number(out_.amount, kHeading[4])
             .number(vs, kHeading[5]);
         addLine(line.take());
@@ -541,13 +544,13 @@ private:
                                 columnList({kAgentIdentity, kAgentAddress, kAgentContact}) +
                                 QStringLiteral(" FROM %1 m WHERE %2 = ?1 ORDER BY rowid LIMIT 1")
                                     .arg(agent_store::kTable, onAgent(agent_store::field::kAgent)));
-        st.bind(1, out_.agent);
+        st.bind(1, out_.key.agent);
         const bool found = st.next(); // no row: every field empty
         if (!st.ok()) {
             error = st.error();
             return false;
         }
-        const QString owner = QStringLiteral("Agente ") + withoutTrailingBlanks(out_.agent);
+        const QString owner = QStringLiteral("Agente ") + withoutTrailingBlanks(out_.key.agent);
         const Layout layouts[] = {kAgentIdentity, kAgentAddress, kAgentContact};
         int first = 0;
         int type = 2;
@@ -571,15 +574,14 @@ private:
                 out_.refusal =
                     QStringLiteral(
                         "No existe la Declaración Jurada %1/%2-%3 del agente %4: no se genera el archivo.")
-                        .arg(out_.year)
-                        .arg(twoDigitMonth(out_.month))
-                        .arg(out_.sequence)
-                        .arg(withoutTrailingBlanks(out_.agent));
+                        .arg(out_.key.year)
+                        .arg(twoDigitMonth(out_.key.month))
+                        .arg(out_.key.sequence)
+                        .arg(withoutTrailingBlanks(out_.key.agent));
             }
             return false;
         }
-        addLine(
-            LineRenderer(5, periodLabel(out_.year, out_.month, out_.sequence)).fields(st, 0, kTotals).take());
+        addLine(LineRenderer(5, periodLabel(out_.key)).fields(st, 0, kTotals).take());
         return true;
     }
 
@@ -756,20 +758,16 @@ QString FileName(const QString& agent, qint16 year, qint16 month, qint16 sequenc
            QStringLiteral(".dat");
 }
 
-Preparation Prepare(const QString& agent, const qint16& year, const qint16& month, const qint16& sequence,
-                    const Money& amount) {
+Preparation Prepare(const declarations::DeclarationKey& key, const Money& amount) {
     Preparation p;
-    p.agent = agent;
-    p.year = year;
-    p.month = month;
-    p.sequence = sequence;
+    p.key = key;
     p.amount = amount;
-    p.fileName = FileName(agent, year, month, sequence);
+    p.fileName = FileName(key.agent, key.year, key.month, key.sequence);
     if (p.fileName.isEmpty()) {
         p.refusal =
             QStringLiteral("El número de agente \"%1\" contiene una barra y no puede formar el nombre "
                            "del archivo: no se genera el archivo.")
-                .arg(agent);
+                .arg(key.agent);
         return p;
     }
     const DeedWriteState state = deed_store::runWriteStep([&](db::Database& d) {
@@ -779,8 +777,7 @@ Preparation Prepare(const QString& agent, const qint16& year, const qint16& mont
             if (error) return DeedWriteState::from(error);
             return DeedWriteState{1, db::ErrEngine, p.refusal};
         }
-        if (!declarations::store::replaceFileLines(d, {p.agent, p.year, p.month, p.sequence}, p.lines,
-                                                   error)) {
+        if (!declarations::store::replaceFileLines(d, p.key, p.lines, error)) {
             const DeedWriteState failed = DeedWriteState::from(error);
             p.refusal = QStringLiteral("No se pudieron grabar las líneas del archivo: ") + failed.text;
             return failed;
@@ -811,9 +808,8 @@ Writing Write(const Preparation& prepared, const QString& folder) {
 
     // The lines as stored, which must still be the prepared ones.
     db::Error error;
-    const auto read = declarations::store::readFileLines(
-        deed_store::database(), {prepared.agent, prepared.year, prepared.month, prepared.sequence},
-        prepared.lines.size(), error);
+    const auto read = declarations::store::readFileLines(deed_store::database(), prepared.key,
+                                                         prepared.lines.size(), error);
     if (!read) {
         w.message = QStringLiteral("No se pudieron leer las líneas del archivo: ") + error.text;
         return w;

@@ -6,7 +6,7 @@
 //
 // Two steps, with the user's say between them; no dialog inside:
 //
-//   auto prepared = PGENERAARCHIVO_MOD::Prepare(agent, year, month, sequence, amount);
+//   auto prepared = PGENERAARCHIVO_MOD::Prepare(key, amount);
 //   if (!prepared.ok())                       -> show prepared.refusal; no file
 //   if (!prepared.overflows.empty())          -> ask prepared.overflowQuestion() (Yes/No);
 //                                                No: show kCancelled
@@ -62,10 +62,7 @@ struct FieldOverflow {
 using FileLine = declarations::store::FileLine;
 
 struct Preparation {
-    QString agent;
-    qint16 year = 0;
-    qint16 month = 0;
-    qint16 sequence = 0;
+    declarations::DeclarationKey key;
     Money amount;
 
     // Why the file cannot be written (the declaration is gone, a text would break a
@@ -88,8 +85,7 @@ struct Preparation {
 // transaction that also reads the declaration, so the lines and the declaration
 // belong together. A refusal stores nothing. The amount is the one the caller holds
 // for the declaration (its amount to deposit); it is written in the first line.
-Preparation Prepare(const QString& agent, const qint16& year, const qint16& month, const qint16& sequence,
-                    const Money& amount);
+Preparation Prepare(const declarations::DeclarationKey& key, const Money& amount);
 
 struct Writing {
     bool ok = false;

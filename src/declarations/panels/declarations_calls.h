@@ -5,6 +5,7 @@
 // this signature; an entry not installed yet answers "Opcion no disponible". Every
 // argument is passed by reference, in the order of the entry's own signature.
 
+#include "declarations/declaration_key.h"
 #include "deeds/deed_key.h"
 #include "ui/runtime/named_entries.h"
 
@@ -16,11 +17,11 @@ namespace declaration_calls {
 // WOPERACIONES.QZObjDsp: form (0: the declaration given, fixed), agent, year, month,
 // sequence.
 inline const NamedEntry<qint16, QString, qint16, qint16, qint16> deedList{"WOPERACIONES"};
-// RDETALLE_MOD.Execute: the operations detail of a declaration (agent, year, month,
-// sequence); asks for the output device itself.
-inline const NamedEntry<QString, qint16, qint16, qint16> operationsDetail{"RDETALLE_MOD"};
-// RDDJJ_MOD.Execute: the sworn declaration form F-3510 (agent, year, month, sequence).
-inline const NamedEntry<QString, qint16, qint16, qint16> swornDeclaration{"RDDJJ_MOD"};
+// RDETALLE_MOD.Execute: the operations detail of a declaration; asks for the output
+// device itself.
+inline const NamedEntry<declarations::DeclarationKey> operationsDetail{"RDETALLE_MOD"};
+// RDDJJ_MOD.Execute: the sworn declaration form F-3510 of a declaration.
+inline const NamedEntry<declarations::DeclarationKey> swornDeclaration{"RDDJJ_MOD"};
 // RPAGOADELANTADO_MOD.Execute: the advance-payment voucher F-3512 of a deed as stored.
 inline const NamedEntry<DeedKey> advancePaymentVoucher{"RPAGOADELANTADO_MOD"};
 

@@ -4,9 +4,7 @@
 #include "core/numbers.h"
 #include "data/error_mapper.h"
 #include "ui/runtime/common_controls.h"
-#include "ui/runtime/field_exit.h"
 
-#include <QApplication>
 #include <QLineEdit>
 
 namespace {
@@ -34,8 +32,28 @@ ControlTable controls() {
     };
 }
 
-QLineEdit* focusedEdit() {
-    return qobject_cast<QLineEdit*>(QApplication::focusWidget());
+using vouchers::PaymentEntry;
+
+TextReading reading(const PaymentEntry::Exit& exit) {
+    return {exit.shown, exit.message, exit.title, exit.style, exit.focusBack};
+}
+
+// The fields show what their exits read; the settlement number and year through their
+// pictures.
+QList<FormField<PaymentEntry>> fields() {
+    return {
+        entry(&PaymentEntry::paymentDate, kDate)
+            .readsText([](PaymentEntry& m, const QString& text, bool leaving) {
+                return reading(leaving ? m.leavePaymentDate(text) : m.readPaymentDate(text));
+            }),
+        entry(&PaymentEntry::settlementNumber, kNumber)
+            .readsText([](PaymentEntry& m, const QString& text, bool) {
+                return TextReading{.shown = m.leaveSettlementNumber(text)};
+            }),
+        entry(&PaymentEntry::settlementYear, kYear).readsText([](PaymentEntry& m, const QString& text, bool) {
+            return TextReading{.shown = m.leaveSettlementYear(text)};
+        }),
+    };
 }
 
 } // namespace
@@ -50,72 +68,34 @@ WCARGAPAGO::WCARGAPAGO()
                            .width = 5175,
                            .height = 2175,
                            .controls = controls(),
-                           .actions = {QStringLiteral("Grabar")}}) {
+                           .actions = {QStringLiteral("Grabar")}}),
+      fields_(
+          *this, [this]() -> PaymentEntry& { return rules_; }, fields()) {
     onMenuAction(QStringLiteral("Grabar"), [this] { save(); });
 }
 
 void WCARGAPAGO::afterLoad() {
     onClick(kSave, [this] { save(); });
-    field_exit::onFieldExit(control(kDate), [this] {
-        if (rules_ && !closeFlag()) leaveDate();
-    });
-    field_exit::onFieldExit(control(kNumber), [this] {
-        if (rules_ && !closeFlag()) leaveNumber();
-    });
-    field_exit::onFieldExit(control(kYear), [this] {
-        if (rules_ && !closeFlag()) leaveYear();
-    });
 }
 
 void WCARGAPAGO::startEvent() {
-    rules_.emplace(arg<0>(), arg<1>(), arg<2>(), arg<3>(), arg<4>(), arg<5>(), arg<6>());
+    rules_ = PaymentEntry(
+        DeedKey::inProcedureOrder(arg<0>(), arg<1>(), arg<2>(), arg<3>(), arg<4>(), arg<5>()), arg<6>());
     if (auto* e = control<QLineEdit>(kVoucher))
         e->setText(
-            qz_stdfu_mod::FormatNumber(QzValue(qint64(rules_->voucher())), QStringLiteral("#####0;-####0")));
+            qz_stdfu_mod::FormatNumber(QzValue(qint64(rules_.voucher())), QStringLiteral("#####0;-####0")));
     if (QWidget* w = control(kDate)) w->setFocus(Qt::OtherFocusReason);
 }
 
-// The entry fields show what was read at their exits; the voucher is shown once.
+// The entry fields are shown by their bindings; the voucher is shown once.
 void WCARGAPAGO::displayStep() {}
 
-void WCARGAPAGO::readBackField(QWidget* field) {
-    if (!rules_) return;
-    if (field == control(kDate)) readDate(rules_->readPaymentDate(control<QLineEdit>(kDate)->text()));
-    if (field == control(kNumber)) leaveNumber();
-    if (field == control(kYear)) leaveYear();
-}
-
-bool WCARGAPAGO::leaveDate() {
-    auto* e = control<QLineEdit>(kDate);
-    return !e || readDate(rules_->leavePaymentDate(e->text()));
-}
-
-bool WCARGAPAGO::readDate(const vouchers::PaymentEntry::Exit& exit) {
-    auto* e = control<QLineEdit>(kDate);
-    e->setText(exit.shown);
-    if (!exit.message.isEmpty()) Msg::box(exit.message, exit.style, exit.title);
-    if (exit.focusBack) e->setFocus(Qt::OtherFocusReason);
-    return !exit.focusBack;
-}
-
-void WCARGAPAGO::leaveNumber() {
-    if (auto* e = control<QLineEdit>(kNumber)) e->setText(rules_->leaveSettlementNumber(e->text()));
-}
-
-void WCARGAPAGO::leaveYear() {
-    if (auto* e = control<QLineEdit>(kYear)) e->setText(rules_->leaveSettlementYear(e->text()));
-}
-
 void WCARGAPAGO::save() {
-    if (!rules_) return;
-    // The field being left is read first (a save from the menu leaves it in place).
-    if (QLineEdit* e = focusedEdit()) {
-        if (e == control(kDate) && !leaveDate()) return;
-        if (e == control(kNumber)) leaveNumber();
-        if (e == control(kYear)) leaveYear();
-    }
+    // The field being left is read first, as its exit reads it (a save from the menu leaves
+    // it in place).
+    if (!fields_.leaveFocused()) return;
     QStringList refusals;
-    const DeedWriteState state = rules_->save(refusals);
+    const DeedWriteState state = rules_.save(refusals);
     for (const QString& refusal : refusals)
         Msg::box(refusal, Msg::OkOnly | Msg::Information);
     if (!refusals.isEmpty()) return;

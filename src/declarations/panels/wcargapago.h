@@ -7,13 +7,13 @@
 //     WCARGAPAGO::QZObjDsp(agent, deedYear, bis, deedNumber, protocol, sequence, voucher);
 //
 // Modal; every value is handed back unchanged. The rules are vouchers::PaymentEntry (no
-// widgets).
+// widgets); the three fields are bound to it, each read by its own text rule.
 
 #include "declarations/vouchers/payment_entry.h"
+#include "ui/runtime/model_section.h"
 #include "ui/runtime/panel.h"
 
 #include <QString>
-#include <optional>
 
 class WCARGAPAGO : public QzPanelOf<WCARGAPAGO, QString, qint16, qint16, qint32, QString, qint16, qint32> {
 public:
@@ -23,16 +23,12 @@ protected:
     void afterLoad() override;
     void startEvent() override;
     void displayStep() override;
-    // A pop-up's result, read as the field's exit reads it (the date without its exit event).
-    void readBackField(QWidget* field) override;
 
 private:
-    // The field exits; each shows the field's value again through its picture.
-    bool leaveDate(); // U12V132; false when the date did not read (the focus goes back)
-    bool readDate(const vouchers::PaymentEntry::Exit& exit); // shows a date read; false: refused
-    void leaveNumber();
-    void leaveYear();
     void save(); // U11V132
 
-    std::optional<vouchers::PaymentEntry> rules_;
+    vouchers::PaymentEntry rules_{DeedKey(), 0};
+    // The payment date (its exit U12V132), the settlement number and year; a pop-up's result
+    // is read as the field's exit reads it, the date without its exit's message.
+    ModelSection<vouchers::PaymentEntry> fields_;
 };

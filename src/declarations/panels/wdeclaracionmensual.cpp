@@ -157,9 +157,8 @@ WDECLARACIONMENSUAL::WDECLARACIONMENSUAL()
                    .reload = Reload::KeepPlace,
                    .run =
                        [](DeclarationRow& r) {
-                           return declaration_list::listDeeds(&r, [](QString& agent, qint16& year,
-                                                                     qint16& month, qint16& sequence) {
-                                      declaration_calls::operationsDetail.call(agent, year, month, sequence);
+                           return declaration_list::listDeeds(&r, [](declarations::DeclarationKey& key) {
+                                      declaration_calls::operationsDetail.call(key);
                                   }) != After::Nothing;
                        }},
                   {.button = "Btn_genera",

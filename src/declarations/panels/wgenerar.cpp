@@ -47,8 +47,7 @@ void WGENERAR::afterLoad() {
 void WGENERAR::generate() {
     // The panel closes after the generation, whatever came of it.
     requestClose();
-    const PGENERAARCHIVO_MOD::Preparation prepared =
-        PGENERAARCHIVO_MOD::Prepare(arg<0>(), arg<1>(), arg<2>(), arg<3>(), arg<4>());
+    const PGENERAARCHIVO_MOD::Preparation prepared = PGENERAARCHIVO_MOD::Prepare(declaration(), arg<4>());
     if (!prepared.ok()) {
         Msg::box(prepared.refusal, Msg::OkOnly | Msg::Exclamation);
         return;
@@ -66,7 +65,10 @@ void WGENERAR::generate() {
 }
 
 void WGENERAR::print() {
-    QString agent = arg<0>();
-    qint16 year = arg<1>(), month = arg<2>(), sequence = arg<3>();
-    declaration_calls::swornDeclaration.call(agent, year, month, sequence);
+    declarations::DeclarationKey key = declaration();
+    declaration_calls::swornDeclaration.call(key);
+}
+
+declarations::DeclarationKey WGENERAR::declaration() {
+    return {arg<0>(), arg<1>(), arg<2>(), arg<3>()};
 }

@@ -11,6 +11,7 @@
 // line. Every value is handed back unchanged.
 
 #include "core/money.h"
+#include "declarations/declaration_key.h"
 #include "ui/runtime/panel.h"
 
 #include <QString>
@@ -28,6 +29,8 @@ protected:
 private:
     void generate(); // "Genera Archivo"
     void print();    // "Imprime Formulario"
+    // The declaration the panel was called for.
+    declarations::DeclarationKey declaration();
 
     QString written_;
 };

@@ -69,8 +69,8 @@ void WPAGOSADELANTADOS::startEvent() {
     // The dates are taken without their time, on the way in and out.
     arg<6>() = arg<6>().dateOnly();
     arg<9>() = arg<9>().dateOnly();
-    rules_.emplace(arg<0>(), arg<1>(), arg<2>(), arg<3>(), arg<4>(), arg<5>(), arg<6>(), arg<7>(), arg<8>(),
-                   arg<9>());
+    rules_.emplace(DeedKey::inProcedureOrder(arg<0>(), arg<1>(), arg<2>(), arg<3>(), arg<4>(), arg<5>()),
+                   arg<6>(), arg<7>(), arg<8>(), arg<9>());
     // Reprint and payment entry: only for a deed that had a voucher when the panel opened.
     if (QWidget* b = control(kReprint)) b->setEnabled(rules_->reprintEnabled());
     if (QWidget* b = control(kPayment)) b->setEnabled(rules_->paymentEnabled());

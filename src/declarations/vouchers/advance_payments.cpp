@@ -36,12 +36,10 @@ QzDate periodDueDate(const DeedKey& deed, const QzDate& passed) {
         .value_or(QzDate());
 }
 
-AdvancePayments::AdvancePayments(const QString& agent, qint16 deedYear, qint16 bis, qint32 deedNumber,
-                                 const QString& protocol, qint16 sequence, const QzDate& dueDate,
-                                 qint32 voucher, Money total, const QzDate& paymentDate)
-    : deed_(DeedKey::inProcedureOrder(agent, deedYear, bis, deedNumber, protocol, sequence)),
-      dueDate_(dueDate.dateOnly()), voucher_(voucher), total_(total), paymentDate_(paymentDate.dateOnly()),
-      openedWithVoucher_(voucher != 0) {}
+AdvancePayments::AdvancePayments(const DeedKey& deed, const QzDate& dueDate, qint32 voucher, Money total,
+                                 const QzDate& paymentDate)
+    : deed_(deed), dueDate_(dueDate.dateOnly()), voucher_(voucher), total_(total),
+      paymentDate_(paymentDate.dateOnly()), openedWithVoucher_(voucher != 0) {}
 
 bool AdvancePayments::dueDateAllows() {
     const QzDate due = periodDueDate(deed_, dueDate_);

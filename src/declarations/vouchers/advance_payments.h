@@ -5,8 +5,7 @@
 // voucher (RPAGOADELANTADO_MOD, which reads the deed as stored) and the opening of the
 // payment entry panel are the panel's, told by the results:
 //
-//   vouchers::AdvancePayments rules(agent, year, bis, number, protocol, sequence,
-//                                   dueDate, voucher, total, paymentDate);
+//   vouchers::AdvancePayments rules(deed, dueDate, voucher, total, paymentDate);
 //   Btn_refresh3 and Btn_pago enabled: rules.reprintEnabled(), rules.paymentEnabled()
 //   "Boleta":    if (rules.issue().print)   RPAGOADELANTADO_MOD::Execute(agent, protocol, ...);
 //   "Imprimir":  if (rules.reprint().print) RPAGOADELANTADO_MOD::Execute(...);
@@ -36,10 +35,9 @@ QzDate periodDueDate(const DeedKey& deed, const QzDate& passed);
 
 class AdvancePayments {
 public:
-    // The panel's ten parameters; both dates are taken without their time.
-    AdvancePayments(const QString& agent, qint16 deedYear, qint16 bis, qint32 deedNumber,
-                    const QString& protocol, qint16 sequence, const QzDate& dueDate, qint32 voucher,
-                    Money total, const QzDate& paymentDate);
+    // The deed and the panel's other parameters; both dates are taken without their time.
+    AdvancePayments(const DeedKey& deed, const QzDate& dueDate, qint32 voucher, Money total,
+                    const QzDate& paymentDate);
 
     // Btn_refresh3 (reprint) and Btn_pago (payment entry): enabled for the whole
     // opening when the deed had a voucher when the panel opened.

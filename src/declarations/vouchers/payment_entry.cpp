@@ -14,10 +14,7 @@ const QString kNoDate = QStringLiteral("Ingrese Fecha de Pago");
 
 } // namespace
 
-PaymentEntry::PaymentEntry(const QString& agent, qint16 deedYear, qint16 bis, qint32 deedNumber,
-                           const QString& protocol, qint16 sequence, qint32 voucher)
-    : deed_(DeedKey::inProcedureOrder(agent, deedYear, bis, deedNumber, protocol, sequence)),
-      voucher_(voucher) {}
+PaymentEntry::PaymentEntry(const DeedKey& deed, qint32 voucher) : deed_(deed), voucher_(voucher) {}
 
 PaymentEntry::Exit PaymentEntry::leavePaymentDate(const QString& typed) {
     Exit exit = readPaymentDate(typed);

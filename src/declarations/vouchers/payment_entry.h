@@ -18,9 +18,8 @@ inline const QString kDatePicture = QStringLiteral("dd/mm/yyyy");
 
 class PaymentEntry {
 public:
-    // The panel's seven parameters; the entry starts empty.
-    PaymentEntry(const QString& agent, qint16 deedYear, qint16 bis, qint32 deedNumber,
-                 const QString& protocol, qint16 sequence, qint32 voucher);
+    // The deed and its voucher; the entry starts empty.
+    PaymentEntry(const DeedKey& deed, qint32 voucher);
 
     // What a field exit tells the panel.
     struct Exit {

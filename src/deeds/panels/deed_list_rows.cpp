@@ -1,5 +1,6 @@
 #include "deeds/panels/deed_list_rows.h"
 
+#include "deeds/certificate_store.h"
 #include "deeds/deed_store.h"
 
 namespace deed_list {
@@ -41,7 +42,7 @@ const RowColumns<DeedRow>& deedColumns() {
             .length(1)
             .picture("0")
             .hidden(),
-        column(&R::certAnnulled, "Constaanu", "Const Anulada", 840)
+        column(&R::certAnnulled, certificate_store::field::kAnnulled, "Const Anulada", 840)
             .length(1)
             .checkBox()
             .editable()

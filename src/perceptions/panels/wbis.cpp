@@ -10,18 +10,20 @@ const RowColumns<BisRow>& bisColumns() {
     using R = BisRow;
     namespace field = deed_store::field;
     static const RowColumns<BisRow> table{
-        column(&R::agent, field::kAgent, "Agente", 1170).length(10).upperCase().hidden(),
+        column(&R::deed, &DeedKey::agent, field::kAgent, "Agente", 1170).length(10).upperCase().hidden(),
         column(&R::decYear, field::kDeclarationYear, "Año DDJJ", 990).length(4).picture("###0;-##0").hidden(),
         column(&R::decMonth, field::kDeclarationMonth, "Mes DDJJ", 1005).length(2).picture("#0;-0").hidden(),
         column(&R::decSequence, field::kDeclarationSeq, "Secuencia DDJJ", 1560)
             .length(1)
             .picture("0")
             .hidden(),
-        column(&R::protocol, field::kProtocol, "Protocolo", 960).length(1).trimmed(),
-        column(&R::number, field::kNumber, "Nro Escritura", 1260).length(6).picture("#####0;-####0"),
-        column(&R::year, field::kYear, "Año Escritura", 1290).length(4).picture("###0;-##0"),
-        column(&R::bis, field::kBis, "Bis", 435).length(3).picture("##0;-#0"),
-        column(&R::sequence, field::kSequence, "Sec Escritura", 1290).length(1).picture("0"),
+        column(&R::deed, &DeedKey::protocol, field::kProtocol, "Protocolo", 960).length(1).trimmed(),
+        column(&R::deed, &DeedKey::number, field::kNumber, "Nro Escritura", 1260)
+            .length(6)
+            .picture("#####0;-####0"),
+        column(&R::deed, &DeedKey::year, field::kYear, "Año Escritura", 1290).length(4).picture("###0;-##0"),
+        column(&R::deed, &DeedKey::bis, field::kBis, "Bis", 435).length(3).picture("##0;-#0"),
+        column(&R::deed, &DeedKey::sequence, field::kSequence, "Sec Escritura", 1290).length(1).picture("0"),
     };
     return table;
 }
@@ -68,11 +70,11 @@ WBIS::WBIS()
     // U11V122: the chosen deed's key, with the bis raised by one.
     list().pickWith(
         [this](const BisRow& row) {
-            arg<3>() = row.protocol;
-            arg<4>() = row.number;
-            arg<5>() = row.year;
-            arg<6>() = qint16(row.bis + 1);
-            arg<7>() = row.sequence;
+            arg<3>() = row.deed.protocol;
+            arg<4>() = row.deed.number;
+            arg<5>() = row.deed.year;
+            arg<6>() = qint16(row.deed.bis + 1);
+            arg<7>() = row.deed.sequence;
         },
         {.byEnter = false});
 }

@@ -9,23 +9,19 @@
 // the bis raised by one and closes; an empty list selects nothing. Closing any other way
 // hands the key back as it was passed. The caller checks whether that key is free.
 
+#include "deeds/deed_key.h"
 #include "ui/runtime/list_section.h"
 
 #include <QString>
 
 namespace bis_picker {
 
-// A deed of the list.
+// A deed of the list: its key and the declaration it is entered in.
 struct BisRow {
-    QString agent;          // MaeAgente
+    DeedKey deed;
     qint16 decYear = 0;     // DecAno
     qint16 decMonth = 0;    // DecMes
     qint16 decSequence = 0; // DecSec
-    QString protocol;       // PCabEsPro
-    qint32 number = 0;      // PCabEsNro
-    qint16 year = 0;        // PCabEsAno
-    qint16 bis = 0;         // PCabEsBis
-    qint16 sequence = 0;    // PCabEsSec
 };
 
 const RowColumns<BisRow>& bisColumns();

@@ -6,6 +6,8 @@
 #include "ui/runtime/main_form.h"
 #include "ui/runtime/panel.h"
 
+#include <QAbstractButton>
+#include <QEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -14,15 +16,6 @@ namespace reference {
 
 void showNumber(QLineEdit* field, qint16 value, const QString& picture) {
     if (field) field->setText(qz_stdfu_mod::FormatNumber(QzValue(qint64(value)), picture));
-}
-
-bool readNumber(QLineEdit* field, int length, const QString& picture, qint16& value) {
-    if (!field) return false;
-    const qint16 read = QZ_AXFUN::EditToInteger(field->text(), length);
-    const bool changed = read != value;
-    value = read;
-    showNumber(field, value, picture);
-    return changed;
 }
 
 namespace {
@@ -43,22 +36,52 @@ ControlTable MonthYearFilter::controls(int left, int top, int firstLabel, int fi
     };
 }
 
-void MonthYearFilter::find(QzPanel& panel, const std::function<void()>& left) {
-    monthField_ = panel.findChild<QLineEdit*>(kMonthField);
-    yearField_ = panel.findChild<QLineEdit*>(kYearField);
-    for (QLineEdit* f : {monthField_, yearField_})
-        if (f) QObject::connect(f, &QLineEdit::editingFinished, &panel, left);
+MonthYearFilter::MonthYearFilter(QzPanel& panel, const QString& grid)
+    : ModelSection(
+          panel, [this]() -> MonthYear& { return values_; },
+          {entry(&MonthYear::month, kMonthField).length(2).picture(kMonthPicture).onExit(leaving(this)),
+           entry(&MonthYear::year, kYearField).length(4).picture(kYearPicture).onExit(leaving(this))}),
+      gridName_(grid) {}
+
+void MonthYearFilter::afterLoad() {
+    ModelSection::afterLoad();
+    grid_ = panel().findChild<QWidget*>(gridName_);
+    if (grid_) grid_->installEventFilter(this);
+    if (auto* refresh = panel().findChild<QAbstractButton*>(QStringLiteral("Btn_refresh")))
+        QObject::connect(refresh, &QAbstractButton::clicked, this,
+                         [this] { guarded([this] { reloadNow(false); }); });
+}
+
+bool MonthYearFilter::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn && watched == grid_ && panel().isOpen()) refresh();
+    return ModelSection::eventFilter(watched, event);
+}
+
+std::function<QString(MonthYear&)> MonthYearFilter::leaving(MonthYearFilter* filter) {
+    return [filter](MonthYear&) {
+        filter->leave();
+        return QString();
+    };
+}
+
+void MonthYearFilter::leave() {
+    readChangedControl();
+    showVariables();
 }
 
 bool MonthYearFilter::read() {
-    const bool month = readNumber(monthField_, 2, kMonthPicture, month_);
-    const bool year = readNumber(yearField_, 4, kYearPicture, year_);
-    return month || year;
+    readAll();
+    const bool changed = !(values_ == read_);
+    read_ = values_;
+    return changed;
 }
 
-void MonthYearFilter::show() const {
-    showNumber(monthField_, month_, kMonthPicture);
-    showNumber(yearField_, year_, kYearPicture);
+void showModeCaption(const QString& mode) {
+    if (MainForm* main = MainForm::instance()) main->setStatusText(1, QZ_AXFUN::ModeText(2, mode));
+}
+
+void showModeWord(const QString& mode) {
+    if (MainForm* main = MainForm::instance()) main->setStatusText(1, mode);
 }
 
 void takeFocusBack(QzPanel& panel) {

@@ -1,9 +1,9 @@
 #pragma once
-// What the entry fields of the reference panels share: whole-number filters read back
-// when they are left and shown with their picture, and the month and year filter above a
-// list.
+// What the entry fields of the reference panels share: whole numbers shown with their
+// picture, and the month and year filter above a list.
 
 #include "ui/runtime/controls.h"
+#include "ui/runtime/model_section.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -11,43 +11,59 @@
 #include <functional>
 
 class QLineEdit;
-class QObject;
 class QzPanel;
 
 namespace reference {
 
 // Shows `value` in `field` with `picture`.
 void showNumber(QLineEdit* field, qint16 value, const QString& picture);
-// Reads `field` as a whole number of at most `length` digits into `value` and shows it
-// again with `picture`; true when the value changed. A missing field changes nothing.
-bool readNumber(QLineEdit* field, int length, const QString& picture, qint16& value);
 
 // The month and year filter above a list (0: all): "Filtrar por", "Mes" and "Año" with
-// their fields "edtQZVXmes" and "edtQZVXano". A changed filter reloads the list at the
-// next refresh routine, not when its field is left.
-class MonthYearFilter {
+// their fields "edtQZVXmes" and "edtQZVXano". Leaving either field reads the panel's
+// changed controls and shows its variables; a changed filter reloads the list at the next
+// refresh routine, not when its field is left. The refresh routine runs as the list's grid
+// gets the focus, and "Btn_refresh" asks a reload and runs it.
+struct MonthYear {
+    qint16 month = 0;
+    qint16 year = 0;
+    bool operator==(const MonthYear&) const = default;
+};
+
+class MonthYearFilter : public ModelSection<MonthYear> {
 public:
+    // The filter of `panel` above the grid named `grid`.
+    MonthYearFilter(QzPanel& panel, const QString& grid);
+
     // Its controls, the fields' tops at `top`, from `left`: the labels named "lbl<n>" from
     // `firstLabel` on, the month field with tab `firstTab` and the year field the next.
     static ControlTable controls(int left, int top, int firstLabel, int firstTab);
 
-    // Finds the fields of `panel` (its load); leaving one runs `left` (the panel reads its
-    // changed controls and shows its variables).
-    void find(QzPanel& panel, const std::function<void()>& left);
-    // Reads both fields; true when either value changed.
+    // Reads both fields; true when either value changed since the last reading.
     bool read();
-    // Shows both values with their pictures.
-    void show() const;
 
-    qint16 month() const { return month_; }
-    qint16 year() const { return year_; }
+    qint16 month() const { return values_.month; }
+    qint16 year() const { return values_.year; }
+
+protected:
+    void afterLoad() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QLineEdit* monthField_ = nullptr;
-    QLineEdit* yearField_ = nullptr;
-    qint16 month_ = 0;
-    qint16 year_ = 0;
+    // A field left: the panel reads its changed controls and shows its variables.
+    void leave();
+    static std::function<QString(MonthYear&)> leaving(MonthYearFilter* filter); // as an exit rule
+
+    MonthYear values_;
+    MonthYear read_; // as read last
+    QString gridName_;
+    QWidget* grid_ = nullptr;
 };
+
+// Panel 1 of the main window's status bar for a form of modes ("INS", "UPD", "DSP",
+// "DLT"): the caption of the mode as the form starts or changes mode, the mode word itself
+// as the form becomes the active window again.
+void showModeCaption(const QString& mode);
+void showModeWord(const QString& mode);
 
 // Makes `panel` the active window again when another window became active meanwhile (a
 // dialog of an import).

@@ -1,18 +1,15 @@
 #include "reference/panels/tlocalidad.h"
 
-#include "core/numbers.h"
 #include "core/texts.h"
+#include "reference/panels/entry_fields.h"
 #include "ui/lists/qzdcjet.h"
 #include "ui/runtime/common_controls.h"
 #include "ui/runtime/filter_field.h"
-#include "ui/runtime/form_routines.h"
 #include "ui/runtime/main_form.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QFocusEvent>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QTimer>
 
 using reference::LocalityEntry;
@@ -59,7 +56,17 @@ TLOCALIDAD::TLOCALIDAD()
                            .top = 360,
                            .width = 6330,
                            .height = 2460,
-                           .controls = controls()}) {
+                           .controls = controls()}),
+      fields_(
+          *this, [this]() -> reference::Locality& { return entry_ ? entry_->screen() : blank_; },
+          {::entry(&reference::Locality::code, kCode).length(5).picture("#0;-0"),
+           ::entry(&reference::Locality::province, kProvince),
+           // Names are upper case, as the field turns typed letters.
+           ::entry(&reference::Locality::name, kName).length(30).shownUpperCase(),
+           ::entry(&reference::Locality::postalCode, kPostal)
+               .length(10)
+               .onExitTelling([this](reference::Locality&) { return postalCodeLeft(); })},
+          ExitOptions{.guarded = true}) {
     onChoice(kProvince, [this] {
         if (entry_) entry_->setProvince(qint16(combo(kProvince).Value().toInt()));
     });
@@ -70,14 +77,8 @@ TLOCALIDAD::~TLOCALIDAD() = default;
 void TLOCALIDAD::afterLoad() {
     filter_field::upperCaseAsTyped(control<QLineEdit>(kName));
     onClick(QStringLiteral("Btn_enter"), [this] { confirm(); });
-    if (auto* name = control<QLineEdit>(kName))
-        QObject::connect(name, &QLineEdit::editingFinished, this, [this, name] {
-            if (entry_ && !isInitialising()) entry_->setName(name->text());
-        });
-    if (auto* postal = control<QLineEdit>(kPostal)) {
-        QObject::connect(postal, &QLineEdit::editingFinished, this, [this] { postalCodeLeft(); });
+    if (auto* postal = control<QLineEdit>(kPostal))
         QObject::connect(postal, &QLineEdit::textEdited, this, [this] { postalRefused_ = false; });
-    }
 }
 
 void TLOCALIDAD::startEvent() {
@@ -131,52 +132,37 @@ void TLOCALIDAD::fieldEntered() {
 }
 
 void TLOCALIDAD::showMode() {
-    if (MainForm* main = MainForm::instance())
-        main->setStatusText(1, QZ_AXFUN::ModeText(2, entry_ ? entry_->mode() : arg<0>()));
+    reference::showModeCaption(entry_ ? entry_->mode() : arg<0>());
 }
 
 void TLOCALIDAD::activateEvent() {
-    if (MainForm* main = MainForm::instance()) main->setStatusText(1, entry_ ? entry_->mode() : arg<0>());
-}
-
-void TLOCALIDAD::displayStep() {
-    if (!entry_) return;
-    const reference::Locality& s = entry_->screen();
-    if (auto* e = control<QLineEdit>(kCode))
-        e->setText(qz_stdfu_mod::FormatNumber(QzValue(qint64(entry_->code())), QStringLiteral("#0;-0")));
-    combo(kProvince).SetIdx(int(s.province));
-    if (auto* e = control<QLineEdit>(kName)) e->setText(withoutTrailingBlanks(s.name).toUpper());
-    if (auto* e = control<QLineEdit>(kPostal)) e->setText(withoutTrailingBlanks(s.postalCode));
+    reference::showModeWord(entry_ ? entry_->mode() : arg<0>());
 }
 
 void TLOCALIDAD::exitEvent() {
     if (MainForm* main = MainForm::instance()) main->clearStatusTexts();
 }
 
-void TLOCALIDAD::readScreen() {
-    if (!entry_) return;
-    if (auto* e = control<QLineEdit>(kName)) entry_->setName(e->text());
-    if (auto* e = control<QLineEdit>(kPostal)) entry_->setPostalCode(e->text());
+void TLOCALIDAD::ReadChangedControl() {
+    fields_.readFocused();
 }
 
-void TLOCALIDAD::postalCodeLeft() {
-    if (!entry_ || isInitialising() || closeFlag() || entry_->mode() == QLatin1String("DSP")) return;
-    guarded([this] {
-        readScreen();
-        postalRefused_ = !entry_->checkPostalCode();
-        if (!postalRefused_) return;
-        QWidget* postal = control(kPostal);
-        QTimer::singleShot(0, postal, [this, postal] {
-            if (!closeFlag()) QZ_AXFUN::SetFocusTo(this, postal);
-        });
-    });
+bool TLOCALIDAD::postalCodeLeft() {
+    if (!entry_ || entry_->mode() == QLatin1String("DSP") || closeFlag()) return true;
+    // Checked as typed since the last check only: a refusal is told once.
+    const QString typed = withoutTrailingBlanks(entry_->screen().postalCode);
+    if (typed == postalChecked_) return true;
+    postalChecked_ = typed;
+    postalRefused_ = !entry_->checkPostalCode();
+    return !postalRefused_;
 }
 
 void TLOCALIDAD::confirm() {
     if (!entry_ || entry_->mode() == QLatin1String("DSP")) return;
     // The postal code refused as its field was left is mended first (its message was told).
     if (postalRefused_) return;
-    readScreen();
+    ReadChangedControl();
+    if (postalRefused_) return;
     showMode();
     if (entry_->codeCheckPending()) {
         const LocalityEntry::Check c = entry_->checkCode();

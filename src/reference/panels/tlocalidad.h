@@ -11,6 +11,7 @@
 // Modal; mode and code come back as passed.
 
 #include "reference/locality_entry.h"
+#include "ui/runtime/model_section.h"
 #include "ui/runtime/panel.h"
 
 #include <QString>
@@ -27,19 +28,21 @@ public:
 protected:
     void afterLoad() override;
     void startEvent() override;
-    void displayStep() override;
+    void ReadChangedControl() override;
     void activateEvent() override; // the mode word itself ("INS", "UPD") in the status bar
     void exitEvent() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void confirm();        // Btn_enter (run under the handler guard)
-    void readScreen();     // the controls into the entry
-    void postalCodeLeft(); // the postal-code check at the field's exit
+    bool postalCodeLeft(); // the postal-code check at the field's exit
     void fieldEntered();   // the focus enters the province, the name or the postal code
     bool isEntryField(const QObject* w) const;
     void showMode();
 
     std::unique_ptr<reference::LocalityEntry> entry_;
+    reference::Locality blank_; // shown before the start
+    ModelSection<reference::Locality> fields_;
     bool postalRefused_ = false; // the postal code was refused when its field was left
+    QString postalChecked_;      // the postal code at its last check
 };

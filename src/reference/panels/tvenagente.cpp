@@ -1,19 +1,16 @@
 #include "reference/panels/tvenagente.h"
 
-#include "core/numbers.h"
-#include "core/texts.h"
 #include "reference/panels/entry_fields.h"
 #include "reference/panels/reference_rows.h"
 #include "reference/panels/wqz00j0.h"
 #include "ui/runtime/common_controls.h"
-#include "ui/runtime/field_exit.h"
-#include "ui/runtime/main_form.h"
 
 #include <QEvent>
 #include <QLineEdit>
 #include <QTimer>
 
 using reference::DueDateEntry;
+using reference::DueDateRow;
 
 namespace {
 
@@ -44,6 +41,8 @@ ControlTable controls() {
 
 } // namespace
 
+// The period text shown; the due date read as a date field reads it. The key, never typed
+// and locked as the form starts, is shown by the display step.
 TVENAGENTE::TVENAGENTE()
     : QzPanelOf(PanelSetup{.name = "TVENAGENTE",
                            .caption = "Vencimiento de Presentaciones",
@@ -53,17 +52,17 @@ TVENAGENTE::TVENAGENTE()
                            .top = 360,
                            .width = 5145,
                            .height = 2880,
-                           .controls = controls()}) {}
+                           .controls = controls()}),
+      fields_(*this, [this]() -> DueDateRow& { return entry_ ? entry_->screen() : blank_; },
+              {::entry(&DueDateRow::text, kText),
+               // A due date that does not read is told and keeps the focus.
+               ::entry(&DueDateRow::dueDate, kDueDate)
+                   .invalid(QStringLiteral("Fecha inválida"), QStringLiteral("VenAgente"))}) {}
 
 TVENAGENTE::~TVENAGENTE() = default;
 
 void TVENAGENTE::afterLoad() {
-    dueDate_ = control<QLineEdit>(kDueDate);
-    // A due date that does not read keeps the focus.
-    field_exit::onFieldExit(dueDate_, [this] {
-        if (entry_ && isOpen() && !dueDateLeft())
-            QTimer::singleShot(0, dueDate_, [field = dueDate_] { field->setFocus(Qt::OtherFocusReason); });
-    });
+    dueDate_ = control(kDueDate);
     onClick(QStringLiteral("Grabo"), [this] { confirm(); });
 }
 
@@ -81,21 +80,18 @@ void TVENAGENTE::startEvent() {
 }
 
 void TVENAGENTE::displayStep() {
-    if (!entry_) return;
-    const reference::DueDateRow& s = entry_->screen();
+    const DueDateRow& s = entry_ ? entry_->screen() : blank_;
     reference::showNumber(control<QLineEdit>(kYear), s.year, reference::kYearPicture);
     reference::showNumber(control<QLineEdit>(kMonth), s.month, reference::kMonthPicture);
     reference::showNumber(control<QLineEdit>(kDay), s.day, reference::kMonthPicture);
-    if (auto* text = control<QLineEdit>(kText)) text->setText(withoutTrailingBlanks(s.text));
-    if (dueDate_) dueDate_->setText(entry_->dueDateText());
 }
 
 void TVENAGENTE::showMode() {
-    if (MainForm* main = MainForm::instance()) main->setStatusText(1, QZ_AXFUN::ModeText(2, entry_->mode()));
+    reference::showModeCaption(entry_->mode());
 }
 
 void TVENAGENTE::activateEvent() {
-    if (MainForm* main = MainForm::instance(); main && entry_) main->setStatusText(1, entry_->mode());
+    if (entry_) reference::showModeWord(entry_->mode());
 }
 
 void TVENAGENTE::Form_KeyDown(int& key, Qt::KeyboardModifiers shift) {
@@ -111,13 +107,6 @@ bool TVENAGENTE::eventFilter(QObject* watched, QEvent* event) {
     return QzPanelOf::eventFilter(watched, event);
 }
 
-void TVENAGENTE::readBackField(QWidget* field) {
-    if (field == dueDate_ && entry_)
-        dueDateLeft();
-    else
-        QzPanelOf::readBackField(field);
-}
-
 void TVENAGENTE::dueDateEntered() {
     if (!entry_->keyCheckPending()) return;
     entry_->checkKey();
@@ -126,22 +115,16 @@ void TVENAGENTE::dueDateEntered() {
 }
 
 bool TVENAGENTE::dueDateLeft() {
-    if (!dueDate_) return true;
-    const QString typed = dueDate_->text();
-    if (typed == entry_->dueDateText()) return true;
-    if (!entry_->checkDueDate(typed)) return false;
-    dueDate_->setText(entry_->dueDateText());
-    return true;
+    const int field = 1; // the due date in the field table
+    return fields_.exitField(field);
 }
 
 void TVENAGENTE::confirm() {
     if (!entry_) return;
-    // The checks still pending, from the due day to the due date.
+    // The checks still pending, from the due day to the due date (refused: the focus goes
+    // back to it).
     if (entry_->keyCheckPending()) dueDateEntered();
-    if (!dueDateLeft()) {
-        if (dueDate_) dueDate_->setFocus(Qt::OtherFocusReason);
-        return;
-    }
+    if (!dueDateLeft()) return;
     afterWrite(entry_->confirm());
 }
 

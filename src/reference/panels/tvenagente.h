@@ -11,11 +11,10 @@
 // The rules are reference::DueDateEntry (due_date_entry.h); this is its window.
 
 #include "reference/due_date_entry.h"
+#include "ui/runtime/model_section.h"
 #include "ui/runtime/panel.h"
 
 #include <memory>
-
-class QLineEdit;
 
 class TVENAGENTE : public QzPanelOf<TVENAGENTE, qint16, qint16, qint16> {
 public:
@@ -34,13 +33,11 @@ protected:
     void displayStep() override;
     void activateEvent() override; // the mode word itself ("UPD", "INS") in the status bar
     void Form_KeyDown(int& key, Qt::KeyboardModifiers shift) override;
-    // The calendar's day is read as the due date's exit reads it (the date reader).
-    void readBackField(QWidget* field) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void dueDateEntered();  // the focus enters the due date: the due-day check
-    bool dueDateLeft();     // VA0C0J04 when the typed text changed
+    bool dueDateLeft();     // VA0C0J04: the due date read back (refused: told, focus back)
     void confirm();         // Grabo, command 7 (PR0C19)
     void deleteRow();       // command 6
     void move(int command); // commands 0-3
@@ -49,5 +46,9 @@ private:
     void showMode();
 
     std::unique_ptr<reference::DueDateEntry> entry_;
-    QLineEdit* dueDate_ = nullptr;
+    reference::DueDateRow blank_; // shown before the start
+    // The text is shown only; the due date is read back as a date (the calendar's day too,
+    // as an entry pop-up's result).
+    ModelSection<reference::DueDateRow> fields_;
+    QWidget* dueDate_ = nullptr;
 };

@@ -7,8 +7,6 @@
 #include "ui/runtime/common_controls.h"
 #include "ui/runtime/window_host.h"
 
-#include <QEvent>
-
 using reference::HolidayRow;
 
 namespace {
@@ -67,31 +65,11 @@ WFERIADOS::WFERIADOS()
                                    .menu = "Actualizar",
                                    .onEmptyList = true,
                                    .run = [this](HolidayRow&) { return importHolidays(); }}},
-                  }) {}
-
-void WFERIADOS::afterLoad() {
-    filter_.find(*this, [this] {
-        ReadChangedControl();
-        showVariables();
-    });
-    onClick(QStringLiteral("Btn_refresh"), [this] {
-        askRefresh();
-        Refresh();
-    });
-}
+                  }),
+      filter_(*this, kGrid) {}
 
 void WFERIADOS::ReadChangedControl() {
     if (filter_.read()) setFilterChanged();
-}
-
-void WFERIADOS::displayStep() {
-    filter_.show();
-}
-
-bool WFERIADOS::eventFilter(QObject* watched, QEvent* event) {
-    // The grid getting the focus runs the refresh routine (a changed filter reloads then).
-    if (event->type() == QEvent::FocusIn && watched == grid() && isOpen()) Refresh();
-    return ListPanelOf::eventFilter(watched, event);
 }
 
 bool WFERIADOS::importHolidays() {

@@ -18,10 +18,7 @@ public:
     WorkGrid* grid() const { return list().grid(); }
 
 protected:
-    void afterLoad() override;
     void ReadChangedControl() override;
-    void displayStep() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool importHolidays(); // Btnactualizar, "Actualizar"

@@ -2,16 +2,13 @@
 
 #include "core/dates.h"
 #include "core/texts.h"
-#include "reference/panels/entry_fields.h"
 #include "reference/panels/reference_rows.h"
 #include "ui/lists/work_grid.h"
 #include "ui/runtime/common_controls.h"
-#include "ui/runtime/field_exit.h"
 
 #include <QEvent>
-#include <QLineEdit>
-#include <QTimer>
 
+using reference::DueDateFilters;
 using reference::DueDateRow;
 
 namespace {
@@ -71,7 +68,37 @@ WQZ00J0::WQZ00J0()
                       },
                   .passes = [this](const DueDateRow& r) { return reference::pickerListed(r, filters_); }},
               .paged = true,
-          }) {
+          }),
+      // Each filter read when its field is left, and all of them at the refresh routine.
+      fields_(*this, [this]() -> DueDateFilters& { return filters_; },
+              {::entry(&DueDateFilters::year, kYear)
+                   .length(4)
+                   .picture(reference::kYearPicture)
+                   .onExit(noteChange()),
+               ::entry(&DueDateFilters::month, kMonth)
+                   .length(2)
+                   .picture(reference::kMonthPicture)
+                   .onExit(noteChange()),
+               ::entry(&DueDateFilters::day, kDay)
+                   .length(2)
+                   .picture(reference::kMonthPicture)
+                   .onExit(noteChange()),
+               ::entry(&DueDateFilters::description, kText)
+                   .readsText([this](DueDateFilters& f, const QString& typed, bool) {
+                       f.description = withoutTrailingBlanks(typed.left(20));
+                       noteChanges();
+                       return TextReading{.shown = f.description};
+                   }),
+               // A date that does not read is told and sets no bound; its text keeps the focus.
+               ::entry(&DueDateFilters::dueDate, kDate)
+                   .readsText([this](DueDateFilters& f, const QString& typed, bool) {
+                       // The reading tells a date that does not read.
+                       const bool read = reference::readPickerDateFilter(typed, f.dueDate);
+                       noteChanges();
+                       return TextReading{.shown =
+                                              read ? qzdtfun_mod::FormatDate(f.dueDate, kDatePicture) : typed,
+                                          .refused = !read};
+                   })}) {
     // The current row's key handed back, then the panel closes; with no row, 0, 0, 0.
     list().pickWith(
         [this](const DueDateRow& r) {
@@ -83,21 +110,6 @@ WQZ00J0::WQZ00J0()
 }
 
 void WQZ00J0::afterLoad() {
-    year_ = control<QLineEdit>(kYear);
-    month_ = control<QLineEdit>(kMonth);
-    day_ = control<QLineEdit>(kDay);
-    date_ = control<QLineEdit>(kDate);
-    // A date filter that does not read keeps the focus.
-    field_exit::onFieldExit(date_, [this] {
-        if (isOpen() && !readDateFilter())
-            QTimer::singleShot(0, date_, [field = date_] { field->setFocus(Qt::OtherFocusReason); });
-    });
-    text_ = control<QLineEdit>(kText);
-    for (QLineEdit* f : {year_, month_, day_, text_})
-        QObject::connect(f, &QLineEdit::editingFinished, this, [this] {
-            ReadChangedControl();
-            showVariables();
-        });
     onClick(QStringLiteral("Btn_enter"), [this] {
         ReadChangedControl();
         Refresh();
@@ -115,39 +127,21 @@ void WQZ00J0::startEvent() {
     arg<0>() = arg<1>() = arg<2>() = 0;
 }
 
-bool WQZ00J0::readDateFilter() {
-    if (!date_) return true;
-    const QString shown = qzdtfun_mod::FormatDate(filters_.dueDate, kDatePicture);
-    if (date_->text() == shown) return true;
-    QzDate read;
-    const bool ok = reference::readPickerDateFilter(date_->text(), read);
-    if (!(read == filters_.dueDate)) setFilterChanged();
-    filters_.dueDate = read;
-    if (ok) date_->setText(qzdtfun_mod::FormatDate(read, kDatePicture));
-    return ok;
+void WQZ00J0::noteChanges() {
+    if (!(filters_ == seen_)) setFilterChanged();
+    seen_ = filters_;
+}
+
+std::function<QString(DueDateFilters&)> WQZ00J0::noteChange() {
+    return [this](DueDateFilters&) {
+        noteChanges();
+        return QString();
+    };
 }
 
 void WQZ00J0::ReadChangedControl() {
-    bool changed = reference::readNumber(year_, 4, reference::kYearPicture, filters_.year);
-    changed = reference::readNumber(month_, 2, reference::kMonthPicture, filters_.month) || changed;
-    changed = reference::readNumber(day_, 2, reference::kMonthPicture, filters_.day) || changed;
-    if (text_) {
-        const QString text = withoutTrailingBlanks(text_->text().left(20));
-        if (text != filters_.description) {
-            filters_.description = text;
-            changed = true;
-        }
-        text_->setText(text);
-    }
-    if (changed) setFilterChanged();
-    if (!readDateFilter() && date_) date_->setFocus(Qt::OtherFocusReason);
-}
-
-void WQZ00J0::displayStep() {
-    reference::showNumber(year_, filters_.year, reference::kYearPicture);
-    reference::showNumber(month_, filters_.month, reference::kMonthPicture);
-    reference::showNumber(day_, filters_.day, reference::kMonthPicture);
-    if (text_) text_->setText(filters_.description);
+    fields_.readAll();
+    noteChanges();
 }
 
 void WQZ00J0::Form_KeyDown(int& key, Qt::KeyboardModifiers shift) {

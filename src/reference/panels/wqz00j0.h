@@ -10,8 +10,7 @@
 
 #include "reference/reference_lists.h"
 #include "ui/runtime/list_section.h"
-
-class QLineEdit;
+#include "ui/runtime/model_section.h"
 
 class WQZ00J0 : public ListPanelOf<WQZ00J0, reference::DueDateRow, qint16, qint16, qint16> {
 public:
@@ -24,17 +23,15 @@ protected:
     void afterLoad() override;
     void startEvent() override;
     void ReadChangedControl() override;
-    void displayStep() override;
     void Form_KeyDown(int& key, Qt::KeyboardModifiers shift) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    bool readDateFilter(); // false after "Fecha inválida"
+    // A filter read with another value than before: the list reloads at the next refresh.
+    void noteChanges();
+    std::function<QString(reference::DueDateFilters&)> noteChange(); // the same, as an exit rule
 
     reference::DueDateFilters filters_;
-    QLineEdit* year_ = nullptr;
-    QLineEdit* month_ = nullptr;
-    QLineEdit* day_ = nullptr;
-    QLineEdit* date_ = nullptr;
-    QLineEdit* text_ = nullptr;
+    reference::DueDateFilters seen_; // the filters as read last
+    ModelSection<reference::DueDateFilters> fields_;
 };

@@ -9,8 +9,6 @@
 #include "ui/runtime/main_form.h"
 #include "ui/runtime/window_host.h"
 
-#include <QEvent>
-
 using reference::AgentRow;
 using reference::DueDateRow;
 
@@ -85,7 +83,8 @@ WVENCIMIENTOS::WVENCIMIENTOS()
                            .top = 360,
                            .width = 7020,
                            .height = 6870,
-                           .controls = controls()}) {
+                           .controls = controls()}),
+      filter_(*this, kDueDatesGrid) {
     agents_ = std::make_unique<AgentList>(
         *this, ListSetup<AgentRow>{.grid = kAgentsGrid,
                                    .columns = reference::agentColumns(),
@@ -135,14 +134,6 @@ WorkGrid* WVENCIMIENTOS::dueDatesGrid() const {
 }
 
 void WVENCIMIENTOS::afterLoad() {
-    filter_.find(*this, [this] {
-        ReadChangedControl();
-        showVariables();
-    });
-    onClick(QStringLiteral("Btn_refresh"), [this] {
-        askRefresh();
-        Refresh();
-    });
     QObject::connect(agentsGrid(), &WorkGrid::currentCellChanged, this,
                      [this](qint64 previousBookmark, int) { agentRowChanged(previousBookmark); });
 }
@@ -166,20 +157,9 @@ void WVENCIMIENTOS::ReadChangedControl() {
     }
 }
 
-void WVENCIMIENTOS::displayStep() {
-    filter_.show();
-}
-
 void WVENCIMIENTOS::Form_KeyDown(int& key, Qt::KeyboardModifiers shift) {
     if (key == Qt::Key_F1) return; // no help on this panel
     QzPanelOf::Form_KeyDown(key, shift);
-}
-
-bool WVENCIMIENTOS::eventFilter(QObject* watched, QEvent* event) {
-    // The due-date grid getting the focus runs the refresh routine: a changed filter
-    // reloads it then.
-    if (event->type() == QEvent::FocusIn && watched == dueDatesGrid() && isOpen()) Refresh();
-    return QzPanelOf::eventFilter(watched, event);
 }
 
 bool WVENCIMIENTOS::modifyDueDate(DueDateRow& row) {

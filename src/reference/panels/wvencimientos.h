@@ -26,9 +26,7 @@ public:
 protected:
     void afterLoad() override;
     void ReadChangedControl() override;
-    void displayStep() override;
     void Form_KeyDown(int& key, Qt::KeyboardModifiers shift) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     class AgentList;

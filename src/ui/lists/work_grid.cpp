@@ -1,8 +1,11 @@
 #include "ui/lists/work_grid.h"
 
+#include "drawing/layout_key.h"
+
 #include "ui/lists/grid_routines.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QHeaderView>
 #include <QPainter>
 #include <QKeyEvent>
@@ -11,6 +14,7 @@
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <algorithm>
 #include <cmath>
 
 // Editors of the cells the user may change: number columns take only digits, ".", ","
@@ -53,19 +57,20 @@ public:
                                : opt.showDecorationSelected ? opt.rect
                                                             : style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget);
         const QRect room = textRect.adjusted(margin, 0, -margin, 0);
-        if (!oneLine || QFontMetrics(opt.font).horizontalAdvance(opt.text) > room.width()) {
+        if (!oneLine || !fits(opt.font, opt.text, room.width())) {
             style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
             return;
         }
-        // The background and selection without the text, the text, then the focus frame over
-        // it, in the style's order.
+        // The background and selection without the text (a cell neither selected nor
+        // coloured has none), the text, then the focus frame over it, in the style's order.
         const QString text = opt.text;
         const bool focused = opt.state & QStyle::State_HasFocus;
-        opt.text.clear();
-        opt.state &= ~QStyle::State_HasFocus;
-        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
         const bool enabled = opt.state & QStyle::State_Enabled;
         const bool selected = opt.state & QStyle::State_Selected;
+        opt.text.clear();
+        opt.state &= ~QStyle::State_HasFocus;
+        if (selected || opt.backgroundBrush.style() != Qt::NoBrush)
+            style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
         const QPalette::ColorGroup group = !enabled                           ? QPalette::Disabled
                                            : (opt.state & QStyle::State_Active) ? QPalette::Normal
                                                                                 : QPalette::Inactive;
@@ -88,10 +93,62 @@ public:
     }
 
 private:
+    // Whether a text fits in `room` pixels. A number or a date (digits, signs and
+    // separators) fits without being laid out when its length times the widest of those
+    // characters does: most cells of a list are numbers.
+    bool fits(const QFont& font, const QString& text, int room) const {
+        static constexpr QStringView kNumberChars = u"0123456789.,-+/: ";
+        if (!(font == numberFont_)) {
+            numberFont_ = font;
+            const QFontMetricsF metrics(font);
+            numberAdvance_ = 0;
+            for (QChar c : kNumberChars)
+                numberAdvance_ = std::max(numberAdvance_, metrics.horizontalAdvance(c));
+        }
+        if (text.size() * numberAdvance_ + 1 <= room &&
+            std::all_of(text.begin(), text.end(), [](QChar c) { return kNumberChars.contains(c); }))
+            return true;
+        return QFontMetrics(font).horizontalAdvance(text) <= room;
+    }
+
     WorkGrid* grid_;
+    mutable QFont numberFont_;
+    mutable qreal numberAdvance_ = -1;
+};
+
+// The grid's header. A section's size depends only on its caption, the header's font and
+// style and whether sort indicators show; the view asks for it several times while a panel
+// opens (each costs laying out the caption), so the sizes are kept for the program's life.
+class WorkHeader : public QHeaderView {
+public:
+    explicit WorkHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {
+        // As the table view's own header.
+        setSectionsClickable(true);
+        setHighlightSections(true);
+    }
+
+protected:
+    QSize sectionSizeFromContents(int logicalIndex) const override {
+        if (!model()) return QHeaderView::sectionSizeFromContents(logicalIndex);
+        ensurePolished();
+        const QString caption = model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString();
+        TextLayoutKey key;
+        key.text = caption;
+        key.font = font();
+        key.style = style();
+        key.dpi = logicalDpiY();
+        key.flags = isSortIndicatorShown();
+        static QHash<TextLayoutKey, QSize> sizes;
+        const auto found = sizes.constFind(key);
+        if (found != sizes.constEnd()) return *found;
+        const QSize size = QHeaderView::sectionSizeFromContents(logicalIndex);
+        sizes.insert(key, size);
+        return size;
+    }
 };
 
 WorkGrid::WorkGrid(QWidget* parent) : QTableView(parent) {
+    setHorizontalHeader(new WorkHeader(this));
     setItemDelegate(new WorkCellDelegate(this));
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setSelectionMode(QAbstractItemView::SingleSelection);

@@ -91,7 +91,8 @@ void WorkList::load(int mode, qint64 requestedLine) {
             empty_ = true;
         }
     }
-    // A list that loads the rest loads its first stretch at once: most lists end there.
+    // A list that loads the rest loads its first page (and stretch) at once; the rest
+    // follows from the event loop.
     if (mode == 1 && loadsTheRest_) requestedLine = std::max(requestedLine, kStretch);
     if (!endOfBase_) {
         const qint64 firstLine = lastLine_;

@@ -47,11 +47,11 @@ class WorkList : public QObject {
 public:
     static constexpr int kPageSize = 100;
     static constexpr qint64 kEverything = std::numeric_limits<qint64>::max() / 4;
-    // The rows a list that loads the rest loads at once (a few milliseconds), and then at
-    // a time (some tens of milliseconds): the user's keys and clicks are handled between
-    // stretches.
-    static constexpr qint64 kStretch = 20 * kPageSize;
-    static constexpr qint64 kLaterStretch = 5 * kStretch;
+    // The rows beyond its first page that a list that loads the rest loads at once (none:
+    // the first page is shown as soon as it is read), and the rows it then loads at a time
+    // (some tens of milliseconds): the user's keys and clicks are handled between stretches.
+    static constexpr qint64 kStretch = 0;
+    static constexpr qint64 kLaterStretch = 100 * kPageSize;
 
     explicit WorkList(QList<WorkColumn> columns, QObject* parent = nullptr);
     ~WorkList() override;

@@ -84,37 +84,49 @@ int WorkModel::cellStyle(int viewRow, int column) const {
     return b->styles[size_t(viewRow - b->first)][size_t(column)];
 }
 
-QVariant WorkModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= shown_ || index.column() >= list_->columns().size()) return {};
-    const WorkColumn& column = list_->columns()[index.column()];
+bool WorkModel::cellAt(const QModelIndex& index, Cell& cell) const {
+    if (!index.isValid() || index.row() >= shown_ || index.column() >= list_->columns().size()) return false;
+    cell.viewRow = index.row();
+    cell.column = index.column();
+    return true;
+}
+
+// The cell's row, read when a role first needs its values.
+const WorkTableRow* WorkModel::Cell::values(const WorkModel& model) const {
+    if (!valuesRead) {
+        valuesRead = true;
+        const Block* b = model.blockFor(viewRow);
+        read = b ? &b->rows[size_t(viewRow - b->first)] : nullptr;
+    }
+    return read;
+}
+
+QVariant WorkModel::cellData(const Cell& cell, int role) const {
+    const WorkColumn& column = list_->columns()[cell.column];
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole: {
-        if (column.check) return {};
-        const Block* b = blockFor(index.row());
-        if (!b) return {};
-        return work::displayText(column,
-                                 b->rows[size_t(index.row() - b->first)].values[size_t(index.column())]);
+        const WorkTableRow* r = column.check ? nullptr : cell.values(*this);
+        if (!r) return {};
+        return work::displayText(column, r->values[size_t(cell.column)]);
     }
     case Qt::CheckStateRole: {
-        if (!column.check) return {};
-        const Block* b = blockFor(index.row());
-        if (!b) return {};
-        const qint64 v = work::toInt(b->rows[size_t(index.row() - b->first)].values[size_t(index.column())]);
-        return v == 1 ? Qt::Checked : Qt::Unchecked;
+        const WorkTableRow* r = column.check ? cell.values(*this) : nullptr;
+        if (!r) return {};
+        return work::toInt(r->values[size_t(cell.column)]) == 1 ? Qt::Checked : Qt::Unchecked;
     }
     case Qt::ForegroundRole:
     case Qt::BackgroundRole:
     case Qt::DecorationRole: {
-        const int s = cellStyle(index.row(), index.column());
-        if (s < 0) return {};
-        const GridStyleSet& set = styles_.at(s);
+        if (cell.style == -2) cell.style = cellStyle(cell.viewRow, cell.column);
+        if (cell.style < 0) return {};
+        const GridStyleSet& set = styles_.at(cell.style);
         if (role == Qt::DecorationRole) return set.picture.isNull() ? QVariant() : QVariant(set.picture);
         const QColor& c = role == Qt::ForegroundRole ? set.fore : set.back;
         return c.isValid() ? QVariant(c) : QVariant();
     }
     case Qt::FontRole: {
-        const int s = styles_.indexOf(columnStyles_.value(index.column()));
+        const int s = styles_.indexOf(columnStyles_.value(cell.column));
         return s < styles_.count() && styles_.at(s).font ? QVariant(*styles_.at(s).font) : QVariant();
     }
     case Qt::TextAlignmentRole:
@@ -125,6 +137,18 @@ QVariant WorkModel::data(const QModelIndex& index, int role) const {
     default:
         return {};
     }
+}
+
+QVariant WorkModel::data(const QModelIndex& index, int role) const {
+    Cell cell;
+    return cellAt(index, cell) ? cellData(cell, role) : QVariant();
+}
+
+void WorkModel::multiData(const QModelIndex& index, QModelRoleDataSpan roleDataSpan) const {
+    Cell cell;
+    const bool valid = cellAt(index, cell);
+    for (QModelRoleData& data : roleDataSpan)
+        data.setData(valid ? cellData(cell, data.role()) : QVariant());
 }
 
 WorkValue WorkModel::fromEdit(int column, const QVariant& value, const WorkValue& old) const {

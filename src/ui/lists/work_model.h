@@ -42,6 +42,8 @@ public:
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    // Every role a view asks of a cell, from one look-up of its row.
+    void multiData(const QModelIndex& index, QModelRoleDataSpan roleDataSpan) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
@@ -87,6 +89,17 @@ private:
     };
     static constexpr int kBlockRows = 40;
     const Block* blockFor(qint64 line) const;
+    // A cell's value for one role, its row and style looked up once for all the roles.
+    struct Cell {
+        int viewRow = -1;
+        int column = -1;
+        mutable const WorkTableRow* read = nullptr;
+        mutable bool valuesRead = false;
+        mutable int style = -2; // -2: not looked up yet
+        const WorkTableRow* values(const WorkModel& model) const;
+    };
+    bool cellAt(const QModelIndex& index, Cell& cell) const;
+    QVariant cellData(const Cell& cell, int role) const;
     void rebind();
     void appendLoaded();
     void forget(qint64 line);

@@ -38,6 +38,10 @@ void BindingSection::display() {
 void BindingSection::showField(int i) {
     const BoundField& f = fields_[size_t(i)];
     QWidget* w = widgets_[size_t(i)];
+    if (f.readText) { // the text of its last reading
+        field_binding::showText(w, shown_[size_t(i)]);
+        return;
+    }
     field_binding::showValue(f, w, comboOf(f.control));
     if (qobject_cast<QLineEdit*>(w)) shown_[size_t(i)] = field_binding::shownText(f);
 }
@@ -64,12 +68,14 @@ QWidget* BindingSection::fieldControl(const QString& name) const {
 }
 
 ExitVerdict BindingSection::verdictOf(int i) {
-    if (!readField(i)) return ExitVerdict::refused(); // told already
+    if (!readField(i, true)) return ExitVerdict::refused(); // told already
     const BoundField& f = fields_[size_t(i)];
     QString refusal = field_binding::rangeRefusal(f);
     if (refusal.isEmpty() && f.exitRule) refusal = f.exitRule();
+    const bool toldRefusal = refusal.isEmpty() && f.toldRule && !f.toldRule();
     // The exit rule may have changed other members.
     showVariables();
+    if (toldRefusal) return ExitVerdict::refused();
     return refusal.isEmpty() ? ExitVerdict::accepted() : ExitVerdict::refused(refusal);
 }
 
@@ -90,8 +96,15 @@ bool BindingSection::readBack(QWidget* field) {
     return true;
 }
 
-bool BindingSection::readField(int i) {
+bool BindingSection::readField(int i, bool leaving) {
     const BoundField& f = fields_[size_t(i)];
+    if (f.readText) {
+        const TextReading read = f.readText(field_binding::controlText(widgets_[size_t(i)]), leaving);
+        shown_[size_t(i)] = read.shown;
+        showField(i);
+        if (!read.message.isEmpty()) Msg::box(read.message, read.style, read.title);
+        return !read.refused;
+    }
     const std::optional<WorkValue> value =
         field_binding::readValue(f, widgets_[size_t(i)], comboOf(f.control));
     if (!value) {

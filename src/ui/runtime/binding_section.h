@@ -5,6 +5,7 @@
 // field's entry conversion (a date that does not read is told with the field's message and
 // the value kept), shows it again, and runs its range and its exit rule: a refusal is told
 // and the focus goes back. An entry pop-up's result is read the same way, without the rules.
+// A field whose model reads its text (FormField::readsText) is read by that rule instead.
 //
 // The record form (record_section.h) adds the save and the leave question to it; a panel
 // over a model binds its fields with a ModelSection (model_section.h).
@@ -33,8 +34,9 @@ protected:
     ExitVerdict fieldLeft(QWidget* field) override;
 
     // The control of field `index` into its value with the field's entry conversion, shown
-    // again; false when a date does not read (told, the focus goes back).
-    bool readField(int index);
+    // again; false when a date does not read (told, the focus goes back). `leaving`: read
+    // at the field's exit (for a field whose model reads its text).
+    bool readField(int index, bool leaving = false);
     int fieldIndex(const QWidget* control) const;
     // The field holding the focus, or -1.
     int focusedField() const;

@@ -1,6 +1,7 @@
 #include "ui/runtime/controls.h"
 
 #include "drawing/font_lookup.h"
+#include "drawing/layout_key.h"
 #include "ui/lists/work_grid.h"
 #include "ui/runtime/app_state.h"
 
@@ -10,6 +11,7 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -183,11 +185,40 @@ QFont narrowedUntil(QFont font, const std::function<bool(const QFont&)>& fits) {
     return font;
 }
 
+// `font`, or the font narrowedUntil makes of it, for the control's text. Every panel
+// builds the same controls at each opening, so the answer is kept, by all that textFits
+// reads of the control: its kind, text, size, font, style and the screen's resolution.
+QFont fittedFont(const QWidget* w, const QFont& font) {
+    TextLayoutKey key;
+    key.font = font;
+    key.style = w->style();
+    key.dpi = w->logicalDpiY();
+    key.room = QSize(w->width(), 0);
+    key.kind = w->metaObject()->className();
+    if (const auto* label = qobject_cast<const QLabel*>(w)) {
+        key.text = label->text();
+        key.room = label->contentsRect().size();
+        key.flags = qint64(label->alignment()) | qint64(label->textFormat()) << 16 | qint64(label->wordWrap()) << 20;
+    } else if (const auto* box = qobject_cast<const QAbstractButton*>(w)) {
+        key.text = box->text();
+        key.flags = box->icon().isNull() ? 0 : 1;
+    } else if (const auto* frame = qobject_cast<const QGroupBox*>(w)) {
+        key.text = frame->title();
+    }
+    static QHash<TextLayoutKey, QFont> fitted;
+    if (const auto found = fitted.constFind(key); found != fitted.constEnd()) return *found;
+    const auto fits = [w](const QFont& f) { return textFits(w, f); };
+    const QFont result = fits(font) ? font : narrowedUntil(font, fits);
+    fitted.insert(key, result);
+    return result;
+}
+
 // Whatever face stands in for the one the design names, a text keeps to its place: its font
 // is made smaller until the text fits.
 void shrinkToFit(QWidget* w) {
-    if (w->font().pointSizeF() <= 0 || textFits(w, w->font())) return;
-    w->setFont(narrowedUntil(w->font(), [w](const QFont& f) { return textFits(w, f); }));
+    if (w->font().pointSizeF() <= 0) return;
+    const QFont font = fittedFont(w, w->font());
+    if (font != w->font()) w->setFont(font);
 }
 
 // The caption of a missing picture: small, as every button of a column of pictures, and
@@ -196,7 +227,7 @@ void fitCaption(QPushButton* button) {
     QFont f = button->font();
     f.setPointSizeF(std::min(f.pointSizeF(), 7.0));
     f.setStretch(QFont::AnyStretch);
-    button->setFont(narrowedUntil(f, [button](const QFont& font) { return textFits(button, font); }));
+    button->setFont(fittedFont(button, f));
 }
 
 // The picture in a file, decoded once while the file stays as it was: panels show the same

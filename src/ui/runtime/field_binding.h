@@ -18,6 +18,8 @@
 //   read through it, a date read by its picture (a date that does not read is no value),
 //   texts cut to their length and upper-cased when asked, combo boxes by key, check boxes
 //   ticked 1 and unticked 0 (a greyed box keeps the value).
+// A field whose text its model reads itself (readsText) takes neither: the model's rule
+// reads the text and answers what the field shows and what is told.
 // The small helpers below serve panels that show values by hand (a view, a question).
 
 #include "core/money.h"
@@ -35,6 +37,15 @@ class QComboBox;
 class QWidget;
 class QZDCJET;
 
+// What a field's own reading of its text decided (FormField::readsText).
+struct TextReading {
+    QString shown{};      // the field's text from now on
+    QString message{};    // told in a box as the field is read ("" for none)
+    QString title{};      // the box's title ("" for the application's)
+    int style = 0;        // the box's Msg style
+    bool refused = false; // the focus goes back to the field; its range and exit rule do not run
+};
+
 // One field of a form: the member it holds and its control, with its rules.
 template <class Record> struct FormField {
     RowColumn<Record> value; // the member, its kind, length, decimals, picture and column
@@ -50,6 +61,8 @@ template <class Record> struct FormField {
     QString rangeMessage;
     std::function<QString(const Record&)> saveCheck;
     std::function<QString(Record&)> exitRule;
+    std::function<TextReading(Record&, const QString&, bool)> textRule;
+    std::function<bool(Record&)> toldRule;
 
     // The record's table column it is read from and written to (none: a variable only).
     FormField& column(const QString& field) {
@@ -88,6 +101,18 @@ template <class Record> struct FormField {
     // At the field's exit, after the conversion: may change other members; a refusal message
     // or an empty text.
     FormField& onExit(std::function<QString(Record&)> rule) { return exitRule = std::move(rule), *this; }
+    // At the field's exit, after the conversion and the exit rule: a rule that tells its own
+    // refusal (a model that says why through the message service); false refuses, and the
+    // focus goes back with nothing more told.
+    FormField& onExitTelling(std::function<bool(Record&)> rule) { return toldRule = std::move(rule), *this; }
+    // The model reads the field's text itself, in place of the entry conversion: `rule`
+    // gets the text as typed, with `leaving` true at the field's exit and false for a
+    // pop-up's result or a read in place, and answers what the field shows from now on and
+    // what to tell. The field shows what its last reading answered (empty until the first
+    // one), not its member; the member serves the range and the save's checks.
+    FormField& readsText(std::function<TextReading(Record&, const QString& text, bool leaving)> rule) {
+        return textRule = std::move(rule), *this;
+    }
 };
 
 // The field of member `member` shown in control `control`.
@@ -118,6 +143,8 @@ struct BoundField {
     std::function<WorkValue()> get;
     std::function<void(const WorkValue&)> set;
     std::function<QString()> saveCheck, exitRule;
+    std::function<TextReading(const QString&, bool)> readText; // FormField::readsText
+    std::function<bool()> toldRule;                            // FormField::onExitTelling
 };
 
 // Field `f` bound to the record that `record` gives at the time of each use.
@@ -142,6 +169,11 @@ template <class Record> BoundField bindField(const FormField<Record>& f, std::fu
     b.set = [record, set = f.value.set](const WorkValue& v) { set(record(), v); };
     if (f.saveCheck) b.saveCheck = [record, check = f.saveCheck] { return check(record()); };
     if (f.exitRule) b.exitRule = [record, rule = f.exitRule] { return rule(record()); };
+    if (f.toldRule) b.toldRule = [record, rule = f.toldRule] { return rule(record()); };
+    if (f.textRule)
+        b.readText = [record, rule = f.textRule](const QString& text, bool leaving) {
+            return rule(record(), text, leaving);
+        };
     return b;
 }
 

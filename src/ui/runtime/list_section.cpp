@@ -50,7 +50,7 @@ public:
             return false;
         }
         const QVariantList key = from_ ? from_() : QVariantList();
-        const bool first = key.isEmpty() ? cursor_->moveFirst() : cursor_->seek(QStringLiteral(">="), key);
+        const bool first = key.isEmpty() ? cursor_->moveFirst() : cursor_->seekToWalk(key);
         if (!first) tellReadFailure(cursor_->error());
         return first;
     }

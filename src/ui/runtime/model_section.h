@@ -27,6 +27,19 @@ public:
     void readFocused() {
         if (const int i = focusedField(); i >= 0) readField(i);
     }
+    // Reads every field into its value, without the exit rules (a list reads its filters at
+    // its refresh); a field that does not read is told and takes the focus back.
+    void readAll() {
+        Quiet quiet(*this);
+        for (int i = 0; i < int(widgets_.size()); ++i)
+            if (!readField(i)) apply(ExitVerdict::refused(), widgets_[size_t(i)]);
+    }
+    // Runs the exit of the field holding the focus, rules and all (a save that reads the
+    // field being left as leaving it would); false when refused (told, the focus goes back).
+    bool leaveFocused() {
+        const int i = focusedField();
+        return i < 0 || exitField(i);
+    }
     // Runs `body` with no focus change counting as a field's exit (a save and its messages).
     void quietly(const std::function<void()>& body) {
         Quiet quiet(*this);

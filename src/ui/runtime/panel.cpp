@@ -99,6 +99,10 @@ void PanelSection::reloadNow(bool keepPlace) {
     panel_.Refresh();
 }
 
+void PanelSection::refresh() {
+    panel_.Refresh();
+}
+
 void PanelSection::showVariables() {
     panel_.showVariables();
 }
@@ -246,11 +250,15 @@ void QzPanel::Form_Load() {
         }
     }
     MainForm* main = MainForm::instance();
+    const QString title = windowTitle();
     if (main) {
-        sub_ = new QMdiSubWindow;
+        // Made inside the work area at once: a window made apart and moved in is
+        // re-parented twice, each time with every control of the panel. The caption comes
+        // once the window is in place: the title bar fits it to its width at every step.
+        setWindowTitle(QString());
+        sub_ = new QMdiSubWindow(main->mdiArea()->viewport());
         sub_->setAttribute(Qt::WA_DeleteOnClose, false);
         sub_->setWidget(this);
-        sub_->setWindowTitle(setup_.caption);
         main->mdiArea()->addSubWindow(sub_);
     }
     resize(QZ_AXFUN::toPixels(setup_.width), QZ_AXFUN::toPixels(setup_.height));
@@ -269,6 +277,10 @@ void QzPanel::Form_Load() {
     }
     if (setup_.plainTitleBar && sub_)
         sub_->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    if (sub_) {
+        setWindowTitle(title);
+        sub_->setWindowTitle(setup_.caption);
+    }
     loaded_ = true;
     registry().append(this);
     // Combo boxes bound to a list: their bindings exist from the load on (filled when the

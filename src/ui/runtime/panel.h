@@ -156,6 +156,8 @@ protected:
     void setWaiting(bool waiting);
     // Asks a reload (keeping the current line when `keepPlace`) and runs the refresh routine.
     void reloadNow(bool keepPlace);
+    // Runs the refresh routine: it reloads when a reload was asked or a filter changed.
+    void refresh();
     void showVariables();
     // The panel's Enter (Qz_Enter_exec), as a confirmed grid row runs it.
     void confirm();
