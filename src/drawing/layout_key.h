@@ -20,6 +20,6 @@ struct TextLayoutKey {
 };
 
 inline size_t qHash(const TextLayoutKey& k, size_t seed = 0) {
-    return qHashMulti(seed, k.text, k.font, quintptr(k.style), k.dpi, k.room.width(), k.room.height(), k.flags,
-                      quintptr(k.kind));
+    return qHashMulti(seed, k.text, k.font, quintptr(k.style), k.dpi, k.room.width(), k.room.height(),
+                      k.flags, quintptr(k.kind));
 }

@@ -1,8 +1,8 @@
 // The database layer: schema of a new database, record-access conventions, the
 // start-up open/create step.
 
-#include "core/dates.h"
 #include "core/clock.h"
+#include "core/dates.h"
 #include "data/app_database.h"
 #include "data/cursor.h"
 #include "data/layout.h"
@@ -56,6 +56,32 @@ struct FieldReports {
         db::setUnknownFieldHandler([this](const QString& t, const QString& f) { seen << t + "." + f; });
     }
     ~FieldReports() { db::setUnknownFieldHandler(nullptr); }
+};
+
+// Agents S-1, S-2 and S-4, and a second connection (another user) whose writes wait
+// 50 ms at the most.
+struct AgentsAndAnotherUser : support::TempDataFolder {
+    std::unique_ptr<db::Database> other;
+    AgentsAndAnotherUser() {
+        for (const char* a : {"S-1", "S-2", "S-4"}) {
+            support::Agent agent;
+            agent.maeAgente = a;
+            if (!support::insertAgent(db(), agent)) return;
+        }
+        other = openSecondConnection();
+        if (other) other->setBusyTimeout(50);
+    }
+    bool ready() const { return other != nullptr; }
+    bool otherAdds(const char* agent) {
+        return other->exec("INSERT INTO MAESTRO (MaeAgente) VALUES (?1)", {agent});
+    }
+    // The agents a walk meets from its next row to its end.
+    static QString walkedOn(Cursor& c) {
+        QStringList seen;
+        for (c.moveNext(); c.hasRow(); c.moveNext())
+            seen << c.text("MaeAgente");
+        return seen.join(' ');
+    }
 };
 
 } // namespace
@@ -608,13 +634,14 @@ private slots:
     // same row gives once whole: after the read lock is let go, and found again.
     void aWalksRowReadsTheSameWhileItsStatementHoldsIt() {
         support::TempDataFolder data;
-        QVERIFY(data.db().exec(
-            QStringLiteral("INSERT INTO PERDETA (MaeAgente, PDetNro, PDetObs, PDetImpSel, PDetFecVen, PDetAnula) "
-                           "VALUES ('S-1', 1, 'OBS 1', 123456, '2024-02-29', NULL), "
-                           "('S-1', 2, NULL, '7.5', '', 2), ('S-1', 3, 42, NULL, NULL, '3')")));
+        QVERIFY(data.db().exec(QStringLiteral(
+            "INSERT INTO PERDETA (MaeAgente, PDetNro, PDetObs, PDetImpSel, PDetFecVen, PDetAnula) "
+            "VALUES ('S-1', 1, 'OBS 1', 123456, '2024-02-29', NULL), "
+            "('S-1', 2, NULL, '7.5', '', 2), ('S-1', 3, 42, NULL, NULL, '3')")));
         Cursor c(data.db(), "PERDETA", "IPERDETA");
         const auto fields = [&] {
-            return QStringList{c.text("PDetObs"), c.money("PDetImpSel").toString(4), qzdtfun_mod::DateToCompactText(c.date("PDetFecVen")),
+            return QStringList{c.text("PDetObs"), c.money("PDetImpSel").toString(4),
+                               qzdtfun_mod::DateToCompactText(c.date("PDetFecVen")),
                                QString::number(c.int16("PDetAnula")), QString::number(c.int32("PDetNro"))}
                 .join('|');
         };
@@ -772,18 +799,9 @@ private slots:
     }
     void aWalkHoldsItsReadLockOnlyWhileItRuns() {
         QFETCH(QString, letGo);
-        support::TempDataFolder data;
-        for (const char* a : {"S-1", "S-2", "S-4"}) {
-            support::Agent agent;
-            agent.maeAgente = a;
-            QVERIFY(support::insertAgent(data.db(), agent));
-        }
-        auto other = data.openSecondConnection();
-        QVERIFY(other);
-        other->setBusyTimeout(50);
-        const auto otherAdds = [&](const char* agent) {
-            return other->exec("INSERT INTO MAESTRO (MaeAgente) VALUES (?1)", {agent});
-        };
+        AgentsAndAnotherUser data;
+        QVERIFY(data.ready());
+        const auto otherAdds = [&](const char* agent) { return data.otherAdds(agent); };
         Cursor c(data.db(), "MAESTRO", "IMAESTRO");
         QVERIFY(c.find({"S-1"}));
         QVERIFY(otherAdds("S-0")); // a positioning call holds no lock
@@ -795,11 +813,27 @@ private slots:
         else
             QCoreApplication::processEvents();
         QVERIFY(otherAdds("S-3"));
-        QStringList seen;
-        for (c.moveNext(); c.hasRow(); c.moveNext())
-            seen << c.text("MaeAgente");
-        QCOMPARE(seen.join(' '), QStringLiteral("S-3 S-4"));
+        QCOMPARE(data.walkedOn(c), QStringLiteral("S-3 S-4"));
         QVERIFY(otherAdds("S-5")); // at its end the walk let go
+    }
+
+    // A list's load starts its walk with the seek that finds its first row: unlike a
+    // positioning call, that seek holds the read as a walk does, until the event loop runs;
+    // the walk then goes on from its place.
+    void aSeekThatStartsAWalkHoldsItsReadUntilTheEvents() {
+        AgentsAndAnotherUser data;
+        QVERIFY(data.ready());
+        const auto otherAdds = [&](const char* agent) { return data.otherAdds(agent); };
+        Cursor c(data.db(), "MAESTRO", "IMAESTRO");
+        QVERIFY(c.seekToWalk({"S-15"}));
+        QCOMPARE(c.text("MaeAgente"), QStringLiteral("S-2"));
+        QVERIFY(!otherAdds("S-3")); // the walk holds it
+        QCoreApplication::processEvents();
+        QVERIFY(otherAdds("S-3"));
+        QCOMPARE(data.walkedOn(c), QStringLiteral("S-3 S-4"));
+        QVERIFY(!c.seekToWalk({"S-9"}));
+        QVERIFY(c.noMatch());
+        QVERIFY(otherAdds("S-5")); // nothing found: nothing held
     }
 
     // This connection's own writes during a walk are met as a walk by key meets them: a

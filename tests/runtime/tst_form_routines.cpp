@@ -139,25 +139,34 @@ private slots:
         const FontLookup::InstalledForTests faces(installed);
         using namespace ctl;
         const FontSpec labels = look::labelFont();
+        // The controls, the last one a short text at `lastPlace`.
+        const auto controls = [&](Place lastPlace) -> ControlTable {
+            return {label("lbl2", {240, 660, 1500, 195}, "Apellido y Nombre").font(labels),
+                    label("lbl16", {8145, 90, 615, 225}, "Versión").font(look::calibriBold(9.75)),
+                    label("lblLoc", {240, 5010, 2200, 195}, "Cantidad de Localidades").font(labels),
+                    label("lblTwo", {240, 1200, 1500, 390}, "Fecha de Vencimiento de la Declaración").font(labels),
+                    checkBox("chkFiltro", {240, 1800, 1560, 255}, "Filtro por Año").font(labels),
+                    optionButton("radRepu", {240, 2200, 2130, 285}, "Boleto CompraVenta").font(labels),
+                    button("btnA", {240, 2600, 900, 375}, "&Modificar Datos").font(labels),
+                    frame("fraA", {240, 3100, 1500, 600}, "Periodo de la Declaración").font(labels),
+                    label("lblShort", lastPlace, "Año").font(labels)};
+        };
         QWidget form;
         form.resize(800, 500);
-        const QList<QWidget*> built = buildControls(
-            &form,
-            {label("lbl2", {240, 660, 1500, 195}, "Apellido y Nombre").font(labels),
-             label("lbl16", {8145, 90, 615, 225}, "Versión").font(look::calibriBold(9.75)),
-             label("lblLoc", {240, 5010, 2200, 195}, "Cantidad de Localidades").font(labels),
-             label("lblTwo", {240, 1200, 1500, 390}, "Fecha de Vencimiento de la Declaración").font(labels),
-             checkBox("chkFiltro", {240, 1800, 1560, 255}, "Filtro por Año").font(labels),
-             optionButton("radRepu", {240, 2200, 2130, 285}, "Boleto CompraVenta").font(labels),
-             button("btnA", {240, 2600, 900, 375}, "&Modificar Datos").font(labels),
-             frame("fraA", {240, 3100, 1500, 600}, "Periodo de la Declaración").font(labels),
-             label("lblShort", {240, 3900, 1500, 195}, "Año").font(labels)});
+        const QList<QWidget*> built = buildControls(&form, controls({240, 3900, 1500, 195}));
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         const QStringList cut = support::drive::cutTexts(&form);
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(" | "))));
         // A text that fits keeps the size the design gives it.
         QCOMPARE(built.last()->font().pointSizeF(), 8.25);
+        // The fitted fonts are kept: the same controls built again get the same fonts, and a
+        // short text in the place of a long one keeps its size.
+        QWidget again;
+        const QList<QWidget*> rebuilt = buildControls(&again, controls({240, 5010, 2200, 195}));
+        for (int i = 0; i + 1 < rebuilt.size(); ++i)
+            QCOMPARE(rebuilt[i]->font(), built[i]->font());
+        QCOMPARE(rebuilt.last()->font().pointSizeF(), 8.25);
     }
 
     // The options of the vocabulary reach the built controls: colours, alignment, hidden,

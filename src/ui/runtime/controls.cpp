@@ -198,7 +198,8 @@ QFont fittedFont(const QWidget* w, const QFont& font) {
     if (const auto* label = qobject_cast<const QLabel*>(w)) {
         key.text = label->text();
         key.room = label->contentsRect().size();
-        key.flags = qint64(label->alignment()) | qint64(label->textFormat()) << 16 | qint64(label->wordWrap()) << 20;
+        key.flags =
+            qint64(label->alignment()) | qint64(label->textFormat()) << 16 | qint64(label->wordWrap()) << 20;
     } else if (const auto* box = qobject_cast<const QAbstractButton*>(w)) {
         key.text = box->text();
         key.flags = box->icon().isNull() ? 0 : 1;
