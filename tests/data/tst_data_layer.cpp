@@ -801,20 +801,19 @@ private slots:
         QFETCH(QString, letGo);
         AgentsAndAnotherUser data;
         QVERIFY(data.ready());
-        const auto otherAdds = [&](const char* agent) { return data.otherAdds(agent); };
         Cursor c(data.db(), "MAESTRO", "IMAESTRO");
         QVERIFY(c.find({"S-1"}));
-        QVERIFY(otherAdds("S-0")); // a positioning call holds no lock
+        QVERIFY(data.otherAdds("S-0")); // a positioning call holds no lock
         QVERIFY(c.moveNext());
         QCOMPARE(c.text("MaeAgente"), QStringLiteral("S-2"));
-        QVERIFY(!otherAdds("S-3")); // the walk holds it
+        QVERIFY(!data.otherAdds("S-3")); // the walk holds it
         if (letGo == "releaseRead")
             c.releaseRead();
         else
             QCoreApplication::processEvents();
-        QVERIFY(otherAdds("S-3"));
+        QVERIFY(data.otherAdds("S-3"));
         QCOMPARE(data.walkedOn(c), QStringLiteral("S-3 S-4"));
-        QVERIFY(otherAdds("S-5")); // at its end the walk let go
+        QVERIFY(data.otherAdds("S-5")); // at its end the walk let go
     }
 
     // A list's load starts its walk with the seek that finds its first row: unlike a
@@ -823,17 +822,16 @@ private slots:
     void aSeekThatStartsAWalkHoldsItsReadUntilTheEvents() {
         AgentsAndAnotherUser data;
         QVERIFY(data.ready());
-        const auto otherAdds = [&](const char* agent) { return data.otherAdds(agent); };
         Cursor c(data.db(), "MAESTRO", "IMAESTRO");
         QVERIFY(c.seekToWalk({"S-15"}));
         QCOMPARE(c.text("MaeAgente"), QStringLiteral("S-2"));
-        QVERIFY(!otherAdds("S-3")); // the walk holds it
+        QVERIFY(!data.otherAdds("S-3")); // the walk holds it
         QCoreApplication::processEvents();
-        QVERIFY(otherAdds("S-3"));
+        QVERIFY(data.otherAdds("S-3"));
         QCOMPARE(data.walkedOn(c), QStringLiteral("S-3 S-4"));
         QVERIFY(!c.seekToWalk({"S-9"}));
         QVERIFY(c.noMatch());
-        QVERIFY(otherAdds("S-5")); // nothing found: nothing held
+        QVERIFY(data.otherAdds("S-5")); // nothing found: nothing held
     }
 
     // This connection's own writes during a walk are met as a walk by key meets them: a
