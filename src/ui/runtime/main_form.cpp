@@ -79,12 +79,28 @@ public:
             QPainter onPicture(&picture);
             QProxyStyle::drawComplexControl(control, &atOrigin, &onPicture, widget);
             onPicture.end();
+            picture = withoutUnusedAlpha(picture);
             QPixmapCache::insert(key, picture);
         }
         painter->drawPixmap(bar->rect.topLeft(), picture);
     }
 
 private:
+    // A picture without a transparent pixel is kept without its alpha channel: it is then
+    // copied as it stands, where one with an alpha channel would be blended pixel by pixel
+    // (the same colours on the screen, at a fraction of the cost).
+    static QPixmap withoutUnusedAlpha(const QPixmap& picture) {
+        const QImage image = picture.toImage().convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < image.height(); ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            if (std::any_of(line, line + image.width(), [](QRgb pixel) { return qAlpha(pixel) != 255; }))
+                return picture;
+        }
+        QPixmap opaque = QPixmap::fromImage(image.convertToFormat(QImage::Format_RGB32));
+        opaque.setDevicePixelRatio(picture.devicePixelRatio());
+        return opaque;
+    }
+
     static QString scrollBarKey(const QStyleOptionSlider& bar, qreal ratio) {
         QString key = QStringLiteral("noval-scrollbar");
         for (const qint64 v :
