@@ -16,6 +16,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
+
 namespace {
 
 void writeFile(const QString& path, const QByteArray& content) {
@@ -81,6 +85,26 @@ private slots:
         QCOMPARE(qz_stdfu_mod::ImagePath("FONDONOVAL.JPG"), QString());
         // A drive path is not put under the pictures folder.
         QCOMPARE(qz_stdfu_mod::ImagePath("C:\\fondonoval.jpg"), QString());
+
+        // A folder unchanged for a while answers from its listing, and still sees a picture
+        // put in or taken away afterwards.
+        const QByteArray graf = QFile::encodeName(dir.filePath("graf"));
+        const auto age = [&] {
+            const timespec old[2] = {{std::time(nullptr) - 60, 0}, {std::time(nullptr) - 60, 0}};
+            QCOMPARE(::utimensat(AT_FDCWD, graf.constData(), old, 0), 0);
+        };
+        age();
+        for (int i = 0; i < 2; ++i) { // the second time from the listing
+            QCOMPARE(qz_stdfu_mod::ImagePath("OTRO.JPG"), dir.filePath("graf/Otro.jpg"));
+            QCOMPARE(qz_stdfu_mod::ImagePath("Otro.jpg"), dir.filePath("graf/Otro.jpg"));
+            QCOMPARE(qz_stdfu_mod::ImagePath("fondonoval.jpg"), QString());
+        }
+        QImage(4, 4, QImage::Format_RGB32).save(dir.filePath("graf/Fondonoval.jpg"));
+        QCOMPARE(qz_stdfu_mod::ImagePath("fondonoval.jpg"), dir.filePath("graf/Fondonoval.jpg"));
+        age();
+        QCOMPARE(qz_stdfu_mod::ImagePath("fondonoval.jpg"), dir.filePath("graf/Fondonoval.jpg"));
+        QFile::remove(dir.filePath("graf/Otro.jpg"));
+        QCOMPARE(qz_stdfu_mod::ImagePath("otro.jpg"), QString());
     }
 
     void callObject() {

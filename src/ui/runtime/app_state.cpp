@@ -9,10 +9,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QStringDecoder>
 #include <QTimer>
 #include <QWidget>
 #include <optional>
+#include <utility>
+
+#include <sys/stat.h>
 
 #include "core/messages.h"
 
@@ -29,32 +33,48 @@ QString withSlash(QString folder) {
     return folder;
 }
 
+// When `folder` last changed, to the nanosecond, as the file system keeps it (a QDateTime
+// would be turned into local time, which reads the time zone again each time); none when
+// it is not a folder.
+std::optional<std::pair<qint64, qint64>> folderChangeTime(const QString& folder) {
+    struct stat st;
+    if (::stat(QFile::encodeName(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
+    return std::pair(qint64(st.st_mtim.tv_sec), qint64(st.st_mtim.tv_nsec));
+}
+
 // A file of `folder` whose name matches `name` ignoring case, as the Windows file
-// system found it; the exact name first. Every panel looks up its pictures, most of them
-// by the exact name; the names of a folder, for the others, are listed again only when
-// the folder has changed.
+// system found it; the exact name first. Every panel looks up its pictures: the names of
+// a folder are listed again only when the folder has changed, and a folder unchanged since
+// it was listed answers from its listing alone (a file put in or taken away changes it).
 QString findIgnoringCase(const QString& folder, const QString& name) {
-    const QString exact = folder + name;
-    if (QFileInfo(exact).isFile()) return exact;
-    const QFileInfo dir(folder);
-    if (!dir.isDir()) return {};
-    // A listing is kept only for a folder unchanged for a while when it was made: the
+    // A listing answers alone only for a folder unchanged for a while when it was made: the
     // time of a change is coarse, and two changes close together may bear the same one.
     struct Listing {
-        QDateTime changed;
+        std::pair<qint64, qint64> changed;
         bool settled = false;
+        QSet<QString> names;
         QHash<QString, QString> byLowerName;
     };
     static QHash<QString, Listing> listings;
+    const auto changed = folderChangeTime(folder);
+    if (!changed) {
+        listings.remove(folder);
+        return {};
+    }
     Listing& listing = listings[folder];
-    const QDateTime changed = dir.lastModified();
-    if (!listing.settled || listing.changed != changed) {
-        listing = {changed, changed.msecsTo(QDateTime::currentDateTime()) > 2000, {}};
-        for (const QString& entry : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+    const bool current = listing.settled && listing.changed == *changed;
+    if (current ? listing.names.contains(name) : QFileInfo(folder + name).isFile()) return folder + name;
+    if (!current) {
+        const qint64 changedMs = changed->first * 1000 + changed->second / 1000000;
+        listing = {*changed, QDateTime::currentMSecsSinceEpoch() - changedMs > 2000, {}, {}};
+        for (const QString& entry : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
+            listing.names.insert(entry);
             listing.byLowerName.insert(entry.toLower(), entry);
+        }
     }
     const QString entry = listing.byLowerName.value(name.toLower());
-    return entry.isEmpty() || !QFileInfo(folder + entry).isFile() ? QString() : folder + entry;
+    if (entry.isEmpty()) return {};
+    return listing.settled || QFileInfo(folder + entry).isFile() ? folder + entry : QString();
 }
 
 // Maps a Windows path (with a drive, a network path or a leading backslash) to a path of
