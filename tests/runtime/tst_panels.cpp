@@ -167,6 +167,31 @@ private slots:
         QCOMPARE(ends, 1);
     }
 
+    // The window's first painting after a panel opens shows the whole panel: each control
+    // shown asks for a painting of its own, which would otherwise come a painting later.
+    void theFirstPaintingAfterAnOpeningShowsEveryControl() {
+        struct PaintCount : QObject {
+            QSet<QObject*> painted;
+            bool eventFilter(QObject* o, QEvent* e) override {
+                if (e->type() == QEvent::Paint) painted.insert(o);
+                return false;
+            }
+        } count;
+        QCoreApplication::sendPostedEvents(main.get(), QEvent::UpdateRequest); // nothing left to paint
+        QString text;
+        TLIST::QZObjDsp(text); // returns at once, the panel shown
+        QzPanel* p = panel("TLIST");
+        QVERIFY(p);
+        qApp->installEventFilter(&count);
+        QCoreApplication::sendPostedEvents(main.get(), QEvent::UpdateRequest);
+        qApp->removeEventFilter(&count);
+        const QList<QWidget*> controls = p->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        QVERIFY(controls.size() >= 4);
+        for (QWidget* c : controls)
+            if (c->isVisible()) QVERIFY2(count.painted.contains(c), qPrintable(c->objectName()));
+        p->unload();
+    }
+
     void aLoadedPanelIsNotOpenedAgain() {
         int n = 1, other = 100;
         QString s, otherText = "same";

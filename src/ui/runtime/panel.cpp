@@ -227,6 +227,10 @@ void QzPanel::finishOpen() {
         if (auto* field = qobject_cast<QLineEdit*>(focusWidget()); field && field->isReadOnly())
             passFocusOn(field);
     }
+    // Every control shown asks to be painted "later", which may come after the window's
+    // next painting: the panel would first show without them, then be painted again.
+    // Their requests join that painting instead.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
 }
 
 void QzPanel::waitFor(const std::shared_ptr<Wait>& wait) {
