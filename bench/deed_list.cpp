@@ -149,7 +149,7 @@ bench::Figures reloadInOpenPanel(bench::DataFolder& data, bench::PlainWorkTable&
                 t.start();
                 QKeyEvent f5(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
                 QApplication::sendEvent(grid, &f5);
-                grid->grab();
+                QCoreApplication::sendPostedEvents(grid->window(), QEvent::UpdateRequest);
                 return double(t.nsecsElapsed()) / 1e6;
             },
             [&] { return bench::timeMs([&] { plainRead(p, work, c); }); });

@@ -172,7 +172,12 @@ double firstPageMs(const QString& panel, const std::function<void()>& open, int*
         QzPanel* p = QzPanel::loadedPanel(panel);
         if (ms >= 0 || !p) return;
         auto* g = grid.isEmpty() ? p->findChild<WorkGrid*>() : p->findChild<WorkGrid*>(grid);
-        if (g) g->grab(); // paints the first page
+        // The first page as the screen shows it: the window's painting that the opening
+        // asked for, the whole panel with its list in it.
+        if (g) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
+            QCoreApplication::sendPostedEvents(g->window(), QEvent::UpdateRequest);
+        }
         ms = double(t.nsecsElapsed()) / 1e6;
         if (wholeMs) {
             // Only a list that loads the rest by itself gets to its end without the user.
@@ -186,6 +191,8 @@ double firstPageMs(const QString& panel, const std::function<void()>& open, int*
     QObject context; // the timer ends with this call
     // A modal panel's call waits: the page is painted from its wait.
     QTimer::singleShot(0, &context, show);
+    // What the last run left to paint is painted before the clock starts.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
     t.start();
     open();
     show(); // a panel that does not wait is open now

@@ -117,8 +117,9 @@ void check(sqlite3* handle, int rc, int expected, const char* what);
 // object still lives.
 void openMainWindow();
 int finish();
-// Opens the panel `panel` with `open` (its QZObjDsp), paints the first page of its grid
-// (`grid`, or its first grid) and closes it: the milliseconds from the call to the painted
+// Opens the panel `panel` with `open` (its QZObjDsp), paints the window as the screen
+// shows it once the panel is open (the whole panel, the first page of its grid `grid`, or
+// of its first grid, in it) and closes it: the milliseconds from the call to the painted
 // page. `rows` takes the rows of its list. A list that loads the rest by itself goes on
 // loading after its first page: `wholeMs` takes the milliseconds to its last row, and
 // `rows` the rows then.
