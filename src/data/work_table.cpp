@@ -148,8 +148,7 @@ bool WorkTable::create() {
         if (workDb().scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = ?1"), {name}).isValid())
             continue; // a table of that name exists: draw again
         name_ = name;
-        if (!workDb().exec(QStringLiteral("CREATE TABLE %1 (%2)")
-                               .arg(sqlnames::quote(name), fields_)) ||
+        if (!workDb().exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(sqlnames::quote(name), fields_)) ||
             !workDb().exec(QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
                                .arg(sqlnames::quote(indexName(QStringLiteral("QZ KEY"))),
                                     sqlnames::quote(name), sqlnames::quote(kLineField)))) {
@@ -178,8 +177,8 @@ void WorkTable::drop() {
         // Emptied, a table with its line index alone is kept for the next list of the same
         // fields; one that has been sorted (an index more) goes.
         const bool kept =
-            workDb()
-                    .scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND tbl_name = ?1"),
+            workDb().scalar(QStringLiteral(
+                                "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND tbl_name = ?1"),
                             {name_})
                     .toInt() == 1 &&
             empty() && WorkDatabase::instance().keepSpareTable(fields_, name_);

@@ -71,9 +71,10 @@ public:
     WorkTable& operator=(const WorkTable&) = delete;
 
     // Opens the work database when needed and makes the table under a fresh random name
-    // with its line index, or takes a kept empty table of the same fields. On failure the user has been told ("Serializer Error" after ten
-    // names in use, " Error creating SubFile" and the number otherwise) and the result is
-    // false: the panel has no table and must close.
+    // with its line index, or takes a kept empty table of the same fields. On failure the
+    // user has been told ("Serializer Error" after ten names in use, " Error creating
+    // SubFile" and the number otherwise) and the result is false: the panel has no table
+    // and must close.
     bool create();
     // Drops the table (nothing when it was not made): its rows are gone either way, and a
     // table that was never sorted is kept, empty, for the next table of the same fields.
