@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QtTest>
 
 using namespace deed_list;
@@ -633,6 +634,23 @@ private slots:
                 list()->unload(CloseReason::User);
             });
         QVERIFY(!list());
+    }
+
+    // The list shows its scroll bars from the panel's first painting, not a painting later.
+    void theFirstPaintingShowsTheListsScrollBars() {
+        for (int n = 1; n <= 40; ++n)
+            add(deed(n, Money::fromInt(100)));
+        bool shown = false;
+        QObject scope;
+        QTimer::singleShot(0, &scope, [&] { // the first thing the open panel's wait runs
+            auto* grid = list() ? list()->findChild<WorkGrid*>() : nullptr;
+            shown = grid && grid->verticalScrollBar()->isVisible();
+            if (list()) list()->unload(CloseReason::User);
+        });
+        qint16 form = 0, year = 2023, month = 5, sequence = 0;
+        QString agent = kAgent;
+        WOPERACIONES::QZObjDsp(form, agent, year, month, sequence);
+        QVERIFY(shown);
     }
 
     // A picture of the list over a fixture, for a look at the layout.

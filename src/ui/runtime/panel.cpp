@@ -16,6 +16,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -227,10 +228,13 @@ void QzPanel::finishOpen() {
         if (auto* field = qobject_cast<QLineEdit*>(focusWidget()); field && field->isReadOnly())
             passFocusOn(field);
     }
-    // Every control shown asks to be painted "later", which may come after the window's
-    // next painting: the panel would first show without them, then be painted again.
-    // Their requests join that painting instead.
+    // Every control shown asks to be painted "later", and a list decides on its scroll
+    // bars later too, both after the window's next painting: the panel would first show
+    // without those controls and its list without its scroll bars, then be painted again.
+    // They are settled before that painting instead.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
+    for (QAbstractScrollArea* area : findChildren<QAbstractScrollArea*>())
+        QCoreApplication::sendPostedEvents(area, QEvent::MetaCall);
 }
 
 void QzPanel::waitFor(const std::shared_ptr<Wait>& wait) {
