@@ -96,28 +96,9 @@ bool WorkDatabase::open() {
 }
 
 void WorkDatabase::close() {
-    spares_.clear();
     if (!db_.isOpen()) return;
     db_.close();
     QFile::remove(fileName_); // a file still in use stays behind
-}
-
-QString WorkDatabase::takeSpareTable(const QString& fields) {
-    for (auto it = spares_.begin(); it != spares_.end(); ++it)
-        if (it->fields == fields) {
-            const QString table = it->table;
-            spares_.erase(it);
-            return table;
-        }
-    return {};
-}
-
-bool WorkDatabase::keepSpareTable(const QString& fields, const QString& table) {
-    // A few lists open at once are the usual case; more would only hold the file's space.
-    constexpr size_t kKept = 8;
-    if (!db_.isOpen() || spares_.size() >= kKept) return false;
-    spares_.push_back({fields, table});
-    return true;
 }
 
 bool WorkDatabase::addIndex(const QString& table, const QString& indexName, const QString& fields,

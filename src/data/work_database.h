@@ -6,7 +6,6 @@
 #include "data/database.h"
 
 #include <QString>
-#include <vector>
 
 class WorkDatabase {
 public:
@@ -30,16 +29,6 @@ public:
     // "+" (ascending) or "-" (descending).
     bool addIndex(const QString& table, const QString& indexName, const QString& fields, bool unique);
 
-    // Emptied work tables kept for the next list of the same fields: a list opened again
-    // takes one instead of making and dropping a table at every opening (each of those
-    // changes the schema and makes every prepared statement of the database prepare again).
-    // `fields` is the table's field list as made. Takes a spare table of those fields and
-    // returns its name, or an empty text when none is kept.
-    QString takeSpareTable(const QString& fields);
-    // Keeps an emptied table for reuse; false when enough are kept already (the caller
-    // drops it).
-    bool keepSpareTable(const QString& fields, const QString& table);
-
     // Name of the collation that orders texts the way users read them (Spanish,
     // case-insensitive); registered on the work database.
     static const char* const kReadingCollation;
@@ -50,11 +39,6 @@ private:
     WorkDatabase() = default;
     db::Database db_;
     QString fileName_;
-    struct Spare {
-        QString fields;
-        QString table;
-    };
-    std::vector<Spare> spares_; // emptied tables of the open database
 };
 
 namespace qz_stdfu_mod {

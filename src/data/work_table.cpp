@@ -140,15 +140,13 @@ bool WorkTable::create() {
                        : c.type == WorkType::Date ? QStringLiteral(" REAL") // the date's serial
                                                   : QStringLiteral(" INTEGER"));
     }
-    fields_ = fields.join(QLatin1Char(','));
-    name_ = WorkDatabase::instance().takeSpareTable(fields_);
-    if (exists()) return true;
     for (int attempt = 0; attempt < 10; ++attempt) {
         const QString name = qz_stdfu_mod::TempName();
         if (workDb().scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = ?1"), {name}).isValid())
             continue; // a table of that name exists: draw again
         name_ = name;
-        if (!workDb().exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(sqlnames::quote(name), fields_)) ||
+        if (!workDb().exec(QStringLiteral("CREATE TABLE %1 (%2)")
+                               .arg(sqlnames::quote(name), fields.join(QLatin1Char(',')))) ||
             !workDb().exec(QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
                                .arg(sqlnames::quote(indexName(QStringLiteral("QZ KEY"))),
                                     sqlnames::quote(name), sqlnames::quote(kLineField)))) {
@@ -173,17 +171,8 @@ void WorkTable::drop() {
     if (!exists()) return;
     delete cache_;
     cache_ = nullptr;
-    if (WorkDatabase::instance().isOpen()) {
-        // Emptied, a table with its line index alone is kept for the next list of the same
-        // fields; one that has been sorted (an index more) goes.
-        const bool kept =
-            workDb().scalar(QStringLiteral(
-                                "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND tbl_name = ?1"),
-                            {name_})
-                    .toInt() == 1 &&
-            empty() && WorkDatabase::instance().keepSpareTable(fields_, name_);
-        if (!kept) workDb().exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(sqlnames::quote(name_)));
-    }
+    if (WorkDatabase::instance().isOpen())
+        workDb().exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(sqlnames::quote(name_)));
     name_.clear();
 }
 

@@ -1,8 +1,7 @@
 #pragma once
 // A list panel's work table in the temporary work database: the field "QZ SF LINE"
 // (the row's line number, the order the grid shows) followed by one field per grid
-// column. Created when the panel opens, emptied at every reload, dropped at close (an
-// unsorted table is emptied and kept for the next list of the same fields instead).
+// column. Created when the panel opens, emptied at every reload, dropped at close.
 
 #include "core/money.h"
 #include "core/qzdate.h"
@@ -71,13 +70,11 @@ public:
     WorkTable& operator=(const WorkTable&) = delete;
 
     // Opens the work database when needed and makes the table under a fresh random name
-    // with its line index, or takes a kept empty table of the same fields. On failure the
-    // user has been told ("Serializer Error" after ten names in use, " Error creating
-    // SubFile" and the number otherwise) and the result is false: the panel has no table
-    // and must close.
+    // with its line index. On failure the user has been told ("Serializer Error" after ten
+    // names in use, " Error creating SubFile" and the number otherwise) and the result is
+    // false: the panel has no table and must close.
     bool create();
-    // Drops the table (nothing when it was not made): its rows are gone either way, and a
-    // table that was never sorted is kept, empty, for the next table of the same fields.
+    // Drops the table (nothing when it was not made).
     void drop();
     bool exists() const { return !name_.isEmpty(); }
     QString name() const { return name_; }
@@ -108,7 +105,6 @@ private:
     QString indexName(const QString& field) const;
     QList<WorkColumn> columns_;
     QString name_;
-    QString fields_; // the field list the table was made with
     struct Cache;
     Cache* cache_ = nullptr; // prepared statements, made on first use
 };

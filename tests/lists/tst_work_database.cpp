@@ -11,9 +11,6 @@
 
 #include <sys/stat.h>
 
-#include <memory>
-#include <vector>
-
 class TstWorkDatabase : public QObject {
     Q_OBJECT
     QTemporaryDir temp_;
@@ -110,48 +107,16 @@ private slots:
         QVERIFY(msgs.shown[0].text.startsWith(QStringLiteral(" Error no. ")));
     }
 
-    // Each table in use has a name of its own. A dropped table's rows are gone; an unsorted
-    // one is kept, empty, for the next table of the same fields, a few at most, and none
-    // outlives the database's closing.
-    void workTablesGetTheirOwnNamesAndLeaveNoRows() {
+    void workTablesGetTheirOwnNamesAndAreDropped() {
         WorkTable a(columns()), b(columns());
         QVERIFY(a.create());
         QVERIFY(b.create());
         QVERIFY(a.name() != b.name());
         QCOMPARE(tableCount(), 2);
-        QVERIFY(a.append(0, {QStringLiteral("uno")}) > 0);
-        const QString kept = a.name();
         a.drop();
-        QVERIFY(!a.exists());
-        WorkTable other({{QStringLiteral("Other"), WorkType::Text, 5}});
-        QVERIFY(other.create());
-        QVERIFY(other.name() != kept); // other fields: a table of its own
-        WorkTable again(columns());
-        QVERIFY(again.create());
-        QCOMPARE(again.name(), kept);
-        QCOMPARE(again.rowCount(), 0);
-        QCOMPARE(tableCount(), 3);
-
-        // A sorted table has an index more: it goes.
-        QVERIFY(b.append(0, {QStringLiteral("dos")}) > 0);
-        QVERIFY(b.reorder(0, true));
-        b.drop();
-        QCOMPARE(tableCount(), 2);
-
-        {
-            std::vector<std::unique_ptr<WorkTable>> many;
-            for (int i = 0; i < 12; ++i) {
-                many.push_back(std::make_unique<WorkTable>(columns()));
-                QVERIFY(many.back()->create());
-            }
-            QCOMPARE(tableCount(), 14);
-        }
-        QCOMPARE(tableCount(), 2 + 8);
-
-        WorkDatabase::instance().close();
-        WorkTable afresh(columns());
-        QVERIFY(afresh.create());
         QCOMPARE(tableCount(), 1);
+        b.drop();
+        QCOMPARE(tableCount(), 0);
     }
 
     void rowsKeepTheirValuesAndTextsAreCut() {
