@@ -464,6 +464,29 @@ private slots:
         QCOMPARE(total, Money::fromRaw(6666067));
     }
 
+    // "Modificar" on the third row: once the line form has closed, the list is reloaded
+    // with its first row current.
+    void modifyReloadsFromTheFirstRow() {
+        const DeedKey k = deed_fixture::key(12);
+        Money total;
+        withList(k, total, [] {
+            addParcel({.price = "4000"});
+            addParcel({.price = "5000"});
+            addParcel({.price = "6000"});
+            auto* grid = list()->findChild<WorkGrid*>(QStringLiteral("ctrS17gs"));
+            selectRow(list(), 2);
+            QCOMPARE(grid->currentRowIndex(), 2);
+            throughLineForm("qzBtn40", [] {
+                QCOMPARE(text(loaded("WCARGAPADRONMODIF"), "edtQZVPpadimporte"), QString("6000.00"));
+                typeIn("edtQZVPpadpreccon", "7000");
+                click(loaded("WCARGAPADRONMODIF"), "qzBtn28");
+            });
+            QCOMPARE(rowsOf(list()), QStringList({"1:4000.00", "2:5000.00", "3:7000.00"}));
+            QCOMPARE(grid->currentRowIndex(), 0);
+        });
+        QCOMPARE(bench.msgs().texts(), QStringList());
+    }
+
     // How the panels look (kept for review: NOVAL_GRAB_PANELS names a folder).
     void grabs() {
         const QString folder = qEnvironmentVariable("NOVAL_GRAB_PANELS");
