@@ -324,6 +324,7 @@ private slots:
             "WDECLARACIONMENSUAL", [] { click(loaded("UNOVAL"), "qzBtn6"); },
             [](QzPanel& declarations) {
                 choose(&declarations, "dynQZVMaeagente", QStringLiteral("ESCRIBANO DE PRUEBA"));
+                tab(); // leaving the agent list lists its declarations
                 selectRowWith(&declarations, QStringLiteral("2023/05-0"));
                 through(
                     "WOPERACIONES", [&] { click(&declarations, "Btn_modificar"); },

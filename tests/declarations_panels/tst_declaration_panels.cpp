@@ -21,6 +21,7 @@
 #include "ui/dialogs/chooser.h"
 #include "ui/lists/work_grid.h"
 #include "ui/runtime/app_state.h"
+#include "ui/runtime/main_form.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -170,7 +171,8 @@ private slots:
     }
 
     // The main menu's entry (no arguments): the grid stays empty until an agent is chosen in
-    // the list (ordered by name); then that agent's declarations in key order, counted.
+    // the list (ordered by name) and the list is left; then that agent's declarations in key
+    // order, counted. Moving through the agents with the arrow keys reloads nothing.
     void mainMenuEntryChoosesTheAgent() {
         addDeclaration(6, 0, 1);
         addDeclaration(5, 1);
@@ -185,9 +187,15 @@ private slots:
                 QCOMPARE(agents->itemText(0).trimmed(), QStringLiteral("ABEL ESCRIBANO"));
                 const int chosen =
                     agents->findText(QStringLiteral("ESCRIBANO DE PRUEBA"), Qt::MatchStartsWith);
-                QVERIFY(chosen >= 0);
-                agents->setCurrentIndex(chosen);
-                emit agents->activated(chosen);
+                QVERIFY(chosen > 0); // after ABEL ESCRIBANO, who has a declaration
+                agents->setFocus(Qt::TabFocusReason);
+                QTRY_VERIFY(agents->hasFocus());
+                for (int key = 0; key < 5 && agents->currentIndex() != chosen; ++key) {
+                    QTest::keyClick(agents, Qt::Key_Down);
+                    QCOMPARE(rows(), 0);
+                }
+                QCOMPARE(agents->currentIndex(), chosen);
+                tab(); // the agent list is left
                 QCOMPARE(periods(), (QStringList{"2023/05-0", "2023/05-1", "2023/06-0"}));
                 QCOMPARE(text(&p, "edtQZVMaeagente2"), kAgent);
                 QCOMPARE(text(&p, "edtQZVTotgenera"), QStringLiteral("3"));
@@ -342,6 +350,8 @@ private slots:
                 },
                 After::Close);
             QCOMPARE(listed, QStringList{"2"});
+            // The totals' progress stays in the status bar: the last deed number counted.
+            QCOMPARE(bench.main().statusText(3), QStringLiteral("Nro:     7"));
             QCOMPARE(declarationList()->grid()->currentRowIndex(), 1);
             QCOMPARE(cell(1, 10), QStringLiteral("2"));
             QCOMPARE(cell(1, 6), QStringLiteral("150.00"));
