@@ -361,6 +361,25 @@ private slots:
         QCOMPARE(bench.msgs().texts(), QStringList{kQuestionRectify});
     }
 
+    // Neither the year nor the month of a new declaration is checked against a range: a
+    // month 13 has no due date, which is told, and the panel closes without saving.
+    void newDeclarationOfMonth13() {
+        withDeclarations([&] {
+            through(
+                "WNUEVADECLA", [&] { click(declarationList(), "Btn_radir"); },
+                [&](QzPanel& p) {
+                    typeAndLeave(&p, "edtQZVDecano", "2023");
+                    typeAndLeave(&p, "edtQZVDecmes", "13");
+                },
+                After::Close);
+            QVERIFY(!panel("WNUEVADECLA"));
+            QCOMPARE(rows(), 0);
+        });
+        QCOMPARE(bench.msgs().texts(),
+                 (QStringList{"No encuentra Fecha Vencimiento!", "Actualize Tabla de Fechas Vencimiento!"}));
+        QCOMPARE(support::rowCount(db(), "DECLARA"), 0);
+    }
+
     // "Genera DDJJ": the unpaid-voucher question, then the presentation panel: the form is
     // printed (the panel stays) and the file is written to the folder chosen (the panel
     // closes), with the amount to deposit just recomputed.
