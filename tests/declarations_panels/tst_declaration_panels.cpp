@@ -380,6 +380,59 @@ private slots:
         QCOMPARE(support::rowCount(db(), "DECLARA"), 0);
     }
 
+    // An annulled deed gets its voucher as any other; its payment, dated after today with a
+    // two-digit settlement year, is stored; closing the deed list the declaration counts the
+    // paid voucher of the annulled deed: nothing collected, 100.00 paid in advance.
+    void annulledDeedsVoucherPaidAndCounted() {
+        FixedToday today; // 8 June 2023; the declaration is due on 9 June
+        addDeclaration(5, 0);
+        declaration_fixture::addDeed(db(), {.number = 12, .total = cents(10000), .annulled = true});
+        installPrinters();
+        bench.msgs().answer(Msg::Yes); // the voucher
+        bench.msgs().answer(Msg::Yes); // its payment
+        withDeclarations([&] {
+            through(
+                "WOPERACIONES", [&] { click(declarationList(), "Btn_modificar"); },
+                [&](QzPanel& list) {
+                    through(
+                        "WPAGOSADELANTADOS", [&] { click(&list, "Btn_pago"); },
+                        [&](QzPanel& p) { click(&p, "Btn_refresh4"); }, After::Close);
+                    QCOMPARE(printed, QStringList{"RPAGOADELANTADO_MOD S-0001 A-12-2023-0-0"});
+                    through(
+                        "WPAGOSADELANTADOS", [&] { click(&list, "Btn_pago"); },
+                        [&](QzPanel& p) {
+                            through(
+                                "WCARGAPAGO", [&] { click(&p, "Btn_pago"); },
+                                [&](QzPanel& entry) {
+                                    typeAndLeave(&entry, "edtQZVPcabbolfpago", "20/06/2023");
+                                    typeAndLeave(&entry, "edtQZVPcabbolnliq", "4567");
+                                    typeAndLeave(&entry, "edtQZVPcabbolaliq", "23");
+                                    click(&entry, "Grabo");
+                                    QVERIFY(!panel("WCARGAPAGO")); // stored and closed
+                                },
+                                After::Close);
+                        },
+                        After::Close);
+                },
+                After::Close);
+            QCOMPARE(cell(0, 6), QStringLiteral("0.00"));    // collected
+            QCOMPARE(cell(0, 7), QStringLiteral("100.00"));  // paid in advance
+            QCOMPARE(cell(0, 9), QStringLiteral("-100.00")); // to deposit
+            QCOMPARE(cell(0, 11), QStringLiteral("1"));      // annulled deeds
+            QCOMPARE(cell(0, 14), QStringLiteral("1"));      // paid vouchers
+            QCOMPARE(bench.main().statusText(3), QStringLiteral("Nro:    12"));
+        });
+        QCOMPARE(bench.msgs().texts(), (QStringList{"Esta por Generar un Pago Anticipado. Confirma?",
+                                                    "Esta por Grabar Datos del Pago Anticipado. Confirma?"}));
+        const QVariantList deed{kAgent, "A", 12, 2023, 0, 0};
+        QCOMPARE(storedInt("PERCABE", "IPERCABE", deed, "PCabBoleta"), 1);
+        QCOMPARE(storedInt("PERCABE", "IPERCABE", deed, "PCabBolNLiq"), 4567);
+        QCOMPARE(storedInt("PERCABE", "IPERCABE", deed, "PCabBolALiq"), 23);
+        db::Cursor c(db(), "PERCABE", "IPERCABE");
+        QVERIFY(c.find(deed));
+        QCOMPARE(c.date("PCabBolFPago"), QzDate::fromYmd(2023, 6, 20));
+    }
+
     // "Genera DDJJ": the unpaid-voucher question, then the presentation panel: the form is
     // printed (the panel stays) and the file is written to the folder chosen (the panel
     // closes), with the amount to deposit just recomputed.
