@@ -60,7 +60,7 @@ bool Execute(const QString& agent, const declarations::DeclarationPeriod& period
 namespace PGRABANUEVADDJJ_MOD {
 
 db::WriteState Execute(const DeclarationKey& key, const QzDate& dueDate) {
-    if (const auto refusal = declarations::refusalOfPeriod(key.month, key.sequence)) return *refusal;
+    if (const auto refusal = declarations::refusalOfSequence(key.sequence)) return *refusal;
     return db::runWriteStep([&](db::Database& d) {
         DeclarationCursor row(d);
         if (!row.isOpen()) return db::WriteState::from(row.error());
@@ -77,7 +77,7 @@ db::WriteState Execute(const DeclarationKey& key, const QzDate& dueDate) {
 namespace PGENERARECTIF_MOD {
 
 db::WriteState Execute(const DeclarationKey& key, const QzDate& dueDate) {
-    if (const auto refusal = declarations::refusalOfPeriod(key.month, key.sequence)) return *refusal;
+    if (const auto refusal = declarations::refusalOfSequence(key.sequence)) return *refusal;
     if (key.sequence < 1)
         return db::WriteState::refused(
             declarations::kPeriodRefused,

@@ -5,9 +5,10 @@
 //
 // Both creations check inside their write transaction that the sequence is still the
 // one to create (another user may have created it since it was looked up): otherwise
-// they refuse with kSequenceTaken and nothing is written. A month outside 1..12 or a
-// sequence outside 0..9 (the period text, the period number and the declaration file
-// give the sequence one digit) is refused with kPeriodRefused. Neither shows a message:
+// they refuse with kSequenceTaken and nothing is written. A sequence outside 0..9 (the
+// period text, the period number and the declaration file give the sequence one digit)
+// is refused with kPeriodRefused; the year and the month are taken as given (the
+// new-declaration panel asks the due date of the period first). Neither shows a message:
 // the caller tells the refusal or failure (db::reportWriteFailure shows the
 // refusal's text alone).
 

@@ -39,12 +39,7 @@ QString periodOfMonth(qint16 year, qint16 month) {
     return periodText(year, month, 0).chopped(2);
 }
 
-QString monthOutOfRangeMessage() {
-    return QStringLiteral("El Mes debe ser de 1 a 12!");
-}
-
-std::optional<db::WriteState> refusalOfPeriod(qint16 month, qint16 sequence) {
-    if (month < 1 || month > 12) return db::WriteState::refused(kPeriodRefused, monthOutOfRangeMessage());
+std::optional<db::WriteState> refusalOfSequence(qint16 sequence) {
     if (sequence < 0 || sequence > kHighestSequence)
         return db::WriteState::refused(
             kPeriodRefused,

@@ -39,7 +39,7 @@ inline constexpr qint16 kHighestSequence = 9;
 
 // Refusals of the declaration rules (not of the engine). Their numbers lie in the
 // range whose text the error mapper shows alone.
-inline constexpr int kPeriodRefused = 1101; // a month outside 1..12 or a sequence outside 0..9
+inline constexpr int kPeriodRefused = 1101; // a sequence outside 0..9
 inline constexpr int kSequenceTaken = 1102; // another user changed the period's declarations meanwhile
 
 // The period text DecPeriodo: the year in 4 characters, "/", the month in 2 digits,
@@ -52,11 +52,8 @@ qint32 periodNumber(qint16 year, qint16 month, qint16 sequence);
 // "2023/05": the year and month of the period text (for messages).
 QString periodOfMonth(qint16 year, qint16 month);
 
-// The month and sequence a declaration may be created with: nothing when they are
-// sound, else the refusal (kPeriodRefused) with its message.
-std::optional<db::WriteState> refusalOfPeriod(qint16 month, qint16 sequence);
-
-// The message of a month outside 1..12.
-QString monthOutOfRangeMessage();
+// The sequence a declaration may be created with: nothing when it is sound, else the
+// refusal (kPeriodRefused) with its message. Year and month are taken as given.
+std::optional<db::WriteState> refusalOfSequence(qint16 sequence);
 
 } // namespace declarations

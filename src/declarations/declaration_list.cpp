@@ -49,9 +49,11 @@ void notAvailable() {
     Msg::box(QStringLiteral("Opcion no disponible"));
 }
 
-// Recomputes the row's declaration; false when that failed (told).
-bool recompute(const DeclarationRow& row, PACTUALDECLARA_MOD::Outcome* outcome = nullptr) {
+// Recomputes the row's declaration and shows its progress; false when that failed (told).
+bool recompute(const DeclarationRow& row, const ShowProgress& progress,
+               PACTUALDECLARA_MOD::Outcome* outcome = nullptr) {
     const PACTUALDECLARA_MOD::Outcome done = PACTUALDECLARA_MOD::Execute(row.key());
+    if (progress && !done.progress.isEmpty()) progress(done.progress);
     db::reportWriteFailure(done.state);
     if (outcome) *outcome = done;
     return done.state.ok();
@@ -115,7 +117,7 @@ After newDeclaration(const QString& agent, const OpenNewDeclaration& open) {
     return After::FromTop;
 }
 
-After workWith(const DeclarationRow* row, const OpenDeedList& open) {
+After workWith(const DeclarationRow* row, const OpenDeedList& open, const ShowProgress& progress) {
     if (!row) return After::Nothing;
     if (isPresented(row->presented)) {
         Msg::inform(QStringLiteral("Declaración Jurada Presentada. No puede Modificar!"));
@@ -128,7 +130,7 @@ After workWith(const DeclarationRow* row, const OpenDeedList& open) {
     qint16 form = 0;
     declarations::DeclarationKey key = row->key();
     open(form, key.agent, key.year, key.month, key.sequence);
-    recompute(*row);
+    recompute(*row, progress);
     return After::KeepPlace;
 }
 
@@ -155,10 +157,10 @@ After listDeeds(const DeclarationRow* row, const PrintDetail& print) {
     return After::KeepPlace;
 }
 
-After generate(const DeclarationRow* row, const OpenPresentation& open) {
+After generate(const DeclarationRow* row, const OpenPresentation& open, const ShowProgress& progress) {
     if (!row) return After::Nothing;
     PACTUALDECLARA_MOD::Outcome totals;
-    if (!recompute(*row, &totals) || !totals.stored) return After::KeepPlace;
+    if (!recompute(*row, progress, &totals) || !totals.stored) return After::KeepPlace;
     qint16 unpaid = 0;
     db::Error error;
     if (!PCHEQUEAPAGOS_MOD::Execute(row->key(), unpaid, &error)) {

@@ -110,6 +110,9 @@ using OpenNewDeclaration = std::function<void(QString& agent)>;                 
 using OpenDeedList = std::function<void(qint16&, QString&, qint16&, qint16&, qint16&)>;    // WOPERACIONES
 using PrintDetail = std::function<void(declarations::DeclarationKey&)>;                    // RDETALLE_MOD
 using OpenPresentation = std::function<void(QString&, qint16&, qint16&, qint16&, Money&)>; // WGENERAR
+// Shows the progress text of a recomputation of the totals ("Nro:" and the last deed
+// number counted, PACTUALDECLARA_MOD::Outcome::progress), which stays shown.
+using ShowProgress = std::function<void(const QString&)>;
 
 // "Nueva DDJJ" (also on an empty list): without an agent "Debe Seleccionar Agente";
 // otherwise the new-declaration panel on the agent, then reload from the top.
@@ -117,8 +120,9 @@ After newDeclaration(const QString& agent, const OpenNewDeclaration& open);
 
 // "Trabajar con DDJJ": a presented declaration is refused ("Declaración Jurada
 // Presentada. No puede Modificar!"); otherwise the deed list (form 0) on the row's
-// declaration, then its totals recomputed (a failure told), reload keeping the place.
-After workWith(const DeclarationRow* row, const OpenDeedList& open);
+// declaration, then its totals recomputed (a failure told, the progress shown), reload
+// keeping the place.
+After workWith(const DeclarationRow* row, const OpenDeedList& open, const ShowProgress& progress = {});
 
 // "Eliminar DDJJ": a presented declaration is refused ("Declaración Jurada Presentada.
 // No puede Borrar!"); otherwise the question "Esta por Eliminar una DDJJ si no tiene
@@ -130,12 +134,13 @@ After deleteDeclaration(const DeclarationRow* row);
 // keeping the place.
 After listDeeds(const DeclarationRow* row, const PrintDetail& print);
 
-// "Genera DDJJ" (presented declarations too): the totals recomputed; when a deed has a
+// "Genera DDJJ" (presented declarations too): the totals recomputed (the progress
+// shown); when a deed has a
 // voucher issued without payment, the question "Tiene Boletas de Pago Anticipado ...
 // Continúa Generando?"; on Yes (or without such a voucher) the presentation panel with
 // the amount to deposit just stored. A recomputation or read that fails is told and
 // opens nothing. Reload keeping the place in every case, also after No.
-After generate(const DeclarationRow* row, const OpenPresentation& open);
+After generate(const DeclarationRow* row, const OpenPresentation& open, const ShowProgress& progress = {});
 
 // A click on a cell: in the "P" column the presentation mark is toggled without a
 // question (a failure told), reload keeping the place; any other column does nothing.

@@ -42,11 +42,6 @@ void NewDeclaration::setMonthText(const QString& text) {
 }
 
 void NewDeclaration::monthLeft() {
-    decision_ = {Choice::None, period_.year, period_.month};
-    if (!monthInRange()) {
-        Msg::inform(declarations::monthOutOfRangeMessage());
-        return;
-    }
     decide();
 }
 
@@ -88,7 +83,7 @@ void NewDeclaration::rectifying() {
         return;
     }
     if (found == 1 && next > declarations::kHighestSequence) {
-        Msg::inform(declarations::refusalOfPeriod(period_.month, next)->text);
+        Msg::inform(declarations::refusalOfSequence(next)->text);
         return;
     }
     // A rectifying declaration goes on without its due date when the lookup fails (told).
@@ -103,10 +98,6 @@ void NewDeclaration::rectifying() {
 }
 
 SaveResult NewDeclaration::save() {
-    if (!monthInRange()) {
-        Msg::inform(declarations::monthOutOfRangeMessage());
-        return SaveResult::Refused;
-    }
     const bool decidedForThisPeriod = decision_.year == period_.year && decision_.month == period_.month;
     if (!decidedForThisPeriod || decision_.choice == Choice::None) {
         if (!decide()) return SaveResult::Refused;

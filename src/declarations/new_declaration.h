@@ -70,7 +70,9 @@ public:
     Period& period() { return period_; }
 
     // The month exit: decides first or rectifying for the year and month as typed,
-    // asking and telling as it goes. A month outside 1..12 is refused with its message.
+    // asking and telling as it goes. Neither the year nor the month is checked against a
+    // range: a period the due-date table does not hold (a month 13) fails the due-date
+    // lookup, which tells it, and the panel closes.
     void monthLeft();
 
     // The save. Runs the decision again when the year or month changed since the last
@@ -85,7 +87,7 @@ public:
 
 private:
     enum class Choice {
-        None,       // nothing decided (a refused month, "No existe Periodo!", a full period)
+        None,       // nothing decided (a read that failed, "No existe Periodo!", a full period)
         First,      // the period's first declaration, with its due date
         Rectifying, // the next rectifying declaration, accepted by the user
         Declined,   // the period exists and the user answered No
@@ -95,7 +97,6 @@ private:
         qint16 year = 0, month = 0;
     };
 
-    bool monthInRange() const { return period_.month >= 1 && period_.month <= 12; }
     // Decides for the current year and month; false when a read failed (told).
     bool decide();
     // The rectifying question and what follows a Yes.

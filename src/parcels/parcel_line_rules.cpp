@@ -107,7 +107,10 @@ QString price(ParcelLine& line, qint16 operationCode) {
 
 ParcelLine forSave(ParcelLine line, qint16 operationCode) {
     line.vir = virOf(line.valuation, line.propertyType, line.share).value_or(Money());
-    line.amount = amountOf(line.price, line.vir, operationCode).value_or(Money());
+    if (const auto amount = amountOf(line.price, line.vir, operationCode))
+        line.amount = *amount;
+    else if (line.amount > Money())
+        line.amount = line.vir; // an amount held from an earlier price: the VIR is stored
     return line;
 }
 

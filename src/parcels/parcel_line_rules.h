@@ -50,8 +50,10 @@ inline constexpr SaveCheck kSaveChecks[] = {
     SaveCheck::Valuation, SaveCheck::Amount,       SaveCheck::Type,        SaveCheck::Share};
 
 // The line as a save stores it: the VIR and the amount computed again from the values
-// entered (never a VIR left from an earlier exit); a code that needs a price leaves
-// the amount 0 without one.
+// entered (never a VIR left from an earlier exit). Without a price the amount is the
+// VIR, also for a code that needs a price when the line holds an amount (computed from
+// an earlier price, or stored); such a code leaves an amount of 0 as it is, which the
+// amount check refuses.
 ParcelLine forSave(ParcelLine line, qint16 operationCode);
 
 // The refusal of one check of the save for the line as forSave makes it; "" when it
@@ -76,9 +78,8 @@ public:
     QString leavePrice();     // computes the amount (kept when the code needs a price and there is none)
 
     // The save's refusals in the order they are shown, none when the line may be
-    // stored. The VIR and the amount are computed again from the values first
-    // (never a VIR left from an earlier exit); a code that needs a price leaves
-    // the amount 0 without one, which the amount check refuses.
+    // stored. The VIR and the amount are computed again from the values first, as
+    // forSave does.
     QStringList checkForSave();
 
     // Checks and, when nothing is refused, stores the line

@@ -166,7 +166,8 @@ private slots:
     }
 
     // A row action on an empty list does nothing: the panel it would open on a blank row
-    // does not open, nothing is said. (The data folder is empty: every list is.)
+    // does not open, nothing is said. (The data folder is empty: every list is.) The
+    // catalogue's "Ver" is no such action: it opens the yearly rates on code 0.
     void rowActionsOnAnEmptyList_data() {
         QTest::addColumn<QString>("panel");
         QTest::addColumn<QString>("button");
@@ -192,9 +193,6 @@ private slots:
         QTest::newRow("localities, Modificar") << "WLOCALIDAD"
                                                << "Btn_modificar"
                                                << "TLOCALIDAD";
-        QTest::newRow("catalogue, Ver") << "WCONSULTANOMENCLADOR"
-                                        << "qzBtn98"
-                                        << "WVERTODOS";
     }
     void rowActionsOnAnEmptyList() {
         QFETCH(QString, panel);
@@ -204,7 +202,6 @@ private slots:
             if (panel == "WAGENTES") return click(loaded("UNOVAL"), "qzBtn4");
             const QHash<QString, QPair<QString, QString>> items = {
                 {"WPADRON", {"Cons&ultas", "&Padrón de Contribuyentes"}},
-                {"WCONSULTANOMENCLADOR", {"Cons&ultas", "&Nomenclador de Operaciones"}},
                 {"WVENCIMIENTOS", {"&Mantenimiento", "Tabla de Vencimientos"}},
                 {"WLOCALIDAD", {"&Mantenimiento", "Localidades"}},
             };
@@ -327,6 +324,7 @@ private slots:
             "WDECLARACIONMENSUAL", [] { click(loaded("UNOVAL"), "qzBtn6"); },
             [](QzPanel& declarations) {
                 choose(&declarations, "dynQZVMaeagente", QStringLiteral("ESCRIBANO DE PRUEBA"));
+                tab(); // leaving the agent list lists its declarations
                 selectRowWith(&declarations, QStringLiteral("2023/05-0"));
                 through(
                     "WOPERACIONES", [&] { click(&declarations, "Btn_modificar"); },

@@ -435,6 +435,42 @@ private slots:
             });
     }
 
+    // "Ver" with no row to show, on an empty catalogue or when no entry passes the filters:
+    // the view opens on code 0 and shows zeros.
+    void yearlyRatesViewOfNoRow_data() {
+        QTest::addColumn<bool>("emptyCatalogue");
+        QTest::newRow("empty catalogue") << true;
+        QTest::newRow("no entry passes the filters") << false;
+    }
+    void yearlyRatesViewOfNoRow() {
+        QFETCH(bool, emptyCatalogue);
+        if (emptyCatalogue) QVERIFY(bench.db().exec("DELETE FROM OPERA"));
+        withPanel(0, 0, [&](WCONSULTANOMENCLADOR* p) {
+            if (!emptyCatalogue) {
+                auto* conceptField = control<QLineEdit>(p, "edtQZVOperaconcepto");
+                focus(conceptField);
+                QTest::keyClicks(conceptField, "ZZZ");
+                QTest::keyClick(conceptField, Qt::Key_Return);
+            }
+            QCOMPARE(text(p, "edtQZVXson"), QStringLiteral("0"));
+            bool seen = false;
+            through(
+                "WVERTODOS", [&] { click(p, "qzBtn98"); },
+                [&](QzPanel* v) {
+                    QVERIFY(p->isWaiting());
+                    QCOMPARE(text(v, "edtQZA82"), QStringLiteral("0"));
+                    QCOMPARE(text(v, "edtQZA83"), QString());
+                    QCOMPARE(text(v, "edtQZA90"), QStringLiteral("0.0000"));
+                    seen = true;
+                    QTest::keyClick(v, Qt::Key_Escape);
+                });
+            QVERIFY(seen);
+            QVERIFY(panel()); // the list is still open, without a reload
+            QCOMPARE(text(p, "edtQZVXson"), QStringLiteral("0"));
+        });
+        QVERIFY(bench.msgs().texts().isEmpty());
+    }
+
     // "Actualizar" runs the import and the list then shows the catalogue as imported, from
     // its first row.
     void importReloadsTheList() {

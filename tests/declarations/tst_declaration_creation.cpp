@@ -195,6 +195,13 @@ private slots:
         StoredDeclaration december(data.db(), 0, 12);
         QVERIFY(december.found());
         QVERIFY(december->date("DecFecVenc").isEmpty());
+        // Year and month are taken as given: months 13 and 0 are stored as they are.
+        QVERIFY(PGRABANUEVADDJJ_MOD::Execute({kAgent, 2023, 13, 0}, kDue).ok());
+        QVERIFY(PGRABANUEVADDJJ_MOD::Execute({kAgent, 2023, 0, 0}, kDue).ok());
+        QCOMPARE(StoredDeclaration(data.db(), 0, 13)->text("DecPeriodo"), QString("2023/13-0"));
+        QCOMPARE(StoredDeclaration(data.db(), 0, 0)->int32("DecPeriNro"), 2023000);
+        QVERIFY(PGENERARECTIF_MOD::Execute({kAgent, 2023, 13, 1}, kDue).ok());
+        QVERIFY(StoredDeclaration(data.db(), 1, 13).found());
     }
 
     void firstDeclarationRefused_data() {
@@ -202,8 +209,6 @@ private slots:
         QTest::addColumn<int>("sequence");
         QTest::addColumn<int>("number");
         QTest::newRow("the key exists: another user took it") << 5 << 0 << int(kSequenceTaken);
-        QTest::newRow("month 13") << 13 << 0 << int(kPeriodRefused);
-        QTest::newRow("month 0") << 0 << 0 << int(kPeriodRefused);
         QTest::newRow("sequence 10: one digit only") << 6 << 10 << int(kPeriodRefused);
     }
     void firstDeclarationRefused() {
@@ -316,7 +321,6 @@ private slots:
         QTest::newRow("sequence 10: one digit only")
             << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9} << 5 << 10 << int(kPeriodRefused);
         QTest::newRow("sequence 0 is no rectifying one") << QList<int>{} << 5 << 0 << int(kPeriodRefused);
-        QTest::newRow("month 13") << QList<int>{0} << 13 << 1 << int(kPeriodRefused);
     }
     void rectifyingRefused() {
         QFETCH(QList<int>, sequences);

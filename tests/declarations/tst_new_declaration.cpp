@@ -115,32 +115,54 @@ private slots:
     }
 
     void monthOutOfRange_data() {
+        QTest::addColumn<QString>("year");
         QTest::addColumn<QString>("month");
-        QTest::newRow("13") << "13";
-        QTest::newRow("0") << "0";
-        QTest::newRow("empty") << "";
+        QTest::newRow("13") << "2023"
+                            << "13";
+        QTest::newRow("0") << "2023"
+                           << "0";
+        QTest::newRow("empty") << "2023"
+                               << "";
+        QTest::newRow("year 99") << "99"
+                                 << "5";
     }
-    // Refused with its message; no due-date look-up; the panel stays open.
+    // Neither the year nor the month is checked against a range: the due-date look-up
+    // fails, tells it, and the panel closes without saving.
     void monthOutOfRange() {
+        QFETCH(QString, year);
         QFETCH(QString, month);
         Setup s;
         Msg::Scripted messages;
         NewDeclaration panel(kAgent);
-        typePeriod(panel, "2023", month);
-        QCOMPARE(messages.texts(), QStringList{declarations::monthOutOfRangeMessage()});
-        QCOMPARE(panel.save(), SaveResult::Refused);
-        QVERIFY(!panel.closeRequested());
-        QCOMPARE(messages.texts(), (QStringList{declarations::monthOutOfRangeMessage(),
-                                                declarations::monthOutOfRangeMessage()}));
+        typePeriod(panel, year, month);
+        QCOMPARE(messages.texts(), (QStringList{kNoDueDate, new_declaration::kUpdateDueDates}));
+        QVERIFY(panel.closeRequested());
         QCOMPARE(declarationCount(s.db()), 0);
+    }
+
+    // A month the due-date table holds is taken as it is, 13 too.
+    void monthThatHasADueDate() {
+        Setup s;
+        QVERIFY(support::insertDueDate(s.db(), {2023, 13, 8, kDue2023, "MES 13"}));
+        Msg::Scripted messages;
+        NewDeclaration panel(kAgent);
+        typePeriod(panel, "2023", "13");
+        QCOMPARE(panel.dueDate(), kDue2023);
+        QCOMPARE(panel.save(), SaveResult::Saved);
+        QVERIFY(messages.shown.isEmpty());
+        db::Cursor c(s.db(), "DECLARA", "IDECLARA");
+        QVERIFY(c.find({kAgent, 2023, 13, 0}));
+        QCOMPARE(c.text("DecPeriodo"), QStringLiteral("2023/13-0"));
     }
 
     // Saving before the month field was ever left decides from what is typed.
     void saveWithoutMonthExit() {
         Setup s;
         Msg::Scripted messages;
+        NewDeclaration nothingTyped(kAgent);
+        QCOMPARE(nothingTyped.save(), SaveResult::Closed); // no due date for month 0
+        QCOMPARE(messages.texts(), (QStringList{kNoDueDate, new_declaration::kUpdateDueDates}));
         NewDeclaration panel(kAgent);
-        QCOMPARE(panel.save(), SaveResult::Refused); // nothing typed
         panel.setYearText("2023");
         panel.setMonthText("5");
         QCOMPARE(panel.save(), SaveResult::Saved);
@@ -273,7 +295,7 @@ private slots:
         messages.answer(Msg::Yes);
         NewDeclaration panel(kAgent);
         typePeriod(panel, "2023", "5");
-        const QString full = declarations::refusalOfPeriod(5, 10)->text;
+        const QString full = declarations::refusalOfSequence(10)->text;
         const QStringList askedAndRefused{new_declaration::kPeriodExistsQuestion, full};
         QCOMPARE(messages.texts(), askedAndRefused);
         messages.clear();

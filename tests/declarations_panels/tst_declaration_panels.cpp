@@ -21,6 +21,7 @@
 #include "ui/dialogs/chooser.h"
 #include "ui/lists/work_grid.h"
 #include "ui/runtime/app_state.h"
+#include "ui/runtime/main_form.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -170,7 +171,8 @@ private slots:
     }
 
     // The main menu's entry (no arguments): the grid stays empty until an agent is chosen in
-    // the list (ordered by name); then that agent's declarations in key order, counted.
+    // the list (ordered by name) and the list is left; then that agent's declarations in key
+    // order, counted. Moving through the agents with the arrow keys reloads nothing.
     void mainMenuEntryChoosesTheAgent() {
         addDeclaration(6, 0, 1);
         addDeclaration(5, 1);
@@ -185,9 +187,15 @@ private slots:
                 QCOMPARE(agents->itemText(0).trimmed(), QStringLiteral("ABEL ESCRIBANO"));
                 const int chosen =
                     agents->findText(QStringLiteral("ESCRIBANO DE PRUEBA"), Qt::MatchStartsWith);
-                QVERIFY(chosen >= 0);
-                agents->setCurrentIndex(chosen);
-                emit agents->activated(chosen);
+                QVERIFY(chosen > 0); // after ABEL ESCRIBANO, who has a declaration
+                agents->setFocus(Qt::TabFocusReason);
+                QTRY_VERIFY(agents->hasFocus());
+                for (int key = 0; key < 5 && agents->currentIndex() != chosen; ++key) {
+                    QTest::keyClick(agents, Qt::Key_Down);
+                    QCOMPARE(rows(), 0);
+                }
+                QCOMPARE(agents->currentIndex(), chosen);
+                tab(); // the agent list is left
                 QCOMPARE(periods(), (QStringList{"2023/05-0", "2023/05-1", "2023/06-0"}));
                 QCOMPARE(text(&p, "edtQZVMaeagente2"), kAgent);
                 QCOMPARE(text(&p, "edtQZVTotgenera"), QStringLiteral("3"));
@@ -342,6 +350,8 @@ private slots:
                 },
                 After::Close);
             QCOMPARE(listed, QStringList{"2"});
+            // The totals' progress stays in the status bar: the last deed number counted.
+            QCOMPARE(bench.main().statusText(3), QStringLiteral("Nro:     7"));
             QCOMPARE(declarationList()->grid()->currentRowIndex(), 1);
             QCOMPARE(cell(1, 10), QStringLiteral("2"));
             QCOMPARE(cell(1, 6), QStringLiteral("150.00"));
@@ -349,6 +359,78 @@ private slots:
             QCOMPARE(cell(1, 16), QStringLiteral("7"));
         });
         QCOMPARE(bench.msgs().texts(), QStringList{kQuestionRectify});
+    }
+
+    // Neither the year nor the month of a new declaration is checked against a range: a
+    // month 13 has no due date, which is told, and the panel closes without saving.
+    void newDeclarationOfMonth13() {
+        withDeclarations([&] {
+            through(
+                "WNUEVADECLA", [&] { click(declarationList(), "Btn_radir"); },
+                [&](QzPanel& p) {
+                    typeAndLeave(&p, "edtQZVDecano", "2023");
+                    typeAndLeave(&p, "edtQZVDecmes", "13");
+                },
+                After::Close);
+            QVERIFY(!panel("WNUEVADECLA"));
+            QCOMPARE(rows(), 0);
+        });
+        QCOMPARE(bench.msgs().texts(),
+                 (QStringList{"No encuentra Fecha Vencimiento!", "Actualize Tabla de Fechas Vencimiento!"}));
+        QCOMPARE(support::rowCount(db(), "DECLARA"), 0);
+    }
+
+    // An annulled deed gets its voucher as any other; its payment, dated after today with a
+    // two-digit settlement year, is stored; closing the deed list the declaration counts the
+    // paid voucher of the annulled deed: nothing collected, 100.00 paid in advance.
+    void annulledDeedsVoucherPaidAndCounted() {
+        FixedToday today; // 8 June 2023; the declaration is due on 9 June
+        addDeclaration(5, 0);
+        declaration_fixture::addDeed(db(), {.number = 12, .total = cents(10000), .annulled = true});
+        installPrinters();
+        bench.msgs().answer(Msg::Yes); // the voucher
+        bench.msgs().answer(Msg::Yes); // its payment
+        withDeclarations([&] {
+            through(
+                "WOPERACIONES", [&] { click(declarationList(), "Btn_modificar"); },
+                [&](QzPanel& list) {
+                    through(
+                        "WPAGOSADELANTADOS", [&] { click(&list, "Btn_pago"); },
+                        [&](QzPanel& p) { click(&p, "Btn_refresh4"); }, After::Close);
+                    QCOMPARE(printed, QStringList{"RPAGOADELANTADO_MOD S-0001 A-12-2023-0-0"});
+                    through(
+                        "WPAGOSADELANTADOS", [&] { click(&list, "Btn_pago"); },
+                        [&](QzPanel& p) {
+                            through(
+                                "WCARGAPAGO", [&] { click(&p, "Btn_pago"); },
+                                [&](QzPanel& entry) {
+                                    typeAndLeave(&entry, "edtQZVPcabbolfpago", "20/06/2023");
+                                    typeAndLeave(&entry, "edtQZVPcabbolnliq", "4567");
+                                    typeAndLeave(&entry, "edtQZVPcabbolaliq", "23");
+                                    click(&entry, "Grabo");
+                                    QVERIFY(!panel("WCARGAPAGO")); // stored and closed
+                                },
+                                After::Close);
+                        },
+                        After::Close);
+                },
+                After::Close);
+            QCOMPARE(cell(0, 6), QStringLiteral("0.00"));    // collected
+            QCOMPARE(cell(0, 7), QStringLiteral("100.00"));  // paid in advance
+            QCOMPARE(cell(0, 9), QStringLiteral("-100.00")); // to deposit
+            QCOMPARE(cell(0, 11), QStringLiteral("1"));      // annulled deeds
+            QCOMPARE(cell(0, 14), QStringLiteral("1"));      // paid vouchers
+            QCOMPARE(bench.main().statusText(3), QStringLiteral("Nro:    12"));
+        });
+        QCOMPARE(bench.msgs().texts(), (QStringList{"Esta por Generar un Pago Anticipado. Confirma?",
+                                                    "Esta por Grabar Datos del Pago Anticipado. Confirma?"}));
+        const QVariantList deed{kAgent, "A", 12, 2023, 0, 0};
+        QCOMPARE(storedInt("PERCABE", "IPERCABE", deed, "PCabBoleta"), 1);
+        QCOMPARE(storedInt("PERCABE", "IPERCABE", deed, "PCabBolNLiq"), 4567);
+        QCOMPARE(storedInt("PERCABE", "IPERCABE", deed, "PCabBolALiq"), 23);
+        db::Cursor c(db(), "PERCABE", "IPERCABE");
+        QVERIFY(c.find(deed));
+        QCOMPARE(c.date("PCabBolFPago"), QzDate::fromYmd(2023, 6, 20));
     }
 
     // "Genera DDJJ": the unpaid-voucher question, then the presentation panel: the form is

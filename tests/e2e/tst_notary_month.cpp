@@ -171,6 +171,7 @@ class TstNotaryMonth : public QObject {
             "WDECLARACIONMENSUAL", [this] { click(loaded("UNOVAL"), "qzBtn6"); },
             [body](QzPanel& p) {
                 choose(&p, "dynQZVMaeagente", QStringLiteral("ESCRIBANÍA PÉREZ"));
+                tab(); // leaving the agent list lists its declarations
                 QCOMPARE(text(&p, "edtQZVMaeagente2"), kAgent);
                 body(p);
                 if (loaded("WDECLARACIONMENSUAL")) click(&p, "Btn_cancel");

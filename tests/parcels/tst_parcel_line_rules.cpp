@@ -250,14 +250,18 @@ private slots:
         QCOMPARE(form.values.vir, Money::fromInt(3000));
         QCOMPARE(form.values.amount, Money::fromInt(3000));
 
-        // Code 13: an amount computed from an earlier price does not survive it.
+        // Code 13: an amount computed from an earlier price does not survive it; the
+        // line is stored with the VIR as its amount.
         parcels::ParcelLineForm priced(13);
         priced.values = completeLine();
         priced.values.price = Money::fromInt(2000);
         QCOMPARE(priced.leavePrice(), QString());
         priced.values.price = Money();
         QCOMPARE(priced.leavePrice(), QStringLiteral("No tiene Precio de Operación"));
-        QCOMPARE(priced.checkForSave(), QStringList{"Impuesto Calculado no debe ser cero!"});
+        QCOMPARE(priced.values.amount, Money::fromInt(2000)); // kept until the save
+        QCOMPARE(priced.checkForSave(), QStringList());
+        QCOMPARE(priced.values.amount, Money::fromInt(1500));
+        QCOMPARE(priced.values.vir, Money::fromInt(1500));
     }
 
     // The save stores the checked line with what it computed; a refused one

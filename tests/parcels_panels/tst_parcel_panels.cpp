@@ -464,6 +464,58 @@ private slots:
         QCOMPARE(total, Money::fromRaw(6666067));
     }
 
+    // "Modificar" on the third row: once the line form has closed, the list is reloaded
+    // with its first row current.
+    void modifyReloadsFromTheFirstRow() {
+        const DeedKey k = deed_fixture::key(12);
+        Money total;
+        withList(k, total, [] {
+            addParcel({.price = "4000"});
+            addParcel({.price = "5000"});
+            addParcel({.price = "6000"});
+            auto* grid = list()->findChild<WorkGrid*>(QStringLiteral("ctrS17gs"));
+            selectRow(list(), 2);
+            QCOMPARE(grid->currentRowIndex(), 2);
+            throughLineForm("qzBtn40", [] {
+                QCOMPARE(text(loaded("WCARGAPADRONMODIF"), "edtQZVPpadimporte"), QString("6000.00"));
+                typeIn("edtQZVPpadpreccon", "7000");
+                click(loaded("WCARGAPADRONMODIF"), "qzBtn28");
+            });
+            QCOMPARE(rowsOf(list()), QStringList({"1:4000.00", "2:5000.00", "3:7000.00"}));
+            QCOMPARE(grid->currentRowIndex(), 0);
+        });
+        QCOMPARE(bench.msgs().texts(), QStringList());
+    }
+
+    // A code that needs a price, on a line whose amount came from a price: the price set to
+    // 0 is told when it is left and the amount stays; the save then stores the VIR as the
+    // amount.
+    void priceTakenAwayStoresTheVir() {
+        const DeedKey k = deed_fixture::key(12);
+        Money total;
+        withList(
+            k, total,
+            [] {
+                addParcel({.share = "50", .type = "R", .valuation = "1000", .price = "2000"}); // VIR 1500
+                QCOMPARE(rowsOf(list()), QStringList{"1:2000.00"});
+                selectRow(list(), 0);
+                throughLineForm("qzBtn40", [] {
+                    typeIn("edtQZVPpadpreccon", "0");
+                    QCOMPARE(text(loaded("WCARGAPADRONMODIF"), "edtQZVPpadimporte"), QString("2000.00"));
+                    click(loaded("WCARGAPADRONMODIF"), "qzBtn28");
+                    QVERIFY(!loaded("WCARGAPADRONMODIF")); // stored and closed
+                });
+                QCOMPARE(rowsOf(list()), QStringList{"1:1500.00"});
+            },
+            13);
+        QCOMPARE(bench.msgs().texts(), QStringList{"No tiene Precio de Operación"});
+        const auto stored = parcels::readLine(k, 1, 1);
+        QVERIFY(stored);
+        QCOMPARE(stored->amount, Money::fromInt(1500));
+        QCOMPARE(stored->vir, Money::fromInt(1500));
+        QVERIFY(stored->price.isZero());
+    }
+
     // How the panels look (kept for review: NOVAL_GRAB_PANELS names a folder).
     void grabs() {
         const QString folder = qEnvironmentVariable("NOVAL_GRAB_PANELS");

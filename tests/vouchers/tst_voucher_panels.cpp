@@ -151,7 +151,8 @@ private slots:
         QVERIFY(withVoucher.reprintEnabled() && withVoucher.paymentEnabled());
     }
 
-    void annulledDeedGetsNoVoucher() {
+    // Whether the deed is annulled plays no part: it is numbered and printed as any other.
+    void annulledDeedGetsItsVoucher() {
         FixedToday today;
         support::TempDataFolder data;
         QVERIFY(data.ok());
@@ -160,12 +161,11 @@ private slots:
         messages.answer(Msg::Yes);
         AdvancePayments panel = panelFor(QzDate::fromYmd(2023, 6, 20));
         const auto issued = panel.issue();
-        QVERIFY(!issued.print);
-        QCOMPARE(issued.number, 0);
-        QCOMPARE(panel.voucher(), 0);
-        QCOMPARE(messages.texts().last(),
-                 QString::fromUtf8("La Escritura está Anulada: no se genera Boleta de Pago!"));
-        QCOMPARE(storedVoucher(data.db()), 0);
+        QVERIFY(issued.print);
+        QCOMPARE(issued.number, 1);
+        QCOMPARE(panel.voucher(), 1);
+        QCOMPARE(messages.texts(), QStringList{kIssueQuestion});
+        QCOMPARE(storedVoucher(data.db()), 1);
     }
 
     void paymentEntryStep() {
@@ -225,14 +225,18 @@ private slots:
                                          << ""
                                          << QStringList{"Ingrese Fecha de Pago", "Ingrese Nro Liq!",
                                                         QString::fromUtf8("Ingrese Año Liq!")};
-        QTest::newRow("payment after today")
-            << "09/06/2023"
-            << "345"
-            << "2023" << QStringList{"La Fecha de Pago no puede ser posterior a hoy!"};
-        QTest::newRow("two-digit settlement year")
-            << "08/06/2023"
-            << "345"
-            << "23" << QStringList{QString::fromUtf8("Ingrese el Año Liq con sus cuatro dígitos!")};
+        QTest::newRow("payment after today") << "09/06/2023"
+                                             << "345"
+                                             << "2023" << QStringList{};
+        QTest::newRow("two-digit settlement year") << "08/06/2023"
+                                                   << "345"
+                                                   << "23" << QStringList{};
+        QTest::newRow("negative settlement year") << "08/06/2023"
+                                                  << "345"
+                                                  << "-5" << QStringList{};
+        QTest::newRow("settlement number 0") << "08/06/2023"
+                                             << "0"
+                                             << "2023" << QStringList{"Ingrese Nro Liq!"};
         QTest::newRow("complete") << "08/06/2023"
                                   << "345"
                                   << "2023" << QStringList{};
@@ -257,8 +261,9 @@ private slots:
         HeaderRow row(data.db(), key(1));
         QCOMPARE(row->int32("PCabBolNLiq"), refusals.isEmpty() ? 345 : 0);
         if (refusals.isEmpty()) {
-            QCOMPARE(row->date("PCabBolFPago"), QzDate::fromYmd(2023, 6, 8));
-            QCOMPARE(row->int16("PCabBolALiq"), qint16(2023));
+            // Stored as entered.
+            QCOMPARE(row->date("PCabBolFPago"), QzDate::fromQDate(QDate::fromString(date, "dd/MM/yyyy")));
+            QCOMPARE(row->int16("PCabBolALiq"), qint16(year.toInt()));
         }
     }
 

@@ -70,8 +70,8 @@ private slots:
         QCOMPARE(voucherOf(data.db(), key(1)), qint32(expected));
     }
 
-    // A deed that has a voucher keeps it; an annulled or missing deed gets none; a
-    // failed store hands back no number.
+    // A deed that has a voucher keeps it; an annulled deed gets the next number; a
+    // missing deed gets none; a failed store hands back no number.
     void refusalsAndFailures() {
         support::TempDataFolder data;
         QVERIFY(data.ok());
@@ -86,11 +86,12 @@ private slots:
         QCOMPARE(issued.number, 42);
         QCOMPARE(voucherOf(data.db(), key(1)), 42);
 
+        // An annulled deed is numbered as any other.
         issued = PGENERABOLETA_MOD::Execute(key(2));
-        QVERIFY(!issued.ok());
-        QCOMPARE(issued.state.number, vouchers::kAnnulledDeed);
-        QCOMPARE(issued.number, 0);
-        QCOMPARE(voucherOf(data.db(), key(2)), 0);
+        QVERIFY(issued.ok());
+        QVERIFY(!issued.alreadyHad);
+        QCOMPARE(issued.number, 43);
+        QCOMPARE(voucherOf(data.db(), key(2)), 43);
 
         issued = PGENERABOLETA_MOD::Execute(key(9));
         QVERIFY(!issued.ok());

@@ -140,7 +140,9 @@ WCONSULTANOMENCLADOR::WCONSULTANOMENCLADOR()
                            .onEmptyList = true,
                            .reload = Reload::None,
                            .run = [this](CatalogueEntry&) { return printListing(); }},
+                          // U14V0L2; with no row, on code 0 (the view shows zeros).
                           {.button = "qzBtn98",
+                           .onEmptyList = true,
                            .reload = Reload::None,
                            .run = [this](CatalogueEntry& e) { return showAllRates(e); }},
                       }}) {

@@ -7,7 +7,6 @@
 #include "declarations/panels/wnuevadecla.h"
 #include "declarations/panels/wpagosadelantados.h"
 #include "deeds/panels/deed_list_calls.h"
-#include "ui/runtime/main_form.h"
 #include "ui/runtime/named_entries.h"
 
 namespace declarations {
@@ -45,8 +44,7 @@ void registerObjects() {
         [](QString& agent, qint16& year, qint16& month, qint16& sequence) {
             const auto outcome = PACTUALDECLARA_MOD::Execute({agent, year, month, sequence});
             db::reportWriteFailure(outcome.state);
-            if (!outcome.progress.isEmpty() && MainForm::instance())
-                MainForm::instance()->setStatusText(3, outcome.progress);
+            if (!outcome.progress.isEmpty()) WDECLARACIONMENSUAL::showTotalsProgress(outcome.progress);
         });
 }
 

@@ -9,9 +9,10 @@
 #include "ui/lists/qzdcjet.h"
 #include "ui/lists/work_grid.h"
 #include "ui/runtime/common_controls.h"
+#include "ui/runtime/main_form.h"
 
 #include <QCheckBox>
-#include <QEvent>
+#include <QFocusEvent>
 #include <QLineEdit>
 
 using declaration_list::After;
@@ -142,9 +143,8 @@ WDECLARACIONMENSUAL::WDECLARACIONMENSUAL()
                    .reload = Reload::KeepPlace,
                    .run =
                        [](DeclarationRow& r) {
-                           return declaration_list::workWith(&r, [](qint16& form, QString& agent,
-                                                                    qint16& year, qint16& month,
-                                                                    qint16& sequence) {
+                           return workWith(&r, [](qint16& form, QString& agent, qint16& year, qint16& month,
+                                                  qint16& sequence) {
                                       declaration_calls::deedList.call(form, agent, year, month, sequence);
                                   }) != After::Nothing;
                        }},
@@ -165,9 +165,8 @@ WDECLARACIONMENSUAL::WDECLARACIONMENSUAL()
                    .reload = Reload::KeepPlace,
                    .run =
                        [](DeclarationRow& r) {
-                           return declaration_list::generate(&r, [](QString& agent, qint16& year,
-                                                                    qint16& month, qint16& sequence,
-                                                                    Money& amount) {
+                           return generate(&r, [](QString& agent, qint16& year, qint16& month,
+                                                  qint16& sequence, Money& amount) {
                                       WGENERAR::QZObjDsp(agent, year, month, sequence, amount);
                                   }) != After::Nothing;
                        }},
@@ -247,18 +246,41 @@ void WDECLARACIONMENSUAL::ReadChangedControl() {
 
 bool WDECLARACIONMENSUAL::eventFilter(QObject* watched, QEvent* event) {
     const bool handled = ListPanelOf::eventFilter(watched, event);
-    if (event->type() == QEvent::FocusIn && watched == grid() && isOpen() && !isInitialising() &&
-        !closeFlag())
-        Refresh();
+    const bool running = isOpen() && !isInitialising() && !closeFlag();
+    if (event->type() == QEvent::FocusIn && watched == grid() && running) Refresh();
+    // The agent list is left for another control (not for its own drop-down, nor when the
+    // window loses the focus).
+    if (event->type() == QEvent::FocusOut && watched == control(kAgentCombo) && running) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) agentLeft();
+    }
     return handled;
 }
 
 // ---- Actions --------------------------------------------------------------------------
 
+void WDECLARACIONMENSUAL::showTotalsProgress(const QString& text) {
+    if (MainForm* main = MainForm::instance()) main->setStatusText(3, text);
+}
+
+// The agent chosen is taken in; the list reloads when the agent list is left.
 void WDECLARACIONMENSUAL::agentChosen() {
     agent_ = combo(kAgentCombo).Value().toString();
+}
+
+void WDECLARACIONMENSUAL::agentLeft() {
     askRefresh();
     Refresh();
+}
+
+declaration_list::After WDECLARACIONMENSUAL::workWith(const DeclarationRow* row,
+                                                      const declaration_list::OpenDeedList& open) {
+    return declaration_list::workWith(row, open, showTotalsProgress);
+}
+
+declaration_list::After WDECLARACIONMENSUAL::generate(const DeclarationRow* row,
+                                                      const declaration_list::OpenPresentation& open) {
+    return declaration_list::generate(row, open, showTotalsProgress);
 }
 
 void WDECLARACIONMENSUAL::cellClicked(int column) {

@@ -7,9 +7,11 @@
 //     WDECLARACIONMENSUAL::QZObjDsp(form, agent);
 //
 // Form 1 (the main menu): the agent is chosen in the panel's agent list; the grid stays
-// empty until then. Form 0 (the agent list): the agent given, which cannot be changed.
-// Modal: the call returns when the panel closes and hands both values back unchanged.
-// The rules of the list and of its actions are declaration_list (no widgets).
+// empty until then, and lists the agent's declarations once the agent list is left
+// (moving through the agents with the arrow keys reloads nothing). Form 0 (the agent
+// list): the agent given, which cannot be changed. Modal: the call returns when the panel
+// closes and hands both values back unchanged. The rules of the list and of its actions
+// are declaration_list (no widgets).
 
 #include "declarations/declaration_list.h"
 #include "ui/runtime/list_section.h"
@@ -20,6 +22,10 @@ class WDECLARACIONMENSUAL
     : public ListPanelOf<WDECLARACIONMENSUAL, declaration_list::DeclarationRow, qint16, QString> {
 public:
     WDECLARACIONMENSUAL();
+
+    // The progress text of a recomputation of the totals, in panel 3 of the main window's
+    // status bar, where it stays until a panel clears the status bar.
+    static void showTotalsProgress(const QString& text);
 
     const declaration_list::Counters& counters() const { return counters_; }
     QString workingAgent() const { return agent_; }
@@ -34,9 +40,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void agentChosen();                                   // U19V0C2
+    void agentChosen();                                   // a choice in the agent list, taken in
+    void agentLeft();                                     // U19V0C2: the list reloads
     void cellClicked(int column);                         // U17V0C2
     void countRow(declaration_list::DeclarationRow& row); // U16V0C2
+    // "Trabajar con DDJJ" and "Genera DDJJ": their recomputation shows its progress.
+    static declaration_list::After workWith(const declaration_list::DeclarationRow* row,
+                                            const declaration_list::OpenDeedList& open);
+    static declaration_list::After generate(const declaration_list::DeclarationRow* row,
+                                            const declaration_list::OpenPresentation& open);
     void showCounters();
     declaration_list::Filter filter() const;
 

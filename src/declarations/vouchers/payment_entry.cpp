@@ -1,6 +1,5 @@
 #include "declarations/vouchers/payment_entry.h"
 
-#include "core/clock.h"
 #include "core/dates.h"
 #include "core/messages.h"
 #include "core/numbers.h"
@@ -50,15 +49,9 @@ QString PaymentEntry::leaveSettlementYear(const QString& typed) {
 
 QStringList PaymentEntry::checkForSave() const {
     QStringList refusals;
-    if (paymentDate.isEmpty())
-        refusals << kNoDate;
-    else if (paymentDate.date() > Clock::today())
-        refusals << QStringLiteral("La Fecha de Pago no puede ser posterior a hoy!");
+    if (paymentDate.isEmpty()) refusals << kNoDate;
     if (settlementNumber == 0) refusals << QStringLiteral("Ingrese Nro Liq!");
-    if (settlementYear == 0)
-        refusals << QStringLiteral("Ingrese Año Liq!");
-    else if (settlementYear < 1000)
-        refusals << QStringLiteral("Ingrese el Año Liq con sus cuatro dígitos!");
+    if (settlementYear == 0) refusals << QStringLiteral("Ingrese Año Liq!");
     return refusals;
 }
 

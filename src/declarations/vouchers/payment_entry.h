@@ -42,8 +42,8 @@ public:
     QString leaveSettlementYear(const QString& typed);
 
     // The refusals of the save, in the order they are shown (all of them, one after
-    // the other): no payment date, a payment date after today, no settlement number,
-    // no settlement year, a settlement year that is not written with four digits.
+    // the other): no payment date, a settlement number of 0, a settlement year of 0.
+    // Only these: any readable date, past or future, and any other number pass.
     QStringList checkForSave() const;
 
     // Checks and, when nothing is refused, stores the payment. With refusals nothing

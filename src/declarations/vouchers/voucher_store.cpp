@@ -38,10 +38,8 @@ Issue Execute(const DeedKey& key) {
         if (!header.isOpen()) return DeedWriteState::from(header.error());
         if (!header.find(key.values()))
             return header.error() ? DeedWriteState::from(header.error()) : deedNotFound(key);
+        // An annulled deed is numbered like any other.
         const deed_store::DeedHeaderRow row = deed_store::headerAt(header);
-        if (row.isAnnulled())
-            return DeedWriteState{1, vouchers::kAnnulledDeed,
-                                  QStringLiteral("La Escritura está Anulada: no se genera Boleta de Pago!")};
         issue.amount = row.total;
         if (row.voucher > 0) {
             issue.number = row.voucher;

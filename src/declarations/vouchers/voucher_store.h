@@ -19,9 +19,6 @@
 
 namespace vouchers {
 
-// Refusals of the voucher issue (told by the error mapper as their own text).
-inline constexpr int kAnnulledDeed = 1101;
-
 // The agent's next voucher number: one above the greater of MaeBolPago (0 without an
 // agent row) and the agent's highest PCabBoleta (first row of IPERCABUSU2 for the
 // agent); nothing, with `error` set, when the tables cannot be read.
@@ -42,8 +39,8 @@ struct Issue {
 
 // Gives the deed the agent's next voucher number, taken and stored in one write
 // transaction, so two users never receive the same one. A deed that has a voucher
-// keeps it (alreadyHad, its number). Refused: a deed that does not exist (3021) and an
-// annulled deed (vouchers::kAnnulledDeed).
+// keeps it (alreadyHad, its number). Whether the deed is annulled plays no part.
+// Refused: a deed that does not exist (3021).
 Issue Execute(const DeedKey& key);
 
 } // namespace PGENERABOLETA_MOD

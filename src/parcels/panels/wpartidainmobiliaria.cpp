@@ -49,7 +49,6 @@ WPARTIDAINMOBILIARIA::WPARTIDAINMOBILIARIA()
                                   .run = [this](LineRow&) { return addLine(); }},
                                  {.button = "qzBtn40",
                                   .menu = "&Modificar",
-                                  .reload = Reload::KeepPlace,
                                   .run = [this](LineRow& r) { return modifyLine(r); }},
                                  {.button = "qzBtn41",
                                   .menu = "&Eliminar",

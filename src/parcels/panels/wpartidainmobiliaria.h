@@ -16,7 +16,8 @@
 //   it was passed;
 // - Escape and the close box store nothing else and hand back the total as passed, but a
 //   block made during this opening gets the total of its lines stored.
-// Lines added during one opening go into one block, made by the first line stored. The
+// Lines added during one opening go into one block, made by the first line stored. After
+// "Agregar", "Modificar" and "Eliminar" the list reloads with its first row current. The
 // rules are parcels/parcel_list.h.
 
 #include "core/money.h"
