@@ -140,7 +140,10 @@ DueDateEntry::Next DueDateEntry::deleteRow() {
     screen_.text = readText_;
     if (Msg::box(QStringLiteral("¿Realmente desea eliminar estos datos? "), Msg::YesNo | Msg::Question) !=
         Msg::Yes) {
-        mode_ = before;
+        // Declined: the row read last stays on the screen, in mode "UPD" whatever the mode
+        // before (a key the table lacks then finds no row to change at the confirm, and the
+        // due-day check reads it again).
+        mode_ = QStringLiteral("UPD");
         return Next::Stay;
     }
     DueDateCursor c(db::appDb());

@@ -61,8 +61,8 @@ public:
     Next confirm();
 
     // Command 6: the question "¿Realmente desea eliminar estos datos? " (default Yes);
-    // No goes back to mode "UPD" (Stay); Yes locks, compares and deletes the row shown
-    // (Close), or tells why not (Stay).
+    // No shows the row read last again in mode "UPD", also after mode "INS" (Stay); Yes
+    // locks, compares and deletes the row shown (Close), or tells why not (Stay).
     Next deleteRow();
 
     // Commands 0 to 3: the previous, next, first or last row in key order, shown in mode

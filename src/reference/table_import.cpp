@@ -9,8 +9,8 @@ namespace {
 constexpr int kListedLines = 10;
 } // namespace
 
-QString finishedMessage(int added, int updated) {
-    return QStringLiteral("Proceso Terminado\nAgregados: %1. Actualizados: %2.").arg(added).arg(updated);
+QString finishedMessage() {
+    return QStringLiteral("Proceso Terminado");
 }
 
 QString noRecordsMessage() {
@@ -63,7 +63,7 @@ ImportResult applyInOneStep(ImportResult result, const QString& kind, const Impo
 
 void tellOutcome(const ImportResult& result, const QString& kind) {
     if (result.status == ImportResult::Status::Applied)
-        Msg::box(finishedMessage(result.added, result.updated), Msg::OkOnly | Msg::Information);
+        Msg::box(finishedMessage(), Msg::OkOnly | Msg::Information);
     else if (result.status == ImportResult::Status::Refused)
         Msg::box(refusedMessage(kind, result.lineErrors, result.records), Msg::OkOnly | Msg::Exclamation);
     else if (result.status == ImportResult::Status::NoRecords)

@@ -41,8 +41,9 @@ struct ImportResult {
     bool applied() const { return status == Status::Applied; }
 };
 
-// "Proceso Terminado", and on a second line what was added and updated.
-QString finishedMessage(int added, int updated);
+// "Proceso Terminado": the end of an applied file, with no count (the result holds the
+// counts for the caller).
+QString finishedMessage();
 
 // The message of a file without a record.
 QString noRecordsMessage();
@@ -77,7 +78,8 @@ void tellOutcome(const ImportResult& result, const QString& kind);
 
 // Writes the records of a file read whole (`result` Applied) in one write step: `write`
 // stores them and counts the rows it added and updated. A failed step is told and the
-// result comes back Failed, the table as it was; otherwise with the counts, told.
+// result comes back Failed, the table as it was; otherwise with the counts, and its end
+// is told.
 using ImportWrite = std::function<db::WriteState(db::Database& d, int& added, int& updated)>;
 ImportResult applyInOneStep(ImportResult result, const QString& kind, const ImportWrite& write);
 

@@ -135,8 +135,11 @@ constexpr int kFooterAdvance = 20;
 
 class Form {
 public:
-    Form(ReportFrame& frame, const Figures& f, const QString& footerText)
-        : r_(frame), f_(f), footerText_(footerText) {}
+    Form(ReportFrame& frame, const Figures& f) : r_(frame), f_(f) {}
+
+    // The footer text, read once the last band is drawn: the pages before carry the rule
+    // with an empty text.
+    void setFooterText(const QString& text) { footerText_ = text; }
 
     void pageHeader() {
         r_.box(279, 0, 543, 177);
@@ -312,13 +315,16 @@ bool Execute(const DeclarationKey& key, ProcedureHost& host) {
     if (!frame.askDevice()) return false;
     db::Database& db = db::appDb();
     const Figures figures = ReadFigures(db, key, printDate());
-    // Every page's footer carries the text, not only the last one's.
-    Form form(frame, figures, db::readVersion(db).descrip);
+    Form form(frame, figures);
     frame.drawHeader = [&] { form.pageHeader(); };
     frame.headerHeight = kHeaderHeight;
     frame.drawFooter = [&] { form.footer(); };
     frame.footerAdvance = kFooterAdvance;
-    return frame.print([&] { form.bands(); });
+    // Only the last page's footer carries the text.
+    return frame.print([&] {
+        form.bands();
+        form.setFooterText(db::readVersion(db).descrip);
+    });
 }
 
 } // namespace RDDJJ_MOD

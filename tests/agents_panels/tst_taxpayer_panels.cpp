@@ -137,6 +137,64 @@ private slots:
         QVERIFY(support::WCALLER::instance()->subWindow()->isEnabled());
     }
 
+    // On an empty list (a filter that matches nothing) "Modifica" and "Elimina" open the
+    // form on taxpayer 0, which is not stored: empty fields, and its save is refused.
+    void formActionsOnAnEmptyListOpenTaxpayerZero_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("modify") << "Btn_modificar"
+                                << "MODIFICA DATOS";
+        QTest::newRow("delete") << "Btn_eliminar"
+                                << "ELIMINA DATOS";
+    }
+    void formActionsOnAnEmptyListOpenTaxpayerZero() {
+        QFETCH(QString, button);
+        QFETCH(QString, title);
+        qint16 number = 0, option = 0;
+        bool opened = false;
+        through(
+            "WPADRON", [&] { WPADRON::QZObjDsp(number, option); },
+            [&](QzPanel& p) {
+                typeAndLeave(&p, "edtQZVMaenombre", "nadie");
+                QTest::keyClick(padron()->list().grid(), Qt::Key_F5);
+                QCOMPARE(padron()->list().grid()->model()->rowCount(), 0);
+                through(
+                    "WDATOSCONTRIB", [&] { click(&p, button.toLatin1().constData()); },
+                    [&](QzPanel& form) {
+                        opened = true;
+                        QCOMPARE(text(&form, "edtQZVTitulo"), title);
+                        QCOMPARE(text(&form, "edtQZVPadronnomcont"), QString());
+                        QCOMPARE(text(&form, "edtQZVPadroncuitcont"), QString("0"));
+                        click(&form, "Grabo");
+                        QVERIFY(!msgs().texts().isEmpty());
+                        QVERIFY(form.isOpen());
+                    },
+                    After::Close);
+                QVERIFY(padron() && padron()->isOpen());
+            },
+            After::Close);
+        QVERIFY(opened);
+        QCOMPARE(support::rowCount(db(), "PADRON"), 4);
+    }
+
+    // "Seleccionar" on an empty list hands back 0 and closes the list.
+    void selectOnAnEmptyListHandsBackZero() {
+        support::WCALLER::QZObjDsp();
+        qint16 number = 5, option = 1;
+        support::WCALLER::call = [&] { QZ_DISP_MOD::callEntry<qint16, qint16>("WPADRON", number, option); };
+        const auto picked = whenOpen("WPADRON", [&](QzPanel& p) {
+            typeAndLeave(&p, "edtQZVMaenombre", "nadie");
+            QTest::keyClick(padron()->list().grid(), Qt::Key_F5);
+            QCOMPARE(padron()->list().grid()->model()->rowCount(), 0);
+            click(&p, "Btn_seleccionar");
+            QTRY_VERIFY(!padron() || !padron()->isOpen());
+        });
+        support::WCALLER::press();
+        QVERIFY(*picked);
+        QVERIFY(!padron());
+        QCOMPARE(number, qint16(0));
+    }
+
     void newTaxpayerFromTheListTakesItsNumberAtSave() {
         qint16 number = 0, option = 0;
         through(
@@ -230,9 +288,7 @@ private slots:
     }
 
     // Cancel, Esc and the close box close the form without saving, asking nothing.
-    void leavingStoresNothingAndAsksNothing_data() {
-        closingWays();
-    }
+    void leavingStoresNothingAndAsksNothing_data() { closingWays(); }
     void leavingStoresNothingAndAsksNothing() {
         QFETCH(QString, how);
         through(

@@ -165,39 +165,46 @@ private slots:
         QTRY_COMPARE(focusName(), before);
     }
 
-    // A row action on an empty list does nothing: the panel it would open on a blank row
-    // does not open, nothing is said. (The data folder is empty: every list is.) The
+    // A row action on an empty list (the data folder is empty: every list is) runs on the
+    // blank row where its panel finds nothing to change there: the taxpayer form opens on
+    // taxpayer 0, the due-date form on 0/0/0, the locality form on code 0 (which tells "No se
+    // encontro el registro" and closes at once). The others do nothing and say nothing. The
     // catalogue's "Ver" is no such action: it opens the yearly rates on code 0.
     void rowActionsOnAnEmptyList_data() {
         QTest::addColumn<QString>("panel");
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("wouldOpen");
+        QTest::addColumn<bool>("opens");
+        QTest::addColumn<QStringList>("told");
         QTest::newRow("agents, Modificar") << "WAGENTES"
                                            << "Btn_modificar"
-                                           << "WDATOS";
+                                           << "WDATOS" << false << QStringList();
         QTest::newRow("agents, Eliminar") << "WAGENTES"
                                           << "Btn_eliminar"
-                                          << "WELIMINAAGENTE";
+                                          << "WELIMINAAGENTE" << false << QStringList();
         QTest::newRow("agents, DDJJ") << "WAGENTES"
                                       << "Btn_trabajar"
-                                      << "WDECLARACIONMENSUAL";
+                                      << "WDECLARACIONMENSUAL" << false << QStringList();
         QTest::newRow("taxpayers, Modificar") << "WPADRON"
                                               << "Btn_modificar"
-                                              << "WDATOSCONTRIB";
+                                              << "WDATOSCONTRIB" << true << QStringList();
         QTest::newRow("taxpayers, Eliminar") << "WPADRON"
                                              << "Btn_eliminar"
-                                             << "WDATOSCONTRIB";
+                                             << "WDATOSCONTRIB" << true << QStringList();
         QTest::newRow("due dates, Modificar") << "WVENCIMIENTOS"
                                               << "Btn_modificar"
-                                              << "TVENAGENTE";
-        QTest::newRow("localities, Modificar") << "WLOCALIDAD"
-                                               << "Btn_modificar"
-                                               << "TLOCALIDAD";
+                                              << "TVENAGENTE" << true << QStringList();
+        QTest::newRow("localities, Modificar")
+            << "WLOCALIDAD"
+            << "Btn_modificar"
+            << "TLOCALIDAD" << false << QStringList{"No se encontro el registro"};
     }
     void rowActionsOnAnEmptyList() {
         QFETCH(QString, panel);
         QFETCH(QString, button);
         QFETCH(QString, wouldOpen);
+        QFETCH(bool, opens);
+        QFETCH(QStringList, told);
         const auto open = [&] {
             if (panel == "WAGENTES") return click(loaded("UNOVAL"), "qzBtn4");
             const QHash<QString, QPair<QString, QString>> items = {
@@ -209,13 +216,16 @@ private slots:
         };
         through(qPrintable(panel), open, [&](QzPanel& p) {
             QCOMPARE(rows(&p), 0);
-            // Opened after all: told, and closed so that the click comes back.
+            // Closed once opened, so that the click comes back.
             const auto opened = whenOpen(qPrintable(wouldOpen), [](QzPanel& called) {
                 called.unloadWithoutQuestion(CloseReason::User);
             });
             click(&p, qPrintable(button));
-            QVERIFY2(!*opened, qPrintable(wouldOpen + QStringLiteral(" opened on a blank row")));
-            QCOMPARE(messages->texts(), QStringList());
+            if (opens) QTRY_VERIFY(*opened);
+            QVERIFY2(*opened == opens,
+                     qPrintable(wouldOpen + (opens ? QStringLiteral(" did not open")
+                                                   : QStringLiteral(" opened on a blank row"))));
+            QTRY_COMPARE(messages->texts(), told);
             p.unloadWithoutQuestion(CloseReason::User);
         });
         QTRY_VERIFY(!loaded(qPrintable(panel)));

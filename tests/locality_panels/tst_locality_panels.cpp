@@ -108,6 +108,21 @@ private slots:
         });
     }
 
+    // "Modificar" on an empty list opens the form on code 0 in mode "UPD": the form tells
+    // "No se encontro el registro" and closes; nothing is written and the list stays open.
+    void modifyOnAnEmptyListOpensTheFormOnCodeZero() {
+        withList(0, [this](QzPanel& p) {
+            typeAndLeave(&p, "edtQZVLocdes2", "nada");
+            click(&p, "Btn_refresh");
+            QCOMPARE(rows(), 0);
+            click(&p, "Btn_modificar");
+            QTRY_COMPARE(msgs().texts(), QStringList{"No se encontro el registro"});
+            QTRY_VERIFY(!loaded("TLOCALIDAD"));
+            QVERIFY(list() && list()->isOpen());
+        });
+        QCOMPARE(support::rowCount(db(), "LOCALIDAD"), 3);
+    }
+
     // Called by the agent form as a picker: the chosen row (its code whole, above 99) is
     // handed back; cancel and the close box hand nothing back.
     void thePickerHandsBackTheChosenRowOrNothing_data() {
@@ -182,16 +197,36 @@ private slots:
 
     // ---- TLOCALIDAD --------------------------------------------------------------------
 
-    void aPostalCodeInUseIsRefusedAndNothingWritten() {
-        withForm("INS", 9, [this](QzPanel& p) {
+    // A postal code another locality has is refused as its field is left; a confirm then
+    // runs its check again, tells it again and puts the focus back on it. Nothing is written.
+    void aPostalCodeInUseIsRefusedAgainAtEveryConfirm_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("before");
+        QTest::newRow("new") << "INS" << 9 << "-";
+        QTest::newRow("change") << "UPD" << 1 << "1|PUERTO CLARO|4000";
+    }
+    void aPostalCodeInUseIsRefusedAgainAtEveryConfirm() {
+        QFETCH(QString, mode);
+        QFETCH(int, code);
+        QFETCH(QString, before);
+        withForm(mode, qint16(code), [this](QzPanel& p) {
+            widget(&p, "edtQZA37")->setFocus(Qt::TabFocusReason); // a change shows the stored row
             typeAndLeave(&p, "edtQZA37", "otra");
             typeAndLeave(&p, "edtQZA38", " 4600 ");
             QCOMPARE(msgs().texts(), QStringList{"Ya existe Código Postal"});
-            click(&p, "Btn_enter"); // the refused postal code is mended first
-            QVERIFY(p.isOpen());
-            QCOMPARE(msgs().texts(), QStringList{"Ya existe Código Postal"});
+            QTRY_COMPARE(QApplication::focusWidget(), widget<QWidget>(&p, "edtQZA38"));
+            widget(&p, "edtQZA37")->setFocus(Qt::TabFocusReason);
+            settle();
+            for (int round = 0; round < 2; ++round) {
+                msgs().clear();
+                click(&p, "Btn_enter");
+                QCOMPARE(msgs().texts(), QStringList{"Ya existe Código Postal"});
+                QTRY_COMPARE(QApplication::focusWidget(), widget<QWidget>(&p, "edtQZA38"));
+                QVERIFY(p.isOpen());
+            }
         });
-        QCOMPARE(stored(9), QString("-"));
+        QCOMPARE(stored(code), before);
     }
 
     void aChangedRowKeepsItsUnchangedPostalCode() {

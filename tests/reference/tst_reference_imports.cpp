@@ -75,12 +75,12 @@ private slots:
         QCOMPARE(holidays(data.db()),
                  (QStringList{"2023-05-25=Guardado", "2023-06-20=Paso a la Inmortalidad del General Manue",
                               "2023-07-09=", "2023-08-17=San Martín", "2023-12-08="}));
-        QCOMPARE(messages.texts(), QStringList{"Proceso Terminado\nAgregados: 4. Actualizados: 0."});
+        QCOMPARE(messages.texts(), QStringList{"Proceso Terminado"});
 
         // The same file again adds nothing and still ends well.
         messages.clear();
         QCOMPARE(reference::importHolidayFile(path).added, 0);
-        QCOMPARE(messages.texts(), QStringList{"Proceso Terminado\nAgregados: 0. Actualizados: 0."});
+        QCOMPARE(messages.texts(), QStringList{"Proceso Terminado"});
         QCOMPARE(support::rowCount(data.db(), "FERIADO"), 5);
     }
 
@@ -111,11 +111,11 @@ private slots:
                  (QStringList{"1945:1:8=1945-02-01=VIEJO", "2023:5:8=2023-06-12=GUARDADO",
                               "2023:5:9=2023-06-13=IGUAL", "2023:6:8=2023-07-12=JUNIO 2023 PERIO",
                               "2023:7:8=2023-08-11=PRIMERO", "2023:8:10=2023-09-11=TEXTO DE MAS DE "}));
-        QCOMPARE(messages.texts(), QStringList{"Proceso Terminado\nAgregados: 4. Actualizados: 1."});
+        QCOMPARE(messages.texts(), QStringList{"Proceso Terminado"});
     }
 
     // A file without a record changes nothing and says so, instead of ending as if it had
-    // worked ("Proceso Terminado, Agregados: 0").
+    // worked ("Proceso Terminado").
     void filesWithoutRecordsAreTold_data() {
         QTest::addColumn<bool>("holidayFile");
         QTest::addColumn<QStringList>("lines");
@@ -336,7 +336,7 @@ private slots:
         chooser.files.push_back(Dialogs::Choice<QString>::chosen(
             support::writeTextFile(data.path(), "f.txt", {"25/05/2023;Revolución"})));
         QCOMPARE(PIMPORTAFERIADOS_MOD::Execute(windowHost()).added, 1);
-        QCOMPARE(messages.texts(), QStringList(2, "Proceso Terminado\nAgregados: 1. Actualizados: 0."));
+        QCOMPARE(messages.texts(), QStringList(2, "Proceso Terminado"));
     }
 };
 

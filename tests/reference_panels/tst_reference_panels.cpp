@@ -254,7 +254,8 @@ private slots:
         QCOMPARE(fieldText(p, "edtQZVXano"), QString("2023"));
     }
 
-    // "Actualizar" imports a file and lists what it added, under the filters.
+    // "Actualizar" imports a file, ends with "Proceso Terminado" and no count, and lists
+    // what it added, under the filters.
     void holidayImportReloads() {
         QVERIFY(support::insertHoliday(db(), {2023, 5, 25}, "Revolución"));
         WFERIADOS::QZObjDsp();
@@ -265,13 +266,13 @@ private slots:
         chooser.files.push_back(Dialogs::Choice<QString>::chosen(
             support::writeTextFile(bench.data().path(), "f.txt", {"09/05/2023;Nuevo", "09/07/2024;Otro"})));
         click(p, "Btnactualizar");
-        QCOMPARE(bench.msgs().texts(), QStringList{"Proceso Terminado\nAgregados: 2. Actualizados: 0."});
+        QCOMPARE(bench.msgs().texts(), QStringList{"Proceso Terminado"});
         QCOMPARE(rows(p->grid()), (QStringList{"09/05/2023|Nuevo", "25/05/2023|Revolución"}));
         QCOMPARE(fieldText(p, "edtQZVXson"), QString("2"));
     }
 
     // "Importar" shows the period text of each record in panel 3 of the status bar as it
-    // applies it: the last record's stays there.
+    // applies it (the last record's stays there) and ends with "Proceso Terminado", no count.
     void dueDateImportShowsEachRecordsText() {
         addDueDates();
         WVENCIMIENTOS::QZObjDsp();
@@ -279,10 +280,11 @@ private slots:
         QVERIFY(p);
         MainForm::instance()->setStatusText(3, QString());
         Dialogs::ScriptedChooser chooser;
-        chooser.files.push_back(Dialogs::Choice<QString>::chosen(support::writeTextFile(
-            bench.data().path(), "v.txt", {"2023;5;8;13/06/2023;MAYO 2023", "2024;3;8;08/04/2024;MARZO 2024"})));
+        chooser.files.push_back(Dialogs::Choice<QString>::chosen(
+            support::writeTextFile(bench.data().path(), "v.txt",
+                                   {"2023;5;8;13/06/2023;MAYO 2023", "2024;3;8;08/04/2024;MARZO 2024"})));
         click(p, "Btnactualizar");
-        QCOMPARE(bench.msgs().texts(), QStringList{"Proceso Terminado\nAgregados: 1. Actualizados: 1."});
+        QCOMPARE(bench.msgs().texts(), QStringList{"Proceso Terminado"});
         QCOMPARE(MainForm::instance()->statusText(3), QString("Texto MARZO 2024"));
     }
 
@@ -301,6 +303,7 @@ private slots:
                                  "09/02/2024|ENERO 2024|2024|1|8"};
         QCOMPARE(rows(p->dueDatesGrid()), ofDay8);
         QCOMPARE(fieldText(p, "edtQZVXson"), QString("3"));
+        QCOMPARE(p->dueDatesGrid()->columnWidth(2), 540 / 15); // "Año", 540 twips
 
         p->agentsGrid()->setCurrentCell(1, 0);
         QCOMPARE(p->dueDayFilter(), qint16(9));
@@ -366,6 +369,40 @@ private slots:
         QCOMPARE(p->agentsGrid()->currentRowIndex(), 1);
         QCOMPARE(p->dueDatesGrid()->currentRowIndex(), 0);
         QCOMPARE(rows(p->dueDatesGrid()).value(1), QString("20/07/2023|JUNIO 2023|2023|6|9"));
+    }
+
+    // "Modificar" with an empty due-date list opens the form on 0/0/0, also when the list
+    // held another agent's rows before; the form (in mode "INS": no such row) refuses to
+    // add that key.
+    void modifyOnAnEmptyListOpensTheFormOnZero() {
+        addDueDates();
+        addAgent("S-0001", "PRIMERO", 8);
+        addAgent("S-0002", "DIA DIEZ", 10);
+        WVENCIMIENTOS::QZObjDsp();
+        auto* p = loaded<WVENCIMIENTOS>("WVENCIMIENTOS");
+        QVERIFY(p);
+        p->dueDatesGrid()->setCurrentCell(1, 0); // 2023/6/8 read
+        p->agentsGrid()->setCurrentCell(1, 0);   // due day 10: no due dates
+        QCOMPARE(rows(p->dueDatesGrid()), QStringList());
+        QString key, mode;
+        support::drive::through(
+            "TVENAGENTE", [&] { click(p, "Btn_modificar"); },
+            [&](QzPanel& panel) {
+                auto* form = static_cast<TVENAGENTE*>(&panel);
+                const reference::DueDateRow& s = form->entry().screen();
+                key = QStringLiteral("%1/%2/%3").arg(s.year).arg(s.month).arg(s.day);
+                QLineEdit* dueDate = enterDueDate(form);
+                QVERIFY(dueDate);
+                mode = form->entry().mode();
+                dueDate->setText("10/08/2023");
+                click(form, "Grabo");
+                QCOMPARE(bench.msgs().texts(),
+                         QStringList{"No hay un vencimiento elegido (año, mes y día en 0). No Graba!"});
+            },
+            support::drive::After::Close);
+        QCOMPARE(key, QString("0/0/0"));
+        QCOMPARE(mode, QString("INS"));
+        QCOMPARE(support::rowCount(db(), "VENAGENTE"), 6);
     }
 
     // Panel 1 of the status bar shows the caption of the form's mode as the form starts, and
@@ -551,6 +588,47 @@ private slots:
         });
         QCOMPARE(stored(db(), 2024, 1, 8), QString("-"));
         QCOMPARE(support::rowCount(db(), "VENAGENTE"), 5);
+    }
+
+    // "Eliminar Registro" answered No deletes nothing: the form goes to mode "UPD" (also
+    // from "INS"), shows the row read last again, the date typed meanwhile given up, and the
+    // focus goes to the due date.
+    void aDeclinedDeleteShowsTheRowReadLast_data() {
+        QTest::addColumn<int>("month");
+        QTest::addColumn<int>("day");
+        QTest::addColumn<QString>("shown"); // the due date and text after the No
+        QTest::newRow("a stored key") << 5 << 9 << "13/06/2023|MAYO 2023";
+        QTest::newRow("a new key") << 7 << 8 << "|";
+    }
+    void aDeclinedDeleteShowsTheRowReadLast() {
+        QFETCH(int, month);
+        QFETCH(int, day);
+        QFETCH(QString, shown);
+        addDueDates();
+        support::drive::through(
+            "TVENAGENTE",
+            [&] {
+                qint16 y = 2023, m = qint16(month), d = qint16(day);
+                TVENAGENTE::QZObjDsp(y, m, d);
+            },
+            [&](QzPanel& panel) {
+                auto* form = static_cast<TVENAGENTE*>(&panel);
+                QLineEdit* dueDate = enterDueDate(form);
+                QVERIFY(dueDate);
+                support::drive::typeAndLeave(form, "edtQZA165", "01/01/2030");
+                QVERIFY(QApplication::focusWidget() != dueDate);
+                bench.msgs().answer(Msg::No);
+                form->QZMoveMnu(6);
+                QCOMPARE(bench.msgs().texts(), QStringList{"¿Realmente desea eliminar estos datos? "});
+                QCOMPARE(form->entry().mode(), QString("UPD"));
+                QCOMPARE(MainForm::instance()->statusText(1), QString("Actualiza"));
+                QCOMPARE(dueDate->text() + "|" + fieldText(form, "edtQZA167"), shown);
+                QTRY_COMPARE(QApplication::focusWidget(), dueDate);
+                QCOMPARE(QzPanel::loadedPanel("TVENAGENTE"), form);
+            },
+            support::drive::After::Close);
+        QCOMPARE(support::rowCount(db(), "VENAGENTE"), 6);
+        QCOMPARE(stored(db(), 2023, 5, 9), QString("13/06/2023|MAYO 2023"));
     }
 
     // Command 5 opens the picker: its filters are lower bounds; "Confirmar" hands back the

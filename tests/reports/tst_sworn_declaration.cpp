@@ -200,7 +200,7 @@ private slots:
 
         QVERIFY(RDDJJ_MOD::Execute({"S-0001", 2023, 5, qint16(sequence)}));
         NOVAL_COMPARE_GOLDEN(support::pageListing(fx.document()),
-                        QStringLiteral("f3510_missing_sequence_%1.txt").arg(sequence));
+                             QStringLiteral("f3510_missing_sequence_%1.txt").arg(sequence));
     }
 
     // A first declaration with nothing to deposit fills one page: 1001 units with the
@@ -227,7 +227,8 @@ private slots:
     }
 
     // A rectifying declaration with many advance payments on a short page: the lines break
-    // between pages, the totals band moves whole, every page has the header and the footer text.
+    // between pages, the totals band moves whole, every page has the header and the footer
+    // rule; only the last page's footer carries the text.
     void severalPages() {
         Fixture fx;
         addDeclaration(fx.db(), 10, money("12.5"), money("2000"),
@@ -247,7 +248,7 @@ private slots:
         QVERIFY(!footer.isEmpty());
         for (int p = 0; p < doc.pages.size(); ++p) {
             QVERIFY(doc.texts(p).contains("DECLARACION JURADA"));
-            QCOMPARE(doc.texts(p).count(footer), 1);
+            QCOMPARE(doc.texts(p).count(footer), p == doc.pages.size() - 1 ? 1 : 0);
         }
         QVERIFY(doc.texts(2).contains("MONTO A DEPOSITAR"));
         NOVAL_COMPARE_GOLDEN(support::pageListing(doc), "f3510_several_pages.txt");
@@ -257,8 +258,11 @@ private slots:
         Fixture fx;
         addDeclaration(fx.db(), 0, money("1234.5"), money("1500"));
         QVERIFY(support::insertDeedHeader(fx.db(), withVoucher(2, 45, "1500", QzDate::fromYmd(2023, 5, 20))));
-        const QString path =
-            fx.printToPdf([] { return RDDJJ_MOD::Execute({"S-0001", 2023, 5, 0}); }, "f3510.pdf");
+        const QString path = fx.printToPdf(
+            [] {
+                return RDDJJ_MOD::Execute({"S-0001", 2023, 5, 0});
+            },
+            "f3510.pdf");
         QVERIFY(!path.isEmpty());
         QCOMPARE(support::pdfPageCount(path), 2); // the totals band moved whole to page 2
         const QString text = support::pdfText(path, 1) + support::pdfText(path, 2);

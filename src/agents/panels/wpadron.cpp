@@ -74,14 +74,18 @@ WPADRON::WPADRON()
                    .menu = "Radir",
                    .onEmptyList = true,
                    .run = [this](TaxpayerRow&) { return newTaxpayer(); }},
+                  // On an empty list the row is blank: the form opens on taxpayer 0 (which it
+                  // does not find: its save changes nothing), and "Seleccionar" hands back 0.
                   {.button = "Btn_modificar",
                    .menu = "Modifica",
+                   .onEmptyList = true,
                    .reload = Reload::KeepPlace,
                    .run = [this](TaxpayerRow& r) { return openForm(r.number, PGRABAPADRON_MOD::Update); }},
                   {.button = "Btn_eliminar",
                    .menu = "Elimina",
+                   .onEmptyList = true,
                    .run = [this](TaxpayerRow& r) { return openForm(r.number, PGRABAPADRON_MOD::Delete); }},
-                  {.button = "Btn_seleccionar", .menu = "Seleccionar", .run = PickRow{}},
+                  {.button = "Btn_seleccionar", .menu = "Seleccionar", .onEmptyList = true, .run = PickRow{}},
               }}) {
     list().pickWith([this](const TaxpayerRow& r) { arg<0>() = r.number; }, {.byEnter = false});
 }

@@ -7,8 +7,8 @@
 //
 // Option 0 is the register's upkeep (the button "Seleccionar" is disabled, the menu
 // action still selects); any other option picks: "Seleccionar" puts the current row's
-// number into `number` and closes. Closed otherwise, `number` comes back as it was
-// passed. Modal; the option comes back unchanged.
+// number into `number` and closes (0 on an empty list). Closed otherwise, `number` comes
+// back as it was passed. Modal; the option comes back unchanged.
 
 #include "core/money.h"
 #include "ui/runtime/list_section.h"

@@ -149,7 +149,8 @@ void TLOCALIDAD::ReadChangedControl() {
 
 bool TLOCALIDAD::postalCodeLeft() {
     if (!entry_ || entry_->mode() == QLatin1String("DSP") || closeFlag()) return true;
-    // Checked as typed since the last check only: a refusal is told once.
+    // Checked when it changed since its last check: leaving it again unchanged tells
+    // nothing (the confirm checks a refused code again).
     const QString typed = withoutTrailingBlanks(entry_->screen().postalCode);
     if (typed == postalChecked_) return true;
     postalChecked_ = typed;
@@ -159,15 +160,21 @@ bool TLOCALIDAD::postalCodeLeft() {
 
 void TLOCALIDAD::confirm() {
     if (!entry_ || entry_->mode() == QLatin1String("DSP")) return;
-    // The postal code refused as its field was left is mended first (its message was told).
-    if (postalRefused_) return;
     ReadChangedControl();
-    if (postalRefused_) return;
     showMode();
     if (entry_->codeCheckPending()) {
         const LocalityEntry::Check c = entry_->checkCode();
         if (c.close) return requestClose();
         if (!c.valid) return showVariables();
+    }
+    // A postal code refused as its field was left is still pending: its check runs again,
+    // tells its refusal again and takes the focus back.
+    if (postalRefused_) {
+        postalRefused_ = !entry_->checkPostalCode();
+        if (postalRefused_) {
+            if (QWidget* postal = control(kPostal)) postal->setFocus(Qt::OtherFocusReason);
+            return showVariables();
+        }
     }
     if (entry_->confirm() == LocalityEntry::Next::Close) return requestClose();
     // Changed by another user meanwhile: the row now stored is shown.

@@ -91,8 +91,11 @@ WLOCALIDAD::WLOCALIDAD()
                            .onEmptyList = true,
                            .reload = Reload::KeepPlace,
                            .run = [this](LocalityRow&) { return newLocality(); }},
+                          // On an empty list the form opens on code 0, which it does not
+                          // find: "No se encontro el registro", and it closes.
                           {.button = "Btn_modificar",
                            .menu = "&Modificar",
+                           .onEmptyList = true,
                            .reload = Reload::KeepPlace,
                            .run = [this](LocalityRow& r) { return modifyLocality(r); }},
                           {.button = "Btn_refresh",

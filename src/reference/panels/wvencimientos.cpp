@@ -118,6 +118,7 @@ WVENCIMIENTOS::WVENCIMIENTOS()
                          .run = [this](DueDateRow&) { return importDueDates(); }},
                         {.button = "Btn_modificar",
                          .menu = "Modificar",
+                         .onEmptyList = true,
                          .reload = Reload::KeepPlace,
                          .run = [this](DueDateRow& r) { return modifyDueDate(r); }}},
         });
@@ -163,6 +164,8 @@ void WVENCIMIENTOS::Form_KeyDown(int& key, Qt::KeyboardModifiers shift) {
 }
 
 bool WVENCIMIENTOS::modifyDueDate(DueDateRow& row) {
+    // No current row (an empty list): the key 0/0/0, never the row of another agent's list.
+    if (!dueDates_->hasCurrentRow()) row = DueDateRow{};
     qint16 year = row.year, month = row.month, day = row.day;
     TVENAGENTE::QZObjDsp(year, month, day);
     return true; // both grids reload: the agents at their row, the due dates from the top
