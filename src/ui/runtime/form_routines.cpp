@@ -381,9 +381,9 @@ void WindowsVersion(qint16& minor, qint16& major, qint16& buildHigh, qint16& bui
     // The leading numbers of the kernel release ("6.1.0-18-amd64": 6, 1, 0).
     QList<int> parts;
     const QString release = QSysInfo::kernelVersion();
-    for (const QString& piece : release.section(u'-', 0, 0).split(u'.')) {
+    for (const QString& digits : release.section(u'-', 0, 0).split(u'.')) {
         bool ok = false;
-        const int n = piece.toInt(&ok);
+        const int n = digits.toInt(&ok);
         if (!ok) break;
         parts << n;
     }
