@@ -188,13 +188,7 @@ void UNOVAL::showDeclarations() {
 }
 
 void UNOVAL::openByName(const QString& name) {
-    callPanel([&name] {
-        if (QZ_DISP_MOD::isRegistered(name)) {
-            QZ_DISP_MOD::CallObject(name);
-        } else {
-            Msg::box(QStringLiteral("Opcion no disponible"));
-        }
-    });
+    callPanel([&name] { QZ_DISP_MOD::callEntry<>(name); });
 }
 
 void UNOVAL::backup(int16_t mode) {

@@ -5,6 +5,7 @@
 #include "core/texts.h"
 
 #include <QLocale>
+#include <charconv>
 #include <cmath>
 
 using qz_decimal::Decimal;
@@ -433,10 +434,16 @@ double Truncate(double value, double decimals) {
 namespace QZ_AXFUN {
 
 namespace {
-qint64 editToWhole(const QString& text, int length, qint64 lo, qint64 hi) {
+// A local-notation text as the nearest whole number of [lo, hi]; nothing when it is no
+// number or does not fit.
+std::optional<qint64> readWhole(const QString& text, qint64 lo, qint64 hi) {
     const auto d = readLocal(text);
-    if (!d) return 0;
-    const auto v = d->toInteger(lo, hi);
+    if (!d) return std::nullopt;
+    return d->toInteger(lo, hi);
+}
+
+qint64 editToWhole(const QString& text, int length, qint64 lo, qint64 hi) {
+    const auto v = readWhole(text, lo, hi);
     if (!v) return 0;
     qint64 top = 1;
     for (int i = 0; i < length; ++i)
@@ -451,7 +458,66 @@ qint64 editToWhole(const QString& text, int length, qint64 lo, qint64 hi) {
     }
     return *v;
 }
+
+// Whether a whole number lies beyond a field of `digits` digits: at least 10^digits, or at
+// most -10^(digits-1) (with no digits, any value but 0).
+bool beyondDigits(qint64 v, int digits) {
+    if (digits <= 0) return v != 0;
+    if (digits > 18) return false; // beyond every value of 64 bits
+    qint64 top = 1;
+    for (int i = 0; i < digits; ++i)
+        top *= 10;
+    return v >= top || v <= -(top / 10);
+}
+
+qint64 editToWholeUnclamped(const QString& text, int digits, qint64 lo, qint64 hi) {
+    const auto v = readWhole(text, lo, hi);
+    if (!v) return 0;
+    if (beyondDigits(*v, digits)) Beep::beep();
+    return *v;
+}
+
+// The number a binary value is written as, cut towards minus infinity.
+std::optional<Decimal> flooredDecimal(std::optional<Decimal> value, int decimals) {
+    if (!value) return std::nullopt;
+    return value->floored(qMax(decimals, 0));
+}
+
 } // namespace
+
+qint16 EditToIntegerUnclamped(const QString& text, int digits) {
+    return qint16(editToWholeUnclamped(text, digits, -32768, 32767));
+}
+
+qint32 EditToLongUnclamped(const QString& text, int digits) {
+    return qint32(editToWholeUnclamped(text, digits, INT32_MIN, INT32_MAX));
+}
+
+float FloorSingle(float value, int decimals) {
+    if (!std::isfinite(value)) return value;
+    char buffer[64];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
+    const QString shortest = QString::fromLatin1(buffer, written.ptr - buffer);
+    const auto d = flooredDecimal(qz_decimal::parse(shortest, u'.', QChar(0xFFFF)), decimals);
+    return d ? float(d->toDouble()) : value;
+}
+
+double FloorDouble(double value, int decimals) {
+    const auto d = flooredDecimal(Decimal::fromDouble(value), decimals);
+    return d ? d->toDouble() : value;
+}
+
+std::optional<Money> FloorCurrency(Money value, int decimals) {
+    if (decimals >= 4) return value;
+    int64_t unit = 1;
+    for (int i = qMax(decimals, 0); i < 4; ++i)
+        unit *= 10;
+    int64_t whole = value.raw() / unit;
+    if (value.raw() % unit != 0 && value.raw() < 0) --whole;
+    int64_t raw = 0;
+    if (__builtin_mul_overflow(whole, unit, &raw) || raw == INT64_MIN) return std::nullopt;
+    return Money::fromRaw(raw);
+}
 
 qint16 EditToInteger(const QString& text, int length, int) {
     return qint16(editToWhole(text, length, -32768, 32767));

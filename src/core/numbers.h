@@ -14,6 +14,7 @@
 
 #include <QList>
 #include <QString>
+#include <optional>
 
 namespace qz_stdfu_mod {
 
@@ -90,6 +91,22 @@ qint32 EditToLong(const QString& text, int length, int decimals = 0);
 Money EditToDecimal(const QString& text, int length, int decimals);
 float EditToSingle(const QString& text, int length, int decimals);
 double EditToDouble(const QString& text, int length, int decimals);
+
+// Local notation, read as a whole number (nearest, halves to even) of the type; a beep when
+// the value is at least 10^digits or at most -10^(digits-1), and the value comes back as
+// read, not clamped. A text that is no number or does not fit the type gives 0 without a beep.
+qint16 EditToIntegerUnclamped(const QString& text, int digits);
+qint32 EditToLongUnclamped(const QString& text, int digits);
+
+// The value cut to `decimals` places towards minus infinity: -1.25 to one place is -1.3,
+// 2.789 to two places 2.78; no decimals (or fewer) cut to the whole number below. The value
+// is taken as the number it is written as (a float to its shortest text, a double to 15
+// significant digits), so 2.3 to one place stays 2.3.
+float FloorSingle(float value, int decimals);
+double FloorDouble(double value, int decimals);
+// The same on an amount, exactly; nothing when the whole number below lies beyond the
+// amounts the type holds.
+std::optional<Money> FloorCurrency(Money value, int decimals);
 
 // Local notation; beep when beyond the field's size, without clamping; cut to the decimals.
 Money LimitCurrency(const QString& text, int length, int decimals);

@@ -313,3 +313,11 @@ QString NetworkUserName(int bufferLength) {
 }
 
 } // namespace qz_stdfu_mod
+
+namespace QZ_AXFUN {
+
+QString FirstMatchingFile(const QString& path) {
+    return qz_stdfu_mod::FindFile(path);
+}
+
+} // namespace QZ_AXFUN

@@ -69,3 +69,9 @@ QString WorkstationName(int bufferLength = 255);
 QString NetworkUserName(int bufferLength = 255);
 
 } // namespace qz_stdfu_mod
+
+namespace QZ_AXFUN {
+// The name (without folder) of the first normal file the path matches ("*" and "?" in its
+// last part), as FindFile finds it; empty when none matches or the folder cannot be read.
+QString FirstMatchingFile(const QString& path);
+} // namespace QZ_AXFUN

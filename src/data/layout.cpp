@@ -321,6 +321,7 @@ QString emptyLiteral(FieldKind kind) {
 }
 
 QString columnSql(const FieldDef& f, const QString& defaultLiteral) {
+    if (f.counter) return quoteName(f.name) + QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT");
     QString s = quoteName(f.name) + QLatin1Char(' ') + sqlType(f);
     if (!defaultLiteral.isEmpty()) s += QStringLiteral(" DEFAULT ") + defaultLiteral;
     return s;

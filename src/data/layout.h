@@ -20,7 +20,8 @@ enum class FieldKind { Text, Int16, Int32, Money, Date, Double };
 struct FieldDef {
     QString name;
     FieldKind kind = FieldKind::Text;
-    int width = 0; // texts: the most characters kept on write; 0 = no limit
+    int width = 0;        // texts: the most characters kept on write; 0 = no limit
+    bool counter = false; // a 32-bit number the database gives each new row (no layout table has one)
 };
 
 struct IndexColumn {

@@ -429,7 +429,7 @@ private slots:
         QVERIFY(QZ_DISP_MOD::isRegistered("WOPERACIONES"));
         bool opened = false;
         through(
-            "WOPERACIONES", [&] { QZ_DISP_MOD::CallObject("WOPERACIONES"); },
+            "WOPERACIONES", [&] { QZ_DISP_MOD::callEntry<>("WOPERACIONES"); },
             [&](QzPanel* list) {
                 opened = true;
                 QVERIFY(!mainMenu()->subWindow()->isEnabled());

@@ -330,6 +330,82 @@ private slots:
         QCOMPARE(ModeText(1, "INS"), QStringLiteral("Add"));
         QCOMPARE(ModeText(0, "upd"), QStringLiteral("DSP")); // case-sensitive
     }
+
+    // Unclamped entry: the value comes back as read; the beep tells it lies beyond the digits.
+    void entryUnclamped_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("digits");
+        QTest::addColumn<int>("value");     // 16 bits
+        QTest::addColumn<int>("longValue"); // 32 bits
+        QTest::addColumn<int>("beeps");     // of each
+        QTest::newRow("beyond, not clamped") << "150" << 2 << 150 << 150 << 1;
+        QTest::newRow("largest") << "99" << 2 << 99 << 99 << 0;
+        QTest::newRow("negative fits") << "-9" << 2 << -9 << -9 << 0;
+        QTest::newRow("negative beyond") << "-10" << 2 << -10 << -10 << 1;
+        QTest::newRow("nearest, halves to even") << "12.5" << 4 << 12 << 12 << 0;
+        QTest::newRow("nearest up") << "12.51" << 4 << 13 << 13 << 0;
+        QTest::newRow("no number") << "abc" << 2 << 0 << 0 << 0;
+        QTest::newRow("empty") << "" << 2 << 0 << 0 << 0;
+        QTest::newRow("beyond 16 bits") << "40000" << 5 << 0 << 40000 << 0;
+        QTest::newRow("no digits, zero") << "0" << 0 << 0 << 0 << 0;
+        QTest::newRow("no digits, one") << "1" << 0 << 1 << 1 << 1;
+    }
+    void entryUnclamped() {
+        QFETCH(QString, text);
+        QFETCH(int, digits);
+        QFETCH(int, value);
+        QFETCH(int, longValue);
+        QFETCH(int, beeps);
+        Beep::resetCount();
+        QCOMPARE(int(EditToIntegerUnclamped(text, digits)), value);
+        QCOMPARE(Beep::count(), beeps);
+        QCOMPARE(EditToLongUnclamped(text, digits), longValue);
+        QCOMPARE(Beep::count(), 2 * beeps);
+    }
+    void entryUnclampedLong() {
+        Beep::resetCount();
+        QCOMPARE(EditToLongUnclamped("123456789", 8), 123456789);
+        QCOMPARE(Beep::count(), 1);
+        QCOMPARE(EditToLongUnclamped("3000000000", 10), 0); // beyond 32 bits: no number, no beep
+        QCOMPARE(Beep::count(), 1);
+        LocaleScope scope(kComma); // local notation: "1.234" groups thousands under a comma setting
+        QCOMPARE(EditToLongUnclamped("1.234", 4), 1234);
+        QCOMPARE(EditToIntegerUnclamped("2,5", 2), qint16(2));
+        QCOMPARE(Beep::count(), 1);
+    }
+
+    // Floors to a number of decimals, towards minus infinity.
+    void floors_data() {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<QString>("floor");
+        QTest::newRow("negative to one place") << "-1.25" << 1 << "-1.3";
+        QTest::newRow("positive to two places") << "2.789" << 2 << "2.78";
+        QTest::newRow("written value kept") << "2.3" << 1 << "2.3";
+        QTest::newRow("two places kept") << "0.29" << 2 << "0.29";
+        QTest::newRow("negative exact") << "-2.5" << 1 << "-2.5";
+        QTest::newRow("no decimals") << "-0.5" << 0 << "-1";
+        QTest::newRow("negative decimals cut to units") << "17.9" << -1 << "17";
+        QTest::newRow("more places than the value") << "1.5" << 3 << "1.5";
+        QTest::newRow("zero") << "0" << 2 << "0";
+    }
+    void floors() {
+        QFETCH(QString, value);
+        QFETCH(int, decimals);
+        QFETCH(QString, floor);
+        QCOMPARE(FloorDouble(value.toDouble(), decimals), floor.toDouble());
+        QCOMPARE(FloorSingle(value.toFloat(), decimals), floor.toFloat());
+        QCOMPARE(FloorCurrency(*Money::parse(value), decimals), Money::parse(floor));
+    }
+    void floorCurrencyIsExact() {
+        QCOMPARE(FloorCurrency(*Money::parse("-0.0001"), 3), Money::parse("-0.001"));
+        QCOMPARE(FloorCurrency(*Money::parse("123.4567"), 4), Money::parse("123.4567"));
+        QCOMPARE(FloorCurrency(*Money::parse("123.4567"), 9), Money::parse("123.4567"));
+        // 922337203685477.58 lies within the type; the whole number below the smallest amount does not.
+        QCOMPARE(FloorCurrency(*Money::parse("922337203685477.5807"), 2), Money::parse("922337203685477.58"));
+        QCOMPARE(FloorCurrency(*Money::parse("-922337203685477.5807"), 0), std::nullopt);
+        QCOMPARE(FloorDouble(qInf(), 2), qInf());
+    }
 };
 
 QTEST_GUILESS_MAIN(TstNumbers)

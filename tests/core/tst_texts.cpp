@@ -136,6 +136,41 @@ private slots:
         QCOMPARE(ReadFile(path), QString());
     }
 
+    // The first normal file a path or pattern matches, as the folder's search gives it.
+    void firstMatchingFile_data() {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("found");
+        QTest::newRow("exact name") << "b.dat"
+                                    << "b.dat";
+        QTest::newRow("star") << "*.dat"
+                              << "a.dat";
+        QTest::newRow("question mark") << "?.txt"
+                                       << "c.txt";
+        QTest::newRow("case of the pattern") << "C.TXT"
+                                             << "c.txt";
+        QTest::newRow("hidden file not found") << ".h*"
+                                               << "";
+        QTest::newRow("folder not found") << "sub*"
+                                          << "";
+        QTest::newRow("none matches") << "*.xls"
+                                      << "";
+        QTest::newRow("folder that is not there") << "nada/*.dat"
+                                                  << "";
+        QTest::newRow("folder alone") << ""
+                                      << "";
+    }
+    void firstMatchingFile() {
+        QFETCH(QString, pattern);
+        QFETCH(QString, found);
+        QTemporaryDir dir;
+        for (const char* name : {"b.dat", "a.dat", "c.txt", ".hidden"}) {
+            QFile f(dir.filePath(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        QVERIFY(QDir(dir.path()).mkdir("subfolder"));
+        QCOMPARE(QZ_AXFUN::FirstMatchingFile(dir.path() + "/" + pattern), found);
+    }
+
     void savedValues() {
         QList<SavedElement> list = {
             SavedElement::plain(QzValue("con \"comillas\"")),

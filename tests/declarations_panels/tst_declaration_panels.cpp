@@ -22,6 +22,7 @@
 #include "ui/lists/work_grid.h"
 #include "ui/runtime/app_state.h"
 #include "ui/runtime/main_form.h"
+#include "ui/runtime/named_entries.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -179,7 +180,7 @@ private slots:
         addDeclaration(5, 0);
         addDeclaration(5, 0, 0, 2023, QStringLiteral("S-0002"));
         through(
-            "WDECLARACIONMENSUAL", [] { QZ_DISP_MOD::CallObject(QStringLiteral("WDECLARACIONMENSUAL")); },
+            "WDECLARACIONMENSUAL", [] { QZ_DISP_MOD::callEntry<>(QStringLiteral("WDECLARACIONMENSUAL")); },
             [&](QzPanel& p) {
                 auto* agents = child<QComboBox>(&p, "dynQZVMaeagente");
                 QVERIFY(agents && agents->isEnabled());

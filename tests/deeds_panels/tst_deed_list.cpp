@@ -14,6 +14,7 @@
 #include "ui/lists/work_grid.h"
 #include "ui/runtime/app_state.h"
 #include "ui/runtime/main_form.h"
+#include "ui/runtime/named_entries.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -626,7 +627,7 @@ private slots:
     void openedByNameInFreeMode() {
         deeds::registerObjects();
         support::drive::through(
-            "WOPERACIONES", [&] { QZ_DISP_MOD::CallObject("WOPERACIONES"); },
+            "WOPERACIONES", [&] { QZ_DISP_MOD::callEntry<>("WOPERACIONES"); },
             [](QzPanel&) {
                 QVERIFY(list());
                 QVERIFY(!list()->findChild<QComboBox*>("dynQZVXperiodo")->isHidden());

@@ -72,22 +72,21 @@ private slots:
         QVERIFY(msgs->shown.isEmpty()); // not the user's business
     }
 
-    // One name table: an entry without arguments is an object CallObject opens, and a name
-    // may hold that and a typed entry side by side.
+    // One name table: an entry without arguments is an object CallObject opens (when its
+    // name is one CallObject knows), and a name may hold that and a typed entry side by side.
     void sharedWithTheObjectTable() {
         QStringList ran;
-        QZ_DISP_MOD::registerObject("WOPERACIONES", [&] { ran << "free"; });
-        QZ_DISP_MOD::installEntry<qint16>("WOPERACIONES",
-                                          [&](qint16& form) { ran << QString::number(form); });
-        QVERIFY(QZ_DISP_MOD::isRegistered("WOPERACIONES"));
-        QZ_DISP_MOD::CallObject("WOPERACIONES");
+        QZ_DISP_MOD::registerObject("WACERCA", [&] { ran << "free"; });
+        QZ_DISP_MOD::installEntry<qint16>("WACERCA", [&](qint16& form) { ran << QString::number(form); });
+        QVERIFY(QZ_DISP_MOD::isRegistered("WACERCA"));
+        QZ_DISP_MOD::CallObject("WACERCA");
         qint16 form = 0;
-        QVERIFY(QZ_DISP_MOD::callEntry("WOPERACIONES", form));
-        QVERIFY(QZ_DISP_MOD::callEntry<>("WOPERACIONES"));
+        QVERIFY(QZ_DISP_MOD::callEntry("WACERCA", form));
+        QVERIFY(QZ_DISP_MOD::callEntry<>("WACERCA"));
         QCOMPARE(ran, QStringList({"free", "0", "free"}));
-        // CallObject of a name that holds only typed entries is a mismatch too.
-        stamp.install([](QString&, qint16&) {});
-        QZ_DISP_MOD::CallObject("WTESTSTAMP");
+        // CallObject of a name of its table that holds only typed entries is a mismatch too.
+        QZ_DISP_MOD::installEntry<QString, qint16>("WAGENTES", [](QString&, qint16&) {});
+        QZ_DISP_MOD::CallObject("WAGENTES");
         QCOMPARE(mismatches.size(), 1);
         QVERIFY(msgs->shown.isEmpty());
     }

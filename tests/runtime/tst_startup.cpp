@@ -7,6 +7,7 @@
 #include "ui/runtime/app_state.h"
 #include "ui/runtime/controls.h"
 #include "ui/runtime/main_form.h"
+#include "ui/runtime/named_entries.h"
 #include "ui/runtime/startup.h"
 
 #include <QDir>
@@ -117,6 +118,29 @@ private slots:
         QZ_DISP_MOD::CallObject("unoval");   // names are compared exactly
         QCOMPARE(msg.texts(), QStringList({"Opcion no disponible", " Error Calling unoval"}));
         QVERIFY(!QGuiApplication::overrideCursor()); // the hourglass went away
+    }
+
+    // Only the names of its table are opened by name: a panel registered under another name
+    // (reached through its named entry) is not, and the name is told as not callable.
+    void callObjectRunsOnlyItsTable() {
+        Msg::Scripted msg;
+        int opened = 0;
+        for (const char* name : {"WOPERACIONES", "WDECLARACIONMENSUAL", "wacerca", "WACERCA "})
+            QZ_DISP_MOD::registerObject(name, [&] { ++opened; });
+        QZ_DISP_MOD::CallObject("WOPERACIONES");
+        QZ_DISP_MOD::CallObject("WDECLARACIONMENSUAL");
+        QZ_DISP_MOD::CallObject("wacerca");
+        QZ_DISP_MOD::CallObject("WACERCA ");
+        QCOMPARE(opened, 0);
+        QCOMPARE(msg.texts(),
+                 QStringList({" Error Calling WOPERACIONES", " Error Calling WDECLARACIONMENSUAL",
+                              " Error Calling wacerca", " Error Calling WACERCA "}));
+        for (const Msg::Scripted::Shown& shown : msg.shown)
+            QCOMPARE(shown.style, int(Msg::OkOnly)); // OK button, no icon
+        QVERIFY(!QGuiApplication::overrideCursor());
+        // The same entries are still reached by their names as named entries.
+        QVERIFY(QZ_DISP_MOD::callEntry<>("WDECLARACIONMENSUAL"));
+        QCOMPARE(opened, 1);
     }
 
     // The shutdown's pause is a setting, 800 ms unless changed; with no pause the shutdown

@@ -356,12 +356,13 @@ bool isRegistered(const QString& name) {
 
 void CallObject(const QString& name) {
     showHourglass();
-    if (isRegistered(name)) {
+    const bool known = knownObjects().contains(name);
+    if (known && isRegistered(name)) {
         callEntry<>(name);
         return;
     }
     restoreStartupPointer();
-    if (knownObjects().contains(name)) {
+    if (known) {
         Msg::box(QStringLiteral("Opcion no disponible"));
     } else {
         Msg::box(QStringLiteral(" Error Calling ") + name);

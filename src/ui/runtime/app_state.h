@@ -84,9 +84,10 @@ void showHourglass();
 
 // Objects that can be opened by name: subsystems register the panels and procedures of
 // the table below as they are built (typed entries with arguments: named_entries.h, on
-// the same name table). CallObject runs the registered entry with the
-// hourglass shown; a name of the table not yet registered answers "Opcion no
-// disponible"; any other name " Error Calling " followed by the name.
+// the same name table). CallObject opens only the names of the table below: it runs the
+// registered entry with the hourglass shown; a name of the table not yet registered answers
+// "Opcion no disponible"; any other name, registered or not (names are compared exactly),
+// " Error Calling " followed by the name. Other panels are reached by their named entries.
 // The names: PINICIO, WACERCA, PIMPORTAFERIADOS, WFERIADOS, WVENCIMIENTOS, RNOMENCLA,
 // PIMPORTANOMEN, WQZABOUT, WAGENTES, UNOVAL.
 void registerObject(const QString& name, std::function<void()> open);

@@ -1,10 +1,17 @@
 #pragma once
 // Routines that panels call on their windows and controls: placing and centring a panel
-// in the main window's client area, moving the focus, locking entry controls, and the
-// synthetic Tab key of Enter.
+// in the main window's client area, moving the focus, locking entry controls, the
+// synthetic Tab key of Enter; and the runtime's further routines on forms and controls
+// (scaling the controls with the form, making room for a toolbar or status bar, keeping a
+// window on top, a pause message, tabs shown and hidden, the system's colours and version).
+//
+// A control's `Tag` is its dynamic property "Tag" (a text); a tab's `Tag` is its tab data.
 
+#include <QColor>
 #include <QStringList>
+#include <QVariant>
 
+class QTabBar;
 class QWidget;
 
 namespace QZ_AXFUN {
@@ -37,5 +44,53 @@ void LockControls(QWidget* form);
 // Presses Tab (Shift+Tab) in the focused control, as the user would.
 void SendTab();
 void SendShiftTab();
+
+// Mode -1 keeps, in each control's Tag, its place and size as fractions of the form's inner
+// width and height (four fields of five characters, ".0000" in the local notation); any other
+// mode puts every control back to those fractions of the form's current size. A control whose
+// Tag does not hold four such fractions (it lay beyond the form's edge when kept) stays as
+// it is.
+void ScaleControls(QWidget* form, int mode);
+
+// Makes room at the top of the form for its toolbar, the control named "qztbr" (grow not 0),
+// or takes it back (grow 0): the form grows or shrinks by the toolbar's height, and every
+// control placed directly on the form moves down or up by as much, except the toolbar itself,
+// menu bars and status bars. False, changing nothing, when the form has no "qztbr".
+bool FitToolbar(int grow, QWidget* form);
+// Adds to the form's height (grow not 0) or takes from it (grow 0) the height of its control
+// named "QzStatusBar". False, changing nothing, when the form has none.
+bool FitStatusBar(int grow, QWidget* form);
+
+// Flag -1 keeps the window (the top-level window of `window`) above every window that is not
+// kept on top; any other flag puts it back among the others. Its place and size stay.
+void SetTopmost(QWidget* window, int flag);
+
+// Shows the form's control "PauseMsg" enabled with `text` and waits, with the interface
+// running, until some handler hides it; `disabled` is then -1 when it was disabled by then,
+// else 0. False, without waiting, when the form has no "PauseMsg".
+bool PauseMessage(QWidget* form, const QString& text, int& disabled);
+
+// 1 when a tab of the strip has a Tag equal to `number` (compared as numbers), else 0.
+qint16 HasTabWithTag(const QTabBar* strip, int number);
+// Shows (show not 0) or hides tab `number`: a hidden tab's caption is kept for the run under
+// the strip's name and the number, and a tab shown again gets it back, in its place by
+// number among the tabs shown (a tab never hidden comes back with an empty caption).
+void ShowTab(QTabBar* strip, int number, int show);
+
+// The colour of the user's palette that system colour `index` (0 to 26) stands for (the
+// window, the buttons, the highlight, the grey text...); black for any other index.
+QColor SystemColor(int index);
+
+// The system's version: its minor and major number and the high and low byte of its build
+// number (the kernel release, as "6.1.0"); `name` receives the system's name and version as
+// people read it ("Debian GNU/Linux 12 (bookworm)").
+void WindowsVersion(qint16& minor, qint16& major, qint16& buildHigh, qint16& buildLow,
+                    QString* name = nullptr);
+// Looks at the system's version and, from version 3.12 on, visits the form's text boxes; it
+// changes nothing either way. Returns the number of text boxes visited.
+int ScanTextBoxes(QWidget* form);
+
+// A hook that does nothing.
+void EmptyHook(const QVariant& argument);
 
 } // namespace QZ_AXFUN

@@ -367,6 +367,19 @@ protected:
     QWidget* control(const QString& name) const;
     template <class W> W* control(const QString& name) const { return qobject_cast<W*>(control(name)); }
 
+    // ---- Field checks --------------------------------------------------------------------
+    // The field-validation loop (VLV…): reads the changed control and clears the current field
+    // number; then, for every field number from `firstToCheck` up to `lastField`, runs
+    // BeforeFieldCheck and, for the fields below `firstNotToCheck`, checkField on grid row
+    // `row`. False at the first field whose check fails, and at once when the loop is already
+    // running (a check that starts it again); true otherwise. No panel's own rules live
+    // here yet: a panel that checks its fields overrides the two hooks.
+    bool validateFields(int row, int firstToCheck, int lastField, int firstNotToCheck);
+    // The check of one field (VFV…): accepts every field unless the panel says otherwise.
+    virtual bool checkField(int row, int field);
+    // Runs before each field of the loop; does nothing unless the panel says otherwise.
+    virtual void BeforeFieldCheck(int field);
+
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -416,6 +429,7 @@ private:
     QList<PanelSection*> sections_;
     std::map<QString, std::unique_ptr<QZDCJET>> combos_;
     QHash<QString, std::function<void()>> choiceHandlers_;
+    bool validatingFields_ = false; // the field-validation loop is running
 
     bool loaded_ = false;
     bool workTableMade_ = true;
