@@ -220,9 +220,14 @@ private slots:
             type(p, "edtQZVXano", "");
             QTest::keyClick(child(p, "edtQZVXano"), Qt::Key_Return);
             QCOMPARE(rows(), 0);
-            child<QCheckBox>(p, "chkQZVXfiltro")->setChecked(false);
-            QTest::keyClick(child(p, "chkQZVXfiltro"), Qt::Key_Return);
+            auto* filterSwitch = child<QCheckBox>(p, "chkQZVXfiltro");
+            filterSwitch->setChecked(false);
+            filterSwitch->setFocus();
+            QTest::keyClick(filterSwitch, Qt::Key_Return);
             QCOMPARE(rows(), 2);
+            // Enter ticks nothing: it moves on to the next control.
+            QVERIFY(!filterSwitch->isChecked());
+            QCOMPARE(QApplication::focusWidget(), child(p, "edtQZVXano"));
         });
     }
 

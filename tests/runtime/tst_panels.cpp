@@ -358,7 +358,7 @@ private slots:
         later(scope, [&] {
             QzPanel* modal = panel("TMODAL");
             support::drive::chooseAction(support::drive::menuItem(main.get(), "Ven&tana", "&Cascada"));
-            for (QzPanel* p : {static_cast<QzPanel*>(list), modal})
+            for (QzPanel* p : {panel("TLIST"), modal})
                 places << QRect(p->subWindow()->pos(), p->size());
             modal->unload();
         });
