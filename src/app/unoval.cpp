@@ -160,11 +160,7 @@ CommandResult UNOVAL::QZDspMnu(QZMenuBar& bar, const QString& id) {
         } else if (id == QLatin1String("Acerca") || id == QLatin1String("Qz_about")) {
             callPanel([] { WACERCA::QZObjDsp(); });
         } else if (id == QLatin1String("Id_manual_del_usuario")) {
-            if (!openUserManual())
-                Msg::box(QStringLiteral("No se encuentra el Manual del Usuario: falta el archivo %1 en la "
-                                        "carpeta de trabajo y en la del programa.")
-                             .arg(userManual),
-                         Msg::OkOnly | Msg::Information);
+            showUserManual();
         } else if (id == QLatin1String("Agentes")) {
             showAgents();
         } else if (id == QLatin1String("Declara")) {

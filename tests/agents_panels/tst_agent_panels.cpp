@@ -18,8 +18,10 @@
 #include "support/test_database.h"
 #include "ui/lists/work_grid.h"
 #include "ui/runtime/app_state.h"
+#include "ui/runtime/common_controls.h"
 #include "ui/runtime/main_form.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -73,6 +75,23 @@ void typeNewAgent(QzPanel* p, const QString& number) {
     typeAndLeave(p, "edtQZVMaetagente", "s-0002");
     typeAndLeave(p, "edtQZVMaeescano", "2023");
     typeAndLeave(p, "edtQZVMaeescbano", "2023");
+}
+
+// A list to pick from, as the locality list is: modal, with a field that takes the focus;
+// it closes without a choice.
+class TPICK : public QzPanelOf<TPICK> {
+public:
+    TPICK()
+        : QzPanelOf(PanelSetup{.name = "TPICK",
+                               .width = 3000,
+                               .height = 1500,
+                               .controls = {ctl::field("edtBuscar", {120, 120, 1500, 300}).tab(0),
+                                            ctl::cancelButton(1800, 120).tab(1)}}) {}
+};
+
+QString focusName() {
+    QWidget* w = QApplication::focusWidget();
+    return w ? w->objectName() : QStringLiteral("<none>");
 }
 
 } // namespace
@@ -376,15 +395,55 @@ private slots:
             });
     }
 
+    // The agent-number reminder follows the user's leaving the field only: opening the form
+    // in modify mode (the locked number takes no focus) tells nothing, and neither does the
+    // return from the locality list, after which the focus is back where it was.
+    void theAgentNumberReminderFollowsTheUsersExitOnly() {
+        QVERIFY(support::insertAgent(db(), completeAgent()));
+        withForm("S-0001", 2, [&](QzPanel&) {
+            settle();
+            QCOMPARE(focusName(), QString("edtQZVMaenombre"));
+            QCOMPARE(msgs().texts(), QStringList());
+        });
+        bool picked = false;
+        agent_calls::localities.install([&](QString&, qint16&, qint16&, QString&, qint16&) {
+            const auto watch = whenOpen("TPICK", [&](QzPanel& list) {
+                picked = true;
+                QCOMPARE(focusName(), QString("edtBuscar"));
+                closeBy(&list, "cancel button");
+            });
+            TPICK::QZObjDsp();
+        });
+        withForm("", 1, [&](QzPanel& p) {
+            settle();
+            widget<QPushButton>(&p, "Btn_refresh")->setFocus();
+            msgs().clear();
+            typeAndLeave(&p, "edtQZVLocpos", "9999"); // no locality has it: the list opens
+            QTRY_VERIFY(picked);
+            settle();
+            QVERIFY(!loaded("TPICK"));
+            QCOMPARE(focusName(), QString("edtQZVMaetel"));
+            QCOMPARE(msgs().texts(), QStringList());
+        });
+        agent_calls::localities.uninstall();
+    }
+
     // ---- WELIMINAAGENTE ----------------------------------------------------------------
 
+    // "Borra" deletes the agent with everything it holds. The panel opens on it (its fields
+    // take no focus), and Space presses it too; Enter runs the panel's Enter, which only shows
+    // the values again, and deletes nothing; neither does cancel.
     void deletionRemovesTheAgentOnlyWhenConfirmed_data() {
-        QTest::addColumn<bool>("confirm");
-        QTest::newRow("Borra") << true;
-        QTest::newRow("cancel") << false;
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("Borra clicked") << "click" << true;
+        QTest::newRow("Space on Borra") << "Space" << true;
+        QTest::newRow("Enter on Borra") << "Enter" << false;
+        QTest::newRow("cancel") << "cancel" << false;
     }
     void deletionRemovesTheAgentOnlyWhenConfirmed() {
-        QFETCH(bool, confirm);
+        QFETCH(QString, how);
+        QFETCH(bool, deleted);
         QVERIFY(support::insertAgent(db(), completeAgent("S-1")));
         QVERIFY(support::insertAgent(db(), completeAgent("S-10")));
         support::Declaration declaration;
@@ -395,15 +454,33 @@ private slots:
         through(
             "WELIMINAAGENTE", [&] { WELIMINAAGENTE::QZObjDsp(agent, cuit, name); },
             [&](QzPanel& p) {
+                settle();
                 QCOMPARE(text(&p, "edtQZVMaecuit"), QString("20-12345683-2"));
                 QCOMPARE(text(&p, "edtQZVMaeagente"), QString("S-1"));
-                click(&p, confirm ? "Btn_borrar" : "Btn_cancel");
+                QCOMPARE(focusName(), QString("Btn_borrar"));
+                if (how == "click") {
+                    click(&p, "Btn_borrar");
+                } else if (how == "Space") {
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+                } else if (how == "Enter") {
+                    for (Qt::Key enter : {Qt::Key_Return, Qt::Key_Enter}) {
+                        QTest::keyClick(QApplication::focusWidget(), enter);
+                        settle();
+                    }
+                    QVERIFY(loaded("WELIMINAAGENTE"));
+                    QCOMPARE(msgs().texts(), QStringList());
+                    QCOMPARE(stored("S-1", "MaeAgente"), QString("S-1"));
+                    QCOMPARE(text(&p, "edtQZVMaeagente"), QString("S-1"));
+                    closeBy(&p, "cancel button");
+                } else {
+                    click(&p, "Btn_cancel");
+                }
                 QVERIFY(!loaded("WELIMINAAGENTE"));
             });
-        QCOMPARE(msgs().texts(), confirm ? QStringList{"Eliminado!"} : QStringList{});
-        QCOMPARE(stored("S-1", "MaeAgente"), QString(confirm ? "<none>" : "S-1"));
+        QCOMPARE(msgs().texts(), deleted ? QStringList{"Eliminado!"} : QStringList{});
+        QCOMPARE(stored("S-1", "MaeAgente"), QString(deleted ? "<none>" : "S-1"));
         QCOMPARE(stored("S-10", "MaeAgente"), QString("S-10"));
-        QCOMPARE(support::rowCount(db(), "DECLARA"), confirm ? 0 : 1);
+        QCOMPARE(support::rowCount(db(), "DECLARA"), deleted ? 0 : 1);
         QCOMPARE(agent, QString("S-1"));
     }
 

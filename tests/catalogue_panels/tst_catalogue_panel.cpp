@@ -20,16 +20,19 @@
 #include "ui/runtime/app_state.h"
 #include "ui/runtime/main_form.h"
 #include "ui/runtime/named_entries.h"
+#include "ui/shell/qzshell.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolBar>
+#include <QUrl>
 #include <QtTest>
 
 namespace {
@@ -211,6 +214,32 @@ private slots:
         QVERIFY(seen);
         QVERIFY(!panel());
         QVERIFY(!menu->isWaiting());
+        QVERIFY(bench.msgs().texts().isEmpty());
+    }
+
+    // F1 does nothing on this panel, in its grid or in a field, the manual there or not.
+    void helpKeyDoesNothing() {
+        QTemporaryDir work;
+        const QString was = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(work.path()));
+        QList<QUrl> opened;
+        clsQZShell::setOpener([&](const QUrl& u) { return opened << u, true; });
+        withPanel(1, 0, [&](WCONSULTANOMENCLADOR* p) {
+            for (bool manualThere : {false, true}) {
+                if (manualThere) {
+                    QFile manual(work.filePath(QStringLiteral("MANUAL.pdf")));
+                    QVERIFY(manual.open(QIODevice::WriteOnly));
+                }
+                for (QWidget* w : {static_cast<QWidget*>(p->grid()), control(p, "edtQZVOperaconcepto")}) {
+                    focus(w);
+                    QTest::keyClick(w, Qt::Key_F1);
+                }
+            }
+            click(p, "Btn_cancel");
+        });
+        clsQZShell::setOpener(nullptr);
+        QDir::setCurrent(was);
+        QVERIFY(opened.isEmpty());
         QVERIFY(bench.msgs().texts().isEmpty());
     }
 

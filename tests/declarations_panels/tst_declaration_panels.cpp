@@ -23,14 +23,19 @@
 #include "ui/runtime/app_state.h"
 #include "ui/runtime/main_form.h"
 #include "ui/runtime/named_entries.h"
+#include "ui/shell/qzshell.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QtTest>
 
 using namespace support::drive;
@@ -224,9 +229,92 @@ private slots:
             type(p, "edtQZVXano", "");
             QTest::keyClick(child(p, "edtQZVXano"), Qt::Key_Return);
             QCOMPARE(rows(), 0);
-            child<QCheckBox>(p, "chkQZVXfiltro")->setChecked(false);
-            QTest::keyClick(child(p, "chkQZVXfiltro"), Qt::Key_Return);
+            auto* filterSwitch = child<QCheckBox>(p, "chkQZVXfiltro");
+            filterSwitch->setChecked(false);
+            filterSwitch->setFocus();
+            QTest::keyClick(filterSwitch, Qt::Key_Return);
             QCOMPARE(rows(), 2);
+            // Enter ticks nothing: it moves on to the next control.
+            QVERIFY(!filterSwitch->isChecked());
+            QCOMPARE(QApplication::focusWidget(), child(p, "edtQZVXano"));
+        });
+    }
+
+    // F1 opens help (the user manual in its place) only on the grid's columns "P" and
+    // "Periodo"; on another column or in a field it does nothing. Without the manual the user
+    // is told it is not there.
+    void helpOnlyOnTheColumnsWithATopic_data() {
+        QTest::addColumn<int>("column"); // -1: the year field has the focus
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("P") << 4 << true;
+        QTest::newRow("Periodo") << 5 << true;
+        QTest::newRow("Total Percibido") << 6 << false;
+        QTest::newRow("year field") << -1 << false;
+    }
+    void helpOnlyOnTheColumnsWithATopic() {
+        QFETCH(int, column);
+        QFETCH(bool, opens);
+        addDeclaration(5, 0);
+        QTemporaryDir work;
+        const QString was = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(work.path()));
+        QList<QUrl> opened;
+        clsQZShell::setOpener([&](const QUrl& u) { return opened << u, true; });
+        withDeclarations([&] {
+            QWidget* target = child(declarationList(), "edtQZVXano");
+            if (column >= 0) {
+                target = declarationList()->grid();
+                declarationList()->grid()->setCurrentCell(0, column);
+            }
+            target->setFocus(Qt::OtherFocusReason);
+            QCOMPARE(QApplication::focusWidget(), target);
+            QTest::keyClick(target, Qt::Key_F1); // no manual
+            QCOMPARE(bench.msgs().texts().size(), opens ? 1 : 0);
+            if (opens)
+                QVERIFY(bench.msgs().texts().first().startsWith("No se encuentra el Manual del Usuario"));
+            QFile manual(work.filePath(QStringLiteral("MANUAL.pdf")));
+            QVERIFY(manual.open(QIODevice::WriteOnly));
+            manual.close();
+            QTest::keyClick(target, Qt::Key_F1);
+            QCOMPARE(opened.size(), opens ? 1 : 0);
+            QVERIFY(declarationList());
+        });
+        clsQZShell::setOpener(nullptr);
+        QDir::setCurrent(was);
+    }
+
+    // Tab and Shift+Tab move from cell to cell in the grid; Ctrl+Tab and Ctrl+Shift+Tab
+    // leave it for the panel's next or previous control.
+    void ctrlTabLeavesTheGrid() {
+        addDeclaration(5, 0);
+        addDeclaration(6, 0);
+        withDeclarations([&] {
+            WorkGrid* grid = declarationList()->grid();
+            grid->setFocus(Qt::TabFocusReason);
+            grid->setCurrentCell(0, 5);
+            QTest::keyClick(grid, Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), grid);
+            QCOMPARE(grid->currentColumnIndex(), 6);
+            QTest::keyClick(grid, Qt::Key_Backtab, Qt::ShiftModifier);
+            QCOMPARE(QApplication::focusWidget(), grid);
+            QCOMPARE(grid->currentColumnIndex(), 5);
+            QTest::keyClick(grid, Qt::Key_Tab, Qt::ControlModifier);
+            QCOMPARE(QApplication::focusWidget(), child(declarationList(), "Btn_radir"));
+            grid->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(grid, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+            QCOMPARE(QApplication::focusWidget(), child(declarationList(), "edtQZVXano"));
+            QCOMPARE(grid->currentColumnIndex(), 5); // the grid kept its cell
+            // From a cell being edited too: the cell is written, then the grid is left.
+            grid->setFocus(Qt::TabFocusReason);
+            grid->edit(grid->currentIndex());
+            QPointer<QWidget> editor = QApplication::focusWidget();
+            QVERIFY(editor && editor != grid && grid->isAncestorOf(editor));
+            QTest::keyClicks(editor, "MAYO");
+            QTest::keyClick(editor, Qt::Key_Tab, Qt::ControlModifier);
+            QCOMPARE(QApplication::focusWidget(), child(declarationList(), "Btn_radir"));
+            settle();
+            QVERIFY(!editor || !editor->isVisible()); // the editor closed
+            QCOMPARE(cell(0, 5), QStringLiteral("MAYO"));
         });
     }
 

@@ -269,6 +269,29 @@ private slots:
         QCOMPARE(line.PDetImpSel, Money::fromInt(50));
     }
 
+    // Enter moves from field to field: from "Base Imponible" it reaches "Cancelar", and Enter
+    // there runs the panel's Enter (the refresh) and throws nothing away.
+    void enterOnCancelKeepsTheOperation() {
+        insert(entry(26, percentOf(100)));
+        withPanel([this](QzPanel* p) {
+            typeAndTab(p, "edtQZVOperanro", "26");
+            typeAndEnter(p, "edtQZVPdetbimp", "10000");
+            settle();
+            QCOMPARE(focusedName(), QStringLiteral("Btn_cancel"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            settle();
+            QVERIFY(panel("WNUEVAOPERA"));
+            QCOMPARE(focusedName(), QStringLiteral("Btn_cancel"));
+            QCOMPARE(text(p, "edtQZVOperanro"), QStringLiteral("26"));
+            QCOMPARE(text(p, "edtQZVPdetbimp"), QStringLiteral("10000.00"));
+            QCOMPARE(text(p, "edtQZVPdetimpsel"), QStringLiteral("50.00"));
+            choose(p, "cmbQZVPdetsujeto", 1);
+            saveCollected(p);
+        });
+        QCOMPARE(lineCount(), 1);
+        QCOMPARE(stored().PDetImpSel, Money::fromInt(50));
+    }
+
     void yearsCodes_data() {
         QTest::addColumn<int>("code");
         QTest::addColumn<int>("years");

@@ -406,8 +406,8 @@ private slots:
         });
     }
 
-    // F1 asks the panel's help hook, with the topic of the grid column when the list names
-    // one; the hook opens the user manual when it is there.
+    // F1 asks the panel's help hook only on a grid column the list names a topic for; the
+    // hook opens the user manual, or tells that it is not there. Elsewhere F1 does nothing.
     void helpKeyOpensTheManual() {
         QList<QUrl> opened;
         clsQZShell::setOpener([&](const QUrl& u) { return opened << u, true; });
@@ -421,17 +421,23 @@ private slots:
             QTest::keyClick(grid, Qt::Key_F1);
             grid->setCurrentCell(0, 0);
             QTest::keyClick(grid, Qt::Key_F1);
-            QCOMPARE(panel()->topics, QStringList({"HLP_Nombre.htm", ""}));
-            QVERIFY(opened.isEmpty()); // no manual: nothing opens, nothing is said
+            QCOMPARE(panel()->topics, QStringList({"HLP_Nombre.htm"}));
+            QVERIFY(opened.isEmpty()); // no manual: nothing opens, the user is told
+            QCOMPARE(msgs->texts(),
+                     QStringList({"No se encuentra el Manual del Usuario: falta el archivo "
+                                  "MANUAL.pdf en la carpeta de trabajo y en la del programa."}));
             QFile manual(work.filePath("MANUAL.pdf"));
             QVERIFY(manual.open(QIODevice::WriteOnly));
             manual.close();
+            QTest::keyClick(grid, Qt::Key_F1); // no topic on this column
+            QVERIFY(opened.isEmpty());
+            grid->setCurrentCell(0, 1);
             QTest::keyClick(grid, Qt::Key_F1);
             QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(QFileInfo(manual).absoluteFilePath())});
         });
         QDir::setCurrent(was);
         clsQZShell::setOpener(nullptr);
-        QVERIFY(msgs->shown.isEmpty());
+        QCOMPARE(msgs->shown.size(), 1);
     }
 };
 

@@ -331,12 +331,44 @@ private slots:
             late->setFocus();
             QTest::keyClick(late, Qt::Key_Return);
             QVERIFY(QApplication::focusWidget() != late);
-            // Enter on a button presses it: here the cancel button closes the panel.
+            // On a button Enter runs the panel's Enter and presses nothing: here the cancel
+            // button would close the panel. Space presses it.
             auto* cancel = p->findChild<QPushButton*>("Btn_cancel");
             cancel->setFocus();
+            events.clear();
             QTest::keyClick(cancel, Qt::Key_Return);
+            QTest::keyClick(cancel, Qt::Key_Enter);
+            QCOMPARE(events, QStringList({"enter", "enter"}));
+            QVERIFY(panel("TMODAL"));
+            QCOMPARE(QApplication::focusWidget(), cancel);
+            QTest::keyClick(cancel, Qt::Key_Space);
             QVERIFY(!panel("TMODAL"));
         });
+    }
+
+    // Ventana › Cascada steps the panels down from the corner, each keeping its own size.
+    void cascadeKeepsEachPanelsSize() {
+        QString text;
+        TLIST::QZObjDsp(text);
+        auto* list = static_cast<TLIST*>(panel("TLIST"));
+        QList<QRect> places;
+        int n = 0;
+        QString s;
+        QObject scope; // what `later` queues goes with this frame
+        later(scope, [&] {
+            QzPanel* modal = panel("TMODAL");
+            support::drive::chooseAction(support::drive::menuItem(main.get(), "Ven&tana", "&Cascada"));
+            for (QzPanel* p : {panel("TLIST"), modal})
+                places << QRect(p->subWindow()->pos(), p->size());
+            modal->unload();
+        });
+        list->openModal(n, s);
+        const QSize designed(QZ_AXFUN::toPixels(4000), QZ_AXFUN::toPixels(3000));
+        QCOMPARE(places.size(), 2);
+        QCOMPARE(places[0].size(), designed);
+        QCOMPARE(places[1].size(), designed);
+        QVERIFY(places[0].topLeft() != places[1].topLeft());
+        list->unload(CloseReason::User);
     }
 
     void numericFieldsDropLetters() {

@@ -38,6 +38,19 @@ public:
         return editor;
     }
 
+    // Ctrl+Tab in a cell being edited writes the cell and leaves the grid, as on the grid.
+    bool eventFilter(QObject* object, QEvent* event) override {
+        auto* editor = qobject_cast<QWidget*>(object);
+        if (editor && event->type() == QEvent::KeyPress &&
+            WorkGrid::leavesGrid(*static_cast<QKeyEvent*>(event))) {
+            emit commitData(editor);
+            emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+            grid_->leaveGrid(*static_cast<QKeyEvent*>(event));
+            return true;
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
     // A cell whose text fits on one line is drawn as the style draws it, the text straight
     // onto the page: the style would lay it out twice (to fit it, then to draw it). Any
     // other cell (a picture, a check, a text to wrap or to cut short) is the style's.
@@ -257,7 +270,23 @@ void WorkGrid::setCurrentCell(int row, int column) {
     setCurrentIndex(model_->index(row, column));
 }
 
+bool WorkGrid::leavesGrid(const QKeyEvent& event) {
+    return (event.key() == Qt::Key_Tab || event.key() == Qt::Key_Backtab) &&
+           (event.modifiers() & Qt::ControlModifier);
+}
+
+void WorkGrid::leaveGrid(const QKeyEvent& event) {
+    const bool back = event.key() == Qt::Key_Backtab || (event.modifiers() & Qt::ShiftModifier);
+    // The window's own focus chain, past the grid's cell-to-cell Tab.
+    QWidget::focusNextPrevChild(!back);
+}
+
 void WorkGrid::keyPressEvent(QKeyEvent* event) {
+    if (leavesGrid(*event)) {
+        leaveGrid(*event);
+        event->accept();
+        return;
+    }
     if (event->key() == Qt::Key_F5) {
         if (isSignalConnected(QMetaMethod::fromSignal(&WorkGrid::refreshRequested)))
             emit refreshRequested();

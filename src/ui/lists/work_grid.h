@@ -49,6 +49,12 @@ public:
         if (model_) model_->setColumnLocked(column, locked);
     }
 
+    // Tab and Shift+Tab move from cell to cell and wrap; Ctrl+Tab and Ctrl+Shift+Tab leave
+    // the grid for the window's next or previous control (in a cell being edited too, the
+    // cell written first).
+    static bool leavesGrid(const QKeyEvent& event);
+    void leaveGrid(const QKeyEvent& event);
+
     // Twips per pixel of the screen.
     static constexpr int kTwipsPerPixel = 15;
     // Height of a grid row.

@@ -1,6 +1,7 @@
 #include "ui/runtime/main_form.h"
 
 #include "data/error_mapper.h"
+#include "ui/lists/work_grid.h"
 #include "ui/menus/command_target.h"
 #include "ui/menus/menu_bar.h"
 #include "ui/menus/tool_bar.h"
@@ -126,6 +127,30 @@ void usePanelStyle() {
         QApplication::setStyle(new PanelStyle(QApplication::style()->name()));
 }
 
+// The work area. Ctrl+Tab and Ctrl+Shift+Tab go from panel to panel, except in a grid,
+// where they leave the grid for the panel's next or previous control (the grid's own Tab
+// moves from cell to cell).
+class PanelArea : public QMdiArea {
+public:
+    using QMdiArea::QMdiArea;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (WorkGrid::leavesGrid(*key) && inGrid(object)) return false;
+        }
+        return QMdiArea::eventFilter(object, event);
+    }
+
+private:
+    static bool inGrid(QObject* object) {
+        for (auto* w = qobject_cast<QWidget*>(object); w; w = w->parentWidget())
+            if (qobject_cast<WorkGrid*>(w)) return true;
+        return false;
+    }
+};
+
 QPointer<MainForm>& theMainForm() {
     static QPointer<MainForm> form;
     return form;
@@ -137,7 +162,7 @@ MainForm::MainForm() {
     usePanelStyle();
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(Msg::appTitle());
-    mdi_ = new QMdiArea(this);
+    mdi_ = new PanelArea(this);
     mdi_->setObjectName(QStringLiteral("MDIClient"));
     mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);

@@ -18,6 +18,7 @@
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -28,6 +29,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPixmap>
+#include <QRadioButton>
 #include <QTimer>
 #include <QToolBar>
 
@@ -148,6 +150,10 @@ QzPanel::~QzPanel() {
     if (loaded_ && !QZ_DISP_MOD::ended()) QTimer::singleShot(0, qApp, [] { QZ_DISP_MOD::AddOpenPanel(-1); });
 }
 
+QSize QzPanel::sizeHint() const {
+    return {QZ_AXFUN::toPixels(setup_.width), QZ_AXFUN::toPixels(setup_.height)};
+}
+
 QList<QzPanel*> QzPanel::loadedPanels() {
     return registry();
 }
@@ -185,6 +191,11 @@ void QzPanel::beginCall(std::type_index type) {
         auto* callerPanel = active ? qobject_cast<QzPanel*>(active->widget()) : nullptr;
         if (active && !(callerPanel && callerPanel->panelName() == panelName())) {
             caller_ = active;
+            // The control that has the focus gets it back when this panel unloads. The call
+            // does not leave it: its exit follows the user's leaving it.
+            QWidget* focus = QApplication::focusWidget();
+            callerFocus_ = focus && active->isAncestorOf(focus) ? focus : nullptr;
+            entry_popups::QuietFocus quiet(active);
             active->setEnabled(false);
         }
     }
@@ -225,8 +236,14 @@ void QzPanel::finishOpen() {
         open_ = true;
         // A locked field takes no focus at the opening, though the start gave it: the panel
         // opens where the user can type.
-        if (auto* field = qobject_cast<QLineEdit*>(focusWidget()); field && field->isReadOnly())
+        if (auto* field = qobject_cast<QLineEdit*>(focusWidget()); field && field->isReadOnly()) {
+            // The user was never in the field: moving off it is no exit.
+            {
+                entry_popups::QuietFocus quiet(this);
+                setFocus(Qt::OtherFocusReason);
+            }
             passFocusOn(field);
+        }
     }
     // Every control shown asks to be painted "later", and a list decides on its scroll
     // bars later too, both after the window's next painting: the panel would first show
@@ -328,10 +345,20 @@ void QzPanel::Form_Unload() {
     forgetCaller_ = false;
     if (setup_.mode == CallMode::Modal && caller_) {
         QMdiSubWindow* caller = caller_;
+        const QPointer<QWidget> focus = callerFocus_;
         caller_ = nullptr;
-        caller->setEnabled(true);
-        if (main) main->mdiArea()->setActiveSubWindow(caller);
-        if (caller->widget()) caller->widget()->setFocus(Qt::OtherFocusReason);
+        callerFocus_ = nullptr;
+        {
+            // The way back enters and leaves none of the caller's controls (its activation
+            // would put the focus on its first control on the way)...
+            entry_popups::QuietFocus quiet(caller);
+            caller->setEnabled(true);
+            if (main) main->mdiArea()->setActiveSubWindow(caller);
+            if (caller->widget()) caller->widget()->setFocus(Qt::OtherFocusReason);
+        }
+        // ...and the control that had the focus at the call is entered again.
+        if (focus && focus->isEnabled() && focus->isVisibleTo(caller) && focus->focusPolicy() != Qt::NoFocus)
+            focus->setFocus(Qt::OtherFocusReason);
     }
     if (sub_) {
         if (main) main->mdiArea()->removeSubWindow(sub_);
@@ -530,11 +557,15 @@ void QzPanel::Qz_Enter_exec(bool validateCurrentCell) {
 
 void QzPanel::Form_KeyDown(int& key, Qt::KeyboardModifiers shift) {
     if (key == Qt::Key_F1) {
+        // Only where the focused part names a help topic (a grid column); elsewhere F1 does
+        // nothing.
         QString topic;
         for (PanelSection* s : sections_)
             if (topic.isEmpty()) topic = s->helpTopic();
-        key = 0;
-        helpRequested(topic);
+        if (!topic.isEmpty()) {
+            key = 0;
+            helpRequested(topic);
+        }
         return;
     }
     if (key == Qt::Key_F5) {
@@ -661,12 +692,21 @@ void QzPanel::showVariables() {
 }
 
 void QzPanel::helpRequested(const QString& topic) {
-    Q_UNUSED(topic); // no compiled help ships: every topic is in the manual
-    openUserManual();
+    if (topic.isEmpty()) return; // no topic: nothing to show
+    showUserManual();            // no compiled help ships: every topic is in the manual
 }
 
 bool QzPanel::openUserManual() {
     return clsQZShell().QZOpenDoc(userManual) == 0;
+}
+
+bool QzPanel::showUserManual() {
+    if (openUserManual()) return true;
+    Msg::box(QStringLiteral("No se encuentra el Manual del Usuario: falta el archivo %1 en la carpeta de "
+                            "trabajo y en la del programa.")
+                 .arg(userManual),
+             Msg::OkOnly | Msg::Information);
+    return false;
 }
 
 // ---- Keys ------------------------------------------------------------------------------
@@ -802,15 +842,15 @@ bool QzPanel::filterKey(QWidget* target, QKeyEvent* event) {
         }
         return key == 0;
     }
-    if (enter && isField) {
+    // A check box or option button is an entry field: Enter moves on from it as from a text.
+    const bool choiceBox = qobject_cast<QCheckBox*>(field) || qobject_cast<QRadioButton*>(field);
+    if (enter && (isField || choiceBox)) {
         QZ_AXFUN::SendTab();
         return true;
     }
-    // Enter on a button presses it, as on the desktop the panels come from.
-    if (enter && qobject_cast<QAbstractButton*>(field)) {
-        static_cast<QAbstractButton*>(field)->click();
-        return true;
-    }
+    // Enter has run the panel's Enter and does nothing more: a button is pressed by Space or a
+    // click, never by Enter (on a delete or cancel button it would throw the user's work away).
+    if (enter && qobject_cast<QAbstractButton*>(field)) return true;
     if (field->property("qzLocked").toBool() && key != Qt::Key_Tab && key != Qt::Key_Backtab) return true;
     if (kind == ControlKind::NumericEdit && !event->text().isEmpty() &&
         !qz_stdfu_mod::IsNumberKey(event->text().at(0).unicode()))

@@ -43,10 +43,13 @@
 // not run inside another. The refresh routine reloads the list only when asked (start,
 // F5, the "Renovar" command, an action that called another panel, a changed filter).
 //
-// Keys: Enter in an entry field, combo box or grid moves to the next control as Tab does
-// (after the panel's Enter has run); numeric fields drop every character but digits, '.',
-// ',', '-' and control keys; Esc presses the cancel button; F5 asks a reload; F1 asks for
-// help (helpRequested: the user manual, MANUAL.pdf, when it is there).
+// Keys: Enter runs the panel's Enter whatever has the focus; in an entry field, check box,
+// combo box or grid it then moves to the next control as Tab does, and on a button it does
+// nothing more (a button is pressed by Space or a click); numeric fields drop every
+// character but digits, '.', ',', '-' and control keys; Esc presses the cancel button; F5
+// asks a reload; F1 asks for help only where the focused grid column names a help topic
+// (helpRequested: the user manual, MANUAL.pdf, in place of the help file), and does nothing
+// elsewhere.
 //
 // Combo boxes declared in the table with .listFrom(...) or .entries(...) are bound when the
 // panel opens; combo("dyn…") is their binding, onChoice("dyn…", ...) runs on a choice.
@@ -190,6 +193,9 @@ public:
     bool isWaiting() const { return waiting_; }
     bool isLoaded() const { return loaded_; }
 
+    // The panel's own size, as designed: the window arrangements (cascade) keep it.
+    QSize sizeHint() const override;
+
     // The panels loaded now, in the order they were loaded.
     static QList<QzPanel*> loadedPanels();
     // The loaded panel of that name, or nullptr.
@@ -224,9 +230,11 @@ public:
     static CommandResult runStandardCommand(const QString& id);
 
     // The user manual, "MANUAL.pdf" in the working folder or beside the program, handed to
-    // the desktop (F1 and "Manual del Usuario"); false when it is not there.
+    // the desktop (F1 at a help topic and "Manual del Usuario"); false when it is not there.
     static inline const QString userManual = QStringLiteral("MANUAL.pdf");
     static bool openUserManual();
+    // The same, telling the user when the manual is not there.
+    static bool showUserManual();
 
 signals:
     // The panel has unloaded (its caller's wait ends).
@@ -288,8 +296,9 @@ protected:
     // its fields otherwise.
     virtual void readBackField(QWidget* field);
 
-    // F1: `topic` is the help topic of the focused grid column when the list names one,
-    // else empty. No compiled help ships: the default opens the user manual.
+    // F1 at a help topic: `topic` is the topic of the focused grid column the list names.
+    // No compiled help ships: the default opens the user manual, or tells it is not there.
+    // An empty topic (F1 sent where no part names one) does nothing.
     virtual void helpRequested(const QString& topic);
     // A close the panel would allow (also when the main window closes): false keeps the
     // panel open. Asked after the sections (a record form's leave-without-saving question).
@@ -422,6 +431,7 @@ private:
     PanelSetup setup_;
     QMdiSubWindow* sub_ = nullptr;
     QPointer<QMdiSubWindow> caller_;
+    QPointer<QWidget> callerFocus_; // the caller's control that had the focus at the call
     std::type_index type_ = typeid(void);
     std::shared_ptr<Wait> wait_;
     QList<QPair<QString, std::function<void()>>> menuActions_;
