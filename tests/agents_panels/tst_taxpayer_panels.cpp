@@ -7,6 +7,7 @@
 #include "agents/panels/wpadron.h"
 #include "data/cursor.h"
 #include "support/calling_panel.h"
+#include "support/drawn_text.h"
 #include "support/panel_bench.h"
 #include "support/panel_driving.h"
 #include "support/test_database.h"
@@ -97,6 +98,35 @@ private slots:
                 QCOMPARE(cell(0, 1), QString("ABC SA"));
                 QCOMPARE(cell(1, 1), QString("XABCY SRL"));
                 QCOMPARE(text(&p, "edtQZVCantidad"), QString("2"));
+            },
+            After::Close);
+    }
+
+    // A number is drawn whole in its cell, the widest each column holds among them: the
+    // column keeps its width and the number is drawn smaller where the face is wider.
+    void numbersAreDrawnWhole_data() {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<qint64>("cuit");
+        QTest::newRow("a CUIT of 27") << 21 << 27284561231LL;
+        QTest::newRow("the widest CUIT and number") << 9999 << 99999999999LL;
+        QTest::newRow("a negative number") << -999 << 20987654326LL;
+    }
+    void numbersAreDrawnWhole() {
+        QFETCH(int, number);
+        QFETCH(qint64, cuit);
+        support::Taxpayer t = taxpayer(number, "AAA WIDEST");
+        t.padronCuitCont = Money::fromInt(cuit);
+        QVERIFY(support::insertTaxpayer(db(), t));
+        qint16 n = 0, option = 0;
+        through(
+            "WPADRON", [&] { WPADRON::QZObjDsp(n, option); },
+            [&](QzPanel& p) {
+                WorkGrid* grid = padron()->list().grid();
+                QCOMPARE(cell(0, 2), QString::number(cuit));
+                QCOMPARE(grid->columnWidth(2), 1275 / 15);
+                support::drawn::screenshot(&p, QStringLiteral("WPADRON ") + QTest::currentDataTag());
+                const QStringList cut = support::drawn::cutNumbers(&p);
+                QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(" | "))));
             },
             After::Close);
     }
@@ -230,9 +260,7 @@ private slots:
     }
 
     // Cancel, Esc and the close box close the form without saving, asking nothing.
-    void leavingStoresNothingAndAsksNothing_data() {
-        closingWays();
-    }
+    void leavingStoresNothingAndAsksNothing_data() { closingWays(); }
     void leavingStoresNothingAndAsksNothing() {
         QFETCH(QString, how);
         through(
