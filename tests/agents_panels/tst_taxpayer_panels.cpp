@@ -16,6 +16,7 @@
 #include "ui/runtime/named_entries.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -127,6 +128,40 @@ private slots:
                 support::drawn::screenshot(&p, QStringLiteral("WPADRON ") + QTest::currentDataTag());
                 const QStringList cut = support::drawn::cutNumbers(&p);
                 QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(" | "))));
+            },
+            After::Close);
+    }
+
+    // The header draws the current column's caption as any other: plain, whole, inside its
+    // section.
+    void theHeaderIsDrawnPlainly() {
+        qint16 number = 0, option = 0;
+        through(
+            "WPADRON", [&] { WPADRON::QZObjDsp(number, option); },
+            [&](QzPanel&) {
+                WorkGrid* grid = padron()->list().grid();
+                QHeaderView* header = grid->horizontalHeader();
+                for (int column : {0, 2}) {
+                    grid->setFocus();
+                    grid->setCurrentCell(1, column);
+                    settle();
+                    const QList<support::drawn::Text> texts = support::drawn::widgetTexts(header);
+                    for (int section = 0; section < header->count(); ++section) {
+                        if (header->isSectionHidden(section)) continue;
+                        const QString caption = grid->model()->headerData(section, Qt::Horizontal).toString();
+                        const QRectF place(header->sectionViewportPosition(section), 0,
+                                           header->sectionSize(section), header->height());
+                        QString drawn;
+                        for (const support::drawn::Text& t : texts) {
+                            const double middle = (t.left + t.right) / 2;
+                            if (middle < place.left() || middle >= place.right()) continue;
+                            drawn += t.text;
+                            QVERIFY2(!t.font.bold(), qPrintable(caption));
+                            QVERIFY2(t.inside(place), qPrintable(caption));
+                        }
+                        QCOMPARE(drawn, caption);
+                    }
+                }
             },
             After::Close);
     }

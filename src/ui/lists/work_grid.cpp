@@ -138,9 +138,10 @@ private:
 class WorkHeader : public QHeaderView {
 public:
     explicit WorkHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {
-        // As the table view's own header.
+        // Clickable as the table view's own header; every caption drawn plainly, the
+        // current column's as any other (a bold caption would run past its section).
         setSectionsClickable(true);
-        setHighlightSections(true);
+        setHighlightSections(false);
     }
 
 protected:
