@@ -7,6 +7,7 @@
 #include "agents/panels/wpadron.h"
 #include "data/cursor.h"
 #include "support/calling_panel.h"
+#include "support/drawn_text.h"
 #include "support/panel_bench.h"
 #include "support/panel_driving.h"
 #include "support/test_database.h"
@@ -15,6 +16,7 @@
 #include "ui/runtime/named_entries.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -97,6 +99,69 @@ private slots:
                 QCOMPARE(cell(0, 1), QString("ABC SA"));
                 QCOMPARE(cell(1, 1), QString("XABCY SRL"));
                 QCOMPARE(text(&p, "edtQZVCantidad"), QString("2"));
+            },
+            After::Close);
+    }
+
+    // A number is drawn whole in its cell, the widest each column holds among them: the
+    // column keeps its width and the number is drawn smaller where the face is wider.
+    void numbersAreDrawnWhole_data() {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<qint64>("cuit");
+        QTest::newRow("a CUIT of 27") << 21 << 27284561231LL;
+        QTest::newRow("the widest CUIT and number") << 9999 << 99999999999LL;
+        QTest::newRow("a negative number") << -999 << 20987654326LL;
+    }
+    void numbersAreDrawnWhole() {
+        QFETCH(int, number);
+        QFETCH(qint64, cuit);
+        support::Taxpayer t = taxpayer(number, "AAA WIDEST");
+        t.padronCuitCont = Money::fromInt(cuit);
+        QVERIFY(support::insertTaxpayer(db(), t));
+        qint16 n = 0, option = 0;
+        through(
+            "WPADRON", [&] { WPADRON::QZObjDsp(n, option); },
+            [&](QzPanel& p) {
+                WorkGrid* grid = padron()->list().grid();
+                QCOMPARE(cell(0, 2), QString::number(cuit));
+                QCOMPARE(grid->columnWidth(2), 1275 / 15);
+                support::drawn::screenshot(&p, QStringLiteral("WPADRON ") + QTest::currentDataTag());
+                const QStringList cut = support::drawn::cutNumbers(&p);
+                QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(" | "))));
+            },
+            After::Close);
+    }
+
+    // The header draws the current column's caption as any other: plain, whole, inside its
+    // section.
+    void theHeaderIsDrawnPlainly() {
+        qint16 number = 0, option = 0;
+        through(
+            "WPADRON", [&] { WPADRON::QZObjDsp(number, option); },
+            [&](QzPanel&) {
+                WorkGrid* grid = padron()->list().grid();
+                QHeaderView* header = grid->horizontalHeader();
+                for (int column : {0, 2}) {
+                    grid->setFocus();
+                    grid->setCurrentCell(1, column);
+                    settle();
+                    const QList<support::drawn::Text> texts = support::drawn::widgetTexts(header);
+                    for (int section = 0; section < header->count(); ++section) {
+                        if (header->isSectionHidden(section)) continue;
+                        const QString caption = grid->model()->headerData(section, Qt::Horizontal).toString();
+                        const QRectF place(header->sectionViewportPosition(section), 0,
+                                           header->sectionSize(section), header->height());
+                        QString drawn;
+                        for (const support::drawn::Text& t : texts) {
+                            const double middle = (t.left + t.right) / 2;
+                            if (middle < place.left() || middle >= place.right()) continue;
+                            drawn += t.text;
+                            QVERIFY2(!t.font.bold(), qPrintable(caption));
+                            QVERIFY2(t.inside(place), qPrintable(caption));
+                        }
+                        QCOMPARE(drawn, caption);
+                    }
+                }
             },
             After::Close);
     }

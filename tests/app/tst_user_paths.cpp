@@ -13,6 +13,7 @@
 #include "core/messages.h"
 #include "data/app_database.h"
 #include "drawing/font_lookup.h"
+#include "support/drawn_text.h"
 #include "support/panel_driving.h"
 #include "support/program_start.h"
 #include "support/test_database.h"
@@ -89,6 +90,34 @@ class TstUserPaths : public QObject {
                   std::function<void(QzPanel&)> body) {
         through(
             name, [&] { chooseAction(menuItem(main.get(), title, caption)); }, std::move(body));
+    }
+
+    // With DejaVu Sans the only face installed, opens the panel of the test's row from the
+    // main menu and runs `check` on it, then on the form its "Btn_radir" opens (when the
+    // row names one).
+    void withoutTheFacesOnEachPanel(const std::function<void(QzPanel&)>& check) {
+        QFETCH(QString, panel);
+        QFETCH(QString, from);
+        QFETCH(QString, form);
+        const FontLookup::InstalledForTests dejaVuOnly({QStringLiteral("DejaVu Sans")});
+        const auto open = [&] {
+            const QStringList item = from.split(u'|');
+            if (item.size() == 1) return click(loaded("UNOVAL"), qPrintable(item[0]));
+            chooseAction(menuItem(main.get(), item[0], item[1]));
+        };
+        through(qPrintable(panel), open, [&](QzPanel& p) {
+            check(p);
+            if (!form.isEmpty()) {
+                through(
+                    qPrintable(form), [&] { click(&p, "Btn_radir"); },
+                    [&](QzPanel& f) {
+                        check(f);
+                        f.unloadWithoutQuestion(CloseReason::User);
+                    });
+            }
+            p.unloadWithoutQuestion(CloseReason::User);
+        });
+        QTRY_VERIFY(!loaded(qPrintable(panel)));
     }
 
 private slots:
@@ -264,33 +293,24 @@ private slots:
                                << "";
     }
     void panelTextsShowWholeWithoutTheirFaces() {
-        QFETCH(QString, panel);
-        QFETCH(QString, from);
-        QFETCH(QString, form);
-        const FontLookup::InstalledForTests dejaVuOnly({QStringLiteral("DejaVu Sans")});
-        const auto open = [&] {
-            const QStringList item = from.split(u'|');
-            if (item.size() == 1) return click(loaded("UNOVAL"), qPrintable(item[0]));
-            chooseAction(menuItem(main.get(), item[0], item[1]));
-        };
-        const auto check = [](QzPanel& p) {
+        withoutTheFacesOnEachPanel([](QzPanel& p) {
             screenshot(&p);
             const QStringList cut = cutTexts(&p);
             QVERIFY2(cut.isEmpty(), qPrintable(p.panelName() + u' ' + cut.join(QStringLiteral(" | "))));
-        };
-        through(qPrintable(panel), open, [&](QzPanel& p) {
-            check(p);
-            if (!form.isEmpty()) {
-                through(
-                    qPrintable(form), [&] { click(&p, "Btn_radir"); },
-                    [&](QzPanel& f) {
-                        check(f);
-                        f.unloadWithoutQuestion(CloseReason::User);
-                    });
-            }
-            p.unloadWithoutQuestion(CloseReason::User);
         });
-        QTRY_VERIFY(!loaded(qPrintable(panel)));
+    }
+
+    // Without the faces the panels were laid out with, the widest value each number field
+    // and each grid column holds is still drawn whole.
+    void panelNumbersShowWholeWithoutTheirFaces_data() { panelTextsShowWholeWithoutTheirFaces_data(); }
+    void panelNumbersShowWholeWithoutTheirFaces() {
+        withoutTheFacesOnEachPanel([](QzPanel& p) {
+            support::drawn::fillWidest(&p);
+            settle();
+            support::drawn::screenshot(&p, p.panelName() + QStringLiteral(" widest"));
+            const QStringList cut = support::drawn::cutNumbers(&p);
+            QVERIFY2(cut.isEmpty(), qPrintable(p.panelName() + u' ' + cut.join(QStringLiteral(" | "))));
+        });
     }
 
     // "Nueva Declaración" opens with its locked agent fields first in the tab order: the

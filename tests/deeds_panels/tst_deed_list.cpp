@@ -9,6 +9,7 @@
 #include "deeds/panels/deed_list_rows.h"
 #include "deeds/panels/deeds_objects.h"
 #include "deeds/panels/woperaciones.h"
+#include "support/drawn_text.h"
 #include "support/panel_driving.h"
 #include "support/test_database.h"
 #include "ui/lists/work_grid.h"
@@ -286,6 +287,18 @@ private slots:
                              (left.contains(c) ? Qt::AlignLeft : Qt::AlignRight),
                          qPrintable(QString::number(c)));
             }
+        });
+    }
+
+    // The widest value each number field and each column holds is drawn whole.
+    void theWidestValuesAreDrawnWhole() {
+        add(deed(1, Money::fromInt(10), "", 3, QzDate::fromYmd(2023, 6, 1)));
+        withList([] {
+            support::drawn::fillWidest(list());
+            support::drive::settle();
+            support::drawn::screenshot(list(), QStringLiteral("WOPERACIONES widest"));
+            const QStringList cut = support::drawn::cutNumbers(list());
+            QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(" | "))));
         });
     }
 

@@ -10,6 +10,7 @@
 #include "operations/panels/operation_calls.h"
 #include "operations/panels/wnuevaopera.h"
 #include "parcels/parcel_store.h"
+#include "support/drawn_text.h"
 #include "support/panel_bench.h"
 #include "ui/runtime/app_state.h"
 #include "ui/runtime/main_form.h"
@@ -495,6 +496,57 @@ private slots:
         QCOMPARE(bench.msgs().texts(), QStringList{"Operación No Válida!"});
         QVERIFY(!panel("WNUEVAOPERAEXTRA"));
         QCOMPARE(lineCount(), 0);
+    }
+
+    // The widest amounts the fields hold, and the widest tax they give, are drawn whole:
+    // each field keeps its place and its number is drawn smaller where it would not fit.
+    void amountsAreDrawnWhole_data() {
+        QTest::addColumn<QString>("fixedAmount");
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<QString>("aliquot");
+        QTest::addColumn<QString>("tax");
+        QTest::newRow("the widest base at 1.2%") << "0"
+                                                 << "999999999999.99"
+                                                 << "1.2"
+                                                 << "12000000000.00";
+        QTest::newRow("the widest base at the widest aliquot") << "0"
+                                                               << "999999999999.99"
+                                                               << "9.999"
+                                                               << "99990000000.00";
+        QTest::newRow("a negative base") << "-999.99"
+                                         << "-99999999999.99"
+                                         << "1.2"
+                                         << "-1200000000.00";
+        QTest::newRow("the widest fixed amount") << "9999.99"
+                                                 << ""
+                                                 << ""
+                                                 << "9999.99";
+    }
+    void amountsAreDrawnWhole() {
+        QFETCH(QString, fixedAmount);
+        QFETCH(QString, base);
+        QFETCH(QString, aliquot);
+        QFETCH(QString, tax);
+        withPanel([&](QzPanel* p) {
+            typeAndTab(p, "edtQZVOperanro", "9999");
+            typeAndTab(p, "edtQZVOperadescrip2", "venta de cosa mueble");
+            typeAndTab(p, "edtQZVOperacalculo", "base por alicuota");
+            choose(p, "cmbQZVOperatipo2", 1);
+            typeAndTab(p, "edtQZVOperaimpfijo2", fixedAmount);
+            if (!base.isEmpty()) {
+                typeAndTab(p, "edtQZVPdetbimp", base);
+                typeAndTab(p, "edtQZVPdetalic2", aliquot);
+                QCOMPARE(text(p, "edtQZVPdetbimp"), base);
+            }
+            QCOMPARE(text(p, "edtQZVPdetimpcalc"), tax);
+            QCOMPARE(text(p, "edtQZVPdetimpsel"), tax);
+            support::drawn::screenshot(p, QStringLiteral("WNUEVAOPERA ") + QTest::currentDataTag());
+            const QStringList cut = support::drawn::cutNumbers(p);
+            QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(" | "))));
+            // The fields keep the places the design gives them.
+            QCOMPARE(control(p, "edtQZVPdetimpcalc")->width(), 1200 / 15);
+            QCOMPARE(control(p, "edtQZVPdetimpsel")->width(), 1350 / 15);
+        });
     }
 
     // A picture of the panel half filled in, for a look at the layout.

@@ -13,6 +13,7 @@
 #include "perceptions/panels/deed_panel.h"
 #include "perceptions/panels/perceptions_objects.h"
 #include "perceptions/panels/wbis.h"
+#include "support/drawn_text.h"
 #include "support/entry_popups.h"
 #include "support/panel_bench.h"
 #include "support/panel_driving.h"
@@ -741,6 +742,19 @@ private slots:
         QCOMPARE(support::rowCount(db(), "CONSTANCIA"), int(liveCertificate) + int(numbered));
         QCOMPARE(headerInt(1, "PCabNroCons"), numbered ? 1 : 0);
         QCOMPARE(headerMoney(1, "PCabTotalSel"), Money::fromInt(40));
+    }
+
+    // The widest value each number field and each column of the lines holds is drawn whole.
+    void theWidestValuesAreDrawnWhole() {
+        QVERIFY(support::insertDeedHeader(db(), {}));
+        addLine(1, 1, "S", 40, 1000);
+        withModPanel(1, [&](WMODFICAPERCEPCION& p) {
+            support::drawn::fillWidest(&p);
+            settle();
+            support::drawn::screenshot(&p, QStringLiteral("WMODFICAPERCEPCION widest"));
+            const QStringList cut = support::drawn::cutNumbers(&p);
+            QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(" | "))));
+        });
     }
 
     void aReopenedForeignDeedAddsThroughTheForeignPanel() {

@@ -3,6 +3,7 @@
 
 #include "core/messages.h"
 #include "drawing/font_lookup.h"
+#include "support/drawn_text.h"
 #include "support/panel_driving.h"
 #include "ui/runtime/app_state.h"
 #include "ui/runtime/controls.h"
@@ -144,7 +145,8 @@ private slots:
             return {label("lbl2", {240, 660, 1500, 195}, "Apellido y Nombre").font(labels),
                     label("lbl16", {8145, 90, 615, 225}, "Versión").font(look::calibriBold(9.75)),
                     label("lblLoc", {240, 5010, 2200, 195}, "Cantidad de Localidades").font(labels),
-                    label("lblTwo", {240, 1200, 1500, 390}, "Fecha de Vencimiento de la Declaración").font(labels),
+                    label("lblTwo", {240, 1200, 1500, 390}, "Fecha de Vencimiento de la Declaración")
+                        .font(labels),
                     checkBox("chkFiltro", {240, 1800, 1560, 255}, "Filtro por Año").font(labels),
                     optionButton("radRepu", {240, 2200, 2130, 285}, "Boleto CompraVenta").font(labels),
                     button("btnA", {240, 2600, 900, 375}, "&Modificar Datos").font(labels),
@@ -345,6 +347,44 @@ private slots:
         QTimer::singleShot(0, &scope,
                            [] { QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Escape); });
         QCOMPARE(service.show("Fin", Msg::OkCancel, "NOVAL"), int(Msg::Cancel));
+    }
+
+    // A box is at least as wide as its title in the frame's title bar: the title in the
+    // title bar's font, bold, with room for the frame's icon and close button.
+    void aBoxIsAsWideAsItsTitle_data() {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Datos") << "Datos"
+                               << "Fecha inválida";
+        QTest::newRow("NuevaPercepcion") << "NuevaPercepcion"
+                                         << "Fecha inválida";
+        QTest::newRow("a long title, a short text") << "Consulta de Vencimientos por Agente"
+                                                    << "Ok";
+    }
+    void aBoxIsAsWideAsItsTitle() {
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        QFont font = QApplication::font("QMdiSubWindowTitleBar");
+        font.setBold(true);
+        const int need = QFontMetrics(font).horizontalAdvance(title) + 80;
+        WindowMessages service;
+        int width = 0;
+        QObject scope;
+        QTimer::singleShot(0, &scope, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            QVERIFY(box);
+            QCOMPARE(box->windowTitle(), title);
+            width = box->frameGeometry().width();
+            support::drawn::screenshot(box, QStringLiteral("message ") + title);
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        service.show(text, Msg::OkOnly | Msg::Exclamation, title);
+        QVERIFY2(width >= need, qPrintable(QString("%1 < %2").arg(width).arg(need)));
+        // The runtime's own message form too.
+        QZ_MsgBox form;
+        form.setWindowTitle(title);
+        QVERIFY2(form.width() >= std::max(need, 234), qPrintable(QString::number(form.width())));
+        QCOMPARE(form.height(), 64);
     }
 
     void qzMsgBoxStoresTheButtonInItsTag() {

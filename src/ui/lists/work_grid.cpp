@@ -3,14 +3,15 @@
 #include "drawing/layout_key.h"
 
 #include "ui/lists/grid_routines.h"
+#include "ui/lists/number_fit.h"
 
 #include <QApplication>
 #include <QHash>
 #include <QHeaderView>
-#include <QPainter>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMetaMethod>
+#include <QPainter>
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
@@ -52,9 +53,11 @@ public:
     }
 
     // A cell whose text fits on one line is drawn as the style draws it, the text straight
-    // onto the page: the style would lay it out twice (to fit it, then to draw it). Any
-    // other cell (a picture, a check, a text to wrap or to cut short) is the style's.
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    // onto the page: the style would lay it out twice (to fit it, then to draw it); so is a
+    // number made smaller to fit. Any other cell (a picture, a check, a text to wrap or to
+    // cut short) is the style's.
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
         QStyleOptionViewItem opt = option;
         initStyleOption(&opt, index);
         const QWidget* widget = opt.widget;
@@ -66,11 +69,23 @@ public:
         const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
         // A table shows a cell's text over the whole cell, so the style's text place is the
         // cell itself (asking the style would lay the text out once more to size it).
-        const QRect textRect = !oneLine                   ? QRect()
-                               : opt.showDecorationSelected ? opt.rect
-                                                            : style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget);
+        const QRect textRect = !oneLine ? QRect()
+                               : opt.showDecorationSelected
+                                   ? opt.rect
+                                   : style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget);
         const QRect room = textRect.adjusted(margin, 0, -margin, 0);
-        if (!oneLine || !fits(opt.font, opt.text, room.width())) {
+        bool whole = oneLine && fitsAtAGlance(opt.font, opt.text, room.width(), widget);
+        if (oneLine && !whole) {
+            if (number_fit::isNumberText(opt.text)) {
+                // A number is never cut: one too wide for its cell is drawn smaller (the
+                // answer is kept, so a column of numbers is measured once).
+                opt.font = number_fit::fittedFont(opt.font, opt.text, room.width(), widget);
+                whole = true;
+            } else {
+                whole = QFontMetricsF(opt.font, widget).horizontalAdvance(opt.text) <= room.width();
+            }
+        }
+        if (!whole) {
             style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
             return;
         }
@@ -84,15 +99,16 @@ public:
         opt.state &= ~QStyle::State_HasFocus;
         if (selected || opt.backgroundBrush.style() != Qt::NoBrush)
             style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
-        const QPalette::ColorGroup group = !enabled                           ? QPalette::Disabled
+        const QPalette::ColorGroup group = !enabled                             ? QPalette::Disabled
                                            : (opt.state & QStyle::State_Active) ? QPalette::Normal
                                                                                 : QPalette::Inactive;
         painter->save();
         painter->setClipRect(opt.rect);
         painter->setPen(opt.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
         painter->setFont(opt.font);
-        painter->drawText(room, int(QStyle::visualAlignment(opt.direction, opt.displayAlignment)) | Qt::TextSingleLine,
-                          text);
+        painter->drawText(
+            room, int(QStyle::visualAlignment(opt.direction, opt.displayAlignment)) | Qt::TextSingleLine,
+            text);
         if (focused) {
             QStyleOptionFocusRect frame;
             frame.QStyleOption::operator=(opt);
@@ -106,27 +122,27 @@ public:
     }
 
 private:
-    // Whether a text fits in `room` pixels. A number or a date (digits, signs and
-    // separators) fits without being laid out when its length times the widest of those
-    // characters does: most cells of a list are numbers.
-    bool fits(const QFont& font, const QString& text, int room) const {
+    // Whether a number or a date (digits, signs and separators) fits in `room` pixels of
+    // `device` without being laid out: its length times the widest of those characters
+    // does. Most cells of a list are numbers.
+    bool fitsAtAGlance(const QFont& font, const QString& text, int room, const QPaintDevice* device) const {
         static constexpr QStringView kNumberChars = u"0123456789.,-+/: ";
-        if (!(font == numberFont_)) {
+        if (numberAdvance_ < 0 || !(font == numberFont_) || device != numberDevice_) {
             numberFont_ = font;
-            const QFontMetricsF metrics(font);
+            numberDevice_ = device;
+            const QFontMetricsF metrics(font, device);
             numberAdvance_ = 0;
             for (QChar c : kNumberChars)
                 numberAdvance_ = std::max(numberAdvance_, metrics.horizontalAdvance(c));
         }
-        if (text.size() * numberAdvance_ + 1 <= room &&
-            std::all_of(text.begin(), text.end(), [](QChar c) { return kNumberChars.contains(c); }))
-            return true;
-        return QFontMetrics(font).horizontalAdvance(text) <= room;
+        return text.size() * numberAdvance_ + 1 <= room &&
+               std::all_of(text.begin(), text.end(), [](QChar c) { return kNumberChars.contains(c); });
     }
 
     WorkGrid* grid_;
     mutable QFont numberFont_;
-    mutable qreal numberAdvance_ = -1;
+    mutable const QPaintDevice* numberDevice_ = nullptr;
+    mutable qreal numberAdvance_ = -1; // not measured yet
 };
 
 // The grid's header. A section's size depends only on its caption, the header's font and
@@ -135,9 +151,10 @@ private:
 class WorkHeader : public QHeaderView {
 public:
     explicit WorkHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {
-        // As the table view's own header.
+        // Clickable as the table view's own header; every caption drawn plainly, the
+        // current column's as any other (a bold caption would run past its section).
         setSectionsClickable(true);
-        setHighlightSections(true);
+        setHighlightSections(false);
     }
 
 protected:

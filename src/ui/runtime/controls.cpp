@@ -2,6 +2,7 @@
 
 #include "drawing/font_lookup.h"
 #include "drawing/layout_key.h"
+#include "ui/lists/number_fit.h"
 #include "ui/lists/work_grid.h"
 #include "ui/runtime/app_state.h"
 
@@ -28,6 +29,7 @@ namespace {
 const char* const KindProperty = "qzControlKind";
 const char* const CaptionProperty = "qzCaption"; // what a picture button shows without its picture
 const char* const DatePictureProperty = "qzDatePicture";
+const char* const LengthProperty = "qzLength"; // an entry field's length in the design
 
 // A locked field takes no focus, neither when its panel opens nor from Tab: the focus goes
 // only where the user can type. It follows the lock when a panel sets or lifts it later.
@@ -82,8 +84,10 @@ QWidget* makeWidget(const ControlSpec& spec, QWidget* parent) {
         // The limit is on typing; a read-only field takes none, and the toolkit's limit would
         // also cut the texts the panel writes into it.
         if (spec.maxChars > 0 && !spec.isReadOnly) w->setMaxLength(spec.maxChars);
+        if (spec.maxChars > 0) w->setProperty(LengthProperty, spec.maxChars);
         if (spec.kind == ControlKind::NumericEdit) w->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         new LockFollower(w);
+        number_fit::keepNumbersWhole(w);
         return w;
     }
     case ControlKind::Combo: {
@@ -333,8 +337,8 @@ void paintControl(QWidget* control, const QColor& text, const QColor& fill, cons
     // build and to paint than a style sheet. Its frame takes the colour of its text, so a
     // label framed in another colour than its text needs the sheet; a box has no text.
     auto* label = qobject_cast<QLabel*>(control);
-    const bool frameAsText = !border.isValid() || border == text ||
-                             (!text.isValid() && controlKind(control) == ControlKind::Box);
+    const bool frameAsText =
+        !border.isValid() || border == text || (!text.isValid() && controlKind(control) == ControlKind::Box);
     if (label && control->styleSheet().isEmpty() && frameAsText) {
         QPalette palette = label->palette();
         if (text.isValid() || border.isValid())
@@ -381,6 +385,10 @@ bool loadControlPicture(QWidget* control, const QString& name) {
 ControlKind controlKind(const QWidget* control) {
     const QVariant v = control ? control->property(KindProperty) : QVariant();
     return v.isValid() ? static_cast<ControlKind>(v.toInt()) : ControlKind::Label;
+}
+
+int fieldLength(const QWidget* control) {
+    return control ? control->property(LengthProperty).toInt() : 0;
 }
 
 QString datePictureOf(const QWidget* control) {

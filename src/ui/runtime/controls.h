@@ -186,6 +186,8 @@ bool loadControlPicture(QWidget* control, const QString& name);
 
 // The kind a built control was made from (stored on the widget).
 ControlKind controlKind(const QWidget* control);
+// An entry field's length as its table gives it (read-only fields too); 0 when none.
+int fieldLength(const QWidget* control);
 // The picture of a date field's dates (stored on the widget); empty for other controls.
 QString datePictureOf(const QWidget* control);
 // Gives a built date field the picture of its dates (a record form gives its own).

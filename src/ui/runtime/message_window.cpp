@@ -6,10 +6,14 @@
 #include "data/error_mapper.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpacerItem>
+#include <QStyle>
+#include <algorithm>
 
 namespace {
 
@@ -51,7 +55,20 @@ QMessageBox::Icon iconOf(int style) {
     }
 }
 
+// The form's designed size.
+const QSize kMsgBoxSize(QZ_AXFUN::toPixels(3510), QZ_AXFUN::toPixels(960));
+
 } // namespace
+
+int titleBarWidth(const QString& title, const QWidget* window) {
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    const QStyle* style = window ? window->style() : QApplication::style();
+    // The icon and each of the buttons take about a square of the bar's height.
+    const int square = std::max(24, style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window));
+    constexpr int kSquares = 4, kMargins = 2 * 8;
+    return QFontMetrics(font).horizontalAdvance(title) + kSquares * square + kMargins;
+}
 
 int WindowMessages::show(const QString& text, int style, const QString& title) {
     QMessageBox box(iconOf(style), title, text, QMessageBox::NoButton, QApplication::activeWindow());
@@ -66,6 +83,14 @@ int WindowMessages::show(const QString& text, int style, const QString& title) {
         if (b.answer == Msg::Cancel) escape = b.button;
     }
     if (escape != QMessageBox::NoButton) box.setEscapeButton(escape);
+    // At least as wide as its title, whatever the length of its text: the box sizes itself
+    // to its layout, so the layout gets a strut across.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        const QMargins margins = grid->contentsMargins();
+        const int strut = titleBarWidth(title, &box) - margins.left() - margins.right();
+        grid->addItem(new QSpacerItem(strut, 0, QSizePolicy::Fixed, QSizePolicy::Fixed), grid->rowCount(), 0,
+                      1, grid->columnCount());
+    }
     QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
     box.exec();
     QGuiApplication::restoreOverrideCursor();
@@ -81,7 +106,8 @@ void installWindowServices() {
     Msg::setService(&service);
     Beep::setSound([] { QApplication::beep(); });
     // While another user holds the data a write waits for it, the windows alive meanwhile.
-    qz_stdfu_mod::setLockWaitPause([](int ms) { QCoreApplication::processEvents(QEventLoop::AllEvents, ms); });
+    qz_stdfu_mod::setLockWaitPause(
+        [](int ms) { QCoreApplication::processEvents(QEventLoop::AllEvents, ms); });
 }
 
 QZ_MsgBox::QZ_MsgBox(QWidget* parent) : QDialog(parent) {
@@ -93,7 +119,7 @@ QZ_MsgBox::QZ_MsgBox(QWidget* parent) : QDialog(parent) {
     setPalette(pal);
     setAutoFillBackground(true);
     setFont(makeFont({QStringLiteral("MS Sans Serif"), 8.25, true, false}, font()));
-    setFixedSize(QZ_AXFUN::toPixels(3510), QZ_AXFUN::toPixels(960));
+    fitTitle();
 
     label_ = new QLabel(this);
     label_->setObjectName(QStringLiteral("M"));
@@ -117,6 +143,18 @@ void QZ_MsgBox::Form_Load() {
     if (!screen) return;
     const QRect s = screen->geometry();
     move(s.left() + (s.width() - width()) / 2, s.top() + s.height() - height() - QZ_AXFUN::toPixels(500));
+}
+
+void QZ_MsgBox::fitTitle() {
+    setFixedSize(std::max(kMsgBoxSize.width(), titleBarWidth(windowTitle(), this)), kMsgBoxSize.height());
+}
+
+void QZ_MsgBox::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::WindowTitleChange && label_) {
+        fitTitle();
+        Form_Load();
+    }
 }
 
 void QZ_MsgBox::CM1_Click(int index) {

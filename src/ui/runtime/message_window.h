@@ -17,13 +17,19 @@ public:
     int show(const QString& text, int style, const QString& title) override;
 };
 
+// The width a window needs for `title` to show whole in the title bar of its frame: the
+// title in the title bar's font, bold, with room for the frame's icon, its buttons and its
+// margins. Every message box is at least that wide.
+int titleBarWidth(const QString& title, const QWidget* window);
+
 // Installs the window message service and the system beep as the sound of Beep.
 void installWindowServices();
 
 // A small two-button message form: the label M, the cancel button CM1 index 0 (Esc) and
 // the default button CM1 index 1 (Enter). It opens centred across the screen with its
 // bottom edge 500 twips above the bottom of the screen; a click stores "0" or "1" in its
-// tag and hides the form (it is not destroyed, so the tag stays readable).
+// tag and hides the form (it is not destroyed, so the tag stays readable). A title wider
+// than the form widens it.
 class QZ_MsgBox : public QDialog {
     Q_OBJECT
 public:
@@ -39,9 +45,12 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
-    QLabel* label_;
+    // The designed size, or wider for the title.
+    void fitTitle();
+    QLabel* label_ = nullptr;
     QPushButton* buttons_[2];
     QString tag_;
 };

@@ -1,0 +1,318 @@
+#include "support/drawn_text.h"
+
+#include "ui/lists/work_grid.h"
+#include "ui/runtime/controls.h"
+
+#include <QAbstractItemDelegate>
+#include <QDir>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStyleOptionViewItem>
+#include <QTextItem>
+#include <algorithm>
+
+namespace support::drawn {
+
+namespace {
+
+// A paint engine that draws nothing and keeps every text it is given, with the transform
+// and the clip in force.
+class RecordingEngine : public QPaintEngine {
+public:
+    RecordingEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+    QList<Text> texts;
+
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    Type type() const override { return QPaintEngine::User; }
+
+    void updateState(const QPaintEngineState& state) override {
+        const QPaintEngine::DirtyFlags dirty = state.state();
+        if (dirty & DirtyTransform) transform_ = state.transform();
+        if (dirty & DirtyClipEnabled) clipOn_ = state.isClipEnabled();
+        if (dirty & (DirtyClipRegion | DirtyClipPath)) {
+            const QRectF area = (dirty & DirtyClipRegion) ? QRectF(state.clipRegion().boundingRect())
+                                                          : state.clipPath().boundingRect();
+            // Clips come in the coordinates in force when they are set.
+            const QRectF mapped = state.transform().mapRect(area);
+            switch (state.clipOperation()) {
+            case Qt::NoClip:
+                clip_ = QRectF();
+                clipOn_ = false;
+                break;
+            case Qt::ReplaceClip:
+                clip_ = mapped;
+                clipOn_ = true;
+                break;
+            case Qt::IntersectClip:
+                clip_ = clipOn_ && !clip_.isNull() ? clip_.intersected(mapped) : mapped;
+                clipOn_ = true;
+                break;
+            }
+        }
+    }
+
+    void drawTextItem(const QPointF& p, const QTextItem& item) override {
+        Text t;
+        t.text = item.text();
+        t.font = item.font();
+        const QPointF from = transform_.map(p);
+        const QPointF to = transform_.map(p + QPointF(item.width(), 0));
+        t.left = std::min(from.x(), to.x());
+        t.right = std::max(from.x(), to.x());
+        t.clip = clipOn_ ? clip_ : QRectF();
+        texts.append(t);
+    }
+
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
+    void drawTiledPixmap(const QRectF&, const QPixmap&, const QPointF&) override {}
+    void drawPath(const QPainterPath&) override {}
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+    void drawPolygon(const QPoint*, int, PolygonDrawMode) override {}
+    void drawRects(const QRectF*, int) override {}
+    void drawRects(const QRect*, int) override {}
+    void drawLines(const QLineF*, int) override {}
+    void drawLines(const QLine*, int) override {}
+    void drawEllipse(const QRectF&) override {}
+    void drawPoints(const QPointF*, int) override {}
+
+private:
+    QTransform transform_;
+    QRectF clip_;
+    bool clipOn_ = false;
+};
+
+// A device of the screen's resolution that paints through the recording engine.
+class RecordingDevice : public QPaintDevice {
+public:
+    explicit RecordingDevice(const QWidget* like) : dpiX_(like->logicalDpiX()), dpiY_(like->logicalDpiY()) {}
+    QPaintEngine* paintEngine() const override { return &engine_; }
+    QList<Text> texts() const { return engine_.texts; }
+
+protected:
+    int metric(PaintDeviceMetric m) const override {
+        switch (m) {
+        case PdmWidth:
+        case PdmHeight:
+            return 4000;
+        case PdmWidthMM:
+        case PdmHeightMM:
+            return 4000 * 254 / (10 * dpiX_);
+        case PdmDpiX:
+        case PdmPhysicalDpiX:
+            return dpiX_;
+        case PdmDpiY:
+        case PdmPhysicalDpiY:
+            return dpiY_;
+        case PdmDepth:
+            return 32;
+        case PdmNumColors:
+            return INT_MAX;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(QPaintDevice::devicePixelRatioFScale());
+        default:
+            return 0;
+        }
+    }
+
+private:
+    int dpiX_, dpiY_;
+    mutable RecordingEngine engine_;
+};
+
+// The widest amount a line reaches: its base, 15 characters with two decimals.
+constexpr qint64 kWidestAmountUnits = 999999999999LL;
+
+qint64 nines(int digits) {
+    qint64 n = 0;
+    for (int i = 0; i < digits && i < 18; ++i)
+        n = n * 10 + 9;
+    return n;
+}
+
+// The digits a number of the column writes before its point and after it: those of its
+// picture's section (the negative one for a negative number), else those of its length.
+std::pair<int, int> digitsOf(const WorkColumn& c, bool negative) {
+    if (!c.picture.isEmpty()) {
+        const QStringList sections = c.picture.split(u';');
+        const QString section = negative && sections.size() > 1 ? sections[1] : sections[0];
+        int whole = 0, decimals = 0;
+        bool point = false;
+        for (QChar ch : section) {
+            if (ch == u'.') point = true;
+            if (ch == u'0' || ch == u'#') ++(point ? decimals : whole);
+        }
+        if (negative && sections.size() == 1) --whole;
+        return {whole, decimals};
+    }
+    const int decimals = c.type == WorkType::Money ? std::clamp(c.decimals, 0, 4) : 0;
+    const int whole = decimals > 0 ? c.length - decimals - 1 : c.length;
+    return {negative ? whole - 1 : whole, decimals};
+}
+
+// The widest value of a column, or its widest negative one.
+WorkValue widestOf(const WorkColumn& c, bool negative) {
+    const int sign = negative ? -1 : 1;
+    if (c.check || (c.length <= 0 && c.picture.isEmpty())) return {};
+    const auto [whole, decimals] = digitsOf(c, negative);
+    switch (c.type) {
+    case WorkType::Int16:
+    case WorkType::Int32: {
+        const qint64 most = c.type == WorkType::Int16 ? 32767 : 2147483647;
+        return sign * std::min(most, nines(whole));
+    }
+    case WorkType::Money: {
+        qint64 units = nines(whole);
+        if (decimals == 2) units = std::max(units, negative ? kWidestAmountUnits / 10 : kWidestAmountUnits);
+        qint64 raw = units * 10000;
+        for (int i = 0, step = 1000; i < decimals && i < 4; ++i, step /= 10)
+            raw += 9 * step;
+        return Money::fromRaw(sign * raw);
+    }
+    case WorkType::Date:
+        return QzDate::fromYmd(2088, 8, 28);
+    default:
+        return {};
+    }
+}
+
+bool isNumber(const QString& text) {
+    static const QString allowed = QStringLiteral("0123456789.,-+/: ");
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); }) &&
+           std::all_of(text.begin(), text.end(), [](QChar c) { return allowed.contains(c); });
+}
+
+// The drawn pieces of `texts` make `whole`, each inside `place`.
+bool drawnWhole(const QList<Text>& texts, const QString& whole, const QRectF& place) {
+    QString shown;
+    for (const Text& t : texts) {
+        if (!t.inside(place)) return false;
+        shown += t.text;
+    }
+    return shown.trimmed() == whole.trimmed() && !texts.isEmpty();
+}
+
+} // namespace
+
+bool Text::inside(const QRectF& place) const {
+    const auto within = [this](const QRectF& r) {
+        return left >= r.left() - 0.5 && right <= r.right() + 1.5;
+    };
+    return within(place) && (clip.isNull() || within(clip));
+}
+
+QList<Text> cellTexts(WorkGrid* grid, int row, int column) {
+    const QModelIndex index = grid->model()->index(row, column);
+    QStyleOptionViewItem option;
+    // As the view gives its delegate a cell to paint.
+    option.initFrom(grid->viewport());
+    option.widget = grid;
+    option.font = grid->font();
+    option.textElideMode = grid->textElideMode();
+    option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    option.showDecorationSelected =
+        grid->style()->styleHint(QStyle::SH_ItemView_ShowDecorationSelected, nullptr, grid);
+    option.rect = grid->visualRect(index);
+    if (grid->currentIndex() == index) option.state |= QStyle::State_HasFocus;
+    RecordingDevice device(grid);
+    {
+        QPainter painter(&device);
+        grid->itemDelegateForIndex(index)->paint(&painter, option, index);
+    }
+    return device.texts();
+}
+
+QList<Text> widgetTexts(QWidget* widget) {
+    // Its children too: a scrolled view draws in its viewport.
+    RecordingDevice device(widget);
+    {
+        QPainter painter(&device);
+        widget->render(&painter, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    }
+    return device.texts();
+}
+
+QStringList cutCells(WorkGrid* grid) {
+    QStringList cut;
+    QAbstractItemModel* model = grid->model();
+    for (int c = 0; c < model->columnCount(); ++c) {
+        if (grid->isColumnHidden(c)) continue;
+        for (int r = 0; r < model->rowCount(); ++r) {
+            const QString text = model->index(r, c).data().toString();
+            if (!isNumber(text)) continue;
+            const QRectF cell = grid->visualRect(model->index(r, c));
+            if (!drawnWhole(cellTexts(grid, r, c), text, cell))
+                cut << QStringLiteral("%1 %2: %3")
+                           .arg(model->headerData(c, Qt::Horizontal).toString())
+                           .arg(r)
+                           .arg(text);
+        }
+    }
+    return cut;
+}
+
+QString cutField(QLineEdit* field) {
+    const QString text = field->text();
+    if (!isNumber(text)) return {};
+    const QList<Text> texts = widgetTexts(field);
+    // A field draws its text in pieces without their letters: each piece runs inside the
+    // field and inside its clip.
+    const bool whole = !texts.isEmpty() && std::all_of(texts.begin(), texts.end(), [&](const Text& t) {
+        return t.inside(QRectF(field->rect()));
+    });
+    return whole ? QString() : field->objectName() + QStringLiteral(": ") + text;
+}
+
+void fillWidest(QWidget* root) {
+    for (WorkGrid* grid : root->findChildren<WorkGrid*>()) {
+        if (!grid->isVisibleTo(root) || !grid->list()) continue;
+        WorkList* list = grid->list();
+        for (bool negative : {false, true}) {
+            WorkRow row;
+            for (const WorkColumn& c : list->columns())
+                row.push_back(c.display ? WorkValue() : widestOf(c, negative));
+            list->addRow(row);
+        }
+        emit list->rowsAppended();
+        grid->workModel()->exposeTo(list->lastLine());
+    }
+    for (QLineEdit* field : root->findChildren<QLineEdit*>()) {
+        if (!field->isVisibleTo(root)) continue;
+        const ControlKind kind = controlKind(field);
+        if (kind == ControlKind::DateEdit)
+            field->setText(QStringLiteral("28/08/2088"));
+        else if (kind == ControlKind::NumericEdit && fieldLength(field) > 0)
+            field->setText(QString(fieldLength(field), u'9'));
+    }
+}
+
+QStringList cutNumbers(QWidget* root) {
+    QStringList cut;
+    for (WorkGrid* grid : root->findChildren<WorkGrid*>())
+        if (grid->isVisibleTo(root)) cut << cutCells(grid);
+    for (QLineEdit* field : root->findChildren<QLineEdit*>()) {
+        if (!field->isVisibleTo(root)) continue;
+        if (const QString c = cutField(field); !c.isEmpty()) cut << c;
+    }
+    return cut;
+}
+
+void screenshot(QWidget* widget, const QString& name) {
+    const QString folder = qEnvironmentVariable("NOVAL_SCREENSHOTS");
+    if (folder.isEmpty()) return;
+    // A panel with its frame, or the window.
+    QWidget* shown = widget->window();
+    for (QWidget* w = widget; w; w = w->parentWidget())
+        if (qobject_cast<QMdiSubWindow*>(w)) shown = w;
+    shown->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+}
+
+} // namespace support::drawn

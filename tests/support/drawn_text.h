@@ -1,0 +1,57 @@
+#pragma once
+// What a panel shows of its texts, measured as they are drawn: a painter that records
+// every text drawn through it (the text, its font, where it runs across and the clip it
+// is drawn in), and on it the numbers of grid cells and entry fields that are not drawn
+// whole.
+
+#include <QFont>
+#include <QList>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+
+class QLineEdit;
+class QWidget;
+class WorkGrid;
+
+namespace support::drawn {
+
+// A text as drawn, across, in the coordinates of what was painted.
+struct Text {
+    QString text;
+    QFont font;
+    double left = 0;  // where its advance starts
+    double right = 0; // and ends
+    QRectF clip;      // the clip it was drawn in; null when none
+    // Its advance runs inside `place` and inside its clip (half a pixel of rounding aside).
+    bool inside(const QRectF& place) const;
+};
+
+// The texts the grid draws in the cell (row, column), painted as the grid paints it.
+QList<Text> cellTexts(WorkGrid* grid, int row, int column);
+
+// The texts a widget and its children draw when it paints itself.
+QList<Text> widgetTexts(QWidget* widget);
+
+// "column caption row: text" for every cell of the grid's shown rows holding a number, a
+// date or a time that is not drawn whole: its whole text, inside its cell.
+QStringList cutCells(WorkGrid* grid);
+
+// "name: text" when the field's number is not drawn whole inside the field; empty when
+// it is (or the field holds no number).
+QString cutField(QLineEdit* field);
+
+// Puts the widest values they can hold into every shown number field and grid under
+// `root`: a number field, the widest number of its length (a date field, a date); a grid,
+// two more rows with the widest positive and negative value of each column (numbers of
+// their length, amounts with two decimals also the widest amount of a line, dates).
+void fillWidest(QWidget* root);
+
+// Both of the above for every shown grid and entry field under `root`.
+QStringList cutNumbers(QWidget* root);
+
+// With NOVAL_SCREENSHOTS naming a folder, saves a picture of the widget's panel (or
+// window) there as `name`.png, for a look at what was measured.
+void screenshot(QWidget* widget, const QString& name);
+
+} // namespace support::drawn
