@@ -2,7 +2,8 @@
 // records into OPERA, beside libsqlite3 alone doing the same work: the file read and every
 // record split and read (texts from Windows-1252, numbers to ten-thousandths), each code's
 // last record kept, then in one transaction the codes up to 9000 removed and the file's
-// codes written through one prepared insert. Each run starts from an empty catalogue.
+// codes written through one prepared insert. Each run starts from an empty catalogue and is
+// checked: every record read, every code stored.
 //
 //   build-rel/bench/bench_catalogue_import [-n pairs]
 
@@ -14,6 +15,7 @@
 #include <QStringEncoder>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 #include <vector>
@@ -139,17 +141,35 @@ int main(int argc, char** argv) {
     PlainImport plain(data.plain());
     for (int records : {10000, 100000}) {
         const QString path = writeFile(data.folder(), records);
-        int imported = 0, written = 0;
-        bench::paired(
+        bench::require(!path.isEmpty(),
+                       QStringLiteral("the file of %1 records was not written").arg(records));
+        // Codes of four digits: the catalogue holds each once.
+        const int codes = std::min(records, 9999);
+        const auto stored = [&](const QString& who) {
+            const qint64 rows = data.count("SELECT count(*) FROM OPERA");
+            bench::require(rows == codes,
+                           QStringLiteral("%1 stored %2 codes of %3").arg(who).arg(rows).arg(codes));
+        };
+        catalogue::ImportOutcome outcome;
+        int written = 0;
+        bench::pairedTimed(
             QStringLiteral("catalogue, %1 records").arg(records),
-            [&] {
-                const catalogue::ImportOutcome outcome = catalogue::importCatalogueFile(path);
-                imported = outcome.ok() ? outcome.records : -1;
-            },
-            [&] { written = plain.run(path); }, [&] { data.exec("DELETE FROM OPERA"); });
-        if (imported != records || written != std::min(records, 9999))
-            bench::note(
-                QStringLiteral("  records: the program read %1, plain wrote %2").arg(imported).arg(written));
+            bench::checkedRun([&] { outcome = catalogue::importCatalogueFile(path); },
+                              [&] {
+                                  bench::require(outcome.ok() && outcome.records == records,
+                                                 QStringLiteral("the import read %1 records: %2")
+                                                     .arg(outcome.records)
+                                                     .arg(outcome.message()));
+                                  stored(QStringLiteral("the import"));
+                              }),
+            bench::checkedRun([&] { written = plain.run(path); },
+                              [&] {
+                                  bench::require(
+                                      written == codes,
+                                      QStringLiteral("the plain import wrote %1 codes").arg(written));
+                                  stored(QStringLiteral("the plain import"));
+                              }),
+            [&] { data.exec("DELETE FROM OPERA"); });
     }
     return 0;
 }

@@ -1,6 +1,7 @@
 // The table cursor (db::Cursor) on 20,000 operation lines: a walk of the whole table by an
 // index, a walk of one deed's lines after a seek, and keyed lookups; beside each,
-// libsqlite3 alone reading the same rows in the same order with prepared statements.
+// libsqlite3 alone reading the same rows in the same order with prepared statements. Each
+// run's sum is checked against the table's.
 //
 //   build-rel/bench/bench_cursor_walk [-n pairs]
 
@@ -9,6 +10,8 @@
 
 #include <QCoreApplication>
 #include <sqlite3.h>
+
+#include <functional>
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -21,9 +24,26 @@ int main(int argc, char** argv) {
         "'COMPRAVENTA DE INMUEBLES' FROM n");
     bench::Plain p(data.plain());
     qint64 ours = 0, plain = 0;
+    // Each walk's sum, known before: a walk that misses a row or reads a wrong one ends the
+    // benchmark.
+    qint64 expected = 0;
+    const auto walk = [&](const char* what, const std::function<void()>& program,
+                          const std::function<void()>& bare) {
+        const auto sum = [&expected, what](const qint64* got) {
+            return [&expected, what, got] {
+                bench::require(*got == expected, QStringLiteral("%1: the sum %2, not %3")
+                                                     .arg(QLatin1String(what))
+                                                     .arg(*got)
+                                                     .arg(expected));
+            };
+        };
+        bench::pairedTimed(QString::fromLatin1(what), bench::checkedRun(program, sum(&ours)),
+                           bench::checkedRun(bare, sum(&plain)));
+    };
 
-    bench::paired(
-        QStringLiteral("walk of 20,000 lines by IPERDETA1"),
+    expected = data.count("SELECT sum(PDetImpSel) + sum(length(PDetOperaDesc)) FROM PERDETA");
+    walk(
+        "walk of 20,000 lines by IPERDETA1",
         [&] {
             ours = 0;
             db::Cursor c(data.db(), "PERDETA", "IPERDETA1");
@@ -38,10 +58,10 @@ int main(int argc, char** argv) {
             while (sqlite3_step(st) == SQLITE_ROW)
                 plain += sqlite3_column_int64(st, 0) + sqlite3_column_bytes(st, 1);
         });
-    if (ours != plain) bench::note(QStringLiteral("  sums differ: %1 and %2").arg(ours).arg(plain));
 
-    bench::paired(
-        QStringLiteral("2,000 walks of one deed's 5 lines"),
+    expected = data.count("SELECT sum(PDetImpSel) FROM PERDETA WHERE PCabEsNro < 2000");
+    walk(
+        "2,000 walks of one deed's 5 lines",
         [&] {
             ours = 0;
             db::Cursor c(data.db(), "PERDETA", "IPERDETA1");
@@ -60,10 +80,10 @@ int main(int argc, char** argv) {
                     plain += sqlite3_column_int64(st, 0);
             }
         });
-    if (ours != plain) bench::note(QStringLiteral("  sums differ: %1 and %2").arg(ours).arg(plain));
 
-    bench::paired(
-        QStringLiteral("2,000 keyed lookups on IPERDETA"),
+    expected = data.count("SELECT sum(PDetImpSel) FROM PERDETA WHERE PDetNro = 3 AND PCabEsNro < 2000");
+    walk(
+        "2,000 keyed lookups on IPERDETA",
         [&] {
             ours = 0;
             db::Cursor c(data.db(), "PERDETA", "IPERDETA");
@@ -82,6 +102,5 @@ int main(int argc, char** argv) {
                 sqlite3_reset(st);
             }
         });
-    if (ours != plain) bench::note(QStringLiteral("  sums differ: %1 and %2").arg(ours).arg(plain));
     return 0;
 }

@@ -3,7 +3,7 @@
 // every fifth), beside a reference on libsqlite3 alone that does the same reads, renders the
 // same lines with snprintf, stores them in ARCHIVO in one write transaction, reads them back
 // and writes the same bytes to the file (a temporary file synced and renamed into place).
-// The two files are compared byte for byte once.
+// The two files are compared byte for byte after every run.
 //
 //   build-rel/bench/bench_declaration_file [-n pairs]
 
@@ -12,7 +12,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QTemporaryDir>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -379,12 +378,7 @@ void reference(sqlite3* h, const QString& folder) {
     FILE* f = std::fopen(temporary.c_str(), "wb");
     if (!f || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() || std::fflush(f) != 0 ||
         fsync(fileno(f)) != 0 || std::fclose(f) != 0 || std::rename(temporary.c_str(), path.c_str()) != 0)
-        bench::note(QStringLiteral("the reference could not write its file"));
-}
-
-QByteArray contents(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        bench::fail(QStringLiteral("the reference could not write its file"));
 }
 
 } // namespace
@@ -394,23 +388,46 @@ int main(int argc, char** argv) {
     bench::start(argc, argv, "Declaration file of 5,000 deeds, beside a reference on libsqlite3 alone");
     bench::DataFolder data;
     fill(data);
-    QTemporaryDir ours, plain;
-    bench::paired(
-        QStringLiteral("declaration file, 5,000 deeds, 15,000 lines"),
-        [&] {
-            const auto prepared = PGENERAARCHIVO_MOD::Prepare({"S-0001", 2023, 5, 0}, Money::fromInt(1000));
-            if (!PGENERAARCHIVO_MOD::Write(prepared, ours.path()).ok)
-                bench::note(QStringLiteral("not written"));
-        },
-        [&] { reference(data.plain(), plain.path()); });
+    bench::TempFolder ours, plain;
     const QString name = QStringLiteral("/S-0001_2023050.dat");
-    const QByteArray a = contents(ours.path() + name), b = contents(plain.path() + name);
-    if (a != b && qEnvironmentVariableIsSet("BENCH_KEEP")) {
-        QFile::copy(ours.path() + name, QStringLiteral("/tmp/declaration-program.dat"));
-        QFile::copy(plain.path() + name, QStringLiteral("/tmp/declaration-reference.dat"));
-    }
-    bench::note(a == b && !a.isEmpty()
-                    ? QStringLiteral("the two files are the same (%1 bytes)").arg(a.size())
-                    : QStringLiteral("the files differ: %1 and %2 bytes").arg(a.size()).arg(b.size()));
+    // Each run's file is read back, compared with the other's of the run before (the first
+    // with none) and removed: the two files are the same byte for byte in every run.
+    QByteArray last;
+    const auto sameFile = [&](const QString& folder, const QString& who) {
+        return [&, folder, who] {
+            QFile f(folder + name);
+            bench::require(f.open(QIODevice::ReadOnly), QStringLiteral("%1 wrote no file").arg(who));
+            const QByteArray bytes = f.readAll();
+            f.close();
+            f.remove();
+            if (!last.isEmpty() && bytes != last && qEnvironmentVariableIsSet("BENCH_KEEP")) {
+                QFile::copy(ours.path() + name, QStringLiteral("/tmp/declaration-program.dat"));
+                QFile::copy(plain.path() + name, QStringLiteral("/tmp/declaration-reference.dat"));
+            }
+            bench::require(
+                !bytes.isEmpty() && (last.isEmpty() || bytes == last),
+                QStringLiteral("the files differ: %1 and %2 bytes").arg(bytes.size()).arg(last.size()));
+            bench::require(data.count("SELECT count(*) FROM ARCHIVO") == bytes.count('\n'),
+                           QStringLiteral("%1 did not store the file's lines in ARCHIVO").arg(who));
+            last = bytes;
+        };
+    };
+    PGENERAARCHIVO_MOD::Writing written;
+    bench::pairedTimed(
+        QStringLiteral("declaration file, 5,000 deeds, 15,000 lines"),
+        bench::checkedRun(
+            [&] {
+                const auto prepared =
+                    PGENERAARCHIVO_MOD::Prepare({"S-0001", 2023, 5, 0}, Money::fromInt(1000));
+                written = prepared.ok() ? PGENERAARCHIVO_MOD::Write(prepared, ours.path())
+                                        : PGENERAARCHIVO_MOD::Writing{false, {}, prepared.refusal};
+            },
+            [&, check = sameFile(ours.path(), QStringLiteral("the program"))] {
+                bench::require(written.ok, QStringLiteral("not written: %1").arg(written.message));
+                check();
+            }),
+        bench::checkedRun([&] { reference(data.plain(), plain.path()); },
+                          sameFile(plain.path(), QStringLiteral("the reference"))));
+    bench::note(QStringLiteral("the two files are the same in every run (%1 bytes)").arg(last.size()));
     return 0;
 }

@@ -1,7 +1,7 @@
 // The deed list WOPERACIONES, opened offscreen on a declaration as the declarations panel
 // opens it, timed to its first page shown and to its last deed loaded (the list loads the
-// rest of a long declaration after its first page, and shows the totals then); beside it, libsqlite3 alone reading the same
-// deeds by the same index range, writing them into a work table kept as the lists keep
+// rest of a long declaration after its first page, and shows the totals then); beside it, libsqlite3 alone
+// reading the same deeds by the same index range, writing them into a work table kept as the lists keep
 // theirs and reading its first page back.
 //
 // - a declaration of 50,000 deeds;
@@ -16,6 +16,7 @@
 #include "harness/harness.h"
 
 #include "ui/lists/work_grid.h"
+#include "ui/lists/work_list.h"
 #include "ui/runtime/panel.h"
 
 #include <QApplication>
@@ -82,6 +83,7 @@ struct Case {
     QString agent;
     qint16 year;
     qint16 month;
+    int deeds; // of the declaration
 };
 
 // The panel opened on the declaration of the case, to its first page; `wholeMs` takes the
@@ -109,9 +111,19 @@ int plainRead(bench::Plain& p, bench::PlainWorkTable& work, const Case& c) {
     return work.load(st);
 }
 
+// The plain read of the case, timed, then checked: every deed of the declaration copied.
+bench::TimedRun checkedPlainRead(bench::Plain& p, bench::PlainWorkTable& work, const Case& c) {
+    return [&p, &work, &c] {
+        int copied = 0;
+        const double ms = bench::timeMs([&] { copied = plainRead(p, work, c); });
+        bench::require(copied == c.deeds, QStringLiteral("%1: plain read %2 deeds").arg(c.what).arg(copied));
+        return ms;
+    };
+}
+
 bench::Figures measure(bench::DataFolder& data, bench::PlainWorkTable& work, const Case& c) {
     bench::Plain p(data.plain());
-    int shown = 0, copied = 0;
+    int shown = 0;
     std::vector<double> whole;
     const bench::Figures f = bench::pairedTimed(
         c.what + QStringLiteral(", first page"),
@@ -119,15 +131,15 @@ bench::Figures measure(bench::DataFolder& data, bench::PlainWorkTable& work, con
             double wholeMs = 0;
             const double ms = openList(c, &shown, &wholeMs);
             whole.push_back(wholeMs);
+            bench::require(shown == c.deeds,
+                           QStringLiteral("%1: the panel shows %2 deeds").arg(c.what).arg(shown));
             return ms;
         },
-        [&] { return bench::timeMs([&] { copied = plainRead(p, work, c); }); });
+        checkedPlainRead(p, work, c));
     const double wholeMs = bench::median(whole);
     bench::note(QStringLiteral("  every deed loaded, totals shown: %1 ms, %2x the plain read")
                     .arg(wholeMs, 0, 'f', 3)
                     .arg(f.plainMs > 0 ? wholeMs / f.plainMs : 0, 0, 'f', 2));
-    if (shown != copied)
-        bench::note(QStringLiteral("  rows differ: the panel shows %1, plain %2").arg(shown).arg(copied));
     return {wholeMs, f.plainMs};
 }
 
@@ -141,7 +153,7 @@ bench::Figures reloadInOpenPanel(bench::DataFolder& data, bench::PlainWorkTable&
     QTimer::singleShot(0, &context, [&] {
         QzPanel* panel = QzPanel::loadedPanel(QStringLiteral("WOPERACIONES"));
         auto* grid = panel ? panel->findChild<WorkGrid*>() : nullptr;
-        if (!grid) qFatal("the panel WOPERACIONES did not open");
+        bench::require(grid != nullptr, QStringLiteral("the panel WOPERACIONES did not open"));
         f = bench::pairedTimed(
             c.what + QStringLiteral(", reloaded (F5)"),
             [&] {
@@ -150,9 +162,17 @@ bench::Figures reloadInOpenPanel(bench::DataFolder& data, bench::PlainWorkTable&
                 QKeyEvent f5(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
                 QApplication::sendEvent(grid, &f5);
                 QCoreApplication::sendPostedEvents(grid->window(), QEvent::UpdateRequest);
-                return double(t.nsecsElapsed()) / 1e6;
+                const double ms = double(t.nsecsElapsed()) / 1e6;
+                // Then, untimed, the list to its last deed, which must be the declaration's.
+                while (grid->list() && grid->list()->loadsTheRest() && !grid->list()->endOfBase())
+                    QCoreApplication::processEvents();
+                const int rows = grid->list() ? int(grid->list()->rowCount()) : -1;
+                bench::require(
+                    rows == c.deeds,
+                    QStringLiteral("%1: reloaded, the panel shows %2 deeds").arg(c.what).arg(rows));
+                return ms;
             },
-            [&] { return bench::timeMs([&] { plainRead(p, work, c); }); });
+            checkedPlainRead(p, work, c));
         panel->unloadWithoutQuestion(CloseReason::User);
         done = true;
     });
@@ -182,21 +202,26 @@ int main(int argc, char** argv) {
     data.exec("COMMIT");
 
     bench::PlainWorkTable work(kColumns);
-    measure(data, work, {QStringLiteral("declaration of 50,000 deeds"), QStringLiteral("S-0001"), 2023, 5});
-    const bench::Figures alone =
-        measure(data, work,
-                {QStringLiteral("month of 1,000 deeds, 1,000 in all"), QStringLiteral("S-0002"), 2023, 5});
-    const bench::Figures history =
-        measure(data, work,
-                {QStringLiteral("month of 1,000 deeds, 60,000 in all"), QStringLiteral("S-0003"), 2023, 5});
+    measure(data, work,
+            {QStringLiteral("declaration of 50,000 deeds"), QStringLiteral("S-0001"), 2023, 5, 50000});
+    const bench::Figures alone = measure(
+        data, work,
+        {QStringLiteral("month of 1,000 deeds, 1,000 in all"), QStringLiteral("S-0002"), 2023, 5, 1000});
+    const bench::Figures history = measure(
+        data, work,
+        {QStringLiteral("month of 1,000 deeds, 60,000 in all"), QStringLiteral("S-0003"), 2023, 5, 1000});
     bench::note(QStringLiteral("the month with 60,000 deeds of history / with 1,000: %1x")
                     .arg(alone.programMs > 0 ? history.programMs / alone.programMs : 0, 0, 'f', 2));
-    reloadInOpenPanel(data, work,
-                      {QStringLiteral("month of 1,000 deeds, 60,000 in all"), QStringLiteral("S-0003"), 2023, 5});
+    reloadInOpenPanel(
+        data, work,
+        {QStringLiteral("month of 1,000 deeds, 60,000 in all"), QStringLiteral("S-0003"), 2023, 5, 1000});
     // What the panel costs of itself (its controls, combos and grid), with no deed to list.
     std::vector<double> empty;
-    for (int i = 0; i < bench::pairCount(); ++i)
-        empty.push_back(openList({QString(), QStringLiteral("S-0002"), 2023, 6}));
+    for (int i = 0; i < bench::pairCount(); ++i) {
+        int shown = -1;
+        empty.push_back(openList({QString(), QStringLiteral("S-0002"), 2023, 6, 0}, &shown));
+        bench::require(shown == 0, QStringLiteral("the panel without deeds shows %1").arg(shown));
+    }
     bench::note(QStringLiteral("the panel on a declaration without deeds: %1 ms (median)")
                     .arg(bench::median(empty), 0, 'f', 1));
     return bench::finish();

@@ -3,9 +3,10 @@
 // annulment with its re-activation and the deletion, one call at a time as the panels make
 // them; beside each, libsqlite3 alone doing the same reads and writes with prepared
 // statements (one write transaction where the procedure has one). Program and plain calls
-// alternate, one call each a pair; a write call follows the last write by a few
-// milliseconds, as calls a user makes do (a connection that writes without pause steps
-// aside between its writes for other users, which bench_lock_waits measures).
+// alternate, one call each a pair, each checked; a write call follows the last write by a
+// few milliseconds, as calls a user makes do (bench::betweenCalls; a connection that writes
+// without pause steps aside between its writes for other users, which bench_lock_waits
+// measures).
 //
 //   build-rel/bench/bench_deed_procedures [-n pairs]
 
@@ -20,8 +21,7 @@
 #include <QCoreApplication>
 #include <sqlite3.h>
 
-#include <chrono>
-#include <thread>
+#include <functional>
 
 namespace {
 
@@ -153,9 +153,8 @@ private:
     bench::Plain p_;
 };
 
-// Between two writes: the moment a user takes between two calls.
-void betweenCalls() {
-    std::this_thread::sleep_for(std::chrono::milliseconds(3));
+void require(const DeedWriteState& state, const char* what) {
+    bench::require(state.ok(), QStringLiteral("%1: %2").arg(QLatin1String(what), state.text));
 }
 
 } // namespace
@@ -169,45 +168,97 @@ int main(int argc, char** argv) {
     fill(data);
     PlainDeeds plain(data.plain());
 
+    const auto deeds = [&] { return data.count("SELECT count(*) FROM PERCABE"); };
+    bench::require(deeds() == kDeeds, QStringLiteral("the register was not stored"));
+
     qint32 number = 0;
     qint64 plainNumber = 0;
-    bench::paired(
+    DeedWriteState state;
+    bench::pairedTimed(
         QStringLiteral("next number"),
-        [&] { PTRAEULTNROESCRITURA_MOD::nextNumber(kAgent, 2023, "A", number); },
-        [&] { plainNumber = plain.nextNumber(); }, {}, kCalls);
-    if (number != plainNumber)
-        bench::note(QStringLiteral("  next numbers differ: %1 and %2").arg(number).arg(plainNumber));
+        bench::checkedRun([&] { state = PTRAEULTNROESCRITURA_MOD::nextNumber(kAgent, 2023, "A", number); },
+                          [&] {
+                              require(state, "next number");
+                              bench::require(number == kDeeds + 1,
+                                             QStringLiteral("next number %1").arg(number));
+                          }),
+        bench::checkedRun([&] { plainNumber = plain.nextNumber(); },
+                          [&] {
+                              bench::require(plainNumber == kDeeds + 1,
+                                             QStringLiteral("plain next number %1").arg(plainNumber));
+                          }),
+        {}, kCalls);
 
-    bench::paired(
-        QStringLiteral("numbered insert"),
-        [&] {
-            DeedKey k = deed(0);
-            PGRABACABECERA_MOD::ExecuteNumbered(k, 2023, 5, 0);
-        },
-        [&] { plain.numberedInsert(); }, betweenCalls, kCalls);
+    // Every insert, of either, adds the deed above the highest.
+    qint64 stored = kDeeds;
+    const auto oneMore = [&] {
+        bench::require(deeds() == ++stored, QStringLiteral("a numbered insert did not store its deed"));
+    };
+    DeedKey inserted;
+    bench::pairedTimed(QStringLiteral("numbered insert"),
+                       bench::checkedRun(
+                           [&] {
+                               inserted = deed(0);
+                               state = PGRABACABECERA_MOD::ExecuteNumbered(inserted, 2023, 5, 0);
+                           },
+                           [&] {
+                               require(state, "numbered insert");
+                               bench::require(inserted.number == stored + 1,
+                                              QStringLiteral("numbered insert took %1").arg(inserted.number));
+                               oneMore();
+                           }),
+                       bench::checkedRun([&] { plain.numberedInsert(); }, oneMore), bench::betweenCalls,
+                       kCalls);
 
     // The program works on deeds from 1 on, the plain statements on deeds from 2,501 on.
     const PACTUALCABECERA_MOD::SaveData saved{QzDate::fromYmd(2023, 5, 10), Money(), "PEREZ", 1,
                                               Money::fromInt(10)};
     int ours = 0, bare = 0;
-    bench::paired(
-        QStringLiteral("save of a header"), [&] { PACTUALCABECERA_MOD::Execute(deed(++ours), saved, 0); },
-        [&] { plain.save(2500 + ++bare); }, betweenCalls, kCalls);
+    const auto savedSoFar = [&] {
+        bench::require(data.count("SELECT count(*) FROM PERCABE WHERE PCabPadNom = 'PEREZ'") == ours + bare,
+                       QStringLiteral("a save did not store its header"));
+    };
+    bench::pairedTimed(
+        QStringLiteral("save of a header"),
+        bench::checkedRun([&] { state = PACTUALCABECERA_MOD::Execute(deed(++ours), saved, 0); },
+                          [&] {
+                              require(state, "save");
+                              savedSoFar();
+                          }),
+        bench::checkedRun([&] { plain.save(2500 + ++bare); }, savedSoFar), bench::betweenCalls, kCalls);
     ours = bare = 0;
-    bench::paired(
+    // Two writes a run, the re-activation after a pause of its own.
+    const auto twoCalls = [](const std::function<void()>& first, const std::function<void()>& second) {
+        const double ms = bench::timeMs(first);
+        bench::betweenCalls();
+        return ms + bench::timeMs(second);
+    };
+    DeedWriteState reactivated;
+    bench::pairedTimed(
         QStringLiteral("annulment and re-activation"),
         [&] {
-            PANULAESCRITURA_MOD::Execute(deed(++ours));
-            PACTIVAESCRITURA_MOD::Execute(deed(ours));
+            const double ms = twoCalls([&] { state = PANULAESCRITURA_MOD::Execute(deed(++ours)); },
+                                       [&] { reactivated = PACTIVAESCRITURA_MOD::Execute(deed(ours)); });
+            require(state, "annulment");
+            require(reactivated, "re-activation");
+            return ms;
         },
-        [&] {
-            plain.marks(2500 + ++bare, 1, "S");
-            plain.marks(2500 + bare, 0, "");
+        [&] { // a statement that fails ends the program
+            return twoCalls([&] { plain.marks(2500 + ++bare, 1, "S"); },
+                            [&] { plain.marks(2500 + bare, 0, ""); });
         },
-        betweenCalls, kCalls);
+        bench::betweenCalls, kCalls);
     ours = bare = 0;
-    bench::paired(
-        QStringLiteral("deletion of a deed"), [&] { PELIMINAESCRITURA_MOD::Execute(deed(++ours)); },
-        [&] { plain.remove(2500 + ++bare); }, betweenCalls, kCalls);
+    const auto oneLess = [&] {
+        bench::require(deeds() == --stored, QStringLiteral("a deletion did not remove its deed"));
+    };
+    bench::pairedTimed(QStringLiteral("deletion of a deed"),
+                       bench::checkedRun([&] { state = PELIMINAESCRITURA_MOD::Execute(deed(++ours)); },
+                                         [&] {
+                                             require(state, "deletion");
+                                             oneLess();
+                                         }),
+                       bench::checkedRun([&] { plain.remove(2500 + ++bare); }, oneLess), bench::betweenCalls,
+                       kCalls);
     return 0;
 }

@@ -86,27 +86,38 @@ void measure(const List& l) {
     data.exec(kAgentRow);
     // What the panel costs of itself (its controls, combos and grid), with no row to list.
     std::vector<double> empty;
+    int emptyShown = -1;
     for (int i = 0; i < bench::pairCount(); ++i)
-        empty.push_back(bench::firstPageMs(l.panel, l.open));
+        empty.push_back(bench::firstPageMs(l.panel, l.open, &emptyShown));
     data.exec("BEGIN");
     data.exec(l.rows);
+    const int added = sqlite3_changes(data.plain());
     data.exec("COMMIT");
+    // Without rows: the agent's row alone in the agents list.
+    bench::require(emptyShown == kRows - added,
+                   QStringLiteral("%1 without rows shows %2").arg(l.what).arg(emptyShown));
     bench::Plain p(data.plain());
     bench::PlainWorkTable work(l.kinds.constData());
     int shown = 0, copied = 0;
     bench::pairedTimed(
-        l.what, [&] { return bench::firstPageMs(l.panel, l.open, &shown); },
+        l.what,
         [&] {
-            return bench::timeMs([&] {
+            const double ms = bench::firstPageMs(l.panel, l.open, &shown);
+            bench::require(shown == kRows, QStringLiteral("%1 shows %2 rows").arg(l.what).arg(shown));
+            return ms;
+        },
+        bench::checkedRun(
+            [&] {
                 sqlite3_stmt* st = p(l.select.constData());
                 if (!l.agent.isEmpty()) sqlite3_bind_text(st, 1, l.agent.constData(), -1, SQLITE_STATIC);
                 copied = work.load(st);
-            });
-        });
+            },
+            [&] {
+                bench::require(copied == kRows,
+                               QStringLiteral("%1: plain read %2 rows").arg(l.what).arg(copied));
+            }));
     bench::note(
         QStringLiteral("  the panel without rows: %1 ms (median)").arg(bench::median(empty), 0, 'f', 1));
-    if (shown != copied)
-        bench::note(QStringLiteral("  rows differ: the panel shows %1, plain %2").arg(shown).arg(copied));
 }
 
 } // namespace

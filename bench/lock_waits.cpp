@@ -1,20 +1,20 @@
 // Lock waits under sustained writes: four processes share one database and each takes
 // 500 deed numbers (a numbered insert: the number read and the header stored in one
-// write transaction), one after another with no pause. Prints, per process and over
-// all, the longest and the mean time one numbered insert took, and checks that every
-// number was given once.
+// write transaction), one after another with no pause. Checks that every number was taken
+// and given once, then prints, per process and over all, the longest and the mean time one
+// numbered insert took.
 //
-//   bench_lock_waits [processes] [numbers each]
+//   bench_lock_waits [-n numbers each] [processes]
 
 #include "core/messages.h"
 #include "data/app_database.h"
 #include "data/error_mapper.h"
 #include "deeds/deed_header.h"
+#include "harness/harness.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -56,17 +56,16 @@ int main(int argc, char** argv) {
     const QStringList args = app.arguments();
     if (args.size() == 4 && args[1] == QLatin1String("worker")) return worker(args[2], args[3].toInt());
 
-    const int processes = args.size() > 1 ? args[1].toInt() : 4;
-    const int count = args.size() > 2 ? args[2].toInt() : 500;
-    QTemporaryDir dir;
+    QStringList words;
+    const int count =
+        bench::countOption(argc, argv, 500, 1, "bench_lock_waits [-n numbers each] [processes]", &words, 1);
+    bool read = true;
+    const int processes = words.isEmpty() ? 4 : words.first().toInt(&read);
+    bench::require(read && processes >= 1 && processes <= 64,
+                   QStringLiteral("processes: a count from 1 to 64, not %1").arg(words.value(0)));
+    bench::TempFolder dir;
     QString message;
-    {
-        auto d = db::openDataFolder(dir.path(), message);
-        if (!d) {
-            std::printf("cannot open: %s\n", qPrintable(message));
-            return 0;
-        }
-    }
+    bench::require(db::openDataFolder(dir.path(), message) != nullptr, message);
     std::vector<QProcess*> running;
     QElapsedTimer all;
     all.start();
@@ -75,25 +74,46 @@ int main(int argc, char** argv) {
         p->start(app.applicationFilePath(), {QStringLiteral("worker"), dir.path(), QString::number(count)});
         running.push_back(p);
     }
+    // Every process's figures read and every number checked before any is printed.
+    struct Figures {
+        QString longest, mean;
+        int notTaken = 0;
+    };
+    std::vector<Figures> figures;
     double longest = 0;
     int failures = 0;
     for (int i = 0; i < processes; ++i) {
         QProcess* p = running[size_t(i)];
         p->waitForFinished(-1);
-        const QStringList f = QString::fromLatin1(p->readAllStandardOutput()).split(u' ');
-        const double ms = f.value(0).toDouble();
-        longest = std::max(longest, ms);
-        failures += f.value(2).toInt();
-        std::printf("process %d: longest %s ms, mean %s ms, not taken %s\n", i + 1, qPrintable(f.value(0)),
-                    qPrintable(f.value(1)), qPrintable(f.value(2).trimmed()));
+        const QStringList f = QString::fromLatin1(p->readAllStandardOutput()).trimmed().split(u' ');
+        bool counted = false;
+        Figures one{f.value(0), f.value(1), f.value(2).toInt(&counted)};
+        const bool ran =
+            f.size() == 3 && counted && p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0;
+        bench::require(ran, QStringLiteral("process %1 did not run (%2)").arg(i + 1).arg(f.join(u' ')));
+        longest = std::max(longest, one.longest.toDouble());
+        failures += one.notTaken;
+        figures.push_back(one);
     }
     const double seconds = double(all.elapsed()) / 1e3;
     auto d = db::openDataFolder(dir.path(), message);
-    const int rows = d ? d->scalar(QStringLiteral("SELECT count(*) FROM PERCABE")).toInt() : -1;
-    const int distinct =
-        d ? d->scalar(QStringLiteral("SELECT count(DISTINCT PCabEsNro) FROM PERCABE")).toInt() : -1;
-    std::printf("%d processes x %d numbers in %.1f s: longest wait %.1f ms; %d rows, %d distinct numbers, "
-                "%d not taken\n",
-                processes, count, seconds, longest, rows, distinct, failures);
+    bench::require(d != nullptr, message);
+    const int rows = d->scalar(QStringLiteral("SELECT count(*) FROM PERCABE")).toInt();
+    const int distinct = d->scalar(QStringLiteral("SELECT count(DISTINCT PCabEsNro) FROM PERCABE")).toInt();
+    bench::require(
+        failures == 0 && rows == processes * count && distinct == rows,
+        QStringLiteral("%1 numbers not taken (the bound of a wait reached: a busy machine?), %2 rows "
+                       "stored of %3, %4 distinct numbers; longest wait %5 ms")
+            .arg(failures)
+            .arg(rows)
+            .arg(processes * count)
+            .arg(distinct)
+            .arg(longest));
+    for (int i = 0; i < processes; ++i)
+        std::printf("process %d: longest %s ms, mean %s ms\n", i + 1, qPrintable(figures[size_t(i)].longest),
+                    qPrintable(figures[size_t(i)].mean));
+    std::printf(
+        "%d processes x %d numbers in %.1f s: longest wait %.1f ms; %d rows, every number given once\n",
+        processes, count, seconds, longest, rows);
     return 0;
 }

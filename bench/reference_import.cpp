@@ -3,7 +3,8 @@
 // alone doing the same work: the whole file read and every record split and read (texts
 // from Windows-1252, dates to 'YYYY-MM-DD'), then written in one transaction through one
 // prepared statement with the same merge (a day the table holds keeps its row; a due date
-// key it holds takes the record's date). Each run starts from an empty table.
+// key it holds takes the record's date). Each run starts from an empty table and is checked:
+// applied, every record stored.
 //
 //   build-rel/bench/bench_reference_import [-n pairs]
 
@@ -143,8 +144,8 @@ int main(int argc, char** argv) {
     bench::start(argc, argv, "Imports of non-working days and due dates, beside libsqlite3 alone");
     bench::DataFolder data;
     bench::Plain p(data.plain());
-    const auto rows = [&](const char* table) {
-        return data.db().scalar(QStringLiteral("SELECT count(*) FROM ") + QLatin1String(table)).toInt();
+    const auto count = [&](const char* table) {
+        return int(data.count((QByteArray("SELECT count(*) FROM ") + table).constData()));
     };
     struct Import {
         const char* what;
@@ -156,23 +157,39 @@ int main(int argc, char** argv) {
     };
     const Import imports[] = {
         {"non-working days", "feriados", "FERIADO", holiday, reference::importHolidayFile, plainHolidays},
-        {"due dates", "vencimientos", "VENAGENTE", dueDate, [](const QString& path) { return reference::importDueDateFile(path); }, plainDueDates},
+        {"due dates", "vencimientos", "VENAGENTE", dueDate,
+         [](const QString& path) { return reference::importDueDateFile(path); }, plainDueDates},
     };
     for (const Import& i : imports)
         for (int n : {10000, 100000}) {
             const QString path = writeFile(
                 data.folder() + QStringLiteral("/%1-%2.txt").arg(QLatin1String(i.file)).arg(n), n, i.line);
-            int ours = 0, plain = 0;
-            bench::paired(
+            bench::require(!path.isEmpty(), QStringLiteral("the file %1 was not written").arg(path));
+            // Every record a day or a key of its own: each stored once.
+            const auto stored = [&](const QString& who) {
+                const int rows = count(i.table);
+                bench::require(rows == n,
+                               QStringLiteral("%1 stored %2 rows of %3").arg(who).arg(rows).arg(n));
+            };
+            reference::ImportResult result;
+            int plain = 0;
+            bench::pairedTimed(
                 QStringLiteral("%1, %2 records").arg(QLatin1String(i.what)).arg(n),
-                [&] {
-                    ours = i.program(path).status == reference::ImportResult::Status::Applied ? rows(i.table)
-                                                                                              : -1;
-                },
-                [&] { plain = i.plain(p, path); },
+                bench::checkedRun([&] { result = i.program(path); },
+                                  [&] {
+                                      bench::require(result.status ==
+                                                         reference::ImportResult::Status::Applied,
+                                                     QStringLiteral("the import was not applied"));
+                                      stored(QStringLiteral("the import"));
+                                  }),
+                bench::checkedRun([&] { plain = i.plain(p, path); },
+                                  [&] {
+                                      bench::require(
+                                          plain == n,
+                                          QStringLiteral("the plain import read %1 records").arg(plain));
+                                      stored(QStringLiteral("the plain import"));
+                                  }),
                 [&] { data.exec((QByteArray("DELETE FROM ") + i.table).constData()); });
-            if (ours != n || plain != n)
-                bench::note(QStringLiteral("  rows: program %1, plain %2").arg(ours).arg(plain));
         }
     return 0;
 }

@@ -1,15 +1,21 @@
 // Printed documents: recording, PDF writing and preview rendering of a long listing
-// (80 pages of 60 lines, a logo on every page), as a report of many deeds would draw.
+// (80 pages of 60 lines, a logo on every page), as a report of many deeds would draw. Each
+// run is checked: the pages recorded, the PDF written with them, the preview pages drawn.
+//
+//   build/bench/bench_report_output [-n runs]
 
 #include "drawing/qzrview.h"
+#include "harness/harness.h"
 #include "ui/report/preview_window.h"
 #include "ui/report/report_devices.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
+#include <QImage>
+
 #include <cstdio>
+#include <vector>
 
 namespace {
 constexpr int kPages = 80;
@@ -40,28 +46,42 @@ void draw(QZRView& v, int dest) {
 int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QTemporaryDir dir;
+    const int runs = bench::countOption(argc, argv, 5, 1, "bench_report_output [-n runs]");
+    bench::TempFolder dir;
     QImage logo(300, 100, QImage::Format_RGB32);
     logo.fill(Qt::darkBlue);
-    logo.save(dir.filePath("logo.png"));
+    bench::require(logo.save(dir.filePath("logo.png")), QStringLiteral("the logo was not written"));
 
     Report::RecordingOutput rec;
     QZRView v;
     v.setPictureFolder(dir.path());
     v.setOutput(Report::File, &rec);
-    QElapsedTimer t;
-    t.start();
-    draw(v, Report::File);
-    std::printf("record %d pages: %lld ms\n", kPages, t.elapsed());
-
+    std::vector<double> recorded, written, previewed;
     const QString pdf = dir.filePath("listing.pdf");
-    t.restart();
-    Report::PdfFileOutput::write(rec.last(), pdf);
-    std::printf("write PDF: %lld ms, %lld KB\n", t.elapsed(), QFileInfo(pdf).size() / 1024);
+    for (int i = 0; i < runs; ++i) {
+        rec.documents.clear();
+        recorded.push_back(bench::timeMs([&] { draw(v, Report::File); }));
+        const int pages = rec.documents.isEmpty() ? 0 : int(rec.last().pages.size());
+        bench::require(pages == kPages, QStringLiteral("%1 pages recorded, not %2").arg(pages).arg(kPages));
 
-    t.restart();
-    for (int p = 0; p < 10; ++p)
-        Report::PreviewWindow::render(rec.last(), p, 1.0);
-    std::printf("preview: %.1f ms per page at 100 %%\n", t.elapsed() / 10.0);
+        QFile::remove(pdf);
+        bool ok = false;
+        written.push_back(bench::timeMs([&] { ok = Report::PdfFileOutput::write(rec.last(), pdf); }));
+        const int inFile = bench::pdfPageCount(pdf);
+        bench::require(ok && inFile == kPages,
+                       QStringLiteral("the PDF holds %1 pages, not %2").arg(inFile).arg(kPages));
+
+        int blank = 0;
+        previewed.push_back(bench::timeMs([&] {
+                                for (int p = 0; p < 10; ++p)
+                                    blank += Report::PreviewWindow::render(rec.last(), p, 1.0).isNull();
+                            }) /
+                            10);
+        bench::require(blank == 0, QStringLiteral("%1 pages of the preview not drawn").arg(blank));
+    }
+    std::printf("Printed listing of %d pages; medians of %d runs, each checked\n", kPages, runs);
+    std::printf("record %d pages: %.1f ms\n", kPages, bench::median(recorded));
+    std::printf("write PDF: %.1f ms, %lld KB\n", bench::median(written), QFileInfo(pdf).size() / 1024);
+    std::printf("preview: %.1f ms per page at 100 %%\n", bench::median(previewed));
     return 0;
 }

@@ -1,21 +1,25 @@
 // The operations detail of a declaration of 5,000 deeds and 15,000 operation lines (one
-// deed in ten left without effect), printed to a PDF file: the time to read its figures,
-// to draw its pages, and the whole print per page.
+// deed in ten left without effect), printed to a PDF file through the program's own output:
+// the time to read its figures, to draw its pages, and the whole print per page. Each run is
+// checked: the lines listed, the pages drawn, the PDF written with those pages.
+//
+//   build/bench/bench_reports_detail [-n runs]
 
 #include "core/messages.h"
 #include "data/app_database.h"
 #include "data/cursor.h"
 #include "drawing/qz_askm_mod.h"
 #include "drawing/qzrview.h"
+#include "harness/harness.h"
 #include "reports/operations_detail.h"
 #include "ui/report/report_devices.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QFileInfo>
-#include <QTemporaryDir>
+#include <QFile>
 
 #include <cstdio>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -82,52 +86,81 @@ void fill(db::Database& d) {
     tx.commit();
 }
 
+// The median of `runs` runs of `run`, each checked by `check` (untimed) before any time is printed.
+double medianOf(int runs, const std::function<void()>& run, const std::function<void()>& check) {
+    std::vector<double> ms;
+    for (int i = 0; i < runs; ++i) {
+        ms.push_back(bench::timeMs(run));
+        check();
+    }
+    return bench::median(ms);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    const int runs = bench::countOption(argc, argv, 5, 1, "bench_reports_detail [-n runs]");
     Msg::Scripted quiet;
-    QTemporaryDir dir;
+    Report::installProgramOutputs(); // the preview, the printer and the PDF file, as the program's start
+    bench::TempFolder dir;
     QString message;
     auto d = db::openDataFolder(dir.path(), message);
-    if (!d) {
-        std::printf("cannot open: %s\n", qPrintable(message));
-        return 0;
-    }
+    bench::require(d != nullptr, message);
     db::setAppDb(d.get());
-    QElapsedTimer t;
-    t.start();
-    fill(*d);
-    std::printf("fill %d deeds, %d lines: %lld ms\n", kDeeds, kDeeds * kLinesPerDeed, qint64(t.restart()));
+    const double fillMs = bench::timeMs([&] { fill(*d); });
+    bench::require(d->scalar(QStringLiteral("SELECT count(*) FROM PERDETA")).toInt() ==
+                       kDeeds * kLinesPerDeed,
+                   QStringLiteral("the deeds were not stored"));
+    std::printf("Operations detail of %d deeds, %d lines; medians of %d runs\n", kDeeds,
+                kDeeds * kLinesPerDeed, runs);
+    std::printf("fill: %.0f ms\n", fillMs);
+    const declarations::DeclarationKey key{kAgent, 2023, 5, 0};
 
-    const auto figures = RDETALLE_MOD::ReadFigures(*d, {kAgent, 2023, 5, 0});
-    const qint64 readMs = t.restart();
-    std::printf("figures: %d lines listed, %lld ms\n", figures.operationCount, readMs);
+    RDETALLE_MOD::Figures figures;
+    const double readMs = medianOf(
+        runs, [&] { figures = RDETALLE_MOD::ReadFigures(*d, key); },
+        [&] {
+            bench::require(figures.operationCount == kDeeds * kLinesPerDeed,
+                           QStringLiteral("the figures list %1 lines").arg(figures.operationCount));
+        });
+    std::printf("figures, %d lines listed: %.1f ms\n", figures.operationCount, readMs);
 
-    qz_askm_mod::Scripted ask; // "Archivo" every time
-    ask.choose(2);
-    ask.choose(2);
+    qz_askm_mod::Scripted ask;
+    bool output = false;
+    const auto print = [&] {
+        ask.choose(2); // "Archivo"
+        output = RDETALLE_MOD::Execute(key);
+    };
     // Drawn and recorded only.
     Report::RecordingOutput rec;
     QZRView::instance().setOutput(Report::File, &rec);
-    t.restart();
-    RDETALLE_MOD::Execute({kAgent, 2023, 5, 0});
-    const qint64 recordMs = t.restart();
-    const int pages = rec.documents.isEmpty() ? 0 : int(rec.last().pages.size());
+    int pages = 0;
+    const double recordMs = medianOf(runs, print, [&] {
+        const int drawn = rec.documents.isEmpty() ? 0 : int(rec.last().pages.size());
+        bench::require(output && drawn > 0 && (pages == 0 || drawn == pages),
+                       QStringLiteral("the detail drew %1 pages").arg(drawn));
+        pages = drawn;
+        rec.documents.clear();
+    });
     QZRView::instance().setOutput(Report::File, nullptr);
-    std::printf("read and draw %d pages: %lld ms (%.2f ms a page)\n", pages, recordMs,
-                pages ? double(recordMs) / pages : 0.0);
+    std::printf("read and draw %d pages: %.1f ms (%.2f ms a page)\n", pages, recordMs, recordMs / pages);
 
-    // The whole print to a PDF file.
+    // The whole print to a PDF file, through the program's own output.
     const QString path = dir.filePath("detalle.pdf");
     Report::PdfFileOutput::setPathChooser([&](const QString&) { return path; });
-    t.restart();
-    const bool output = RDETALLE_MOD::Execute({kAgent, 2023, 5, 0});
-    const qint64 pdfMs = t.restart();
-    std::printf("to PDF (%s, %lld KB): %lld ms, %.2f ms a page (goal: at most 50)\n",
-                output ? "written" : "FAILED", QFileInfo(path).size() / 1024, pdfMs,
-                pages ? double(pdfMs) / pages : 0.0);
+    const double pdfMs = medianOf(runs, print, [&] {
+        const QString shown = quiet.shown.isEmpty() ? QString() : quiet.shown.last().text;
+        bench::require(output, QStringLiteral("the print to a PDF file failed %1").arg(shown));
+        const int written = bench::pdfPageCount(path);
+        bench::require(written == pages,
+                       QStringLiteral("the PDF holds %1 pages, not the %2 drawn").arg(written).arg(pages));
+        QFile::remove(path); // no run finds the file of the one before
+    });
+    std::printf("to PDF (%d pages checked): %.1f ms, %.2f ms a page (goal: at most 50)\n", pages, pdfMs,
+                pdfMs / pages);
+    Report::PdfFileOutput::setPathChooser(nullptr);
     db::setAppDb(nullptr);
     return 0;
 }

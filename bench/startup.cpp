@@ -8,10 +8,14 @@
 // Also printed: the data layer's own opening of each file and the schema check of the
 // start, in this process, which are the steps whose cost could grow with the file.
 //
-//   build/bench/bench_startup [path of the program, default ../noval]
+// Every start must reach its main menu and end well, and every check must pass, before a time
+// is printed.
+//
+//   build/bench/bench_startup [-n starts] [path of the program, default ../noval]
 
 #include "data/app_database.h"
 #include "data/schema_upgrade.h"
+#include "harness/harness.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,9 +23,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -32,7 +34,6 @@ namespace {
 constexpr int kMonths = 60;
 constexpr int kDeedsPerMonth = 1000; // 60,000 deeds
 constexpr int kLines = 250000;       // 4 lines a deed, a fifth line on every sixth deed
-constexpr int kRuns = 7;
 
 const QString kAgent = QStringLiteral("S-0001");
 
@@ -105,18 +106,11 @@ bool fill(db::Database& d) {
 }
 
 // A data folder holding QZ_DATA.MDB, made by the data layer (and filled when `large`).
-bool makeDataFolder(const QString& folder, bool large) {
+void makeDataFolder(const QString& folder, bool large) {
     QString message;
     auto d = db::openDataFolder(folder, message);
-    if (!d) {
-        std::fprintf(stderr, "%s\n", qPrintable(message));
-        return false;
-    }
-    if (large && !fill(*d)) {
-        std::fprintf(stderr, "filling: %s\n", qPrintable(d->lastError().text));
-        return false;
-    }
-    return true;
+    bench::require(d != nullptr, message);
+    if (large) bench::require(fill(*d), QStringLiteral("filling: %1").arg(d->lastError().text));
 }
 
 // The program copied into `home` with a noval.ini naming `dataFolder`.
@@ -132,6 +126,13 @@ struct Start {
     double toMenuMs = -1; // from starting the program to its word that the main menu is shown
     double cpuMs = -1;    // the processor time of the whole run (user and system), start to end
 };
+
+// A start that did not reach its main menu, or did not end well, ends the benchmark.
+Start checked(const Start& s, const QString& program) {
+    bench::require(s.toMenuMs >= 0,
+                   QStringLiteral("%1 did not show its main menu, or did not end well").arg(program));
+    return s;
+}
 
 double cpuOfChildrenMs() {
     rusage u{};
@@ -161,14 +162,14 @@ Start startOnce(const QString& program) {
             break;
         }
     }
-    if (!p.waitForFinished(30000)) p.kill();
+    if (!p.waitForFinished(30000)) {
+        p.kill();
+        p.waitForFinished();
+        result.toMenuMs = -1;
+    }
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) result.toMenuMs = -1;
     result.cpuMs = cpuOfChildrenMs() - cpuBefore;
     return result;
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? -1 : v[v.size() / 2];
 }
 
 // The data layer's opening of the file and the start's schema check, in this process.
@@ -177,8 +178,13 @@ double openAndCheck(const QString& folder) {
     t.start();
     QString message;
     auto d = db::openDataFolder(folder, message);
-    if (d) PINICIO_MOD::Execute(*d);
-    return d ? double(t.nsecsElapsed()) / 1e6 : -1;
+    bench::require(d != nullptr, message);
+    PINICIO_MOD::Execute(*d);
+    const double ms = double(t.nsecsElapsed()) / 1e6;
+    for (const QString& change : PINICIO_MOD::Changes())
+        bench::require(!change.startsWith(QLatin1String("error")),
+                       QStringLiteral("the schema check on %1: %2").arg(folder, change));
+    return ms;
 }
 
 // The whole integrity check of the file, as a backup, a restore and the start after a
@@ -187,7 +193,8 @@ double wholeCheck(const QString& folder) {
     QElapsedTimer t;
     t.start();
     QString message;
-    return db::checkIntegrity(db::dataFilePath(folder), message) ? double(t.nsecsElapsed()) / 1e6 : -1;
+    bench::require(db::checkIntegrity(db::dataFilePath(folder), message), message);
+    return double(t.nsecsElapsed()) / 1e6;
 }
 
 // Beside it, SQLite's quick check of the same file (pages and records, no index against its
@@ -196,45 +203,45 @@ double quickCheck(const QString& folder) {
     QElapsedTimer t;
     t.start();
     db::Database d;
-    if (!d.open(db::dataFilePath(folder), db::Database::Mode::ReadOnly)) return -1;
-    return d.scalar(QStringLiteral("PRAGMA quick_check")).toString() == QLatin1String("ok")
-               ? double(t.nsecsElapsed()) / 1e6
-               : -1;
+    bench::require(d.open(db::dataFilePath(folder), db::Database::Mode::ReadOnly) &&
+                       d.scalar(QStringLiteral("PRAGMA quick_check")).toString() == QLatin1String("ok"),
+                   QStringLiteral("the quick check of %1 failed").arg(folder));
+    return double(t.nsecsElapsed()) / 1e6;
 }
 
 } // namespace
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
-    const QString program = argc > 1 ? QString::fromLocal8Bit(argv[1])
-                                     : QDir(QCoreApplication::applicationDirPath()).filePath("../noval");
-    if (!QFileInfo(program).isExecutable()) {
-        std::fprintf(stderr, "no program at %s (build the noval target first)\n", qPrintable(program));
-        return 0;
-    }
-    QTemporaryDir tmp;
+    QStringList words;
+    const int runs = bench::countOption(argc, argv, 7, 1, "bench_startup [-n starts] [program]", &words, 1);
+    const QString program =
+        words.isEmpty() ? QDir(QCoreApplication::applicationDirPath()).filePath("../noval") : words.first();
+    bench::require(QFileInfo(program).isExecutable(),
+                   QStringLiteral("no program at %1 (build the noval target first)").arg(program));
+    bench::TempFolder tmp;
     const QString emptyData = tmp.filePath("vacia/Datos"), largeData = tmp.filePath("grande/Datos");
     QElapsedTimer build;
     build.start();
-    if (!makeDataFolder(emptyData, false) || !makeDataFolder(largeData, true)) return 0;
+    makeDataFolder(emptyData, false);
+    makeDataFolder(largeData, true);
     const double buildS = double(build.elapsed()) / 1000;
     const QString emptyProgram = installProgram(program, tmp.filePath("vacia"), emptyData);
     const QString largeProgram = installProgram(program, tmp.filePath("grande"), largeData);
-    if (emptyProgram.isEmpty() || largeProgram.isEmpty()) {
-        std::fprintf(stderr, "cannot copy the program into %s\n", qPrintable(tmp.path()));
-        return 0;
-    }
+    bench::require(!emptyProgram.isEmpty() && !largeProgram.isEmpty(),
+                   QStringLiteral("cannot copy the program into %1").arg(tmp.path()));
     const qint64 largeBytes = QFileInfo(db::dataFilePath(largeData)).size();
     std::printf("large database: %d deeds, %d lines, %.1f MB, built in %.1f s\n", kMonths * kDeedsPerMonth,
                 kLines, double(largeBytes) / 1e6, buildS);
 
     // One start of each first (the file and the program into the system's cache), then
     // the two alternate, so that whatever else the machine does weighs on both alike.
-    startOnce(emptyProgram);
-    startOnce(largeProgram);
+    checked(startOnce(emptyProgram), emptyProgram);
+    checked(startOnce(largeProgram), largeProgram);
     std::vector<double> empty, large, emptyCpu, largeCpu, emptyOpen, largeOpen;
-    for (int i = 0; i < kRuns; ++i) {
-        const Start e = startOnce(emptyProgram), l = startOnce(largeProgram);
+    for (int i = 0; i < runs; ++i) {
+        const Start e = checked(startOnce(emptyProgram), emptyProgram);
+        const Start l = checked(startOnce(largeProgram), largeProgram);
         empty.push_back(e.toMenuMs);
         emptyCpu.push_back(e.cpuMs);
         large.push_back(l.toMenuMs);
@@ -242,18 +249,20 @@ int main(int argc, char* argv[]) {
         emptyOpen.push_back(openAndCheck(emptyData));
         largeOpen.push_back(openAndCheck(largeData));
     }
+    const double emptyWhole = wholeCheck(emptyData), largeWhole = wholeCheck(largeData);
+    const double emptyQuick = quickCheck(emptyData), largeQuick = quickCheck(largeData);
     std::printf("medians of %d starts; a busy machine stretches the wall time, not the processor time\n",
-                kRuns);
+                runs);
     std::printf("start to main menu shown (wall)            empty: %8.1f ms   large: %8.1f ms\n",
-                median(empty), median(large));
+                bench::median(empty), bench::median(large));
     std::printf("processor time of a run, start to end      empty: %8.1f ms   large: %8.1f ms\n",
-                median(emptyCpu), median(largeCpu));
+                bench::median(emptyCpu), bench::median(largeCpu));
     std::printf("  of which open + schema check             empty: %8.1f ms   large: %8.1f ms\n",
-                median(emptyOpen), median(largeOpen));
+                bench::median(emptyOpen), bench::median(largeOpen));
     std::printf("whole integrity check (backup, restore, start after a write cut short)\n"
                 "                                           empty: %8.1f ms   large: %8.1f ms\n",
-                wholeCheck(emptyData), wholeCheck(largeData));
-    std::printf("  the quick check, for comparison          empty: %8.1f ms   large: %8.1f ms\n",
-                quickCheck(emptyData), quickCheck(largeData));
+                emptyWhole, largeWhole);
+    std::printf("  the quick check, for comparison          empty: %8.1f ms   large: %8.1f ms\n", emptyQuick,
+                largeQuick);
     return 0;
 }

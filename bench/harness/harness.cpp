@@ -13,9 +13,11 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 namespace bench {
@@ -25,16 +27,63 @@ namespace {
 constexpr int kLeastPairs = 5;
 int defaultPairs = kLeastPairs;
 
-[[noreturn]] void fail(const QString& text) {
-    std::fprintf(stderr, "bench: %s\n", qPrintable(text));
-    std::exit(1);
+// The temporary folders alive, removed by fail().
+std::vector<QTemporaryDir*>& liveFolders() {
+    static std::vector<QTemporaryDir*> folders;
+    return folders;
 }
 
 } // namespace
 
+void fail(const QString& text) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "bench: FAILED: %s\n", qPrintable(text));
+    for (QTemporaryDir* folder : liveFolders())
+        folder->remove();
+    std::exit(1);
+}
+
+void require(bool ok, const QString& text) {
+    if (!ok) fail(text);
+}
+
+TempFolder::TempFolder() {
+    liveFolders().push_back(this);
+    if (!isValid()) fail(QStringLiteral("no temporary folder"));
+}
+
+TempFolder::~TempFolder() {
+    std::erase(liveFolders(), this);
+}
+
+int countOption(int argc, char** argv, int fallback, int least, const char* usage, QStringList* rest,
+                int words) {
+    int n = fallback;
+    int taken = 0;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "-n") == 0) {
+            char* end = nullptr;
+            const long value = i + 1 < argc ? std::strtol(argv[i + 1], &end, 10) : 0;
+            if (!end || *end != '\0' || end == argv[i + 1] || value < 1 || value > 1000000) {
+                std::fprintf(stderr, "-n takes a count of 1 or more\nusage: %s\n", usage);
+                std::exit(2);
+            }
+            n = std::max(least, int(value));
+            ++i;
+        } else if (argv[i][0] != '-' && taken < words) {
+            if (rest) rest->append(QString::fromLocal8Bit(argv[i]));
+            ++taken;
+        } else {
+            std::fprintf(stderr, "unknown argument %s\nusage: %s\n", argv[i], usage);
+            std::exit(2);
+        }
+    }
+    return n;
+}
+
 void start(int argc, char** argv, const char* title) {
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], "-n") == 0) defaultPairs = std::max(kLeastPairs, std::atoi(argv[i + 1]));
+    const QByteArray usage = QByteArray(argv[0]) + " [-n pairs]";
+    defaultPairs = countOption(argc, argv, kLeastPairs, kLeastPairs, usage.constData());
     std::printf("%s\n", title);
     std::printf("%-52s %11s %11s %7s %15s\n", "", "program ms", "plain ms", "ratio", "pair ratios");
     std::fflush(stdout);
@@ -81,13 +130,33 @@ Figures pairedTimed(const QString& what, const TimedRun& program, const TimedRun
     return f;
 }
 
+void betweenCalls() {
+    std::this_thread::sleep_for(std::chrono::milliseconds(3));
+}
+
+std::vector<double> pacedCalls(int count, const std::function<void(int)>& call) {
+    std::vector<double> ms;
+    for (int i = 0; i < count; ++i) {
+        betweenCalls();
+        ms.push_back(timeMs([&] { call(i); }));
+    }
+    return ms;
+}
+
+TimedRun checkedRun(const std::function<void()>& run, const std::function<void()>& check) {
+    return [run, check] {
+        const double ms = timeMs(run);
+        check();
+        return ms;
+    };
+}
+
 void note(const QString& text) {
     std::printf("%s\n", qPrintable(text));
     std::fflush(stdout);
 }
 
 DataFolder::DataFolder() {
-    if (!dir_.isValid()) fail(QStringLiteral("no temporary folder"));
     QString message;
     db_ = db::openDataFolder(dir_.path(), message);
     if (!db_) fail(message);
@@ -111,6 +180,16 @@ void DataFolder::exec(const char* sql) const {
         sqlite3_free(error);
         fail(text);
     }
+}
+
+qint64 DataFolder::count(const char* sql) const {
+    sqlite3_stmt* st = nullptr;
+    check(plain_, sqlite3_prepare_v2(plain_, sql, -1, &st, nullptr), SQLITE_OK, sql);
+    const int rc = sqlite3_step(st);
+    const qint64 value = rc == SQLITE_ROW ? sqlite3_column_int64(st, 0) : 0;
+    sqlite3_finalize(st);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) check(plain_, rc, SQLITE_ROW, sql);
+    return value;
 }
 
 Plain::~Plain() {
@@ -265,6 +344,21 @@ int PlainWorkTable::load(sqlite3_stmt* select) {
                                                   : sqlite3_column_int64(page, i);
     sqlite3_reset(page);
     return sink == -1 ? 0 : line;
+}
+
+int pdfPageCount(const QString& path) {
+    // The root of the page tree, as the PDF writer leaves it: "/Type /Pages ... /Count N".
+    const std::string bytes = readFile(path);
+    if (bytes.compare(0, 5, "%PDF-") != 0) return -1;
+    int pages = -1;
+    for (size_t at = bytes.find("/Type /Pages"); at != std::string::npos;
+         at = bytes.find("/Type /Pages", at + 1)) {
+        const size_t end = bytes.find(">>", at);
+        const size_t count = bytes.find("/Count", at);
+        if (count == std::string::npos || count > end) continue;
+        pages = std::max(pages, std::atoi(bytes.c_str() + count + 6));
+    }
+    return pages;
 }
 
 std::string readFile(const QString& path) {

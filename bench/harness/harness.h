@@ -18,10 +18,15 @@
 //   }
 //
 // Options: "-n N" runs N pairs (never fewer than five).
+//
+// A benchmark checks that its work succeeded (the rows stored, the file written with its
+// pages) before it prints a time; when it did not, it ends with fail(), which says so and
+// exits with status 1.
 
 #include "data/database.h"
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -40,6 +45,38 @@ namespace bench {
 void start(int argc, char** argv, const char* title);
 int pairCount();
 
+// "-n N" of the command line (N at least `least`), or `fallback` without it. A benchmark that
+// takes words of its own (a program's path, a count) names how many in `words`: they go to
+// `rest`, in order. Anything else ends the program with `usage` and status 2.
+int countOption(int argc, char** argv, int fallback, int least, const char* usage,
+                QStringList* rest = nullptr, int words = 0);
+
+// Ends the program with status 1, saying that the benchmark's work failed and why: no time
+// of work that failed is printed.
+[[noreturn]] void fail(const QString& text);
+// fail(text) unless `ok`.
+void require(bool ok, const QString& text);
+
+// A temporary folder that goes also when the benchmark fails (fail() ends the program
+// without unwinding).
+class TempFolder : public QTemporaryDir {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+};
+
+// Before a call that writes: the moment a user takes between two calls. The data layer
+// steps aside for 2 ms before a write transaction that follows its own last one closer
+// than that (so another process waiting for the lock finds it free); calls made back to
+// back would each include that pause, which calls a user makes never meet.
+void betweenCalls();
+
+// Milliseconds of each of `count` calls of `call` (given the call's index), each after
+// betweenCalls() (not timed).
+std::vector<double> pacedCalls(int count, const std::function<void(int)>& call);
+
 struct Figures {
     double programMs = 0;
     double plainMs = 0;
@@ -56,6 +93,10 @@ Figures paired(const QString& what, const std::function<void()>& program, const 
 using TimedRun = std::function<double()>;
 Figures pairedTimed(const QString& what, const TimedRun& program, const TimedRun& plain,
                     const std::function<void()>& prepare = {}, int pairs = 0);
+
+// A run for pairedTimed(): `run` timed, then `check` (not timed), which ends the program with
+// fail() when the run's work did not succeed.
+TimedRun checkedRun(const std::function<void()>& run, const std::function<void()>& check);
 
 double median(std::vector<double> values);
 
@@ -74,16 +115,17 @@ public:
     DataFolder(const DataFolder&) = delete;
     DataFolder& operator=(const DataFolder&) = delete;
 
-    bool ok() const { return db_ != nullptr && plain_ != nullptr; }
     QString folder() const { return dir_.path(); }
     db::Database& db() { return *db_; }
     // The plain connection (libsqlite3 alone, the same file).
     sqlite3* plain() const { return plain_; }
     // Runs SQL on the plain connection; a failure ends the program with the message.
     void exec(const char* sql) const;
+    // The first column of the first row of `sql` on the plain connection (0 without a row).
+    qint64 count(const char* sql) const;
 
 private:
-    QTemporaryDir dir_;
+    TempFolder dir_;
     std::unique_ptr<db::Database> db_;
     sqlite3* plain_ = nullptr;
 };
@@ -143,7 +185,7 @@ public:
     int load(sqlite3_stmt* select);
 
 private:
-    QTemporaryDir dir_;
+    TempFolder dir_;
     QByteArray kinds_;
     QByteArray insertSql_;
     sqlite3* handle_ = nullptr;
@@ -161,5 +203,8 @@ bool tenThousandths(const char* text, size_t size, long long& out);
 
 // A date 'YYYY-MM-DD' as the day number the work tables keep (days since 1899-12-30).
 double daySerial(const unsigned char* text, int size);
+
+// The pages of a PDF file as its page tree counts them; -1 when it cannot be read.
+int pdfPageCount(const QString& path);
 
 } // namespace bench

@@ -3,7 +3,10 @@
 #include "core/decimal_text.h"
 
 __int128 divRoundHalfAway(__int128 a, __int128 b) {
-    if (b < 0) { a = -a; b = -b; }
+    if (b < 0) {
+        a = -a;
+        b = -b;
+    }
     __int128 q = a / b;
     __int128 r = a % b;
     if (r < 0) r = -r;
@@ -24,7 +27,8 @@ std::optional<Money> fitting(__int128 raw) {
 
 static int64_t pow10i(int n) {
     int64_t p = 1;
-    while (n-- > 0) p *= 10;
+    while (n-- > 0)
+        p *= 10;
     return p;
 }
 
@@ -44,20 +48,26 @@ std::optional<Money> Money::parse(const QString& text) {
     if (i < t.size() && t[i] == u'.') {
         ++i;
         while (i < t.size() && t[i].isDigit()) {
-            if (fracDigits < 18) { frac = frac * 10 + t[i].digitValue(); ++fracDigits; }
+            if (fracDigits < 18) {
+                frac = frac * 10 + t[i].digitValue();
+                ++fracDigits;
+            }
             ++i;
             ++digits;
         }
     }
     if (i != t.size() || digits == 0) return std::nullopt;
     __int128 raw = whole * kScale;
-    if (fracDigits <= 4) raw += frac * pow10i(4 - fracDigits);
-    else raw += divRoundHalfAway(frac, pow10i(fracDigits - 4));
+    if (fracDigits <= 4)
+        raw += frac * pow10i(4 - fracDigits);
+    else
+        raw += divRoundHalfAway(frac, pow10i(fracDigits - 4));
     return fitting(neg ? -raw : raw);
 }
 
-Money Money::rounded(int decimals) const {
+std::optional<Money> Money::rounded(int decimals) const {
     if (decimals >= 4) return *this;
+    if (decimals < kFewestPlaces) return std::nullopt;
     const int64_t step = pow10i(4 - decimals);
     // Rounding away from zero at the end of the range stays on the last step that fits.
     const __int128 r = divRoundHalfAway(raw_, step) * step;
@@ -66,8 +76,9 @@ Money Money::rounded(int decimals) const {
     return Money(static_cast<int64_t>(r));
 }
 
-Money Money::truncatedTo(int decimals) const {
+std::optional<Money> Money::truncatedTo(int decimals) const {
     if (decimals >= 4) return *this;
+    if (decimals < kFewestPlaces) return std::nullopt;
     const int64_t step = pow10i(4 - decimals);
     return Money(raw_ / step * step);
 }

@@ -32,10 +32,13 @@ public:
     // Whole units, cut towards zero.
     constexpr int64_t truncated() const { return raw_ / kScale; }
     // Rounded half away from zero to `decimals` places (0..4); negative decimals
-    // round to tens, hundreds, ...
-    Money rounded(int decimals) const;
-    // Cut towards zero to `decimals` places (0..4).
-    Money truncatedTo(int decimals) const;
+    // round to tens, hundreds, ... down to -14 (hundreds of trillions); more decimals leave
+    // the value as it is. Nothing for a request beyond -14: its step does not fit 64 bits.
+    std::optional<Money> rounded(int decimals) const;
+    // Cut towards zero to `decimals` places, the same places as rounded().
+    std::optional<Money> truncatedTo(int decimals) const;
+    // The fewest places rounded() and truncatedTo() take: a step of 10^18 ten-thousandths.
+    static constexpr int kFewestPlaces = -14;
 
     // Plain text in point notation with exactly `decimals` places (rounded half away
     // from zero), no thousands separators: "-12.50".

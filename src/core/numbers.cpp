@@ -420,7 +420,7 @@ double TruncateDecimals(const QString& localText, int decimals) {
 }
 
 Money TruncateDecimals(Money value, int decimals) {
-    return value.truncatedTo(qMax(decimals, 0));
+    return *value.truncatedTo(qMax(decimals, 0)); // no negative places: never refused
 }
 
 double Truncate(double value, double decimals) {

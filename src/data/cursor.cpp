@@ -844,7 +844,7 @@ void Cursor::set(const QString& field, Money value) {
     } else if (k == FieldKind::Text) {
         setStored(field, value.toString(4));
     } else {
-        setStored(field, qlonglong(value.rounded(0).truncated()));
+        setStored(field, qlonglong(value.rounded(0)->truncated())); // whole units: never refused
     }
 }
 

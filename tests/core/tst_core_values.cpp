@@ -5,6 +5,7 @@
 
 #include <QtTest>
 #include <ctime>
+#include <limits>
 
 class TstCoreValues : public QObject {
     Q_OBJECT
@@ -35,9 +36,9 @@ private slots:
         const Money rate = *Money::parse("0.012"); // 1.2 %
         QCOMPARE(a.times(rate)->toString(4), QStringLiteral("12.0012"));
         QCOMPARE(a.minus(Money::fromInt(2000))->toString(2), QStringLiteral("-999.90"));
-        QCOMPARE(Money::parse("2.675")->rounded(2).toString(2), QStringLiteral("2.68"));
-        QCOMPARE(Money::parse("-2.675")->rounded(2).toString(2), QStringLiteral("-2.68"));
-        QCOMPARE(Money::parse("12.349")->truncatedTo(2).toString(2), QStringLiteral("12.34"));
+        QCOMPARE(Money::parse("2.675")->rounded(2)->toString(2), QStringLiteral("2.68"));
+        QCOMPARE(Money::parse("-2.675")->rounded(2)->toString(2), QStringLiteral("-2.68"));
+        QCOMPARE(Money::parse("12.349")->truncatedTo(2)->toString(2), QStringLiteral("12.34"));
         QCOMPARE(Money::parse("-0.005")->toString(2), QStringLiteral("-0.01"));
         // amount minus amount x percent / 100
         QCOMPARE(a.mulDiv(25, 100)->toString(4), QStringLiteral("250.0250"));
@@ -129,6 +130,51 @@ private slots:
         QCOMPARE(Money::fromRaw(INT64_MAX).toString(2), QStringLiteral("922337203685477.58"));
         QCOMPARE(Money::fromRaw(-INT64_MAX).toString(4), QStringLiteral("-922337203685477.5807"));
         QCOMPARE(Money::fromRaw(INT64_MIN).toString(2), QStringLiteral("-922337203685477.58"));
+    }
+
+    // Rounding and cutting take places from 4 down to -14 (a step of 10^18 ten-thousandths);
+    // a request for fewer is refused whatever the amount (its step once overflowed).
+    void moneyPlaces_data() {
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<int>("places");
+        QTest::addColumn<QString>("rounded"); // "" for refused
+        QTest::addColumn<QString>("cut");
+        const QString max = "922337203685477.5807";
+        const int lowest = std::numeric_limits<int>::min();
+        QTest::newRow("four places keep the value") << "2.6755" << 4 << "2.6755"
+                                                    << "2.6755";
+        QTest::newRow("more places keep the value") << "-2.6755" << 99 << "-2.6755"
+                                                    << "-2.6755";
+        QTest::newRow("two places") << "-2.675" << 2 << "-2.68"
+                                    << "-2.67";
+        QTest::newRow("tens") << "15" << -1 << "20"
+                              << "10";
+        QTest::newRow("-14, the largest") << max << -14 << "900000000000000"
+                                          << "900000000000000";
+        QTest::newRow("-14, half away") << "-50000000000000" << -14 << "-100000000000000"
+                                        << "0";
+        QTest::newRow("-14, below half") << "49999999999999.9999" << -14 << "0"
+                                         << "0";
+        QTest::newRow("-15 refused") << max << -15 << ""
+                                     << "";
+        QTest::newRow("-15 refused on zero") << "0" << -15 << ""
+                                             << "";
+        QTest::newRow("-19 refused") << "-1" << -19 << ""
+                                     << "";
+        QTest::newRow("the lowest int refused") << "1" << lowest << ""
+                                                << "";
+    }
+    void moneyPlaces() {
+        QFETCH(QString, amount);
+        QFETCH(int, places);
+        QFETCH(QString, rounded);
+        QFETCH(QString, cut);
+        const Money value = *Money::parse(amount);
+        const std::optional<Money> r = value.rounded(places), c = value.truncatedTo(places);
+        QCOMPARE(r.has_value(), !rounded.isEmpty());
+        QCOMPARE(c.has_value(), !cut.isEmpty());
+        if (r) QCOMPARE(r->toPlainString(), rounded);
+        if (c) QCOMPARE(c->toPlainString(), cut);
     }
 
     void moneyConversions() {
