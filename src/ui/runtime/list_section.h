@@ -52,9 +52,9 @@
 //   the action runs `onEmptyList` too (one that needs no row: new, import, print); `when`
 //   false: `refusal` is told (nothing when it is empty); `question` answered No: nothing more
 //   (with `declinedReloads`, the list reloads as after the work); then `run` with the waiting
-//   flag set (the panel refuses to close while a called panel
-//   runs). `run` answers whether it did its work: then the list reloads as `reload` says;
-//   otherwise the current row is written back from the row variables.
+//   flag set (the panel refuses to close while a called panel runs). `run` answers whether
+//   it did its work: then the list reloads as `reload` says; otherwise the current row is
+//   written back from the row variables.
 // - An action with a `menu` caption is also that item under "A&cciones" of a panel with the
 //   default menu (the caption joins the panel's action items).
 // - Picker mode (pickWith): Enter, a double click on a row or the "confirm" command hands
