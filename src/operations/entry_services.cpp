@@ -4,9 +4,6 @@
 #include "data/app_database.h"
 #include "data/error_mapper.h"
 #include "data/write_step.h"
-#include "deeds/deed_store.h"
-#include "deeds/line_store.h"
-#include "operations/model/cuit_check_digit.h"
 #include "operations/operation_lines.h"
 #include "parcels/parcel_store.h"
 #include "reference/due_dates.h"
@@ -80,23 +77,14 @@ qint16 realEstateFlagOf(qint16 code) {
     return entry ? entry->realEstate : qint16(0);
 }
 
-bool deedHoldsCode(const DeedKey& deed, qint16 code) {
-    db::Error error;
-    const std::optional<bool> holds = line_store::holdsLineOfCode(db::appDb(), deed, code, error);
-    if (!holds) db::tellError(error);
-    return holds.value_or(false);
-}
-
 OperationServices entryServices() {
     OperationServices s;
     s.catalogueEntry = fetchEntry;
     s.realEstateFlag = realEstateFlagOf;
     s.instrumentDue = instrumentDue;
-    s.deedHoldsCode = deedHoldsCode;
     s.removeParcels = removeParcels;
     s.confirmParcels = confirmParcels;
     s.storeLine = storeLine;
-    s.checkCuit = cuitRefusal;
     return s;
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // The services of the operation entry (operation_model::OperationModel) on the
 // application database: the catalogue fetch, the due date of an instrument, the
-// store of the line, the confirmation and removal of the operation's parcel blocks,
-// the real-estate flag of a code (the foreign panel's check), the lines a deed holds
-// and the CUIT check. The two calls of panels stay hooks for the panel to plug in:
+// store of the line, the confirmation and removal of the operation's parcel blocks and
+// the real-estate flag of a code (the foreign panel's check). The two calls of panels
+// stay hooks for the panel to plug in:
 //
 //   operation_model::OperationServices services = operations::entryServices();
 //   services.enterParcels = [&](const operation_model::ParcelRequest& r) {
@@ -37,9 +37,5 @@ operation_model::CatalogueEntry modelEntry(const catalogue::CatalogueEntry& entr
 // The real-estate flag (OperaInmue) of the catalogue row of `code`, 9999 included; 0
 // when there is none or the catalogue cannot be read (then told).
 qint16 realEstateFlagOf(qint16 code);
-
-// Whether the deed holds an operation line (PDetNro above 0) of `code`; false when the
-// lines cannot be read (then told).
-bool deedHoldsCode(const DeedKey& deed, qint16 code);
 
 } // namespace operations

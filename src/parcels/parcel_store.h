@@ -94,7 +94,8 @@ DeedWriteState Execute(const DeedKey& key, const QList<qint16>& blockNumbers);
 // above 0) when the deed holds no stored operation line (PDetNro above 0) of that
 // code: the parcels of an operation being entered that will not be stored (its
 // entry cancelled, or given another code). With a stored line of the code nothing
-// is removed (a deed holds one line of a real-estate code). One transaction.
+// is removed: the code's blocks stand behind that line's base, whichever line's entry
+// made them. One transaction.
 DeedWriteState ExecuteForUnstoredCode(const DeedKey& key, const qint16& operationCode);
 
 } // namespace PELIMINAINMUE_MOD

@@ -153,13 +153,10 @@ void DeedWorkflow::proposeNumber() {
     if (!state.ok()) db::reportWriteFailure(state);
 }
 
-BisStep DeedWorkflow::bisToggled() {
-    if (r_.bisMark == lastBisMark_) return BisStep::Nothing;
+bool DeedWorkflow::bisToggled() {
+    if (r_.bisMark == lastBisMark_) return false;
     lastBisMark_ = r_.bisMark;
-    if (r_.bisMark == 1) return BisStep::Pick;
-    // Unticked: the deed is an ordinary deed of the protocol again.
-    proposeNumber();
-    return BisStep::Proposed;
+    return true;
 }
 
 void DeedWorkflow::bisPicked(const DeedKey& picked) {

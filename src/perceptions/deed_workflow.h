@@ -9,8 +9,8 @@
 //     the record with the period's month and the figures;
 //   - after a field is read back it runs that field's exit (dateLeft, protocolLeft,
 //     taxpayerLeft, foreignKeyLeft; a text answered is the field's refusal);
-//   - the bis box: bisToggled() says whether to open the bis picker (WBIS), whose choice
-//     comes back through bisPicked();
+//   - the bis box: bisToggled() says whether to open the bis picker (WBIS): ticking and
+//     unticking both open it; its choice comes back through bisPicked();
 //   - "&Agregar": addRequested() says which operation entry to call (or none, told), and
 //     linesAdded() runs after the call; a line deleted goes through deleteLine();
 //   - the save button runs save(), the annul button annul(), the leave question's Yes
@@ -84,13 +84,6 @@ enum class AddStep {
     ForeignOperation, // the operation entry of another jurisdiction
 };
 
-// What the bis box leads to.
-enum class BisStep {
-    Nothing,  // the box is locked, or did not change
-    Pick,     // ticked: the bis picker chooses the deed
-    Proposed, // unticked: the protocol's next number is proposed again
-};
-
 // What the annul button leads to.
 enum class AnnulStep {
     Stay,       // not confirmed, or refused
@@ -140,7 +133,8 @@ public:
     void protocolLeft();
     void taxpayerLeft();
     QString foreignKeyLeft();
-    BisStep bisToggled();
+    // True when the box changed: the bis picker opens, whether it was ticked or unticked.
+    bool bisToggled();
     void bisPicked(const DeedKey& picked);
 
     // Buttons.

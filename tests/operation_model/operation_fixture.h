@@ -18,7 +18,6 @@
 #include "core/clock.h"
 #include "core/messages.h"
 #include "operations/model/code_rules.h"
-#include "operations/model/cuit_check_digit.h"
 #include "operations/model/operation_model.h"
 #include "reference/due_dates.h"
 
@@ -117,7 +116,6 @@ inline QMap<qint16, CatalogueEntry> testCatalogue() {
 struct Services {
     QMap<qint16, CatalogueEntry> catalogue = testCatalogue();
     QList<QzDate> holidays;
-    QList<qint16> codesOnDeed;                // codes of the deed's stored lines
     std::deque<Money> parcelTotals;           // answers of the parcel entry (0 when none left)
     std::deque<CollectionAnswer> collections; // answers of WPERCIBE (accept "S" when none left)
     bool storeFails = false;
@@ -150,7 +148,6 @@ struct Services {
             return std::optional<InstrumentDue>(
                 InstrumentDue{QzDate::fromQDate(d), qint32(std::max<qint64>(overdue, 0))});
         };
-        s.deedHoldsCode = [this](const DeedKey&, qint16 code) { return codesOnDeed.contains(code); };
         s.enterParcels = [this](const ParcelRequest& r) {
             parcelRequests.append(r);
             if (parcelTotals.empty()) return Money();
@@ -175,7 +172,6 @@ struct Services {
             stored.push_back(line);
             return true;
         };
-        s.checkCuit = cuitRefusal;
         return s;
     }
 };

@@ -101,6 +101,8 @@ private slots:
                                            << "Importe Pagado";
         QTest::newRow("other causes") << 4 << "Nro Liquidación"
                                       << "Importe Pagado";
+        QTest::newRow("none chosen yet") << 0 << "Nro. Liquidación"
+                                         << "Importe Pagado";
     }
     void captionsByReason() {
         QFETCH(int, reason);
@@ -109,8 +111,10 @@ private slots:
         CollectionModel m(Money::fromInt(100));
         m.answer = "N";
         m.answerChanged();
-        m.reason = qint16(reason);
-        m.reasonChanged();
+        if (reason > 0) {
+            m.reason = qint16(reason);
+            m.reasonChanged();
+        }
         QCOMPARE(m.numberCaption(), number);
         QCOMPARE(m.amountCaption(), amount);
     }
@@ -147,6 +151,8 @@ private slots:
         QTest::newRow("observations of reason 4 gone with another reason")
             << "no reason=4 obs=ACUERDO reason=1 number=15 year=2023 amount=5 reason=4 save"
             << "-" << QStringList{kObservations, kIncomplete};
+        QTest::newRow("No without a reason: reason 0") << "no number=15 year=2023 amount=50 save"
+                                                       << "N/0/15/2023/50" << QStringList{};
         QTest::newRow("back to Sí clears amount, year and number")
             << "no reason=1 number=15 year=2023 amount=50 yes save"
             << "S/0/0/0/0" << QStringList{};
@@ -158,10 +164,6 @@ private slots:
         // Was: the reason chosen before going back to "Sí" was handed back with "S".
         QTest::newRow("back to Sí: no reason") << "no reason=3 yes save"
                                                << "S/0/0/0/0" << QStringList{};
-        // Was: accepted with reason 0.
-        QTest::newRow("No without a reason")
-            << "no number=15 year=2023 amount=50 save"
-            << "-" << QStringList{"Debe Indicar el Motivo (Repuesto Por)!", kIncomplete};
         // Was: the flag of reason 4 refused the later answer with another reason.
         QTest::newRow("amount flag of reason 4 gone with another reason")
             << "no reason=4 number=15 year=2023 amount=40 obs= reason=1 save"

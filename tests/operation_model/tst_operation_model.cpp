@@ -28,49 +28,57 @@ private slots:
         QCOMPARE(isRefusedCode(qint16(code)), refused);
     }
 
+    // The own register's seven rules by deed date; another jurisdiction's five, with no rule
+    // of their own for code 184 (which counts among the codes from 2016) and none for 135.
     void validityByDeedDate_data() {
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("deedDate");
+        QTest::addColumn<bool>("foreign");
         QTest::addColumn<QString>("message"); // empty: valid
+        const auto row = [](int code, const char* deedDate, const QString& message, bool foreign = false) {
+            const QString name = QStringLiteral("%1%2 on %3")
+                                     .arg(foreign ? QStringLiteral("foreign: ") : QString())
+                                     .arg(code)
+                                     .arg(deedDate);
+            QTest::newRow(qPrintable(name)) << code << QString::fromLatin1(deedDate) << foreign << message;
+        };
         const QString from2016 = "Código vigente a partir de 01/01/2016!";
         const QString gone2018 = "Código de Baja desde año 2018!";
-        QTest::newRow("184 on 31/07/2015") << 184 << "31/07/2015"
-                                           << "Código vigente a partir de 01/08/2015!";
-        QTest::newRow("184 on 01/08/2015") << 184 << "01/08/2015"
-                                           << "";
-        QTest::newRow("141 on 31/12/2015") << 141 << "31/12/2015" << from2016;
-        QTest::newRow("141 on 01/01/2016") << 141 << "01/01/2016"
-                                           << "";
-        QTest::newRow("140 on 31/12/2015") << 140 << "31/12/2015"
-                                           << "";
-        QTest::newRow("9999 on 31/12/2015") << 9999 << "31/12/2015" << from2016;
-        QTest::newRow("122 on 31/12/2014") << 122 << "31/12/2014"
-                                           << "";
-        QTest::newRow("122 on 01/01/2015") << 122 << "01/01/2015"
-                                           << "Código de Baja desde año 2015!";
-        QTest::newRow("42 on 31/12/2015") << 42 << "31/12/2015"
-                                          << "";
-        QTest::newRow("42 on 01/01/2016") << 42 << "01/01/2016"
-                                          << "Código de Baja desde año 2016!";
-        QTest::newRow("96 on 01/01/2016")
-            << 96 << "01/01/2016"
-            << "Código de Baja desde año 2016! Debe utilizar código 152 y/o 153";
+        row(184, "31/07/2015", "Código vigente a partir de 01/08/2015!");
+        row(184, "01/08/2015", "");
+        row(141, "31/12/2015", from2016);
+        row(141, "01/01/2016", "");
+        row(140, "31/12/2015", "");
+        row(9999, "31/12/2015", from2016);
+        row(122, "31/12/2014", "");
+        row(122, "01/01/2015", "Código de Baja desde año 2015!");
+        row(42, "31/12/2015", "");
+        row(42, "01/01/2016", "Código de Baja desde año 2016!");
+        row(96, "01/01/2016", "Código de Baja desde año 2016! Debe utilizar código 152 y/o 153");
         for (int c : {65, 104, 110, 138, 153}) {
-            QTest::newRow(qPrintable(QStringLiteral("%1 on 31/12/2017").arg(c))) << c << "31/12/2017"
-                                                                                 << "";
-            QTest::newRow(qPrintable(QStringLiteral("%1 on 01/01/2018").arg(c)))
-                << c << "01/01/2018" << gone2018;
+            row(c, "31/12/2017", "");
+            row(c, "01/01/2018", gone2018);
         }
-        QTest::newRow("135 on 31/12/2021") << 135 << "31/12/2021"
-                                           << "";
-        QTest::newRow("135 on 01/01/2022") << 135 << "01/01/2022"
-                                           << "Código de Baja desde año 2022!";
+        row(135, "31/12/2021", "");
+        row(135, "01/01/2022", "Código de Baja desde año 2022!");
+
+        row(184, "31/07/2015", from2016, true);
+        row(184, "15/09/2015", from2016, true);
+        row(184, "01/01/2016", "", true);
+        row(141, "31/12/2015", from2016, true);
+        row(122, "01/01/2015", "Código de Baja desde año 2015!", true);
+        row(42, "01/01/2016", "Código de Baja desde año 2016!", true);
+        row(96, "01/01/2016", "Código de Baja desde año 2016! Debe utilizar código 152 y/o 153", true);
+        row(153, "01/01/2018", gone2018, true);
+        row(135, "10/03/2022", "", true);
     }
     void validityByDeedDate() {
         QFETCH(int, code);
         QFETCH(QString, deedDate);
+        QFETCH(bool, foreign);
         QFETCH(QString, message);
-        QCOMPARE(validityRefusal(qint16(code), date(deedDate)).value_or(QString()), message);
+        const ValidityRules rules = foreign ? ValidityRules::ForeignJurisdiction : ValidityRules::OwnRegister;
+        QCOMPARE(validityRefusal(qint16(code), date(deedDate), rules).value_or(QString()), message);
     }
 
     void codeExitSendsTheFocusOn() {
@@ -91,22 +99,6 @@ private slots:
         e.run("code=8 subject=2 code=150");
         QCOMPARE(e.v().PDetSujeto, qint16(0));
         QVERIFY(!e.m().layout().subject);
-    }
-
-    // A deed never holds two lines of one real-estate code: its parcels are kept per code.
-    void realEstateCodeOnceADeed() {
-        Entry e("10/05/2017");
-        e.services.codesOnDeed = {113, 8};
-        QVERIFY(e.run("parcels=1000 code=113"));
-        QCOMPARE(e.m().codeState(), CodeState::Refused);
-        QCOMPARE(e.services.parcelRequests.size(), 0);
-        QCOMPARE(e.messages.texts(), QStringList{"La escritura ya tiene una Operación con el Código 113. "
-                                                 "Un código de inmuebles va una sola vez por escritura!"});
-        QVERIFY(e.run("save"));
-        QCOMPARE(e.services.stored.size(), size_t(0));
-        // Another code of the deed that is not real estate may come again.
-        QVERIFY(e.run("code=8 base=100 save"));
-        QCOMPARE(e.services.stored.size(), size_t(1));
     }
 
     void layoutByCode_data() {
@@ -465,37 +457,6 @@ private slots:
         QCOMPARE(saved.v().CodeExitBlocked, qint16(1));
         QCOMPARE(saved.m().save(), SaveOutcome::Closed);
         QCOMPARE(saved.services.stored.size(), size_t(1));
-    }
-
-    void cuitCheckDigit_data() {
-        QTest::addColumn<QString>("cuit");
-        QTest::addColumn<QString>("refusal");
-        const QString digits = "Cantidad de Digitos de Cuit Invalidos - Verifique.!!!!!!";
-        const QString wrong = "CUIT Erronea - Verifique Por Favor......!!!!!!!";
-        const QString check = "Digito Verificador Erroneo - Verifique.....!!!!";
-        QTest::newRow("20-12345678-6") << "20123456786"
-                                       << "";
-        QTest::newRow("20-00000000-1") << "20000000001"
-                                       << "";
-        QTest::newRow("27-12345678-0") << "27123456780"
-                                       << "";
-        QTest::newRow("23-01234567-4") << "23012345674"
-                                       << "";
-        QTest::newRow("33-01234567-1") << "33012345671"
-                                       << "";
-        QTest::newRow("20-12345678-5") << "20123456785" << check;
-        QTest::newRow("20-12345678-7") << "20123456787" << check;
-        QTest::newRow("33-01234567-0") << "33012345670" << check;
-        QTest::newRow("20-00000000-0") << "20000000000" << check;
-        QTest::newRow("27-01234567-4") << "27012345674" << wrong;
-        QTest::newRow("19-12345678-9") << "19123456789" << digits;
-        QTest::newRow("ten digits") << "2012345678" << digits;
-        QTest::newRow("twelve digits") << "201234567860" << digits;
-    }
-    void cuitCheckDigit() {
-        QFETCH(QString, cuit);
-        QFETCH(QString, refusal);
-        QCOMPARE(cuitRefusal(money(cuit)), refusal);
     }
 };
 

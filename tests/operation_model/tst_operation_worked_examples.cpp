@@ -1,6 +1,6 @@
 // The operation entry filled in the way a user does it: the examples that hold as
 // they always did, the ones whose result changed (the tax is now one function of the
-// values, and refused codes, failed stores and the foreign panel's rules are mended),
+// values, and refused codes and failed stores are mended),
 // and the same values typed in two orders giving the same tax.
 
 #include "operation_fixture.h"
@@ -147,6 +147,15 @@ private slots:
         foreignRow("foreign: empty code", d2023, "code=0", "closed=1", {"Operación No Válida!"});
         foreignRow("foreign: 184 from 2016 with the 2016 values", "01/01/2016", "code=184",
                    "code=Accepted calc=30");
+        // The foreign panel's rules: 184 waits for 2016, 135 stays.
+        foreignRow("foreign: 184 in the second half of 2015", "15/09/2015", "code=184",
+                   "code=Closed closed=1", {"Código vigente a partir de 01/01/2016!"});
+        foreignRow("foreign: 135 from 2022 with the 2022 values", "10/03/2022", "parcels=1000 code=135 save",
+                   "code=Accepted closed=1 parcels=1 stored=1 line.sel=10");
+        // No check-digit test of the notary's CUIT.
+        foreignRow("foreign: a CUIT with a wrong check digit is stored", d2023,
+                   "cuit=20123456787 parcels=1000 code=113 save", "cuit=20123456787 line.cuit=20123456787",
+                   {});
         foreignRow("foreign: refused list, flagged", d2023, "code=10", "code=Refused closed=0",
                    {"No existe Código de Operación"});
         foreignRow("foreign: refused list, not flagged", d2023, "code=11", "closed=1",
@@ -241,16 +250,6 @@ private slots:
         row("resolution stored", d2023,
             "code=8 subject=2 tipexe=1 resnro=123 resano=2022 exemption=50 base=1000 save",
             "line.resnro=123 line.resano=2022 line.sel=5");
-        // Was: refused with the 2016 rule (the foreign panel lacked the rule of 184).
-        foreignRow("foreign: 184 in the second half of 2015", "15/09/2015", "code=184",
-                   "code=Accepted calc=25");
-        // Was: accepted (the foreign panel lacked the rule of 135).
-        foreignRow("foreign: 135 withdrawn from 2022", "10/03/2022", "code=135", "closed=1",
-                   {"Código de Baja desde año 2022!"});
-        // Was: no check digit test.
-        QTest::newRow("foreign: CUIT with a wrong check digit")
-            << true << d2023 << "notary=JUAN cuit=20123456787"
-            << "cuit=0" << QStringList{"Digito Verificador Erroneo - Verifique.....!!!!"};
     }
     void changed() { check(); }
 

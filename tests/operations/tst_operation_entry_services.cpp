@@ -8,6 +8,7 @@
 #include "core/clock.h"
 #include "core/messages.h"
 #include "deeds/deed_fixture.h"
+#include "deeds/line_store.h"
 #include "operations/entry_services.h"
 #include "operations/model/operation_model.h"
 #include "operations/operation_lines.h"
@@ -201,9 +202,13 @@ private slots:
         lineZero.pdetNro = 0;
         lineZero.pdetOperaNro = 100;
         QVERIFY(support::insertDeedLine(data.db(), lineZero));
-        QVERIFY(operations::deedHoldsCode(kKey, 113));
-        QVERIFY(!operations::deedHoldsCode(kKey, 103));
-        QVERIFY(!operations::deedHoldsCode(kKey, 100));
+        const auto holds = [&](qint16 code) {
+            db::Error error;
+            return line_store::holdsLineOfCode(data.db(), kKey, code, error).value_or(false);
+        };
+        QVERIFY(holds(113));
+        QVERIFY(!holds(103));
+        QVERIFY(!holds(100));
 
         Msg::Scripted shown;
         PanelStandIns panel;
@@ -211,11 +216,12 @@ private slots:
         OperationModel m(PanelKind::ForeignJurisdiction, foreignDeed, deedDate(), panel.services());
         m.values().PDetObs = QStringLiteral("JUAN");
         m.values().PDetExCuil = Money::fromInt(20123456786LL);
+        // A second line of the code the deed holds is taken: its parcel entry opens.
         m.values().OperaNro = 113;
         m.fieldLeft(Field::OperaNro);
-        QCOMPARE(m.codeState(), CodeState::Refused);
-        QCOMPARE(shown.texts().size(), 1);
-        QVERIFY(shown.texts().first().startsWith("La escritura ya tiene una Operación con el Código 113."));
+        QCOMPARE(m.codeState(), CodeState::Accepted);
+        QCOMPARE(panel.parcelRequests.size(), 1);
+        QVERIFY(shown.texts().isEmpty());
         m.values().OperaNro = 8;
         m.fieldLeft(Field::OperaNro);
         QCOMPARE(shown.texts().last(), QStringLiteral("Operación No Válida!"));

@@ -93,11 +93,10 @@ private slots:
                                          << "2023"
                                          << "0.01"
                                          << "" << true << QStringList();
-        QTest::newRow("No without a reason")
-            << "N" << 0 << "5"
-            << "2023"
-            << "10"
-            << "" << false << QStringList{"Debe Indicar el Motivo (Repuesto Por)!", incomplete};
+        QTest::newRow("No without a reason: reason 0") << "N" << 0 << "5"
+                                                       << "2023"
+                                                       << "10"
+                                                       << "" << true << QStringList();
         QTest::newRow("other causes, no observations")
             << "N" << 4 << "5"
             << "2023"
@@ -131,11 +130,16 @@ private slots:
             if (answer == "N") {
                 pick(p, "radQZVXpercibe_1");
                 QVERIFY(shown(p, "edtQZVPdetliqnro"));
+                // Until a reason is clicked the caption is the design's.
+                QCOMPARE(qobject_cast<QLabel*>(control(p, "Tit2"))->text(),
+                         QStringLiteral("Nro. Liquidación"));
                 if (reason > 0)
                     pick(p, QStringLiteral("radQZVXrepu_%1").arg(reason - 1).toLatin1().constData());
                 QCOMPARE(shown(p, "edtQZVPdetobs"), reason == 4);
                 QCOMPARE(qobject_cast<QLabel*>(control(p, "Tit2"))->text(),
-                         reason == 2 ? QStringLiteral("Nro Plan Pago") : QStringLiteral("Nro Liquidación"));
+                         reason == 0   ? QStringLiteral("Nro. Liquidación")
+                         : reason == 2 ? QStringLiteral("Nro Plan Pago")
+                                       : QStringLiteral("Nro Liquidación"));
                 typeAndTab(p, "edtQZVPdetliqnro", number);
                 typeAndTab(p, "edtQZVPdetliqano", year);
                 typeAndTab(p, "edtQZVPdetimpdeu", amount);

@@ -2,13 +2,15 @@
 // the focus jumps of the field flow, the lists' choices, the search and save buttons and
 // the collection question answered as the user does; then the stored line is read back.
 // The catalogue list and the parcel list are stand-ins under their names (the parcel one
-// writes a parcel block of the operation's code as the parcel list does).
+// writes a parcel block of the operation's code as the parcel list does), but where the
+// parcel list itself is the point.
 
 #include "core/clock.h"
 #include "core/messages.h"
 #include "operations/operation_lines.h"
 #include "operations/panels/operation_calls.h"
 #include "operations/panels/wnuevaopera.h"
+#include "parcels/panels/parcels_objects.h"
 #include "parcels/parcel_store.h"
 #include "support/drawn_text.h"
 #include "support/panel_bench.h"
@@ -36,10 +38,10 @@ class TstOperationEntryPanel : public QObject {
         return st.next() ? int(st.int64(0)) : -1;
     }
 
-    operation_model::OperationLine stored(const DeedKey& key = kDeed) {
+    operation_model::OperationLine stored(const DeedKey& key = kDeed, qint32 number = 1) {
         operation_model::OperationLine line;
-        const bool found = PTRAEPERCEDETA_MOD::Execute(key, 1, line);
-        if (!found) qWarning("no line 1 stored");
+        const bool found = PTRAEPERCEDETA_MOD::Execute(key, number, line);
+        if (!found) qWarning("no line %d stored", number);
         return line;
     }
 
@@ -54,11 +56,11 @@ class TstOperationEntryPanel : public QObject {
 
     // Opens the panel on the deed and runs `body` on it while it is open.
     void withPanel(const std::function<void(QzPanel*)>& body, bool foreign = false,
-                   const DeedKey& key = kDeed) {
+                   const DeedKey& key = kDeed, QzDate dated = deedDate()) {
         QString agent = key.agent, protocol = key.protocol, realEstate;
         qint16 year = key.year, bis = key.bis, sequence = key.sequence;
         qint32 number = key.number;
-        QzDate date = deedDate();
+        QzDate date = dated;
         const char* name = foreign ? "WNUEVAOPERAEXTRA" : "WNUEVAOPERA";
         support::drive::through(
             name,
@@ -76,7 +78,7 @@ class TstOperationEntryPanel : public QObject {
             support::drive::After::Close);
         // The arguments come back unchanged.
         QCOMPARE(number, key.number);
-        QCOMPARE(date, deedDate());
+        QCOMPARE(date, dated);
     }
 
     // Saves with the collection question answered "Sí".
@@ -444,8 +446,72 @@ private slots:
         QCOMPARE(lineCount(), 1);
     }
 
+    // A second line of a real-estate code the deed holds already is taken: its parcel list
+    // (the list itself) shows the code's parcels, the first line's among them, and hands
+    // back their total, which the second line takes as its fiscal value.
+    void aSecondLineOfARealEstateCode() {
+        insert(entry(2, percentOf(100), Money(), Money(), 1, 1));
+        withPanel([this](QzPanel* p) {
+            typeAndTab(p, "edtQZVOperanro", "2");
+            saveCollected(p);
+        });
+        QCOMPARE(lineCount(), 1);
+        parcels::registerObjects(); // from here on the parcel list itself
+        bool listed = false;
+        const auto watch = support::drive::whenOpen("WPARTIDAINMOBILIARIA", [&](QzPanel& list) {
+            listed = true;
+            QCOMPARE(support::drive::rows(&list), 1);
+            QCOMPARE(text(&list, "edtQZVXtotal"), QStringLiteral("200000.00"));
+            click(&list, "qzBtn44");
+        });
+        withPanel([&](QzPanel* p) {
+            typeAndTab(p, "edtQZVOperanro", "2");
+            QCOMPARE(bench.msgs().texts(), QStringList());
+            QVERIFY(listed);
+            QCOMPARE(text(p, "edtQZVPdetvalfis"), QStringLiteral("200000.00"));
+            saveCollected(p);
+        });
+        QCOMPARE(lineCount(), 2);
+        const auto second = stored(kDeed, 2);
+        QCOMPARE(second.PDetOperaNro, qint16(2));
+        QCOMPARE(second.PDetValFis, Money::fromInt(200000));
+        QCOMPARE(second.PDetImpSel, Money::fromInt(2000));
+        QCOMPARE(confirmations(), QStringLiteral("2:S"));
+    }
+
+    // Another jurisdiction's code rules by deed date: code 184 waits for 2016, code 135
+    // holds after 2022.
+    void foreignValidityRules_data() {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QDate>("dated");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("184 on 15/09/2015")
+            << 184 << QDate(2015, 9, 15) << "Código vigente a partir de 01/01/2016!";
+        QTest::newRow("135 on 10/03/2022") << 135 << QDate(2022, 3, 10) << "";
+    }
+    void foreignValidityRules() {
+        QFETCH(int, code);
+        QFETCH(QDate, dated);
+        QFETCH(QString, message);
+        insert(entry(qint16(code), percentOf(100), Money(), Money(), 1, 1));
+        withPanel(
+            [&](QzPanel* p) {
+                typeAndTab(p, "edtQZVPdetobs", "Juana Perez");
+                typeAndTab(p, "edtQZVPdetexcuil", "20123456786");
+                typeAndTab(p, "edtQZVOperanro", QString::number(code));
+                settle();
+                if (!message.isEmpty()) return;
+                QCOMPARE(text(p, "edtQZVOperadescrip"), QStringLiteral("OPERACION %1").arg(code));
+                saveCollected(p);
+            },
+            true, deed_fixture::key(12, QStringLiteral("E")), QzDate::fromQDate(dated));
+        QCOMPARE(bench.msgs().texts(), message.isEmpty() ? QStringList() : QStringList{message});
+        QVERIFY(!panel("WNUEVAOPERAEXTRA"));
+        QCOMPARE(lineCount(), message.isEmpty() ? 1 : 0);
+    }
+
     // Another jurisdiction: the notary's name and CUIT before the code; a real-estate code
-    // is stored with them.
+    // is stored with them. The CUIT takes no check-digit test.
     void foreignOperation() {
         insert(entry(2, percentOf(100), Money(), Money(), 1, 1));
         const DeedKey key = deed_fixture::key(12, QStringLiteral("E"));
@@ -461,16 +527,11 @@ private slots:
                 bench.msgs().clear();
                 typeAndTab(p, "edtQZVPdetobs", "Juana Perez");
                 QCOMPARE(focusedName(), QStringLiteral("edtQZVPdetexcuil"));
-                typeAndTab(p, "edtQZVPdetexcuil", "20123456785");
-                QCOMPARE(bench.msgs().texts().size(), 1); // a wrong check digit is told
-                QCOMPARE(text(p, "edtQZVPdetexcuil"), QStringLiteral("0"));
-                // Tab ran over the locked description to the code: going back to the CUIT
-                // leaves the code, whose check asks for the notary's data again.
+                typeAndTab(p, "edtQZVPdetexcuil", "20123456785"); // not a right check digit
+                QCOMPARE(bench.msgs().texts(), QStringList());
+                QCOMPARE(text(p, "edtQZVPdetexcuil"), QStringLiteral("20123456785"));
+                // Tab ran over the locked description to the code.
                 QCOMPARE(focusedName(), QStringLiteral("edtQZVOperanro"));
-                bench.msgs().clear();
-                typeAndTab(p, "edtQZVPdetexcuil", "20123456786");
-                QCOMPARE(bench.msgs().texts(), QStringList{"Ingrese DAtos del Escribano"});
-                bench.msgs().clear();
                 typeAndTab(p, "edtQZVOperanro", "2");
                 QCOMPARE(parcelCodes, QList<qint16>{2});
                 saveCollected(p);
@@ -479,7 +540,7 @@ private slots:
         QCOMPARE(bench.msgs().texts(), QStringList());
         const auto line = stored(key);
         QCOMPARE(line.PDetObs, QStringLiteral("Juana Perez"));
-        QCOMPARE(line.PDetExCuil, Money::fromInt(20123456786LL));
+        QCOMPARE(line.PDetExCuil, Money::fromInt(20123456785LL));
         QCOMPARE(line.PDetImpSel, Money::fromInt(2000));
     }
 

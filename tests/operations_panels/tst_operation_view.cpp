@@ -96,6 +96,66 @@ private slots:
         QCOMPARE(again.PDetProvin, QStringLiteral("S"));
     }
 
+    // At opening every field shows the value stored with the line (the provincial answer
+    // too, in the field that has the focus first), before anything is typed.
+    void everyFieldShowsItsStoredValueAtOpening() {
+        QVERIFY(support::insertEntry(bench.db(), entry(9, percentOf(100))));
+        operation_model::OperationLine line;
+        line.deed = kDeed;
+        line.PDetOperaNro = 9;
+        line.PDetOperaDesc = QStringLiteral("OPERACION 9");
+        line.PDetAlic = Money::fromRaw(15000);
+        line.PDetValFis = Money::fromInt(1000);
+        line.PDetCantAno = 3;
+        line.PDetMasDe = 1;
+        line.PDetBImp = Money::fromInt(3000);
+        line.PDetImpCalc = Money::fromInt(45);
+        line.PDetImpSel = Money::fromRaw(405000);
+        line.PDetSujeto = 2;
+        line.PDetTipExe = 1;
+        line.PDetResNro = 123;
+        line.PDetResAno = 2022;
+        line.PDetPorExe = Money::fromInt(10);
+        line.PDetProvin = QStringLiteral("S");
+        line.PDetFecInst = QzDate::fromYmd(2023, 5, 2);
+        line.PDetPercibe = QStringLiteral("S");
+        QVERIFY(PGRABADETALLE_MOD::Execute(line).ok());
+        open(1, [](QzPanel* p) {
+            const QList<std::pair<const char*, QString>> fields = {
+                {"edtQZVPcabesnro", "12"},
+                {"edtQZVPcabesano", "2023"},
+                {"edtQZVPcabesbis", "0"},
+                {"edtQZVOperanro", "9"},
+                {"edtQZVOperadescrip", "OPERACION 9"},
+                {"edtQZVOperacalculo", "CALCULO 9"},
+                {"edtQZVPdetprovin", "S"},
+                {"edtQZVPdetfecinst", "02/05/2023"},
+                {"edtQZVPdetresnro", "123"},
+                {"edtQZVPdetresano", "2022"},
+                {"edtQZVPdetporexe", "10.00"},
+                {"edtQZVPdetvalfis", "1000.00"},
+                {"edtQZVPdetcantano", "3"},
+                {"edtQZVOperaimpfijo2", "0.00"},
+                {"edtQZVPdetbimp", "3000.00"},
+                {"edtQZVPdetalic", "1.500"},
+                {"edtQZVXotorga", "0"},
+                {"edtQZVPdetimpcalc", "45.00"},
+                {"edtQZVPdetimpsel", "40.50"},
+            };
+            for (const auto& [name, shownText] : fields)
+                QVERIFY2(text(p, name) == shownText,
+                         qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(name), text(p, name))));
+            const auto choice = [p](const char* name) {
+                return qobject_cast<QComboBox*>(control(p, name))->currentText();
+            };
+            QCOMPARE(choice("cmbQZVPcabespro"), kDeed.protocol);
+            QCOMPARE(choice("cmbQZVPdetsujeto"), QStringLiteral("Exento Comprador"));
+            QCOMPARE(choice("cmbQZVPdettipexe"), QStringLiteral("Por Resol Nro"));
+            QCOMPARE(choice("cmbQZVOperatipo2"), QString());
+            QVERIFY(qobject_cast<QCheckBox*>(control(p, "chkQZVPdetmasde"))->isChecked());
+        });
+    }
+
     // A line the deed does not hold shows an empty line.
     void lineZeroShowsAnEmptyView() {
         open(0, [](QzPanel* p) {

@@ -51,6 +51,13 @@ WNUEVAPERCEPCION* ownPanel() {
 WMODFICAPERCEPCION* modPanel() {
     return panel<WMODFICAPERCEPCION>("WMODFICAPERCEPCION");
 }
+// The deed header that one of the three deed panels holds.
+const deed_entry::DeedRecord& deedOf(QzPanel& p) {
+    if (p.panelName() == QLatin1String("WNUEVAPERCEPCION")) return static_cast<WNUEVAPERCEPCION&>(p).deed();
+    if (p.panelName() == QLatin1String("WNUEVAPERCEPCIONEXTRA"))
+        return static_cast<WNUEVAPERCEPCIONEXTRA&>(p).deed();
+    return static_cast<WMODFICAPERCEPCION&>(p).deed();
+}
 
 } // namespace
 
@@ -331,7 +338,8 @@ private slots:
         QCOMPARE(lineCount(1), 0);
     }
 
-    // A deed date that does not read is told in an OK box titled by the panel.
+    // A deed date that does not read is told in an OK box titled by the panel; the deed date
+    // becomes the empty date, shown blank, and the focus goes back to the field.
     void anUnreadableDeedDateIsToldInThePanelsBox_data() {
         QTest::addColumn<QString>("panel");
         QTest::addColumn<QString>("title");
@@ -350,11 +358,15 @@ private slots:
         through(
             name.constData(), [&] { open(panel); },
             [&](QzPanel& p) {
+                typeAndLeave(&p, "edtQZVPcabfecha", "12/05/2023");
                 msgs().clear();
                 typeAndLeave(&p, "edtQZVPcabfecha", "32/05/2023");
                 QCOMPARE(msgs().texts(), QStringList({"Fecha inválida"}));
                 QCOMPARE(msgs().shown[0].title, title);
                 QCOMPARE(msgs().shown[0].style, int(Msg::OkOnly));
+                QVERIFY(deedOf(p).date.isEmpty());
+                QCOMPARE(text(&p, "edtQZVPcabfecha"), QString());
+                QCOMPARE(QApplication::focusWidget(), widget(&p, "edtQZVPcabfecha"));
                 p.unloadWithoutQuestion(CloseReason::User);
             });
     }
@@ -534,8 +546,8 @@ private slots:
         });
     }
 
-    // Ticking bis opens the picker; unticking it, or changing the protocol, proposes the
-    // protocol's own number again with bis 0, without the picker.
+    // Ticking bis opens the picker, and so does unticking it (closed without a choice, the
+    // key stays); changing the protocol proposes the protocol's own number with bis 0.
     void bisAndProtocol() {
         support::DeedHeader stored;
         stored.pcabEsNro = 7;
@@ -560,10 +572,18 @@ private slots:
             QVERIFY(picked);
             QCOMPARE(text(&p, "edtQZVPcabesnro"), QString("7"));
             QCOMPARE(text(&p, "edtQZVPcabesbis"), QString("1"));
-            // Unticked: no picker (a modal picker would hold this call), the ordinary number.
-            widget<QCheckBox>(&p, "chkQZVXbis")->click();
-            QCOMPARE(text(&p, "edtQZVPcabesnro"), QString("8"));
-            QCOMPARE(text(&p, "edtQZVPcabesbis"), QString("0"));
+            // Unticked: the picker again; closed without a choice, the key stays.
+            bool unticked = false;
+            through(
+                "WBIS", [&] { widget<QCheckBox>(&p, "chkQZVXbis")->click(); },
+                [&](QzPanel& picker) {
+                    unticked = true;
+                    click(&picker, "Btn_cancel");
+                });
+            QVERIFY(unticked);
+            QVERIFY(!widget<QCheckBox>(&p, "chkQZVXbis")->isChecked());
+            QCOMPARE(text(&p, "edtQZVPcabesnro"), QString("7"));
+            QCOMPARE(text(&p, "edtQZVPcabesbis"), QString("1"));
             // Ticked again onto deed 7, then the protocol changed: "B" proposes its number.
             through(
                 "WBIS", [&] { widget<QCheckBox>(&p, "chkQZVXbis")->click(); },
@@ -696,6 +716,69 @@ private slots:
         QCOMPARE(headerInt(1, "PCabCantOper"), 0);
         QCOMPARE(headerMoney(1, "PCabTotalSel"), Money());
         QCOMPARE(lineCount(1), 1); // the line of the other sequence stays
+    }
+
+    // "&Borrar" asks also over an empty grid, where it runs for line 0 (nothing goes), and
+    // either answer reloads the grid; "&Visualizar" shows the panel again without a reload.
+    void deleteAndViewOfTheLineGrid_data() {
+        QTest::addColumn<QString>("panel");
+        QTest::addColumn<QString>("remove");
+        QTest::newRow("new deed") << "WNUEVAPERCEPCION"
+                                  << "qzBtn71";
+        QTest::newRow("foreign deed") << "WNUEVAPERCEPCIONEXTRA"
+                                      << "qzBtn68";
+        QTest::newRow("reopened deed") << "WMODFICAPERCEPCION"
+                                       << "qzBtn71";
+    }
+    void deleteAndViewOfTheLineGrid() {
+        QFETCH(QString, panel);
+        QFETCH(QString, remove);
+        QVERIFY(support::insertDeedHeader(db(), {}));
+        const bool reopened = panel == QLatin1String("WMODFICAPERCEPCION");
+        auto other = bench.data().openSecondConnection();
+        const auto storedMeanwhile = [&](int line) {
+            support::DeedLine l;
+            l.pdetNro = line;
+            QVERIFY(support::insertDeedLine(*other, l));
+        };
+        QList<qint32> viewed;
+        deed_entry::viewOperation.install([&](DeedKey&, qint32& line, QzDate&) {
+            viewed << line;
+            storedMeanwhile(10); // another user's line: shown only by a reload
+        });
+        const QByteArray name = panel.toLatin1();
+        through(
+            name.constData(), [&] { open(panel); },
+            [&](QzPanel& p) {
+                auto& grid = *p.findChild<WorkGrid*>(reopened ? "ctrS13gs" : "ctrS14gs");
+                QCOMPARE(grid.model()->rowCount(), 0);
+                if (!reopened) {
+                    msgs().answer(Msg::Yes);
+                    click(&p, remove.toLatin1().constData());
+                    QCOMPARE(msgs().texts(), QStringList{"Esta seguro de Borrar Operación?"});
+                    return;
+                }
+                storedMeanwhile(9);
+                QCOMPARE(grid.model()->rowCount(), 0);
+                msgs().answer(Msg::Yes);
+                click(&p, "qzBtn71");
+                QCOMPARE(msgs().texts(), QStringList{"Esta seguro de Borrar Operación?"});
+                QCOMPARE(grid.model()->rowCount(), 1); // reloaded; line 9 stays
+                QCOMPARE(lineCount(1), 1);
+
+                click(&p, "qzBtn72");
+                QCOMPARE(viewed, QList<qint32>{9});
+                QCOMPARE(grid.model()->rowCount(), 1); // not reloaded
+                QCOMPARE(text(&p, "edtQZVXcant"), QString("1"));
+
+                msgs().clear();
+                msgs().answer(Msg::No);
+                click(&p, "qzBtn71");
+                QCOMPARE(msgs().texts(), QStringList{"Esta seguro de Borrar Operación?"});
+                QCOMPARE(grid.model()->rowCount(), 2); // No reloads too
+                QCOMPARE(lineCount(1), 2);
+            },
+            After::Close);
     }
 
     // An annulled deed takes no new lines until it is re-activated.

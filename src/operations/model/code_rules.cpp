@@ -39,10 +39,11 @@ bool isRefusedCode(qint16 code) {
                            {74, 75}, {77, 77}, {79, 79}, {81, 89}, {94, 94}, {108, 108}, {119, 119}});
 }
 
-std::optional<QString> validityRefusal(qint16 code, QzDate deedDate) {
-    if (code == 184 && !onOrAfter(deedDate, 2015, 8, 1))
+std::optional<QString> validityRefusal(qint16 code, QzDate deedDate, ValidityRules rules) {
+    const bool own = rules == ValidityRules::OwnRegister;
+    if (own && code == 184 && !onOrAfter(deedDate, 2015, 8, 1))
         return QStringLiteral("Código vigente a partir de 01/08/2015!");
-    if (code > 140 && code != 184 && !onOrAfter(deedDate, 2016))
+    if (code > 140 && (code != 184 || !own) && !onOrAfter(deedDate, 2016))
         return QStringLiteral("Código vigente a partir de 01/01/2016!");
     if (code == 122 && onOrAfter(deedDate, 2015)) return QStringLiteral("Código de Baja desde año 2015!");
     if (code == 42 && onOrAfter(deedDate, 2016)) return QStringLiteral("Código de Baja desde año 2016!");
@@ -51,7 +52,8 @@ std::optional<QString> validityRefusal(qint16 code, QzDate deedDate) {
     if (inRanges(code, {{65, 65}, {104, 104}, {110, 110}, {138, 138}, {153, 153}}) &&
         onOrAfter(deedDate, 2018))
         return QStringLiteral("Código de Baja desde año 2018!");
-    if (code == 135 && onOrAfter(deedDate, 2022)) return QStringLiteral("Código de Baja desde año 2022!");
+    if (own && code == 135 && onOrAfter(deedDate, 2022))
+        return QStringLiteral("Código de Baja desde año 2022!");
     return std::nullopt;
 }
 

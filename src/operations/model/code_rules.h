@@ -19,10 +19,16 @@ constexpr qint16 kInstrumentAfterTodayAllowed = 88;
 // the catalogue.
 bool isRefusedCode(qint16 code);
 
+// Whose rules of validity by deed date apply.
+enum class ValidityRules {
+    OwnRegister,         // seven rules: code 184 from 01/08/2015, code 135 withdrawn from 2022
+    ForeignJurisdiction, // five rules: code 184 counts among the codes from 2016, 135 holds
+};
+
 // The message of the first validity rule by deed date that refuses the code (a code
 // not yet in force, or withdrawn), or nothing when the code may be used on that date.
-// The same seven rules hold for a deed of the own register and of another jurisdiction.
-std::optional<QString> validityRefusal(qint16 code, QzDate deedDate);
+std::optional<QString> validityRefusal(qint16 code, QzDate deedDate,
+                                       ValidityRules rules = ValidityRules::OwnRegister);
 
 // The value the code's tax starts from is the fiscal value ("Valuación Fiscal";
 // "Base Imponible" for code 111), not a typed base.

@@ -34,6 +34,10 @@ void CollectionModel::answerChanged() {
 void CollectionModel::reasonChanged() {
     amountErrorFlag_ = false;
     if (reason != OtherCauses) observations.clear();
+    // The captions follow the reason from its first choice on.
+    const bool plan = reason == PaymentPlan;
+    numberCaption_ = plan ? QStringLiteral("Nro Plan Pago") : QStringLiteral("Nro Liquidación");
+    amountCaption_ = plan ? QStringLiteral("Total Impuesto") : QStringLiteral("Importe Pagado");
 }
 
 void CollectionModel::amountLeft() {
@@ -59,10 +63,8 @@ bool CollectionModel::save() {
     if (!isNo()) {
         accepted = true;
     } else if (number != 0 && year != 0) {
-        if (reason == NoReason) {
-            Msg::inform(QStringLiteral("Debe Indicar el Motivo (Repuesto Por)!"));
-            Msg::inform(kIncomplete);
-        } else if (reason == OtherCauses && withoutTrailingBlanks(observations).isEmpty()) {
+        // No reason chosen is taken as reason 0.
+        if (reason == OtherCauses && withoutTrailingBlanks(observations).isEmpty()) {
             Msg::inform(kObservationsMissing);
             Msg::inform(kIncomplete);
         } else if (reason == OtherCauses || amount > Money()) {
@@ -89,14 +91,6 @@ bool CollectionModel::notCollectedBlockVisible() const {
 
 bool CollectionModel::observationsVisible() const {
     return isNo() && reason == OtherCauses;
-}
-
-QString CollectionModel::numberCaption() const {
-    return reason == PaymentPlan ? QStringLiteral("Nro Plan Pago") : QStringLiteral("Nro Liquidación");
-}
-
-QString CollectionModel::amountCaption() const {
-    return reason == PaymentPlan ? QStringLiteral("Total Impuesto") : QStringLiteral("Importe Pagado");
 }
 
 } // namespace operation_model

@@ -43,6 +43,11 @@ QString saveErrorMessage(qint16 state) {
 
 constexpr int kFirstParcelYear = 2017;
 
+ValidityRules rulesOf(PanelKind kind) {
+    return kind == PanelKind::ForeignJurisdiction ? ValidityRules::ForeignJurisdiction
+                                                  : ValidityRules::OwnRegister;
+}
+
 } // namespace
 
 OperationModel::OperationModel(PanelKind kind, const DeedKey& deed, QzDate deedDate,
@@ -87,9 +92,6 @@ Reaction OperationModel::fieldLeft(Field field) {
         break;
     case Field::FreeFixedAmount:
         freeFixedAmountLeft();
-        break;
-    case Field::PDetExCuil:
-        notaryCuitLeft();
         break;
     default:
         break;
@@ -169,7 +171,7 @@ Reaction OperationModel::codeLeft() {
     } else if (code == kFreeOperation) {
         // Another jurisdiction's panel takes no free operation's values: the code is
         // tested by date like any other and refused by the save for its description.
-        if (auto refusal = validityRefusal(code, v_.PCabFecha)) {
+        if (auto refusal = validityRefusal(code, v_.PCabFecha, rulesOf(kind_))) {
             refuseAndClose(*refusal);
             return {};
         }
@@ -183,24 +185,18 @@ Reaction OperationModel::codeLeft() {
     } else {
         const CatalogueEntry& entry = *fetched.entry;
         v_.CodeFound = 1;
-        if (auto refusal = validityRefusal(code, v_.PCabFecha)) {
+        if (auto refusal = validityRefusal(code, v_.PCabFecha, rulesOf(kind_))) {
             refuseAndClose(*refusal);
             return {};
         }
-        if (entry.OperaInmue > 0 && services_.deedHoldsCode(v_.deed, code)) {
-            // Parcel blocks are kept per code: a second line would list, total and tax
-            // the parcels of the first one again.
-            Msg::inform(QStringLiteral("La escritura ya tiene una Operación con el Código %1. "
-                                       "Un código de inmuebles va una sola vez por escritura!")
-                            .arg(code));
-        } else {
-            releaseParcels(code);
-            takeCatalogueEntry(entry);
-            codeState_ = CodeState::Accepted;
-            checkedCode_ = code;
-            parcelStep();
-            r.focus = Field::PDetProvin;
-        }
+        // Parcels belong to the deed and the code: a second line of a real-estate code
+        // lists and totals the parcels of that code, those of the first line among them.
+        releaseParcels(code);
+        takeCatalogueEntry(entry);
+        codeState_ = CodeState::Accepted;
+        checkedCode_ = code;
+        parcelStep();
+        r.focus = Field::PDetProvin;
     }
     recompute();
     return r;
@@ -364,14 +360,6 @@ Reaction OperationModel::exemptionLeft() {
     return {};
 }
 
-void OperationModel::notaryCuitLeft() {
-    if (v_.PDetExCuil.isZero()) return;
-    const QString refusal = services_.checkCuit(v_.PDetExCuil);
-    if (refusal.isEmpty()) return;
-    Msg::inform(refusal);
-    v_.PDetExCuil = Money();
-}
-
 void OperationModel::calculationTypeChosen() {
     if (codeState_ != CodeState::Free || kind_ != PanelKind::OwnRegister) return;
     if (v_.FreeCalcType == 1) {
@@ -499,11 +487,9 @@ SaveOutcome OperationModel::save() {
             Msg::inform(kNotaryNameMissing);
             v_.ErrorState = NotaryNameMissing;
         }
+        // The other jurisdiction's notary: no check-digit test of the CUIT.
         if (v_.PDetExCuil.isZero()) {
             Msg::inform(kNotaryCuitMissing);
-            v_.ErrorState = NotaryCuitMissing;
-        } else if (const QString refusal = services_.checkCuit(v_.PDetExCuil); !refusal.isEmpty()) {
-            Msg::inform(refusal);
             v_.ErrorState = NotaryCuitMissing;
         }
     }

@@ -233,7 +233,6 @@ private:
     void computeDueDate(bool warn);
     void subjectLeft();
     Reaction exemptionLeft();
-    void notaryCuitLeft();
     void calculationTypeChosen();
     void freeFixedAmountLeft();
     void recompute();

@@ -36,9 +36,6 @@ struct CatalogueFetch {
     bool failed = false;                 // the catalogue could not be read (the user was told)
 };
 
-// A CUIT's check: empty when it carries a right check digit, else the reason for the user.
-using CuitCheck = std::function<QString(Money cuit)>;
-
 struct OperationServices {
     // The catalogue entry of a code (the catalogue fetch). Never asked for code 9999
     // by the own panel.
@@ -52,8 +49,6 @@ struct OperationServices {
     std::function<std::optional<InstrumentDue>(QzDate instrumentDate, QzDate deedDate,
                                                const QString& provincialAnswer)>
         instrumentDue;
-    // Whether the deed already holds an operation line of the code.
-    std::function<bool(const DeedKey& deed, qint16 code)> deedHoldsCode;
     // Opens the parcel entry (a panel's hook); the total of the parcels listed, 0 when
     // cancelled.
     std::function<Money(const ParcelRequest& request)> enterParcels;
@@ -67,8 +62,6 @@ struct OperationServices {
     std::function<CollectionAnswer(Money stampTax)> askCollection;
     // Stores the line; false when it was not stored (the failure was told).
     std::function<bool(OperationLine& line)> storeLine;
-    // The foreign notary's CUIT.
-    CuitCheck checkCuit;
 };
 
 } // namespace operation_model

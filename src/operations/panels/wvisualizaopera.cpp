@@ -218,6 +218,8 @@ void WVISUALIZAOPERA::startEvent() {
 }
 
 void WVISUALIZAOPERA::ReadChangedControl() {
+    // Before the display step has shown the line, a field holds nothing the user typed.
+    if (!displayed_) return;
     QWidget* focused = QApplication::focusWidget();
     if (focused && isAncestorOf(focused)) readControl(focused);
 }
@@ -296,6 +298,7 @@ void WVISUALIZAOPERA::displayStep() {
         label->setText(layout.computedTaxCaption);
     if (auto* label = control<QLabel>(QStringLiteral("Tit_calculo")))
         label->setText(layout.calculationCaption);
+    displayed_ = true;
 }
 
 void WVISUALIZAOPERA::showParcels() {

@@ -41,6 +41,7 @@ private:
     void readControl(QWidget* control);
 
     operation_model::OperationViewModel model_{operation_model::OperationLine{}, std::nullopt};
+    bool displayed_ = false; // the display step has shown the line
 };
 
 } // namespace operations::panels

@@ -231,6 +231,7 @@ RecordSetup<deed_entry::DeedRecord> DeedPanel<Derived, Args...>::recordSetup(Dee
     QList<FormField<R>> fields{
         entry(&R::date, kDate)
             .invalid(QStringLiteral("Fecha inválida"), deed_entry::invalidDateTitle(v))
+            .emptyWhenInvalid()
             .onExit([&w](R&) { return w.dateLeft(); }),
         entry(&R::taxpayer, kTaxpayerCombo).onExit([&w](R&) {
             w.taxpayerLeft();
@@ -273,12 +274,16 @@ ListSetup<deed_lines::LineRow> DeedPanel<Derived, Args...>::listSetup(DeedPanel*
                                  .passes = [&w](const Line&) { return w.showsLines(); }},
         .loadEvent = [&w](Line& l) { deed_lines::addTo(w.figures(), l); },
         .styles = [](const Line& l) { return deed_lines::lineStyles(l); },
+        // Asked also with an empty grid (line 0, which deletes nothing); either answer
+        // reloads the grid.
         .actions = {{.button = buttonsOf(v).remove,
+                     .onEmptyList = true,
                      .question = "Esta seguro de Borrar Operación?",
+                     .declinedReloads = true,
                      .reload = Reload::FromTop,
                      .run =
-                         [&w](Line& l) {
-                             w.deleteLine(l.PDetNro);
+                         [self, &w](Line& l) {
+                             w.deleteLine(self->lines_.hasCurrentRow() ? l.PDetNro : 0);
                              return true;
                          }}},
     };
@@ -366,15 +371,8 @@ template <class Derived, class... Args> void DeedPanel<Derived, Args...>::displa
 template <class Derived, class... Args> void DeedPanel<Derived, Args...>::bisClicked() {
     if (workflow_.headerInserted()) return;
     this->form().exitField(FieldBis);
-    switch (workflow_.bisToggled()) {
-    case deed_entry::BisStep::Nothing:
-        return;
-    case deed_entry::BisStep::Pick:
-        pickBis();
-        break;
-    case deed_entry::BisStep::Proposed:
-        break;
-    }
+    if (!workflow_.bisToggled()) return;
+    pickBis();
     this->showVariables();
 }
 
@@ -414,12 +412,16 @@ template <class Derived, class... Args> void DeedPanel<Derived, Args...>::addOpe
 }
 
 template <class Derived, class... Args> void DeedPanel<Derived, Args...>::viewOperation() {
-    lines_.readCurrentRow();
-    qint32 line = lines_.row().PDetNro;
-    if (!workflow_.mayView(line)) return;
-    DeedKey key = deedKey();
-    QzDate date = deed().date;
-    this->callPanel([&] { deed_entry::viewOperation.call(key, line, date); }, true);
+    qint32 line = lines_.readCurrentRow() ? lines_.row().PDetNro : 0;
+    if (workflow_.mayView(line)) {
+        DeedKey key = deedKey();
+        QzDate date = deed().date;
+        this->callPanel([&] { deed_entry::viewOperation.call(key, line, date); },
+                        QzPanel::AfterCall::Redisplay);
+    }
+    // No reload: the current row is written back and the panel shown again.
+    lines_.renderRow();
+    this->showVariables();
 }
 
 template <class Derived, class... Args> void DeedPanel<Derived, Args...>::searchTaxpayer() {

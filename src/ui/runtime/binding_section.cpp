@@ -108,7 +108,12 @@ bool BindingSection::readField(int i, bool leaving) {
     const std::optional<WorkValue> value =
         field_binding::readValue(f, widgets_[size_t(i)], comboOf(f.control));
     if (!value) {
-        // The text stays for the user to mend; the member keeps its value.
+        // The text stays for the user to mend and the member keeps its value; or the member
+        // becomes the empty date, shown blank.
+        if (f.invalidEmpties) {
+            f.set(WorkValue(QzDate()));
+            showField(i);
+        }
         Msg::box(f.invalidMessage, Msg::OkOnly, f.invalidTitle);
         return false;
     }

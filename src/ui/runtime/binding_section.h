@@ -3,9 +3,10 @@
 // whose members live in a record or in a widget-free model. The display step shows every
 // field; leaving a field (the one exit rule, field_exit.h) reads its control with the
 // field's entry conversion (a date that does not read is told with the field's message and
-// the value kept), shows it again, and runs its range and its exit rule: a refusal is told
-// and the focus goes back. An entry pop-up's result is read the same way, without the rules.
-// A field whose model reads its text (FormField::readsText) is read by that rule instead.
+// the value kept, or emptied where the field says so), shows it again, and runs its range
+// and its exit rule: a refusal is told and the focus goes back. An entry pop-up's result is
+// read the same way, without the rules. A field whose model reads its text
+// (FormField::readsText) is read by that rule instead.
 //
 // The record form (record_section.h) adds the save and the leave question to it; a panel
 // over a model binds its fields with a ModelSection (model_section.h).

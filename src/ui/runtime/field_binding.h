@@ -15,7 +15,8 @@
 //   key of no entry), check boxes ticked for 1, unticked for 0, greyed otherwise;
 // - read: whole numbers clamped to the field's length with a beep, amounts cut to the
 //   field's decimals, a text that is no number 0, a number typed in the shape of a picture
-//   read through it, a date read by its picture (a date that does not read is no value),
+//   read through it, a date read by its picture (a date that does not read is no value, or
+//   the empty date where the field says so),
 //   texts cut to their length and upper-cased when asked, combo boxes by key, check boxes
 //   ticked 1 and unticked 0 (a greyed box keeps the value).
 // A field whose text its model reads itself (readsText) takes neither: the model's rule
@@ -56,6 +57,7 @@ template <class Record> struct FormField {
     QString entryPicture; // numbers typed in the shape of a picture ("20-12345678-6")
     QString invalidMessage = QStringLiteral("Fecha inválida");
     QString invalidTitle; // empty: the application's title
+    bool invalidEmpties = false;
     QString requiredMessage;
     std::optional<Money> min, max;
     QString rangeMessage;
@@ -87,6 +89,9 @@ template <class Record> struct FormField {
         invalidMessage = message, invalidTitle = title;
         return *this;
     }
+    // A date that does not read becomes the empty date, shown blank, in place of keeping
+    // the member's value (it is told and the focus goes back all the same).
+    FormField& emptyWhenInvalid() { return invalidEmpties = true, *this; }
     // Refused at save while empty (a blank text, 0, the empty date).
     FormField& required(const QString& message) { return requiredMessage = message, *this; }
     // Numbers: refused at exit and at save outside min..max (whole units for whole numbers).
@@ -138,7 +143,7 @@ struct BoundField {
     WorkType type = WorkType::Text;
     int length = 0, decimals = 0;
     QString picture, datePicture, entryPicture, invalidMessage, invalidTitle, requiredMessage, rangeMessage;
-    bool upper = false, shownUpper = false;
+    bool upper = false, shownUpper = false, invalidEmpties = false;
     std::optional<Money> min, max;
     std::function<WorkValue()> get;
     std::function<void(const WorkValue&)> set;
@@ -163,6 +168,7 @@ template <class Record> BoundField bindField(const FormField<Record>& f, std::fu
     b.rangeMessage = f.rangeMessage;
     b.upper = f.upper;
     b.shownUpper = f.shownUpper;
+    b.invalidEmpties = f.invalidEmpties;
     b.min = f.min;
     b.max = f.max;
     b.get = [record, get = f.value.get] { return get(record()); };

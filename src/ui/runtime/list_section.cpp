@@ -320,8 +320,10 @@ void ListSectionBase::runAction(const Action& a) {
             return endWithoutReload();
         }
         if (!a.question.isEmpty() &&
-            Msg::box(a.question, Msg::YesNo | Msg::Question | Msg::DefaultButton2) != Msg::Yes)
+            Msg::box(a.question, Msg::YesNo | Msg::Question | Msg::DefaultButton2) != Msg::Yes) {
+            if (a.declinedReloads) return reloadNow(a.reload == Reload::KeepPlace);
             return endWithoutReload();
+        }
         setWaiting(true);
         const bool done = a.picks ? (pick(), false) : a.run();
         setWaiting(false);

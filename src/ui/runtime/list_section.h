@@ -50,10 +50,11 @@
 // - Actions, the common frame of every button: under the handler guard the changed control
 //   and the current row are read; with no current row (an empty list) nothing happens, unless
 //   the action runs `onEmptyList` too (one that needs no row: new, import, print); `when`
-//   false: `refusal` is told (nothing when it is empty); `question` answered No: nothing more;
-//   then `run` with the waiting flag set (the panel refuses to close while a called panel
-//   runs). `run` answers whether it did its work: then the list reloads as `reload` says;
-//   otherwise the current row is written back from the row variables.
+//   false: `refusal` is told (nothing when it is empty); `question` answered No: nothing more
+//   (with `declinedReloads`, the list reloads as after the work); then `run` with the waiting
+//   flag set (the panel refuses to close while a called panel runs). `run` answers whether
+//   it did its work: then the list reloads as `reload` says; otherwise the current row is
+//   written back from the row variables.
 // - An action with a `menu` caption is also that item under "A&cciones" of a panel with the
 //   default menu (the caption joins the panel's action items).
 // - Picker mode (pickWith): Enter, a double click on a row or the "confirm" command hands
@@ -115,6 +116,7 @@ template <class Row> struct ListAction {
     std::function<bool(const Row&)> when = {}; // the condition on the current row
     QString refusal = {};                      // told when the condition fails; empty: silence
     QString question = {};                     // asked first (Yes/No, No by default)
+    bool declinedReloads = false;              // the question answered No reloads too, as `reload` says
     Reload reload = Reload::FromTop;           // after an action that did its work
     std::function<bool(Row&)> run = {};        // the action: true when it did its work (or PickRow)
 };
@@ -199,6 +201,7 @@ protected:
         bool onEmptyList = false;
         std::function<bool()> when;
         QString refusal, question;
+        bool declinedReloads = false;
         Reload reload = Reload::FromTop;
         bool picks = false;
         std::function<bool()> run;
@@ -296,7 +299,8 @@ public:
             setStyler([this, styles = setup.styles](const WorkRow& v) { return styles(columns_.toRow(v)); });
         for (const ListAction<Row>& a : setup.actions) {
             const bool picks = a.run && a.run.template target<PickRow>();
-            Action untyped{a.button, a.menu, a.onEmptyList, {}, a.refusal, a.question, a.reload, picks, {}};
+            Action untyped{a.button,          a.menu,   a.onEmptyList, {}, a.refusal, a.question,
+                           a.declinedReloads, a.reload, picks,         {}};
             if (a.when) untyped.when = [this, when = a.when] { return when(row_); };
             untyped.run = [this, run = a.run] { return run ? run(row_) : false; };
             addAction(std::move(untyped));

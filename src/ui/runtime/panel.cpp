@@ -615,6 +615,10 @@ void QzPanel::onMenuAction(const QString& caption, const std::function<void()>& 
 }
 
 void QzPanel::callPanel(const std::function<void()>& call, bool keepPosition) {
+    callPanel(call, keepPosition ? AfterCall::KeepPlace : AfterCall::Reload);
+}
+
+void QzPanel::callPanel(const std::function<void()>& call, AfterCall after) {
     Busy busy(this);
     ReadChangedControl();
     for (PanelSection* s : sections_)
@@ -624,9 +628,10 @@ void QzPanel::callPanel(const std::function<void()>& call, bool keepPosition) {
     call();
     waiting_ = false;
     if (!loaded_ || QZ_DISP_MOD::ended()) return; // closed with the main window meanwhile
+    if (after == AfterCall::Redisplay) return showVariables();
     refreshAsked_ = true;
     start_ = true;
-    if (keepPosition) keepPosition_ = true;
+    if (after == AfterCall::KeepPlace) keepPosition_ = true;
     Refresh();
 }
 

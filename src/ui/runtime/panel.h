@@ -342,6 +342,13 @@ protected:
     // grid row, sets the waiting flag around `call`, then asks a reload (keeping the row
     // when `keepPosition`) and runs the refresh routine.
     void callPanel(const std::function<void()>& call, bool keepPosition = false);
+    // What follows the called panel's return.
+    enum class AfterCall {
+        Reload,    // a reload from the first row, by the refresh routine
+        KeepPlace, // a reload that keeps the current row
+        Redisplay, // no reload: the display step only (the panel writes its grid row back)
+    };
+    void callPanel(const std::function<void()>& call, AfterCall after);
 
     // The events of a combo box that is field `fieldNumber` of the panel: getting the
     // focus makes it the current field; losing it reads the changed control, clears the
