@@ -1,5 +1,6 @@
 #include "ui/dialogs/qzcmddlg.h"
 
+#include "core/file_errors.h"
 #include "core/messages.h"
 #include "ui/dialogs/calc_window.h"
 #include "ui/dialogs/chooser.h"
@@ -45,22 +46,27 @@ bool copyOnce(const QString& source, const QString& target, QString& error) {
         return false;
     }
     QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly)) {
-        error = QStringLiteral("No se puede escribir el archivo %1: %2").arg(target, out.errorString());
+    // Unbuffered, so a short write (a full disk) shows in write() itself: a buffered one is
+    // written at the commit, which keeps a file cut short as if it were whole. The system's
+    // reason is noted right after the call that failed (Qt has none for a short write).
+    int err = 0;
+    const auto cannotWrite = [&] {
+        error = QStringLiteral("No se puede escribir el archivo %1: %2")
+                    .arg(target, file_errors::reason(out, err));
         return false;
-    }
+    };
+    if (!file_errors::attempt(err, [&] { return out.open(QIODevice::WriteOnly | QIODevice::Unbuffered); }))
+        return cannotWrite();
     while (!in.atEnd()) {
         const QByteArray chunk = in.read(1 << 20);
         if (in.error() != QFileDevice::NoError) {
             error = QStringLiteral("No se puede leer el archivo %1: %2").arg(source, in.errorString());
             return false;
         }
-        if (out.write(chunk) != chunk.size()) break;
+        if (!file_errors::attempt(err, [&] { return out.write(chunk) == chunk.size(); }))
+            return cannotWrite();
     }
-    if (!out.commit()) {
-        error = QStringLiteral("No se puede escribir el archivo %1: %2").arg(target, out.errorString());
-        return false;
-    }
+    if (!file_errors::attempt(err, [&] { return out.commit(); })) return cannotWrite();
     return true;
 }
 
