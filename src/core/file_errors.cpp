@@ -17,12 +17,12 @@ QString reason(int err) {
             "no hay espacio para el archivo: supera el tamaño máximo que se permite grabar");
     case EACCES:
     case EPERM:
-        return QStringLiteral("no se tiene permiso de escritura sobre el archivo o su carpeta");
+        return QStringLiteral("no se tiene permiso sobre el archivo o su carpeta");
     case EROFS:
         return QStringLiteral("el disco es de solo lectura");
     case ENOENT:
     case ENOTDIR:
-        return QStringLiteral("la carpeta no existe");
+        return QStringLiteral("el archivo o su carpeta no existen");
     case EISDIR:
         return QStringLiteral("ya existe una carpeta con ese nombre");
     case EIO:

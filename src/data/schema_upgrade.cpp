@@ -287,7 +287,7 @@ QString FailureMessage() {
     if (s.failures.isEmpty()) return QString();
     QString step;
     if (s.failedStep != QLatin1String("BEGIN") && s.failedStep != QLatin1String("COMMIT"))
-        step = QStringLiteral(" (%1)").arg(s.failedStep);
+        step = QStringLiteral(" (al actualizar %1)").arg(s.failedStep);
     QString cause = s.failure.text.isEmpty() ? db::errorText(s.failure.number) : s.failure.text;
     if (cause.endsWith(u'.')) cause.chop(1);
     return QStringLiteral(

@@ -462,12 +462,11 @@ private slots:
         QVERIFY(d.exec("PRAGMA max_page_count = " + d.scalar("PRAGMA page_count").toString()));
         Msg::Scripted msg;
         QZ_DISP_MOD::CallObject("UNOVAL");
-        QCOMPARE(msg.texts(),
-                 QStringList{QStringLiteral(
-                                 "No se pudo actualizar la base de datos %1 a la versión 1.10 (IOPER1): El "
-                                 "disco está lleno: no hay espacio para grabar los datos.\nLa base de "
-                                 "datos quedó como estaba.\nEl programa termina.")
-                                 .arg(QDir::toNativeSeparators(data->dbPath()))});
+        const QString told =
+            QStringLiteral("No se pudo actualizar la base de datos %1 a la versión 1.10 (al "
+                           "actualizar IOPER1): El disco está lleno: no hay espacio para grabar "
+                           "los datos.\nLa base de datos quedó como estaba.\nEl programa termina.");
+        QCOMPARE(msg.texts(), QStringList{told.arg(QDir::toNativeSeparators(data->dbPath()))});
         QCOMPARE(msg.shown.first().style, Msg::OkOnly | Msg::Critical);
         QVERIFY(!mainMenu());
         QCOMPARE(QZ_DISP_MOD::openPanelCount(), 0);

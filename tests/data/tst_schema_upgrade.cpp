@@ -299,7 +299,7 @@ private slots:
         QCOMPARE(PINICIO_MOD::Failures().size(), 1);
         QVERIFY(PINICIO_MOD::Failures().first().startsWith("IPERCABE: "));
         QVERIFY(PINICIO_MOD::Failed());
-        QVERIFY2(PINICIO_MOD::FailureMessage().contains(" (IPERCABE): Ya existe el registro."),
+        QVERIFY2(PINICIO_MOD::FailureMessage().contains(" (al actualizar IPERCABE): Ya existe el registro."),
                  qPrintable(PINICIO_MOD::FailureMessage()));
         QCOMPARE(shape(d, "IPERCABE"),
                  QStringLiteral("N:MAEAGENTE,PCABESPRO,PCABESNRO,PCABESANO,PCABESBIS,PCABESSEC"));

@@ -40,16 +40,19 @@ template <typename F> int keepingCurrentFolder(F dialog) {
 // One attempt at the copy, through a temporary file renamed over the target, so a
 // failure half way leaves the target as it was.
 bool copyOnce(const QString& source, const QString& target, QString& error) {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("No se puede leer el archivo %1: %2").arg(source, in.errorString());
-        return false;
-    }
-    QSaveFile out(target);
-    // Unbuffered, so a short write (a full disk) shows in write() itself: a buffered one is
-    // written at the commit, which keeps a file cut short as if it were whole. The system's
-    // reason is noted right after the call that failed (Qt has none for a short write).
+    // The system's reason is noted right after the call that failed (Qt has none for a
+    // short write).
     int err = 0;
+    QFile in(source);
+    const auto cannotRead = [&] {
+        error =
+            QStringLiteral("No se puede leer el archivo %1: %2").arg(source, file_errors::reason(in, err));
+        return false;
+    };
+    if (!file_errors::attempt(err, [&] { return in.open(QIODevice::ReadOnly); })) return cannotRead();
+    // Unbuffered, so a short write (a full disk) shows in write() itself: a buffered one is
+    // written at the commit, which keeps a file cut short as if it were whole.
+    QSaveFile out(target);
     const auto cannotWrite = [&] {
         error = QStringLiteral("No se puede escribir el archivo %1: %2")
                     .arg(target, file_errors::reason(out, err));
@@ -58,11 +61,12 @@ bool copyOnce(const QString& source, const QString& target, QString& error) {
     if (!file_errors::attempt(err, [&] { return out.open(QIODevice::WriteOnly | QIODevice::Unbuffered); }))
         return cannotWrite();
     while (!in.atEnd()) {
-        const QByteArray chunk = in.read(1 << 20);
-        if (in.error() != QFileDevice::NoError) {
-            error = QStringLiteral("No se puede leer el archivo %1: %2").arg(source, in.errorString());
-            return false;
-        }
+        QByteArray chunk;
+        if (!file_errors::attempt(err, [&] {
+                chunk = in.read(1 << 20);
+                return in.error() == QFileDevice::NoError;
+            }))
+            return cannotRead();
         if (!file_errors::attempt(err, [&] { return out.write(chunk) == chunk.size(); }))
             return cannotWrite();
     }
