@@ -116,6 +116,14 @@ void UNOVAL::startEvent() {
     // The upgrade of the database runs at every start, before the version is read.
     if (!db::hasAppDb()) return;
     PINICIO_MOD::Execute();
+    // The program does not run on a layout it does not expect: an upgrade that failed (and
+    // was undone) is told, and the program ends.
+    if (PINICIO_MOD::Failed()) {
+        Msg::box(PINICIO_MOD::FailureMessage() + QStringLiteral("\nEl programa termina."),
+                 Msg::OkOnly | Msg::Critical);
+        requestClose();
+        return;
+    }
     takeFocus();
     version_ = db::readVersion(db::appDb()).vs;
 }

@@ -1,8 +1,11 @@
 #include "data/app_database.h"
 
+#include "core/messages.h"
+#include "data/folder_lock.h"
 #include "data/layout.h"
 #include "data/layout_keys.h"
 #include "data/version.h"
+#include "data/write_check.h"
 
 #include <QDir>
 #include <QFile>
@@ -272,46 +275,87 @@ bool isAppDatabaseFile(const QString& path, QString& message) {
     return true;
 }
 
-std::unique_ptr<Database> openDataFolder(const QString& dataFolder, QString& message, bool* created) {
+namespace {
+// How long a start waits for a restore under way in another instance, and for another
+// start that is creating the database.
+constexpr int kRestoreWaitMs = 15000;
+constexpr int kCreationWaitMs = 30000;
+
+// The folder as the system resolves it when its cleaned form climbs above the root
+// ("/../Datos", from a Windows path with too many ".."), which the engine refuses to open.
+QString resolvedFolder(const QString& folder) {
+    const QString clean = QDir::cleanPath(QDir(folder).absolutePath());
+    if (clean != QLatin1String("/..") && !clean.startsWith(QLatin1String("/../"))) return folder;
+    const QString canonical = QFileInfo(clean).canonicalFilePath();
+    return canonical.isEmpty() ? folder : canonical;
+}
+} // namespace
+
+std::unique_ptr<Database> openDataFolder(const QString& dataFolder, QString& message, bool* created,
+                                         bool* checkedWhole) {
     message.clear();
     if (created) *created = false;
-    const QString folder = dataFolder.isEmpty() ? QDir::currentPath() : dataFolder;
-    const QString shownFolder = QDir::toNativeSeparators(folder);
-    if (!QDir().mkpath(folder)) {
-        message = QStringLiteral("No se puede crear la carpeta de datos %1.").arg(shownFolder);
+    if (checkedWhole) *checkedWhole = false;
+    const QString asked = dataFolder.isEmpty() ? QDir::currentPath() : dataFolder;
+    if (!QDir().mkpath(asked)) {
+        message =
+            QStringLiteral("No se puede crear la carpeta de datos %1.").arg(QDir::toNativeSeparators(asked));
         return nullptr;
     }
+    const QString folder = resolvedFolder(asked);
     const QString path = dataFilePath(folder);
+    const QString shownPath = QDir::toNativeSeparators(path);
+    // Held while the connection lives: a restore in another instance waits for it to end.
+    auto lock = std::make_shared<FolderLock>(path);
+    if (!lock->holdShared(kRestoreWaitMs)) {
+        message = QStringLiteral("La base de datos %1 se está restaurando desde otra sesión del aplicativo. "
+                                 "Vuelva a ingresar en unos momentos.")
+                      .arg(shownPath);
+        return nullptr;
+    }
     const QFileInfo info(path);
     if (info.exists() && !info.isFile()) {
-        message = QStringLiteral("%1 no es un archivo de base de datos.").arg(QDir::toNativeSeparators(path));
+        message = QStringLiteral("%1 no es un archivo de base de datos.").arg(shownPath);
         return nullptr;
     }
     // A journal beside the file: a write was cut short (the program or the machine
     // stopped) or another user is writing. The file then gets the whole integrity check.
     const bool cutShort = QFile::exists(path + QStringLiteral("-journal"));
+    bool made = false;
     if (!info.exists()) {
-        if (!createDatabaseFile(path, message)) return nullptr;
-        if (created) *created = true;
-    } else if (!isAppDatabaseFile(path, message)) {
-        return nullptr;
+        // One start creates the file; another at the same moment waits and opens it.
+        if (!lock->lockCreation(kCreationWaitMs)) {
+            message = QStringLiteral("Otra sesión del aplicativo está creando la base de datos %1. Vuelva a "
+                                     "ingresar en unos momentos.")
+                          .arg(shownPath);
+            return nullptr;
+        }
+        made = !QFileInfo::exists(path) && createDatabaseFile(path, message);
+        lock->unlockCreation();
+        // Where the file system keeps no locks, the other start's file may have come first.
+        if (!made && !QFileInfo::exists(path)) return nullptr;
+        message.clear();
+        if (created) *created = made;
     }
+    if (!made && !isAppDatabaseFile(path, message)) return nullptr;
     auto db = std::make_unique<Database>();
     if (!db->open(path, Database::Mode::ReadWrite)) {
         message = QStringLiteral("No se puede abrir la base de datos %1 para lectura y escritura.\n%2")
-                      .arg(QDir::toNativeSeparators(path), db->lastError().text);
+                      .arg(shownPath, db->lastError().text);
         return nullptr;
     }
+    db->setFolderLock(std::move(lock));
     // A damaged file is told as such and left as it is. The integrity check reads the whole
     // file, so a start whose file was closed cleanly checks what every start reads (the
-    // header, the schema, the root and the edge pages of every table and index); the
-    // whole file is checked after a write cut short, on the copy a backup writes, and on
-    // the file a restore would put in place.
+    // header, the schema, the root and the edge pages of every table and index) and leaves
+    // the whole file to the check before the first write (guardWritesWithCheck); the whole
+    // file is checked here after a write cut short.
     if (!(cutShort ? checkIntegrity(*db, message) : checkAtStart(*db, message))) return nullptr;
+    if (checkedWhole) *checkedWhole = made || cutShort;
     // A database the program cannot write would lose every change: refuse it now.
     if (!QFileInfo(path).isWritable() || !QFileInfo(folder).isWritable()) {
-        message = QStringLiteral("No se puede escribir en la base de datos %1 o en su carpeta.")
-                      .arg(QDir::toNativeSeparators(path));
+        message =
+            QStringLiteral("No se puede escribir en la base de datos %1 o en su carpeta.").arg(shownPath);
         return nullptr;
     }
     db->exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
@@ -320,8 +364,14 @@ std::unique_ptr<Database> openDataFolder(const QString& dataFolder, QString& mes
 
 bool startAppDatabase(const QString& dataFolder, QString& message) {
     closeAppDatabase();
-    auto db = openDataFolder(dataFolder, message);
+    bool checkedWhole = false;
+    auto db = openDataFolder(dataFolder, message, nullptr, &checkedWhole);
     if (!db) return false;
+    // The whole file is checked before the first write of the session; a damaged one is
+    // told at once, and every write refused.
+    if (!checkedWhole)
+        guardWritesWithCheck(*db,
+                             [](const QString& notice) { Msg::box(notice, Msg::OkOnly | Msg::Critical); });
     g_owned = std::move(db);
     g_app = g_owned.get();
     return true;

@@ -47,8 +47,8 @@ bool isAppDatabaseFile(const QString& path, QString& message);
 // (opened read-only for it): every page and record, and every index against its table.
 // True when sound; otherwise false and `message` says the file is damaged (or, when
 // another user holds it, locked). Changes nothing. It reads the whole file: run on the
-// copy a restore would put in place, on the copy a backup wrote, and at start after a
-// write cut short.
+// copy a restore would put in place, on the copy a backup wrote, at start after a write
+// cut short, and before the first write of every other session (write_check.h).
 bool checkIntegrity(Database& db, QString& message);
 bool checkIntegrity(const QString& path, QString& message);
 // The check of every other start, whose time does not grow with the file: the header's
@@ -61,14 +61,21 @@ QString damagedMessage(const QString& path);
 // The start-up step: makes the data folder when missing, creates QZ_DATA.MDB there when
 // missing, refuses a file that is not a database of this application or that is damaged
 // (checkAtStart, or checkIntegrity when a journal lies beside the file; untouched, each
-// with its own message), and opens the file read-write. On success the connection is
-// returned (`created` tells whether it was just made); on failure nullptr and a clear Spanish message naming
-// the file or folder.
-std::unique_ptr<Database> openDataFolder(const QString& dataFolder, QString& message,
-                                         bool* created = nullptr);
+// with its own message), and opens the file read-write. The connection holds the folder's
+// "in use" lock (FolderLock) while it lives; a start waits while a restore in another
+// instance replaces the file, and a start that finds no file creates it while holding the
+// folder's "creating" lock, so a second start at the same moment waits for that file and
+// opens it. On success the connection is returned (`created` tells whether it was just
+// made, `checkedWhole` whether the whole file was checked: made now, or checked after a
+// write cut short); on failure nullptr and a clear Spanish message naming the file or folder.
+std::unique_ptr<Database> openDataFolder(const QString& dataFolder, QString& message, bool* created = nullptr,
+                                         bool* checkedWhole = nullptr);
 
 // openDataFolder() and, on success, installs the connection as the application
-// database (owned here until closeAppDatabase()).
+// database (owned here until closeAppDatabase()). Unless the whole file was checked
+// already, its full check starts at once and every write waits for it
+// (guardWritesWithCheck): a damaged file is told as soon as the check finds it, and no
+// write is made to it.
 bool startAppDatabase(const QString& dataFolder, QString& message);
 void closeAppDatabase();
 

@@ -3,9 +3,12 @@
 #include "core/money.h"
 #include "core/qzdate.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <chrono>
 #include <thread>
 
@@ -33,12 +36,21 @@ QString errorText(int number) {
         return QStringLiteral("No es un índice de esta tabla");
     case ErrCannotOpen:
         return QStringLiteral("No se puede abrir la base de datos");
+    case ErrDiskFull:
+        return QStringLiteral("El disco está lleno: no hay espacio para grabar los datos");
+    case ErrReadOnly:
+        return QStringLiteral("No se pueden grabar los datos: la base de datos o su carpeta son de solo "
+                              "lectura");
+    case ErrDiskIo:
+        return QStringLiteral("Error de lectura o escritura en el disco");
     case ErrDamaged:
         return QStringLiteral("El archivo de la base de datos está dañado");
+    case ErrEngine:
+        return QStringLiteral("Error de la base de datos");
     case ErrAmountOutOfRange:
         return Money::outOfRangeMessage();
     default:
-        return QStringLiteral("Error de la base de datos");
+        return errorText(ErrEngine);
     }
 }
 
@@ -46,6 +58,68 @@ Error makeError(int number, const QString& detail) {
     Error e{number, errorText(number)};
     if (!detail.isEmpty()) e.text += QStringLiteral(" ") + detail;
     return e;
+}
+
+Error engineError(int rc, const QString& engineText, int systemErrno) {
+    switch (rc) {
+    case SQLITE_CONSTRAINT_UNIQUE:
+    case SQLITE_CONSTRAINT_PRIMARYKEY:
+        return {ErrDuplicateKey, errorText(ErrDuplicateKey)};
+    case SQLITE_READONLY_DBMOVED:
+        return {ErrReadOnly, QStringLiteral("No se pueden grabar los datos: el archivo de la base de datos "
+                                            "fue reemplazado o movido mientras estaba en uso")};
+    default:
+        break;
+    }
+    // A SUM of amounts beyond 64 bits: the engine stops it rather than wrap.
+    if (rc == SQLITE_ERROR && engineText == QLatin1String("integer overflow"))
+        return {ErrAmountOutOfRange, errorText(ErrAmountOutOfRange)};
+    // The engine's own words, where the Spanish text does not name the failure itself.
+    const auto withDetail = [&](const QString& text) {
+        return engineText.isEmpty() ? text : text + QStringLiteral(" (") + engineText + QStringLiteral(")");
+    };
+    switch (rc & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return {ErrRecordLocked, errorText(ErrRecordLocked)};
+    case SQLITE_CANTOPEN:
+        return {ErrCannotOpen, errorText(ErrCannotOpen) +
+                                   QStringLiteral(": no se encuentra el archivo o su carpeta, o no se tiene "
+                                                  "permiso sobre ellos")};
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return {ErrDamaged, errorText(ErrDamaged)};
+    case SQLITE_FULL:
+        return {ErrDiskFull, errorText(ErrDiskFull)};
+    case SQLITE_READONLY:
+        return {ErrReadOnly, errorText(ErrReadOnly)};
+    case SQLITE_IOERR:
+        switch (systemErrno) {
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG:
+            return {ErrDiskFull, errorText(ErrDiskFull)};
+        case EACCES:
+        case EPERM:
+        case EROFS:
+            return {ErrReadOnly, errorText(ErrReadOnly)};
+        default:
+            return {ErrDiskIo, errorText(ErrDiskIo)};
+        }
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return {ErrEngine, QStringLiteral("No se tiene permiso para esta operación en la base de datos")};
+    case SQLITE_NOMEM:
+        return {ErrEngine, QStringLiteral("No hay memoria suficiente para la operación")};
+    case SQLITE_INTERRUPT:
+        return {ErrEngine, QStringLiteral("La operación fue interrumpida")};
+    case SQLITE_TOOBIG:
+        return {ErrEngine, QStringLiteral("El dato es demasiado grande para la base de datos")};
+    case SQLITE_CONSTRAINT:
+        return {ErrEngine, withDetail(QStringLiteral("El dato no cumple una regla de la tabla"))};
+    default:
+        return {ErrEngine, withDetail(errorText(ErrEngine))};
+    }
 }
 
 QString quoteName(const QString& name) {
@@ -107,6 +181,34 @@ struct Database::Cache {
     qint64 schemaCookie = -1; // the file's schema version then
 };
 
+namespace {
+// Why the file at `path` cannot be opened as `mode` asks, as the file system shows it.
+Error cannotOpen(const QString& path, Database::Mode mode) {
+    const QFileInfo file(path);
+    const QFileInfo folder(file.absolutePath());
+    const QString shownFile = QDir::toNativeSeparators(file.absoluteFilePath());
+    const QString shownFolder = QDir::toNativeSeparators(folder.absoluteFilePath());
+    QString why;
+    if (!folder.exists())
+        why = QStringLiteral("no existe la carpeta %1").arg(shownFolder);
+    else if (!folder.isDir())
+        why = QStringLiteral("%1 no es una carpeta").arg(shownFolder);
+    else if (mode == Database::Mode::Create && file.exists())
+        why = QStringLiteral("ya existe el archivo %1").arg(shownFile);
+    else if (mode == Database::Mode::Create && !folder.isWritable())
+        why = QStringLiteral("no se tiene permiso de escritura en la carpeta %1").arg(shownFolder);
+    else if (mode != Database::Mode::Create && !file.exists())
+        why = QStringLiteral("no existe el archivo %1").arg(shownFile);
+    else if (file.isDir())
+        why = QStringLiteral("%1 es una carpeta").arg(shownFile);
+    else if (!file.isReadable())
+        why = QStringLiteral("no se tiene permiso de lectura sobre el archivo %1").arg(shownFile);
+    else
+        why = QStringLiteral("el sistema no permite abrir el archivo %1").arg(shownFile);
+    return {ErrCannotOpen, errorText(ErrCannotOpen) + QStringLiteral(": ") + why};
+}
+} // namespace
+
 Database::Database() : cache_(std::make_unique<Cache>()) {}
 
 Database::~Database() {
@@ -133,7 +235,7 @@ bool Database::open(const QString& path, Mode mode) {
     sqlite3* h = nullptr;
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &h, flags, nullptr);
     if (rc != SQLITE_OK) {
-        lastError_ = {ErrCannotOpen, h ? QString::fromUtf8(sqlite3_errmsg(h)) : errorText(ErrCannotOpen)};
+        lastError_ = cannotOpen(path, mode);
         if (h) sqlite3_close_v2(h);
         return false;
     }
@@ -222,29 +324,20 @@ void Database::dropStatements() {
 }
 
 Error Database::errorFrom(int rc) const {
-    const QString msg = handle_ ? QString::fromUtf8(sqlite3_errmsg(handle_)) : QString();
-    switch (rc) {
-    case SQLITE_CONSTRAINT_UNIQUE:
-    case SQLITE_CONSTRAINT_PRIMARYKEY:
-        return {ErrDuplicateKey, errorText(ErrDuplicateKey)};
-    default:
-        break;
-    }
-    // A SUM of amounts beyond 64 bits: the engine stops it rather than wrap.
-    if (rc == SQLITE_ERROR && msg == QLatin1String("integer overflow"))
-        return {ErrAmountOutOfRange, errorText(ErrAmountOutOfRange)};
-    switch (rc & 0xff) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-        return {ErrRecordLocked, errorText(ErrRecordLocked)};
-    case SQLITE_CANTOPEN:
-        return {ErrCannotOpen, msg};
-    case SQLITE_CORRUPT:
-    case SQLITE_NOTADB:
-        return {ErrDamaged, errorText(ErrDamaged) + (msg.isEmpty() ? QString() : QStringLiteral(": ") + msg)};
-    default:
-        return {ErrEngine, msg.isEmpty() ? errorText(ErrEngine) : msg};
-    }
+    if (!handle_) return engineError(rc);
+    return engineError(rc, QString::fromUtf8(sqlite3_errmsg(handle_)), sqlite3_system_errno(handle_));
+}
+
+void Database::setWriteGate(WriteGate gate) {
+    writeGate_ = std::move(gate);
+}
+
+Error Database::admitWrite(bool keepInterfaceAlive) {
+    if (!writeGate_) return {};
+    // A copy: the gate may wait with the windows running, and what runs meanwhile may
+    // replace it.
+    const WriteGate gate = writeGate_;
+    return gate(keepInterfaceAlive);
 }
 
 bool Database::exec(const QString& sql, const QVariantList& params) {
@@ -487,6 +580,18 @@ Statement& Statement::bindAll(const QVariantList& values) {
 
 bool Statement::next() {
     if (!stmt_ || error_) return false;
+    // A statement that writes outside a transaction passes the connection's gate first
+    // (within one, the transaction's start has passed it).
+    if (db_->writeGate_ && !sqlite3_stmt_busy(stmt_) && !sqlite3_stmt_readonly(stmt_) &&
+        sqlite3_get_autocommit(db_->handle_)) {
+        const Error refused = db_->admitWrite();
+        // What ran meanwhile may have closed the connection (the statement then holds nothing).
+        if (!stmt_) return false;
+        if (refused) {
+            error_ = refused;
+            return false;
+        }
+    }
     const int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW) return true;
     if (rc != SQLITE_DONE) error_ = db_->errorFrom(sqlite3_extended_errcode(db_->handle_));
@@ -585,6 +690,11 @@ Transaction::Transaction(Database& db, int busyTimeoutMs) {
     // error): the levels still counted are gone, and their commit() reports it.
     if (!db.levels_.empty() && sqlite3_get_autocommit(db.handle_)) db.levels_.clear();
     if (db.levels_.empty()) {
+        if (Error refused = db.admitWrite()) {
+            error_ = refused;
+            db.lastError_ = refused;
+            return;
+        }
         // Just after a write of its own, this connection steps aside for a moment: a user
         // who writes without pause would otherwise take the lock again before another
         // user's wait could see it free.

@@ -6,7 +6,9 @@
 //
 // Errors carry the numbers the error mapper knows (QZ_LOCFU_MOD::HandleError), so a
 // failed write reaches the user with the usual messages: 3022 for a duplicate key,
-// 3260 when another user holds the database for writing, and so on.
+// 3260 when another user holds the database for writing, and so on. Their texts are
+// Spanish and say what happened (the disk full, the file read-only, the folder missing);
+// the engine's own words follow only where no Spanish text names the failure.
 
 #include <QByteArrayView>
 #include <QString>
@@ -16,6 +18,7 @@
 
 #include <concepts>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -26,14 +29,17 @@ class QzDate;
 
 namespace db {
 
+class FolderLock;
+
 // Error numbers of the record-access conventions and of the error mapper.
 enum ErrorNumber : int {
     ErrNone = 0,
-    ErrPathNotFound = 76,       // a folder that is not there (the mapper steps over it)
-    ErrBadPicture = 481,        // a file that is no picture (the mapper steps over it)
-    ErrOwnFirst = 1001,         // 1001..1200: the program's own errors, shown with their text
-    ErrEndProgram = 1060,       // the program's own error that ends it after its message
-    ErrAmountOutOfRange = 1100, // an amount or a total beyond what the system holds (a SUM too)
+    ErrPathNotFound = 76,         // a folder that is not there (the mapper steps over it)
+    ErrBadPicture = 481,          // a file that is no picture (the mapper steps over it)
+    ErrOwnFirst = 1001,           // 1001..1200: the program's own errors, shown with their text
+    ErrEndProgram = 1060,         // the program's own error that ends it after its message
+    ErrAmountOutOfRange = 1100,   // an amount or a total beyond what the system holds (a SUM too)
+    ErrWriteOnDamagedFile = 1190, // a write refused: the full check found the file damaged
     ErrOwnLast = 1200,
     ErrLogFull = 2004,         // "Transaction Log Is Full, must commit or rollback"
     ErrEngine = 3000,          // any other engine failure; the text says what
@@ -41,6 +47,9 @@ enum ErrorNumber : int {
     ErrNoCurrentRecord = 3021, // no current row
     ErrDuplicateKey = 3022,    // the row would repeat a unique key
     ErrCannotOpen = 3024,      // the database file cannot be opened
+    ErrDiskFull = 3026,        // no room left on the disk
+    ErrReadOnly = 3027,        // the database cannot be written (read-only file or folder)
+    ErrDiskIo = 3043,          // the disk failed to read or write
     ErrDamaged = 3049,         // the file is damaged (or no database at all)
     ErrTableNotFound = 3078,   // no table of that name
     ErrRecordDeleted = 3167,   // the current row was deleted meanwhile
@@ -72,6 +81,12 @@ struct Error {
 
 // The error `number` with its text, followed by `detail` when given.
 Error makeError(int number, const QString& detail = QString());
+
+// The error of SQLite's result code `rc` (primary or extended), with the engine's own
+// text `engineText` kept only where the Spanish text does not name the failure. A failed
+// read or write of the disk is named by the system's error number `systemErrno` that the
+// engine noted (sqlite3_system_errno): a full disk, a file that may not be written.
+Error engineError(int rc, const QString& engineText = QString(), int systemErrno = 0);
 
 // Values as stored: Money as its ten-thousandths, dates as 'YYYY-MM-DD[ hh:mm:ss]'.
 QVariant toStorage(Money m);
@@ -162,6 +177,21 @@ public:
 
     bool inTransaction() const { return !levels_.empty(); }
 
+    // What every write on this connection passes first: it is asked before a write
+    // transaction begins and before a statement that writes outside one, and an error it
+    // gives refuses the write (nothing is written; the error is the write's). It may wait;
+    // `keepInterfaceAlive` says whether the program's windows run meanwhile. None by
+    // default; kept across close() and open().
+    using WriteGate = std::function<Error(bool keepInterfaceAlive)>;
+    void setWriteGate(WriteGate gate);
+    // Passes the gate now, before a write that is to follow.
+    Error admitWrite(bool keepInterfaceAlive = true);
+
+    // The locks between the program's instances on the folder of this connection's file
+    // (FolderLock), held while this object lives, across close() and open() of the file.
+    void setFolderLock(std::shared_ptr<FolderLock> lock) { folderLock_ = std::move(lock); }
+    const std::shared_ptr<FolderLock>& folderLock() const { return folderLock_; }
+
     sqlite3* handle() const { return handle_; }
 
     // Maps the connection's last SQLite failure (code `rc`) to an Error.
@@ -209,6 +239,8 @@ private:
     struct Cache;
     std::unique_ptr<Cache> cache_;
     Attachment* attached_ = nullptr; // the statements and transactions alive on it
+    WriteGate writeGate_;
+    std::shared_ptr<FolderLock> folderLock_;
 };
 
 // One prepared statement. Parameters are numbered from 1, as "?" or "?N" in the SQL.

@@ -116,6 +116,10 @@ void setLockWaitPause(std::function<void(int ms)> pause) {
     g_pause = std::move(pause);
 }
 
+const std::function<void(int ms)>& lockWaitPause() {
+    return g_pause;
+}
+
 QString recordHeldMessage() {
     return QStringLiteral("El registro está siendo usado por otro usuario. No se realizaron los cambios. "
                           "Intente nuevamente más tarde.");

@@ -83,6 +83,8 @@ std::unique_ptr<db::Transaction> BeginWithRetry(db::Database& db);
 // take (ms): the program keeps its windows alive there (installWindowServices). Without
 // one the tries follow each other, each waiting on the engine. nullptr removes it.
 void setLockWaitPause(std::function<void(int ms)> pause);
+// The pause installed (empty when none): other waits of a write keep the windows alive with it.
+const std::function<void(int ms)>& lockWaitPause();
 
 // The bound of the wait of EditWithRetry, in ms (tests shorten it).
 int editRetryLimitMs();

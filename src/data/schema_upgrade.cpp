@@ -5,6 +5,8 @@
 #include "data/cursor.h"
 #include "data/layout.h"
 
+#include <QDir>
+
 namespace PINICIO_MOD {
 
 namespace {
@@ -15,6 +17,10 @@ struct State {
     QString errorText;
     QStringList changes;
     QStringList failures;
+    // The first step that failed and why: the reason the upgrade was undone.
+    QString failedStep;
+    db::Error failure;
+    QString path;
     std::function<void(const QString&)> observer;
 };
 
@@ -23,11 +29,10 @@ struct State {
 struct Pass {
     bool apply = false;
     int pending = 0;
-    // True when the step is to be carried out now; a looking pass only counts it.
-    bool act() {
-        ++pending;
-        return apply;
-    }
+    // True when the step is to be carried out now; a looking pass only counts it. After a
+    // failure nothing more is done: the upgrade is undone whole, and the engine may have
+    // ended its transaction already (a full disk), so a later step would stand alone.
+    bool act();
 };
 
 State& state() {
@@ -41,8 +46,18 @@ const char* const kRebuiltKeys[][2] = {
     {"PERCABE", "IPERCABUSU1"}, {"PERCABE", "IPERCABUSU2"}, {"PERDETA", "IPERDETA1"},
 };
 
+bool Pass::act() {
+    ++pending;
+    return apply && state().failures.isEmpty();
+}
+
 void failed(const QString& what, const db::Error& e) {
-    state().failures << QStringLiteral("%1: %2 %3").arg(what).arg(e.number).arg(e.text);
+    State& s = state();
+    if (s.failures.isEmpty()) {
+        s.failedStep = what;
+        s.failure = e;
+    }
+    s.failures << QStringLiteral("%1: %2 %3").arg(what).arg(e.number).arg(e.text);
 }
 
 void changed(const QString& what) {
@@ -221,6 +236,7 @@ void Execute() {
 void Execute(db::Database& db) {
     Initialize();
     State& s = state();
+    s.path = db.path();
     s.row = {db::kVersionRowNumber, db::versionNumber(), QzDate::fromQDate(Clock::today()),
              db::versionDescription()};
 
@@ -236,8 +252,14 @@ void Execute(db::Database& db) {
 
     // The whole upgrade is one transaction (the engine changes its schema in
     // transactions too): a file is either as it was or wholly upgraded, also when the
-    // program or the machine stops half way. A step that fails is undone alone (its
-    // savepoint) and tried again at the next start; the others are kept.
+    // program or the machine stops half way. A step that fails undoes the whole upgrade:
+    // the program does not run on a layout it does not expect (FailureMessage()).
+    // Nothing is written before the whole file has passed the check of the first write
+    // (the start waits for it here, before the user can act).
+    if (const db::Error refused = db.admitWrite(false)) {
+        failed(QStringLiteral("BEGIN"), refused);
+        return;
+    }
     db::Transaction tx(db);
     if (!tx.ok()) {
         failed(QStringLiteral("BEGIN"), tx.error());
@@ -246,11 +268,32 @@ void Execute(db::Database& db) {
     db.schemaChanged(); // another user may have upgraded the file before the lock was ours
     Pass apply{true};
     runSteps(db, apply);
-    if (!tx.commit()) {
+    if (!s.failures.isEmpty()) {
+        tx.rollback();
+        s.changes.clear();
+    } else if (!tx.commit()) {
         failed(QStringLiteral("COMMIT"), tx.error());
         s.changes.clear();
     }
     db.schemaChanged();
+}
+
+bool Failed() {
+    return !state().failures.isEmpty();
+}
+
+QString FailureMessage() {
+    const State& s = state();
+    if (s.failures.isEmpty()) return QString();
+    QString step;
+    if (s.failedStep != QLatin1String("BEGIN") && s.failedStep != QLatin1String("COMMIT"))
+        step = QStringLiteral(" (al actualizar %1)").arg(s.failedStep);
+    QString cause = s.failure.text.isEmpty() ? db::errorText(s.failure.number) : s.failure.text;
+    if (cause.endsWith(u'.')) cause.chop(1);
+    return QStringLiteral(
+               "No se pudo actualizar la base de datos %1 a la versión %2%3: %4.\nLa base de datos "
+               "quedó como estaba.")
+        .arg(QDir::toNativeSeparators(s.path), db::versionNumber().toString(2), step, cause);
 }
 
 void setChangeObserver(std::function<void(const QString& change)> observer) {

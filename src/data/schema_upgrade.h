@@ -5,12 +5,14 @@
 // the six rebuilt keys match their definitions and creates the parcel tables when
 // PERPADRON is missing.
 //
-// It never stops the start and shows nothing: a step that fails is skipped and tried
-// again at the next start. A key is only dropped and created again when its definition
-// differs from the required one, so a failed creation (say, duplicate rows) leaves the
-// old key in place. A current file is only read. Otherwise the whole upgrade runs as one
-// write transaction: a file is either as it was or upgraded, also when the program is
-// stopped half way.
+// A current file is only read. Otherwise the whole upgrade runs as one write
+// transaction, after the check of the file that every first write waits for: a file is
+// either as it was or upgraded, also when the program is stopped half way. A step that
+// fails (the disk full, the file read-only or damaged, a key that duplicate rows keep
+// from being made) undoes the whole upgrade and leaves the file as it was: Failed() and
+// FailureMessage() say so, and the start ends rather than run on a layout the program
+// does not expect. A key is only dropped and created again when its definition differs
+// from the required one.
 
 #include "data/database.h"
 #include "data/version.h"
@@ -33,6 +35,10 @@ void Execute(db::Database& db);
 // was already there, else 0 and an empty text.
 int ErrorFlag();
 QString ErrorText();
+// Whether the last run failed and was undone, and the Spanish message for the user: the
+// file, the version, the step and its cause ("El disco está lleno ...").
+bool Failed();
+QString FailureMessage();
 // The version row written by the last run.
 const db::VersionRow& VersionRow();
 // What the last run changed ("OPERA.OPERAALIC2015", "IOPER1", "PERPADRON", ...) and what

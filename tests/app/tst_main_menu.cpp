@@ -453,6 +453,27 @@ private slots:
         QVERIFY(!QFile::exists(file));
     }
 
+    // An upgrade at start that fails (here on a full disk) is told with its cause, and the
+    // program ends instead of running on the old layout; the file stays as it was.
+    void failedUpgradeEndsTheProgram() {
+        db::Database& d = data->db();
+        QVERIFY(d.exec("DROP INDEX IOPER1"));
+        QVERIFY(d.exec("VACUUM"));
+        QVERIFY(d.exec("PRAGMA max_page_count = " + d.scalar("PRAGMA page_count").toString()));
+        Msg::Scripted msg;
+        QZ_DISP_MOD::CallObject("UNOVAL");
+        const QString told =
+            QStringLiteral("No se pudo actualizar la base de datos %1 a la versión 1.10 (al "
+                           "actualizar IOPER1): El disco está lleno: no hay espacio para grabar "
+                           "los datos.\nLa base de datos quedó como estaba.\nEl programa termina.");
+        QCOMPARE(msg.texts(), QStringList{told.arg(QDir::toNativeSeparators(data->dbPath()))});
+        QCOMPARE(msg.shown.first().style, Msg::OkOnly | Msg::Critical);
+        QVERIFY(!mainMenu());
+        QCOMPARE(QZ_DISP_MOD::openPanelCount(), 0);
+        QCOMPARE(ended, 1);
+        QVERIFY(!d.indexes("OPERA").contains("IOPER1"));
+    }
+
     // Esc presses "Salir": the main menu closes, and with no other panel the program ends;
     // "&Salir" of "&Archivo" closes the main window.
     void escapeClosesTheMainMenuAndEndsTheProgram() {

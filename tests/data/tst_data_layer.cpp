@@ -5,14 +5,18 @@
 #include "core/dates.h"
 #include "data/app_database.h"
 #include "data/cursor.h"
+#include "data/error_mapper.h"
+#include "data/folder_lock.h"
 #include "data/layout.h"
 #include "data/version.h"
+#include "data/write_step.h"
 #include "support/damaged_files.h"
 #include "support/test_database.h"
 
-#include <QCryptographicHash>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <sqlite3.h>
@@ -21,16 +25,12 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 
 using db::Cursor;
+using support::fileHash;
 
 namespace {
-
-QByteArray fileHash(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
-}
 
 // "name col1,-col2,..." of an index as the file holds it ('-' marks descending), with
 // "!" before the name of a unique one.
@@ -1364,6 +1364,137 @@ private slots:
         QVERIFY2(d, qPrintable(message));
         QCOMPARE(support::rowCount(*d, "MAESTRO"), 1);
         QCOMPARE(support::rowCount(*d, "PERCABE"), 0);
+    }
+
+    // Two first starts at the same moment on an empty data folder: one creates the
+    // database, the other waits for it and opens it; neither is refused.
+    void twoFirstStartsAtOnce() {
+        for (int trial = 0; trial < 10; ++trial) {
+            QTemporaryDir tmp;
+            const QString folder = tmp.filePath("Datos");
+            int go[2];
+            QVERIFY(::pipe(go) == 0);
+            pid_t children[2];
+            for (pid_t& child : children) {
+                child = fork();
+                if (child == 0) {
+                    ::close(go[1]);
+                    char c = 0;
+                    if (::read(go[0], &c, 1) != 1) _exit(2);
+                    QString message;
+                    const auto d = db::openDataFolder(folder, message);
+                    if (!d) std::fprintf(stderr, "%s\n", qPrintable(message));
+                    _exit(d ? 0 : 1);
+                }
+            }
+            ::close(go[0]);
+            QVERIFY(::write(go[1], "xx", 2) == 2);
+            ::close(go[1]);
+            for (pid_t child : children) {
+                int status = 0;
+                QCOMPARE(waitpid(child, &status, 0), child);
+                QVERIFY(WIFEXITED(status));
+                QCOMPARE(WEXITSTATUS(status), 0);
+            }
+            QString why;
+            QVERIFY2(db::isAppDatabaseFile(db::dataFilePath(folder), why), qPrintable(why));
+            QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{"QZ_DATA.MDB"});
+        }
+    }
+
+    // The folder's "in use" lock: every instance holds it shared, a restore exclusively,
+    // which it gets only while no other holder has it, in this process or another.
+    void folderLockBetweenInstances() {
+        QTemporaryDir tmp;
+        const QString path = db::dataFilePath(tmp.path());
+        db::FolderLock mine(path), other(path);
+        QVERIFY(mine.usable());
+        QVERIFY(mine.holdShared(0));
+        QVERIFY(other.holdShared(0));
+        QVERIFY(!mine.holdExclusive());
+        QVERIFY(other.holdShared(0)); // a refused change keeps what was held
+        other.release();
+        QVERIFY(mine.holdExclusive());
+        QVERIFY(!other.holdShared(30)); // a start waits for the restore, up to its bound
+        QVERIFY(mine.holdShared(0));
+        QVERIFY(other.holdShared(0));
+        other.release();
+        mine.release();
+
+        int held[2], end[2];
+        QVERIFY(::pipe(held) == 0 && ::pipe(end) == 0);
+        const pid_t child = fork();
+        if (child == 0) {
+            db::FolderLock instance(path);
+            char c = instance.holdShared(0) ? 'y' : 'n';
+            if (::write(held[1], &c, 1) != 1 || ::read(end[0], &c, 1) != 1) _exit(2);
+            _exit(0);
+        }
+        char c = 0;
+        QVERIFY(::read(held[0], &c, 1) == 1);
+        QCOMPARE(c, 'y');
+        QVERIFY(!mine.holdExclusive());
+        QVERIFY(::write(end[1], "x", 1) == 1);
+        int status = 0;
+        QCOMPARE(waitpid(child, &status, 0), child);
+        QVERIFY(mine.holdExclusive()); // the lock ended with the other process
+        for (int fd : {held[0], held[1], end[0], end[1]})
+            ::close(fd);
+    }
+
+    // A data folder written with more ".." than it has levels (a Windows path that climbs
+    // above the root) is the folder the system finds there.
+    void dataPathAboveTheRootOpens() {
+        QTemporaryDir tmp;
+        QString message;
+        const auto d = db::openDataFolder("/../.." + tmp.path() + "/Datos", message);
+        QVERIFY2(d, qPrintable(message));
+        QCOMPARE(QFileInfo(d->path()).canonicalFilePath(),
+                 QFileInfo(db::dataFilePath(tmp.filePath("Datos"))).canonicalFilePath());
+    }
+
+    // What the engine reports in English reaches the user in Spanish, naming what happened
+    // (the mapper's "Error No. " form, its text made Spanish).
+    void engineFailuresAreToldInSpanish() {
+        support::TempDataFolder data;
+        QVERIFY(data.ok());
+        db::Database& d = data.db();
+        QVERIFY(d.exec("VACUUM"));
+        QVERIFY(d.exec("PRAGMA max_page_count = " + d.scalar("PRAGMA page_count").toString()));
+        const db::WriteState full = db::runWriteStep(d, [](db::Database& w) {
+            for (int n = 1; n <= 500; ++n)
+                if (!w.exec("INSERT INTO PERCABE (MaeAgente, PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis, "
+                            "PCabEsSec, PCabPadNom) VALUES ('S-0001', 'A', ?1, 2023, 0, 0, ?2)",
+                            {n, QString(40, u'x')}))
+                    return db::WriteState::from(w.lastError());
+            return db::WriteState::done();
+        });
+        QVERIFY(!full.ok());
+        QCOMPARE(full.number, int(db::ErrDiskFull));
+
+        db::Database readOnly;
+        QVERIFY(readOnly.open(data.dbPath(), db::Database::Mode::ReadOnly));
+        QVERIFY(!readOnly.exec("DELETE FROM SISTEMA"));
+        const db::Error refused = readOnly.lastError();
+        QCOMPARE(refused.number, int(db::ErrReadOnly));
+
+        db::Database missing;
+        QVERIFY(!missing.open(QDir(data.path()).filePath("no-existe/QZ_DATA.MDB")));
+        const db::Error notOpened = missing.lastError();
+        QCOMPARE(notOpened.number, int(db::ErrCannotOpen));
+        QVERIFY2(notOpened.text.contains("no existe la carpeta"), qPrintable(notOpened.text));
+
+        QCOMPARE(
+            QZ_LOCFU_MOD::MessageFor(full.number, full.text),
+            QStringLiteral("Error No.  3026 : El disco está lleno: no hay espacio para grabar los datos"));
+        QCOMPARE(
+            QZ_LOCFU_MOD::MessageFor(refused.number, refused.text),
+            QStringLiteral("Error No.  3027 : No se pueden grabar los datos: la base de datos o su carpeta "
+                           "son de solo lectura"));
+        const QRegularExpression english("database|disk|read-?only|unable|full",
+                                         QRegularExpression::CaseInsensitiveOption);
+        for (const QString& text : {full.text, refused.text, notOpened.text})
+            QVERIFY2(!english.match(text).hasMatch(), qPrintable(text));
     }
 
     void startInstallsTheApplicationDatabase() {

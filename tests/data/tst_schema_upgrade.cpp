@@ -5,8 +5,12 @@
 #include "data/layout.h"
 #include "data/schema_upgrade.h"
 #include "data/version.h"
+#include "data/write_check.h"
+#include "support/damaged_files.h"
 #include "support/test_database.h"
 
+#include <QDir>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <sys/wait.h>
@@ -266,6 +270,8 @@ private slots:
         QTemporaryDir tmp;
         db::Database d;
         QVERIFY(d.open(tmp.filePath("x.db"), db::Database::Mode::Create));
+        // The version table, whose row the upgrade writes first.
+        QVERIFY(d.exec(db::createTableSql(*db::findTable("SISTEMA"))));
         QVERIFY(d.exec("CREATE TABLE \"Opera\" (OperaNro INTEGER, OperaConcepto TEXT COLLATE RTRIM)"));
         QVERIFY(d.exec("INSERT INTO Opera VALUES (5, 'X')"));
         PINICIO_MOD::Execute(d);
@@ -275,27 +281,90 @@ private slots:
     }
 
     // A key that cannot be made unique (duplicate rows) keeps its old definition: the
-    // table is never left without its key.
+    // table is never left without its key. The upgrade is then undone whole and says so.
     void failedKeyRebuildKeepsTheOldKey() {
         QTemporaryDir tmp;
         db::Database d;
         QVERIFY(d.open(tmp.filePath("x.db"), db::Database::Mode::Create));
         Older o;
         o.otherIndexes["IPERCABE"] = "0|MaeAgente,PCabEsPro,PCabEsNro,PCabEsAno,PCabEsBis,PCABESSEC";
+        o.otherIndexes["IPERDETA"] = "1|PDetNro,MaeAgente,PCabEsPro,PCabEsNro,PCabEsAno,PCabEsBis";
         QVERIFY(makeOlder(d, o));
         for (int i = 0; i < 2; ++i)
             QVERIFY(d.exec(
                 "INSERT INTO PERCABE (MaeAgente, PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis, PCABESSEC) "
                 "VALUES ('S-1', 'A', 1, 2020, 0, 0)"));
+        const QString before = schemaText(d);
         PINICIO_MOD::Execute(d);
         QCOMPARE(PINICIO_MOD::Failures().size(), 1);
         QVERIFY(PINICIO_MOD::Failures().first().startsWith("IPERCABE: "));
+        QVERIFY(PINICIO_MOD::Failed());
+        QVERIFY2(PINICIO_MOD::FailureMessage().contains(" (al actualizar IPERCABE): Ya existe el registro."),
+                 qPrintable(PINICIO_MOD::FailureMessage()));
         QCOMPARE(shape(d, "IPERCABE"),
                  QStringLiteral("N:MAEAGENTE,PCABESPRO,PCABESNRO,PCABESANO,PCABESBIS,PCABESSEC"));
         QCOMPARE(d.scalar("SELECT count(*) FROM PERCABE").toInt(), 2);
-        // The other keys were still made right.
+        // The keys made before the failure were undone with it: the file is as it was.
         QCOMPARE(shape(d, "IPERDETA"),
-                 QStringLiteral("U:PDETNRO,MAEAGENTE,PCABESPRO,PCABESNRO,PCABESANO,PCABESBIS,PCABESSEC"));
+                 QStringLiteral("U:PDETNRO,MAEAGENTE,PCABESPRO,PCABESNRO,PCABESANO,PCABESBIS"));
+        QCOMPARE(schemaText(d), before);
+        QCOMPARE(PINICIO_MOD::Changes(), QStringList());
+    }
+
+    // An upgrade that cannot be made (the disk full, the file read-only, the file found
+    // damaged by the check that every first write waits for) is undone whole: the file is
+    // as it was, and the message says why in Spanish.
+    void failedUpgradeLeavesTheFileAsItWas_data() {
+        QTest::addColumn<QString>("cause");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("disk full") << "full"
+                                   << "El disco está lleno: no hay espacio para grabar los datos.";
+        QTest::newRow("read-only file") << "readonly"
+                                        << "la base de datos o su carpeta son de solo lectura.";
+        QTest::newRow("damaged file") << "damaged"
+                                      << "está dañado: no pasó la verificación de integridad.";
+    }
+    void failedUpgradeLeavesTheFileAsItWas() {
+        QFETCH(QString, cause);
+        QFETCH(QString, told);
+        QTemporaryDir tmp;
+        const QString path = tmp.filePath("QZ_DATA.MDB");
+        {
+            db::Database d;
+            QVERIFY(d.open(path, db::Database::Mode::Create));
+            QVERIFY(makeOlder(d, typicalOlder()));
+            QVERIFY(d.exec(
+                "INSERT INTO SISTEMA VALUES (10, 10900, '2019-02-01', 'Aplicativo NOVAL - Versión 1.09')"));
+            QVERIFY(d.exec("BEGIN"));
+            for (int n = 1; n <= 600; ++n)
+                QVERIFY(d.exec("INSERT INTO PERCABE (MaeAgente, PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis, "
+                               "PCabPadNom) VALUES ('S-0001', 'A', ?1, 2018, 0, ?2)",
+                               {n, QString(40, u'x')}));
+            QVERIFY(d.exec("COMMIT"));
+        }
+        if (cause == "damaged") QVERIFY(support::damageInnerPage(path, "PERCABE"));
+        db::Database d;
+        QVERIFY(
+            d.open(path, cause == "readonly" ? db::Database::Mode::ReadOnly : db::Database::Mode::ReadWrite));
+        if (cause == "full")
+            QVERIFY(d.exec("PRAGMA max_page_count = " + d.scalar("PRAGMA page_count").toString()));
+        if (cause == "damaged") db::guardWritesWithCheck(d, nullptr);
+        const QString before = schemaText(d);
+
+        PINICIO_MOD::Execute(d);
+        QVERIFY(PINICIO_MOD::Failed());
+        QCOMPARE(PINICIO_MOD::Changes(), QStringList());
+        const QString message = PINICIO_MOD::FailureMessage();
+        QVERIFY2(
+            message.startsWith(QStringLiteral("No se pudo actualizar la base de datos %1 a la versión 1.10")
+                                   .arg(QDir::toNativeSeparators(path))),
+            qPrintable(message));
+        QVERIFY2(message.contains(told), qPrintable(message));
+        QVERIFY2(message.endsWith("\nLa base de datos quedó como estaba."), qPrintable(message));
+        QVERIFY2(!message.contains(QRegularExpression("database|disk|readonly")), qPrintable(message));
+        QCOMPARE(schemaText(d), before);
+        QCOMPARE(d.scalar("SELECT count(*) FROM SISTEMA").toInt(), 1);
+        QCOMPARE(d.scalar("SELECT count(*) FROM PERCABE").toInt(), 600);
     }
 
     // Each rebuilt key held under another definition (other order, a descending field

@@ -5,6 +5,7 @@
 #include "declarations/file/declaration_file.h"
 #include "declarations/file/file_fields.h"
 #include "file_fixture.h"
+#include "support/file_size_limit.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -527,6 +528,20 @@ private slots:
         QVERIFY(written.message.startsWith(QString::fromUtf8("Otra generación")));
         QVERIFY(filesIn(folder.path()).isEmpty());
         QVERIFY(PGENERAARCHIVO_MOD::Write(again, folder.path()).ok);
+        QVERIFY(QFile::remove(QDir(folder.path()).filePath(again.fileName)));
+
+        // The disk fills up while the file is written: the system's reason, in Spanish.
+        {
+            support::FileSizeLimit full(100);
+            written = PGENERAARCHIVO_MOD::Write(again, folder.path());
+        }
+        QVERIFY(!written.ok);
+        QCOMPARE(written.message,
+                 QString::fromUtf8(
+                     "No se pudo grabar el archivo \"%1\": no hay espacio para el archivo: supera el "
+                     "tamaño máximo que se permite grabar.")
+                     .arg(QDir::toNativeSeparators(QDir(folder.path()).filePath(again.fileName))));
+        QCOMPARE(filesIn(folder.path()), QStringList{});
     }
 
     // More lines than a 16-bit number counts.

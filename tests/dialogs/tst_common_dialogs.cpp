@@ -1,4 +1,5 @@
 #include "core/messages.h"
+#include "support/file_size_limit.h"
 #include "ui/dialogs/chooser.h"
 #include "ui/dialogs/qzcmddlg.h"
 
@@ -272,6 +273,28 @@ private slots:
         QCOMPARE(rc, 0);
         QCOMPARE(msg.shown.size(), 1);
         QCOMPARE(readFile(dst), QByteArray("kept"));
+    }
+
+    // The disk fills up during the copy: the copy cut short is not kept, and the reason is
+    // told in Spanish.
+    void copyFileOnAFullDisk() {
+        Msg::Scripted msg;
+        const QString src = home_.filePath("big.mdb"), dst = home_.filePath("kept.mdb");
+        writeFile(src, QByteArray(5000, 'x'));
+        writeFile(dst, "kept");
+        int rc = -1;
+        {
+            support::FileSizeLimit full(1000);
+            QCOMPARE(QZCMDDLG_MOD::CopyFile(src, dst, &rc), 0);
+        }
+        QCOMPARE(rc, 0);
+        QCOMPARE(readFile(dst), QByteArray("kept"));
+        QCOMPARE(msg.shown.size(), 1);
+        QVERIFY2(msg.texts().first().startsWith(
+                     QStringLiteral("No se puede escribir el archivo %1: no hay espacio "
+                                    "para el archivo")
+                         .arg(dst)),
+                 qPrintable(msg.texts().first()));
     }
 
     // Qt's own dialogs, as the application shows them: title, folder and filters

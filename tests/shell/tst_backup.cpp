@@ -4,6 +4,7 @@
 #include "data/app_database.h"
 #include "data/error_mapper.h"
 #include "support/damaged_files.h"
+#include "support/file_size_limit.h"
 #include "support/test_database.h"
 #include "ui/dialogs/chooser.h"
 
@@ -47,6 +48,15 @@ void writeFile(const QString& path, const QByteArray& bytes) {
 QByteArray bytesOf(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A database with agent S-0001 and its backup in `folder`; the backup's name (empty when
+// the save failed).
+QString agentAndBackup(support::TempDataFolder& data, const QTemporaryDir& folder) {
+    const QString backup = QDir(folder.path()).filePath("QZ_DATABKP.MDB");
+    QString why;
+    if (!support::insertAgent(data.db(), {}) || !PSALVABASE_MOD::saveCopy(data.db(), backup, why)) return {};
+    return backup;
 }
 
 } // namespace
@@ -327,15 +337,77 @@ private slots:
         QCOMPARE(QDir(copies.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"QZ_DATABKP.MDB"});
     }
 
+    // Another instance of the program has the database open (here a second opening of the
+    // data folder, as another start makes it): the restore is refused with the reason, and
+    // both instances go on writing to the file they hold. Once the other one has closed,
+    // the restore goes ahead.
+    void restoreWaitsUntilNoOtherInstanceHasTheDatabase() {
+        support::TempDataFolder data;
+        QTemporaryDir elsewhere;
+        const QString backup = agentAndBackup(data, elsewhere);
+        QVERIFY(!backup.isEmpty());
+        QString message;
+        auto other = db::openDataFolder(data.path(), message);
+        QVERIFY2(other, qPrintable(message));
+
+        Msg::Scripted msg;
+        Dialogs::ScriptedChooser chooser;
+        chooser.files.push_back(Choice<QString>::chosen(backup));
+        chooser.folders.push_back(Choice<QString>::chosen(data.path()));
+        run(2);
+        QCOMPARE(msg.shown.size(), 2);
+        QCOMPARE(msg.texts().at(1),
+                 QStringLiteral(
+                     "No se restauraron los datos; quedan como estaban.\nLa base de datos %1 está abierta "
+                     "en otra sesión del aplicativo, en esta u otra terminal. Cierre el aplicativo en las "
+                     "demás sesiones y vuelva a intentar.")
+                     .arg(QDir::toNativeSeparators(data.dbPath())));
+        QCOMPARE(terminated, 0);
+        QVERIFY(data.db().isOpen());
+        QVERIFY(!QFile::exists(QDir(data.path()).filePath("QZ_DATA_ANTERIOR.MDB")));
+        QVERIFY(other->exec("DELETE FROM MAESTRO"));
+        support::Agent second;
+        second.maeAgente = QStringLiteral("S-0002");
+        QVERIFY(support::insertAgent(data.db(), second));
+        QCOMPARE(agentsNamed(*other, "S-0002"), 1);
+
+        other.reset();
+        msg.clear();
+        chooser.files.push_back(Choice<QString>::chosen(backup));
+        chooser.folders.push_back(Choice<QString>::chosen(data.path()));
+        run(2);
+        QCOMPARE(msg.texts().value(1),
+                 QStringLiteral("Datos Restaurados. El aplicativo se cerrará. Vuelva a ingresar!"));
+        QCOMPARE(terminated, 1);
+        QCOMPARE(agentsIn(data.dbPath(), "S-0001"), 1);
+        // The restored file is free at once for the next start.
+        QVERIFY(db::openDataFolder(data.path(), message));
+    }
+
+    // A backup onto a full disk says so in Spanish and leaves no file.
+    void backupOnAFullDiskSaysSo() {
+        support::TempDataFolder data;
+        QVERIFY(support::insertAgent(data.db(), {}));
+        QTemporaryDir copies;
+        QString why;
+        bool saved = true;
+        {
+            support::FileSizeLimit full(3 * 4096 + 100);
+            saved = PSALVABASE_MOD::saveCopy(data.db(), QDir(copies.path()).filePath("QZ_DATABKP.MDB"), why);
+        }
+        QVERIFY(!saved);
+        QCOMPARE(why, QStringLiteral("El disco está lleno: no hay espacio para grabar los datos."));
+        QCOMPARE(QDir(copies.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
+    }
+
     // The replacement cannot be put in place: the database is opened again on its file and
     // nothing changed.
     void failedReplacementReopensTheDatabase() {
         support::TempDataFolder data;
-        QVERIFY(support::insertAgent(data.db(), {}));
         QTemporaryDir elsewhere;
-        const QString backup = QDir(elsewhere.path()).filePath("QZ_DATABKP.MDB");
+        const QString backup = agentAndBackup(data, elsewhere);
+        QVERIFY(!backup.isEmpty());
         QString why;
-        QVERIFY(PSALVABASE_MOD::saveCopy(data.db(), backup, why));
         QVERIFY(data.db().exec(QStringLiteral("DELETE FROM MAESTRO")));
         // The name of the kept copy is taken by a non-empty folder: the current file cannot move.
         QVERIFY(QDir(data.path()).mkpath("QZ_DATA_ANTERIOR.MDB/x"));

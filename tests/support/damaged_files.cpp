@@ -2,6 +2,7 @@
 
 #include "data/database.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 
 namespace support {
@@ -90,6 +91,12 @@ bool writeTruncatedCopy(const QString& from, const QString& to) {
     if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly)) return false;
     const QByteArray bytes = in.readAll();
     return bytes.size() > 2 && out.write(bytes.left(bytes.size() / 2)) == bytes.size() / 2;
+}
+
+QByteArray fileHash(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
 }
 
 } // namespace support

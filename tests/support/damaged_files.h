@@ -1,6 +1,7 @@
 #pragma once
 // Database files spoiled on purpose, as a failing disk or a copy cut short leaves them.
 
+#include <QByteArray>
 #include <QString>
 
 namespace support {
@@ -22,5 +23,9 @@ bool deleteRowBehindIndex(const QString& path, const QString& index);
 
 // Writes the first half of the file at `from` to `to`: a copy cut short.
 bool writeTruncatedCopy(const QString& from, const QString& to);
+
+// A hash of the contents of the file at `path` (empty when it cannot be read): to see that
+// nothing changed a file.
+QByteArray fileHash(const QString& path);
 
 } // namespace support

@@ -2,6 +2,7 @@
 
 #include "agents/agent_store.h"
 #include "agents/taxpayer_store.h"
+#include "core/file_errors.h"
 #include "data/database.h"
 #include "data/version.h"
 #include "declarations/declaration_store.h"
@@ -844,9 +845,16 @@ Writing Write(const Preparation& prepared, const QString& folder) {
 
     const QString path = QDir(dir).filePath(prepared.fileName);
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        w.message = QStringLiteral("No se pudo grabar el archivo \"%1\": %2")
-                        .arg(QDir::toNativeSeparators(path), file.errorString());
+    // Unbuffered, so a short write (a full disk) shows in write() itself: a buffered one is
+    // written at the commit, which keeps a file cut short as if it were whole. The system's
+    // reason is noted right after the call that failed (Qt has none for a short write).
+    int err = 0;
+    using file_errors::attempt;
+    if (!attempt(err, [&] { return file.open(QIODevice::WriteOnly | QIODevice::Unbuffered); }) ||
+        !attempt(err, [&] { return file.write(bytes) == bytes.size(); }) ||
+        !attempt(err, [&] { return file.commit(); })) {
+        w.message = QStringLiteral("No se pudo grabar el archivo \"%1\": %2.")
+                        .arg(QDir::toNativeSeparators(path), file_errors::reason(file, err));
         return w;
     }
     w.ok = true;

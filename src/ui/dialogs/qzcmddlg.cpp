@@ -1,5 +1,6 @@
 #include "ui/dialogs/qzcmddlg.h"
 
+#include "core/file_errors.h"
 #include "core/messages.h"
 #include "ui/dialogs/calc_window.h"
 #include "ui/dialogs/chooser.h"
@@ -39,28 +40,37 @@ template <typename F> int keepingCurrentFolder(F dialog) {
 // One attempt at the copy, through a temporary file renamed over the target, so a
 // failure half way leaves the target as it was.
 bool copyOnce(const QString& source, const QString& target, QString& error) {
+    // The system's reason is noted right after the call that failed (Qt has none for a
+    // short write).
+    int err = 0;
     QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("No se puede leer el archivo %1: %2").arg(source, in.errorString());
+    const auto cannotRead = [&] {
+        error =
+            QStringLiteral("No se puede leer el archivo %1: %2").arg(source, file_errors::reason(in, err));
         return false;
-    }
+    };
+    if (!file_errors::attempt(err, [&] { return in.open(QIODevice::ReadOnly); })) return cannotRead();
+    // Unbuffered, so a short write (a full disk) shows in write() itself: a buffered one is
+    // written at the commit, which keeps a file cut short as if it were whole.
     QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly)) {
-        error = QStringLiteral("No se puede escribir el archivo %1: %2").arg(target, out.errorString());
+    const auto cannotWrite = [&] {
+        error = QStringLiteral("No se puede escribir el archivo %1: %2")
+                    .arg(target, file_errors::reason(out, err));
         return false;
-    }
+    };
+    if (!file_errors::attempt(err, [&] { return out.open(QIODevice::WriteOnly | QIODevice::Unbuffered); }))
+        return cannotWrite();
     while (!in.atEnd()) {
-        const QByteArray chunk = in.read(1 << 20);
-        if (in.error() != QFileDevice::NoError) {
-            error = QStringLiteral("No se puede leer el archivo %1: %2").arg(source, in.errorString());
-            return false;
-        }
-        if (out.write(chunk) != chunk.size()) break;
+        QByteArray chunk;
+        if (!file_errors::attempt(err, [&] {
+                chunk = in.read(1 << 20);
+                return in.error() == QFileDevice::NoError;
+            }))
+            return cannotRead();
+        if (!file_errors::attempt(err, [&] { return out.write(chunk) == chunk.size(); }))
+            return cannotWrite();
     }
-    if (!out.commit()) {
-        error = QStringLiteral("No se puede escribir el archivo %1: %2").arg(target, out.errorString());
-        return false;
-    }
+    if (!file_errors::attempt(err, [&] { return out.commit(); })) return cannotWrite();
     return true;
 }
 

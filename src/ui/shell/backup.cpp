@@ -1,9 +1,11 @@
 #include "ui/shell/backup.h"
 
+#include "core/file_errors.h"
 #include "core/messages.h"
 #include "data/app_database.h"
 #include "data/database.h"
 #include "data/error_mapper.h"
+#include "data/folder_lock.h"
 #include "ui/dialogs/qzcmddlg.h"
 
 #include <QDir>
@@ -33,13 +35,13 @@ bool sameFile(const QString& a, const QString& b) {
 }
 
 // A new, empty file with a unique name beside `target`, for a copy that is renamed into
-// place once it is complete. Empty when the folder cannot take a file.
-QString reserveBeside(const QString& target) {
+// place once it is complete. Empty when the folder cannot take a file (`err`: why).
+QString reserveBeside(const QString& target, int& err) {
     const QFileInfo info(target);
     QTemporaryFile file(
         QDir(info.absolutePath()).filePath(QStringLiteral(".%1.XXXXXX").arg(info.fileName())));
     file.setAutoRemove(false);
-    if (!file.open()) return QString();
+    if (!file_errors::attempt(err, [&] { return file.open(); })) return QString();
     file.close();
     return file.fileName();
 }
@@ -49,9 +51,22 @@ void removeCopy(const QString& path) {
     QFile::remove(path + QStringLiteral("-journal"));
 }
 
-// Moves `from` over `to` in one step (an existing `to` is replaced).
+// Moves `from` over `to` in one step (an existing `to` is replaced); on failure the
+// system's reason is kept in `err`.
+bool moveOver(const QString& from, const QString& to, int& err) {
+    return file_errors::attempt(err, [&] {
+        return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+    });
+}
+
 bool moveOver(const QString& from, const QString& to) {
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+    int ignored = 0;
+    return moveOver(from, to, ignored);
+}
+
+QString cannotReplace(const QString& path, int err) {
+    return QStringLiteral("No se puede reemplazar el archivo %1: %2.")
+        .arg(shown(path), file_errors::reason(err));
 }
 
 // Copies the main database of the connection `from` into the empty file `path` with the
@@ -78,7 +93,10 @@ bool copyInto(sqlite3* from, const QString& path, QString& why) {
     if (!ok) {
         why = rc == SQLITE_BUSY || rc == SQLITE_LOCKED
                   ? QStringLiteral("La base de datos está bloqueada por otro usuario.")
-                  : QString::fromUtf8(to ? sqlite3_errmsg(to) : sqlite3_errstr(rc));
+                  : db::engineError(rc, QString::fromUtf8(to ? sqlite3_errmsg(to) : sqlite3_errstr(rc)),
+                                    to ? sqlite3_system_errno(to) : 0)
+                            .text +
+                        QLatin1Char('.');
     }
     sqlite3_close(to);
     return ok;
@@ -116,10 +134,11 @@ QString restoredMessage(const QString& dataFile) {
 
 // Copies `source` into a new file beside `target`; the name of the copy, or empty.
 QString copyBeside(db::Database& source, const QString& target, QString& why) {
-    const QString copy = reserveBeside(target);
+    int err = 0;
+    const QString copy = reserveBeside(target, err);
     if (copy.isEmpty()) {
-        why = QStringLiteral("No se puede escribir en la carpeta %1.")
-                  .arg(shown(QFileInfo(target).absolutePath()));
+        why = QStringLiteral("No se puede escribir en la carpeta %1: %2.")
+                  .arg(shown(QFileInfo(target).absolutePath()), file_errors::reason(err));
         return QString();
     }
     if (!copyInto(source.handle(), copy, why)) {
@@ -205,9 +224,9 @@ bool saveCopy(db::Database& source, const QString& target, QString& message) {
         return false;
     }
     givePermissionsOf(source.path(), copy);
-    if (!moveOver(copy, target)) {
+    if (int err = 0; !moveOver(copy, target, err)) {
         removeCopy(copy);
-        message = QStringLiteral("No se puede reemplazar el archivo %1.").arg(shown(target));
+        message = cannotReplace(target, err);
         return false;
     }
     return true;
@@ -236,16 +255,40 @@ bool restoreFile(const QString& backup, const QString& dataFile, QString& messag
         return false;
     }
 
-    // The open database lets go of its file before the file is replaced.
+    // No other instance of the program may have the data file open while it is replaced:
+    // it would go on writing to the replaced file, and what it wrote would be lost. The
+    // database in use here holds the folder's lock shared as every instance does; it is
+    // made exclusive, which succeeds only while no other instance holds it.
     db::Database* open = db::hasAppDb() && db::appDb().isOpen() && sameFile(db::appDb().path(), dataFile)
                              ? &db::appDb()
                              : nullptr;
+    std::shared_ptr<db::FolderLock> lock = open ? open->folderLock() : nullptr;
+    const bool ownLock = lock != nullptr;
+    if (!lock) lock = std::make_shared<db::FolderLock>(dataFile);
+    if (!lock->holdExclusive()) {
+        removeCopy(copy);
+        message =
+            QStringLiteral("La base de datos %1 está abierta en otra sesión del aplicativo, en esta u otra "
+                           "terminal. Cierre el aplicativo en las demás sesiones y vuelva a intentar.")
+                .arg(shown(dataFile));
+        return false;
+    }
+    // Back to what this instance held, when the file stays.
+    const auto keepUsing = [&] {
+        if (ownLock)
+            lock->holdShared(0);
+        else
+            lock->release();
+    };
+
+    // The open database lets go of its file before the file is replaced.
     if (open) open->close();
-    // A journal beside the file belongs to another user's unfinished change: replacing the
-    // file now would hand that change to the restored data.
+    // A journal beside the file belongs to an unfinished change: replacing the file now
+    // would hand that change to the restored data.
     if (QFileInfo::exists(dataFile + QStringLiteral("-journal"))) {
         removeCopy(copy);
         if (open) open->open(dataFile, db::Database::Mode::ReadWrite);
+        keepUsing();
         message = QStringLiteral("La base de datos %1 está siendo modificada por otro usuario. Cierre el "
                                  "aplicativo en las demás terminales y vuelva a intentar.")
                       .arg(shown(dataFile));
@@ -254,17 +297,22 @@ bool restoreFile(const QString& backup, const QString& dataFile, QString& messag
     const QString previous = QFileInfo(dataFile).dir().filePath(QString::fromLatin1(kPreviousFileName));
     givePermissionsOf(dataFile, copy);
     const bool hadFile = QFileInfo::exists(dataFile);
-    bool done = !hadFile || moveOver(dataFile, previous);
-    if (done && !moveOver(copy, dataFile)) {
+    int err = 0;
+    bool done = !hadFile || moveOver(dataFile, previous, err);
+    if (done && !moveOver(copy, dataFile, err)) {
         done = false;
         if (hadFile) moveOver(previous, dataFile);
     }
     if (!done) {
         removeCopy(copy);
-        message = QStringLiteral("No se puede reemplazar el archivo %1.").arg(shown(dataFile));
+        message = cannotReplace(dataFile, err);
+        if (open) open->open(dataFile, db::Database::Mode::ReadWrite);
+        keepUsing();
+        return false;
     }
-    if (open && !done) open->open(dataFile, db::Database::Mode::ReadWrite);
-    return done;
+    // The restored file is free for the next start at once.
+    lock->release();
+    return true;
 }
 
 } // namespace PSALVABASE_MOD

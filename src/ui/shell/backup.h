@@ -8,8 +8,9 @@
 // folder (written under a temporary name and renamed into place, so an earlier backup
 // survives a failed one), with the permissions of the database it copies.
 // Restore: the backup file and the system's folder are asked (the folder dialog opens on
-// the data folder in use); the file must be a sound database of this application; it is
-// copied beside QZ_DATA.MDB of that folder, the open database is closed when it is that
+// the data folder in use); the file must be a sound database of this application, and no
+// other instance of the program may have that folder's database open; it is copied beside
+// QZ_DATA.MDB of that folder, the open database is closed when it is that
 // file, the current file is kept beside it as QZ_DATA_ANTERIOR.MDB, the copy takes its
 // place with the permissions of the file it replaces, and the program ends. Restored into
 // another folder than the data folder in use, the closing message names that folder. Any
@@ -49,9 +50,11 @@ bool saveCopy(db::Database& source, const QString& target, QString& message);
 
 // Replaces the data file `dataFile` with the database `backup`: checks the backup (a
 // database of this application), copies it beside the data file, checks the copy (the
-// full integrity check), closes the application database when it is `dataFile`, keeps
-// the current file as kPreviousFileName and puts the copy in its place. False with the
-// reason in `message`; the data file and the application database are then as they were.
+// full integrity check), takes the folder's "in use" lock exclusively (db::FolderLock:
+// refused while another instance of the program has the file open), closes the
+// application database when it is `dataFile`, keeps the current file as kPreviousFileName
+// and puts the copy in its place. False with the reason in `message`; the data file, the
+// application database and its lock are then as they were.
 bool restoreFile(const QString& backup, const QString& dataFile, QString& message);
 
 } // namespace PSALVABASE_MOD
