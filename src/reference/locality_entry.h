@@ -8,8 +8,8 @@
 //   reference::LocalityEntry entry(mode, code);       // "INS", "UPD", "DSP" or "DLT"
 //   if (entry.start() == Next::Close) -> unload        // DSP of a missing code, every DLT
 //   focus enters a later field:  checkCode()          // fills the screen in UPD
-//   postal-code field left:      checkPostalCode()
-//   Grabar:                      confirm()             // Close after a write
+//   Grabar:                      checkPostalCode(),    // the last field: at every confirm
+//                                then confirm()        // Close after a write
 //
 // The screen values (province, name, postal code) are the entry's; the form shows them
 // and sets them as the user types. The code comes from the caller and is never typed.

@@ -203,7 +203,8 @@ private slots:
     }
 
     // On an empty list (a filter that matches nothing) "Modifica" and "Elimina" open the
-    // form on taxpayer 0, which is not stored: empty fields, and its save is refused.
+    // form on taxpayer 0, which is not stored: empty fields, and its save, also filled in,
+    // writes nothing.
     void formActionsOnAnEmptyListOpenTaxpayerZero_data() {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("title");
@@ -231,7 +232,17 @@ private slots:
                         QCOMPARE(text(&form, "edtQZVPadronnomcont"), QString());
                         QCOMPARE(text(&form, "edtQZVPadroncuitcont"), QString("0"));
                         click(&form, "Grabo");
-                        QVERIFY(!msgs().texts().isEmpty());
+                        QCOMPARE(msgs().texts(), QStringList({"Ingrese Nombre de Contribuyente!",
+                                                              "Ingrese Tipo de Identificación!",
+                                                              "Ingrese Nro de Identificación!"}));
+                        QVERIFY(form.isOpen());
+                        // Filled in, the save still finds no taxpayer 0 to change or delete.
+                        msgs().clear();
+                        typeAndLeave(&form, "edtQZVPadronnomcont", "nadie");
+                        choose(&form, "cmbQZVPadrontipo", 2); // CDI: no check digit
+                        typeAndLeave(&form, "edtQZVPadroncuitcont", "123");
+                        click(&form, "Grabo");
+                        QCOMPARE(msgs().texts(), QStringList{"No se encontro el registro"});
                         QVERIFY(form.isOpen());
                     },
                     After::Close);

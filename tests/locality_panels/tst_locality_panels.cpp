@@ -197,36 +197,49 @@ private slots:
 
     // ---- TLOCALIDAD --------------------------------------------------------------------
 
-    // A postal code another locality has is refused as its field is left; a confirm then
-    // runs its check again, tells it again and puts the focus back on it. Nothing is written.
-    void aPostalCodeInUseIsRefusedAgainAtEveryConfirm_data() {
+    // A postal code another locality has is checked at the confirm, not as its field is
+    // left: a click on "Grabar" straight from the field tells "Ya existe Código Postal" once
+    // and puts the focus back on it; every confirm tells it again. A free code is then stored.
+    void aPostalCodeInUseIsRefusedAtEveryConfirm_data() {
         QTest::addColumn<QString>("mode");
         QTest::addColumn<int>("code");
-        QTest::addColumn<QString>("before");
-        QTest::newRow("new") << "INS" << 9 << "-";
-        QTest::newRow("change") << "UPD" << 1 << "1|PUERTO CLARO|4000";
+        QTest::addColumn<QString>("after");
+        QTest::newRow("new") << "INS" << 9 << "0|OTRA|4999";
+        QTest::newRow("change") << "UPD" << 1 << "1|OTRA|4999";
     }
-    void aPostalCodeInUseIsRefusedAgainAtEveryConfirm() {
+    void aPostalCodeInUseIsRefusedAtEveryConfirm() {
         QFETCH(QString, mode);
         QFETCH(int, code);
-        QFETCH(QString, before);
-        withForm(mode, qint16(code), [this](QzPanel& p) {
+        QFETCH(QString, after);
+        const QString before = stored(code);
+        withForm(mode, qint16(code), [&](QzPanel& p) {
             widget(&p, "edtQZA37")->setFocus(Qt::TabFocusReason); // a change shows the stored row
             typeAndLeave(&p, "edtQZA37", "otra");
-            typeAndLeave(&p, "edtQZA38", " 4600 ");
-            QCOMPARE(msgs().texts(), QStringList{"Ya existe Código Postal"});
-            QTRY_COMPARE(QApplication::focusWidget(), widget<QWidget>(&p, "edtQZA38"));
-            widget(&p, "edtQZA37")->setFocus(Qt::TabFocusReason);
+            QLineEdit* postal = widget(&p, "edtQZA38");
+            postal->setFocus(Qt::TabFocusReason);
             settle();
+            postal->selectAll();
+            postal->del();
+            keys(postal, " 4600 ");
             for (int round = 0; round < 2; ++round) {
+                QCOMPARE(QApplication::focusWidget(), postal);
                 msgs().clear();
-                click(&p, "Btn_enter");
+                click(&p, "Btn_enter"); // the click takes the focus from the field
                 QCOMPARE(msgs().texts(), QStringList{"Ya existe Código Postal"});
-                QTRY_COMPARE(QApplication::focusWidget(), widget<QWidget>(&p, "edtQZA38"));
+                QTRY_COMPARE(QApplication::focusWidget(), postal);
                 QVERIFY(p.isOpen());
+                QCOMPARE(stored(code), before);
             }
+            // Leaving the field tells nothing: its check waits for the confirm.
+            msgs().clear();
+            typeAndLeave(&p, "edtQZA38", "5000");
+            QCOMPARE(msgs().texts(), QStringList());
+            typeAndLeave(&p, "edtQZA38", "4999");
+            click(&p, "Btn_enter");
+            QVERIFY(!loaded("TLOCALIDAD"));
         });
-        QCOMPARE(stored(code), before);
+        QVERIFY(msgs().texts().isEmpty());
+        QCOMPARE(stored(code), after);
     }
 
     void aChangedRowKeepsItsUnchangedPostalCode() {

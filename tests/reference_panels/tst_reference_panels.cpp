@@ -643,6 +643,8 @@ private slots:
                 [&](QzPanel&) {
                     auto* picker = loaded<WQZ00J0>("WQZ00J0");
                     QVERIFY(picker);
+                    // The column "Año" is 540 twips wide.
+                    QCOMPARE(picker->grid()->columnWidth(0), 540 / 15);
                     setField(picker, "edtQZVC164", "6"); // month 6 or later
                     setField(picker, "edtQZVC166", "9"); // due day 9 or higher
                     QTest::keyClick(picker->grid(), Qt::Key_F5);

@@ -29,7 +29,6 @@ const RowColumns<DueDateRow>& dueDateColumns() {
     static const RowColumns<DueDateRow> table{
         column(&R::dueDate, due_dates::field::kDate, "Fecha Venc.", 1230).leftAligned(),
         column(&R::text, due_dates::field::kText, "Periodo", 2220).length(20).trimmed(),
-        // Four digits where the grid's font is wider than designed shrink to fit the cell.
         column(&R::year, due_dates::field::kYear, "Año", 540).length(4).picture(kYearPicture),
         column(&R::month, due_dates::field::kMonth, "Mes", 495).length(2).picture(kMonthPicture),
         column(&R::day, due_dates::field::kDay, "Dia", 435).length(2).picture(kMonthPicture),
@@ -37,12 +36,10 @@ const RowColumns<DueDateRow>& dueDateColumns() {
     return table;
 }
 
-// The picker's year column is a little wider than designed: four digits of the grid's font
-// need it.
 const RowColumns<DueDateRow>& pickerColumns() {
     using R = DueDateRow;
     static const RowColumns<DueDateRow> table{
-        column(&R::year, due_dates::field::kYear, "Año", 600).length(4).picture(kYearPicture),
+        column(&R::year, due_dates::field::kYear, "Año", 540).length(4).picture(kYearPicture),
         column(&R::month, due_dates::field::kMonth, "Mes", 495).length(2).picture(kMonthPicture),
         column(&R::day, due_dates::field::kDay, "Dia", 435).length(2).picture(kMonthPicture),
         column(&R::dueDate, due_dates::field::kDate, "Fecha", 1170).leftAligned(),

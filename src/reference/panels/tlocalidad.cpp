@@ -1,6 +1,5 @@
 #include "reference/panels/tlocalidad.h"
 
-#include "core/texts.h"
 #include "reference/panels/entry_fields.h"
 #include "ui/lists/qzdcjet.h"
 #include "ui/runtime/common_controls.h"
@@ -63,9 +62,7 @@ TLOCALIDAD::TLOCALIDAD()
            ::entry(&reference::Locality::province, kProvince),
            // Names are upper case, as the field turns typed letters.
            ::entry(&reference::Locality::name, kName).length(30).shownUpperCase(),
-           ::entry(&reference::Locality::postalCode, kPostal)
-               .length(10)
-               .onExitTelling([this](reference::Locality&) { return postalCodeLeft(); })},
+           ::entry(&reference::Locality::postalCode, kPostal).length(10)},
           ExitOptions{.guarded = true}) {
     onChoice(kProvince, [this] {
         if (entry_) entry_->setProvince(qint16(combo(kProvince).Value().toInt()));
@@ -77,8 +74,6 @@ TLOCALIDAD::~TLOCALIDAD() = default;
 void TLOCALIDAD::afterLoad() {
     filter_field::upperCaseAsTyped(control<QLineEdit>(kName));
     onClick(QStringLiteral("Btn_enter"), [this] { confirm(); });
-    if (auto* postal = control<QLineEdit>(kPostal))
-        QObject::connect(postal, &QLineEdit::textEdited, this, [this] { postalRefused_ = false; });
 }
 
 void TLOCALIDAD::startEvent() {
@@ -147,17 +142,6 @@ void TLOCALIDAD::ReadChangedControl() {
     fields_.readFocused();
 }
 
-bool TLOCALIDAD::postalCodeLeft() {
-    if (!entry_ || entry_->mode() == QLatin1String("DSP") || closeFlag()) return true;
-    // Checked when it changed since its last check: leaving it again unchanged tells
-    // nothing (the confirm checks a refused code again).
-    const QString typed = withoutTrailingBlanks(entry_->screen().postalCode);
-    if (typed == postalChecked_) return true;
-    postalChecked_ = typed;
-    postalRefused_ = !entry_->checkPostalCode();
-    return !postalRefused_;
-}
-
 void TLOCALIDAD::confirm() {
     if (!entry_ || entry_->mode() == QLatin1String("DSP")) return;
     ReadChangedControl();
@@ -167,14 +151,12 @@ void TLOCALIDAD::confirm() {
         if (c.close) return requestClose();
         if (!c.valid) return showVariables();
     }
-    // A postal code refused as its field was left is still pending: its check runs again,
-    // tells its refusal again and takes the focus back.
-    if (postalRefused_) {
-        postalRefused_ = !entry_->checkPostalCode();
-        if (postalRefused_) {
-            if (QWidget* postal = control(kPostal)) postal->setFocus(Qt::OtherFocusReason);
-            return showVariables();
-        }
+    // The postal code is the last field: no later field takes the focus, so its check runs
+    // here, at every confirm (leaving the field checks nothing). A refusal takes the focus
+    // back to it.
+    if (!entry_->checkPostalCode()) {
+        if (QWidget* postal = control(kPostal)) postal->setFocus(Qt::OtherFocusReason);
+        return showVariables();
     }
     if (entry_->confirm() == LocalityEntry::Next::Close) return requestClose();
     // Changed by another user meanwhile: the row now stored is shown.

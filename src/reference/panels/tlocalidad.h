@@ -2,9 +2,9 @@
 // TLOCALIDAD, "Localidad": one locality entered ("INS", on the code the caller offers),
 // changed ("UPD"), shown ("DSP") or deleted ("DLT"). The code is never typed: its check runs
 // when the focus first enters a later field (in "UPD" it fills the screen with the stored
-// row), at the latest at the confirm. Its rules are reference::LocalityEntry
-// (reference/locality_entry.h); the form shows the entry's screen values and hands the
-// user's changes to it.
+// row), at the latest at the confirm; the postal code, the last field, is checked at every
+// confirm. Its rules are reference::LocalityEntry (reference/locality_entry.h); the form
+// shows the entry's screen values and hands the user's changes to it.
 //
 //     TLOCALIDAD::QZObjDsp(mode, code);
 //
@@ -34,15 +34,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void confirm();        // Btn_enter (run under the handler guard)
-    bool postalCodeLeft(); // the postal-code check at the field's exit
-    void fieldEntered();   // the focus enters the province, the name or the postal code
+    void confirm();      // Btn_enter (run under the handler guard)
+    void fieldEntered(); // the focus enters the province, the name or the postal code
     bool isEntryField(const QObject* w) const;
     void showMode();
 
     std::unique_ptr<reference::LocalityEntry> entry_;
     reference::Locality blank_; // shown before the start
     ModelSection<reference::Locality> fields_;
-    bool postalRefused_ = false; // the postal code was refused when its field was left
-    QString postalChecked_;      // the postal code at its last check
 };
