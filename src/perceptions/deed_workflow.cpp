@@ -124,8 +124,9 @@ QString DeedWorkflow::dateLeft() {
 }
 
 void DeedWorkflow::protocolLeft() {
-    if (headerInserted() || withoutTrailingBlanks(r_.protocol) == proposedFor_) return;
-    // A changed protocol proposes its own next number, also for a deed that was a bis deed.
+    // While the bis box is ticked the key stays as it is: only the protocol changes.
+    if (headerInserted() || r_.bisMark == 1 || withoutTrailingBlanks(r_.protocol) == proposedFor_) return;
+    // A changed protocol proposes its own next number.
     proposeNumber();
 }
 

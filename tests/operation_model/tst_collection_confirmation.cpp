@@ -1,6 +1,6 @@
 // WPERCIBE's rules without the dialog: the answer starts at "Sí", "No" asks for the
-// reason, the liquidation or plan and the amount; reason 2 is a payment plan; and
-// nothing of an earlier answer decides a later one.
+// reason, the liquidation or plan and the amount; reason 2 is a payment plan; going back
+// to "Sí" clears the liquidation and the amount and hands the reason back.
 
 #include "core/messages.h"
 #include "operations/model/collection_model.h"
@@ -89,6 +89,13 @@ private slots:
         m.reason = CollectionModel::OtherCauses;
         m.reasonChanged();
         QVERIFY(m.observationsVisible());
+        // Back to "Sí": the block hides, the observations of reason 4 stay.
+        m.observations = QStringLiteral("ACUERDO");
+        m.answer = "S";
+        m.answerChanged();
+        QVERIFY(!m.notCollectedBlockVisible());
+        QVERIFY(m.observationsVisible());
+        QCOMPARE(m.observations, QStringLiteral("ACUERDO"));
     }
 
     void captionsByReason_data() {
@@ -153,24 +160,21 @@ private slots:
             << "-" << QStringList{kObservations, kIncomplete};
         QTest::newRow("No without a reason: reason 0") << "no number=15 year=2023 amount=50 save"
                                                        << "N/0/15/2023/50" << QStringList{};
-        QTest::newRow("back to Sí clears amount, year and number")
+        QTest::newRow("back to Sí clears amount, year and number, hands the reason back")
             << "no reason=1 number=15 year=2023 amount=50 yes save"
-            << "S/0/0/0/0" << QStringList{};
+            << "S/1/0/0/0" << QStringList{};
     }
     void holding() { check(); }
 
     void changed_data() {
         addColumns();
-        // Was: the reason chosen before going back to "Sí" was handed back with "S".
-        QTest::newRow("back to Sí: no reason") << "no reason=3 yes save"
-                                               << "S/0/0/0/0" << QStringList{};
         // Was: the flag of reason 4 refused the later answer with another reason.
         QTest::newRow("amount flag of reason 4 gone with another reason")
             << "no reason=4 number=15 year=2023 amount=40 obs= reason=1 save"
             << "N/1/15/2023/40" << QStringList{kObservations};
         // Was: changing the answer kept the flag.
         QTest::newRow("amount flag gone with the answer") << "no reason=4 amount=40 obs= yes save"
-                                                          << "S/0/0/0/0" << QStringList{kObservations};
+                                                          << "S/4/0/0/0" << QStringList{kObservations};
     }
     void changed() { check(); }
 };

@@ -164,21 +164,28 @@ private slots:
         QCOMPARE(o.amount, Money::parse(amount.isEmpty() ? QStringLiteral("0") : amount).value());
     }
 
-    // Going back to "Sí" leaves nothing of the "No" behind.
-    void backToYesLeavesNothing() {
+    // Going back to "Sí" clears the liquidation, its year and the amount; the reason chosen
+    // goes back with the "Sí", and its observations stay shown.
+    void backToYesKeepsTheReason() {
         const Outcome o = run([](QzPanel* p) {
             pick(p, "radQZVXpercibe_1");
-            pick(p, "radQZVXrepu_1");
+            pick(p, "radQZVXrepu_3");
             typeAndTab(p, "edtQZVPdetliqnro", "55");
+            typeAndTab(p, "edtQZVPdetliqano", "2023");
             typeAndTab(p, "edtQZVPdetimpdeu", "20");
+            typeAndTab(p, "edtQZVPdetobs", "pagado en banco");
             pick(p, "radQZVXpercibe_0");
             QVERIFY(!shown(p, "edtQZVPdetliqnro"));
+            QVERIFY(!shown(p, "radQZVXrepu_3"));
+            QVERIFY(shown(p, "edtQZVPdetobs"));
+            QCOMPARE(text(p, "edtQZVPdetliqnro"), QStringLiteral("0"));
             click(p, "Grabo");
         });
         QCOMPARE(o.accepted, qint16(1));
         QCOMPARE(o.answer, QStringLiteral("S"));
-        QCOMPARE(o.reason, qint16(0));
+        QCOMPARE(o.reason, qint16(4));
         QCOMPARE(o.number, qint32(0));
+        QCOMPARE(o.year, qint16(0));
         QCOMPARE(o.amount, Money());
     }
 

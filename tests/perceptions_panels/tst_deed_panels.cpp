@@ -547,7 +547,8 @@ private slots:
     }
 
     // Ticking bis opens the picker, and so does unticking it (closed without a choice, the
-    // key stays); changing the protocol proposes the protocol's own number with bis 0.
+    // key stays); while the box is ticked a changed protocol keeps the number and the bis,
+    // with the box unticked the protocol proposes its own number with bis 0.
     void bisAndProtocol() {
         support::DeedHeader stored;
         stored.pcabEsNro = 7;
@@ -584,7 +585,7 @@ private slots:
             QVERIFY(!widget<QCheckBox>(&p, "chkQZVXbis")->isChecked());
             QCOMPARE(text(&p, "edtQZVPcabesnro"), QString("7"));
             QCOMPARE(text(&p, "edtQZVPcabesbis"), QString("1"));
-            // Ticked again onto deed 7, then the protocol changed: "B" proposes its number.
+            // Ticked again onto deed 7, then the protocol changed: the number and bis stay.
             through(
                 "WBIS", [&] { widget<QCheckBox>(&p, "chkQZVXbis")->click(); },
                 [&](QzPanel&) {
@@ -593,6 +594,16 @@ private slots:
                     click(picker, "Btn_seleccionar");
                 });
             QCOMPARE(text(&p, "edtQZVPcabesbis"), QString("1"));
+            choose(&p, "cmbQZVPcabespro", "B");
+            tab();
+            QCOMPARE(text(&p, "edtQZVPcabesnro"), QString("7"));
+            QCOMPARE(text(&p, "edtQZVPcabesbis"), QString("1"));
+            QVERIFY(widget<QCheckBox>(&p, "chkQZVXbis")->isChecked());
+            QCOMPARE(p.deedKey(), DeedKey::inTableOrder(kAgent, "B", 7, 2023, 1, 0));
+            // Unticked (the picker closed without a choice): "B" proposes its number.
+            through(
+                "WBIS", [&] { widget<QCheckBox>(&p, "chkQZVXbis")->click(); },
+                [&](QzPanel& picker) { click(&picker, "Btn_cancel"); });
             choose(&p, "cmbQZVPcabespro", "B");
             QCOMPARE(text(&p, "edtQZVPcabesnro"), QString("4"));
             QCOMPARE(text(&p, "edtQZVPcabesbis"), QString("0"));

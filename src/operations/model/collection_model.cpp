@@ -19,15 +19,14 @@ bool CollectionModel::isNo() const {
 }
 
 void CollectionModel::answerChanged() {
-    // Nothing of an earlier answer decides a later one: going back to "Sí" clears the
-    // reason with the observations, and either way the amount check starts afresh.
+    // The amount check starts afresh with either answer. Going back to "Sí" clears the
+    // amount, year and number; the reason and the observations stay as they are (the
+    // reason goes back with the "Sí").
     amountErrorFlag_ = false;
     if (!isNo()) {
         amount = Money();
         year = 0;
         number = 0;
-        reason = NoReason;
-        observations.clear();
     }
 }
 
@@ -78,7 +77,7 @@ bool CollectionModel::save() {
     if (!accepted) return false;
     result_.accepted = 1;
     result_.PDetPercibe = isNo() ? QStringLiteral("N") : QStringLiteral("S");
-    result_.PDetNoPerc = isNo() ? reason : qint16(NoReason);
+    result_.PDetNoPerc = reason;
     result_.LiqOrPlanNro = isNo() ? number : 0;
     result_.LiqOrPlanAno = isNo() ? year : qint16(0);
     result_.PDetImpDeu = isNo() ? amount : Money();
@@ -90,7 +89,8 @@ bool CollectionModel::notCollectedBlockVisible() const {
 }
 
 bool CollectionModel::observationsVisible() const {
-    return isNo() && reason == OtherCauses;
+    // Shown with reason 4, whatever the answer.
+    return reason == OtherCauses;
 }
 
 } // namespace operation_model

@@ -15,7 +15,7 @@ namespace operation_model {
 struct CollectionAnswer {
     qint16 accepted = 0;   // frAV12Avisa: 1 when the dialog was accepted
     QString PDetPercibe;   // "S" or "N"
-    qint16 PDetNoPerc = 0; // reason 1 to 4; 0 with "S" or with no reason chosen
+    qint16 PDetNoPerc = 0; // reason 1 to 4; 0 when none was chosen (kept with "S")
     qint32 LiqOrPlanNro = 0;
     qint16 LiqOrPlanAno = 0;
     Money PDetImpDeu;
@@ -53,7 +53,7 @@ public:
 
     // What the dialog shows.
     bool notCollectedBlockVisible() const; // Cuad_1, Tit1, Tit2, Tit3, reasons, number, year, amount
-    bool observationsVisible() const;      // Obs, edtQZVPdetobs
+    bool observationsVisible() const;      // Obs, edtQZVPdetobs: with reason 4
     // Tit2 and Tit3: "Nro. Liquidación" and "Importe Pagado" until a reason is chosen; then
     // the plan's captions for reason 2, the liquidation's for the others.
     const QString& numberCaption() const { return numberCaption_; }
