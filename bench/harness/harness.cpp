@@ -81,9 +81,9 @@ int countOption(int argc, char** argv, int fallback, int least, const char* usag
     return n;
 }
 
-void start(int argc, char** argv, const char* title) {
+void start(int argc, char** argv, const char* title, int pairs) {
     const QByteArray usage = QByteArray(argv[0]) + " [-n pairs]";
-    defaultPairs = countOption(argc, argv, kLeastPairs, kLeastPairs, usage.constData());
+    defaultPairs = countOption(argc, argv, std::max(pairs, kLeastPairs), kLeastPairs, usage.constData());
     std::printf("%s\n", title);
     std::printf("%-52s %11s %11s %7s %15s\n", "", "program ms", "plain ms", "ratio", "pair ratios");
     std::fflush(stdout);

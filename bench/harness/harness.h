@@ -17,7 +17,8 @@
 //       bench::paired("agents", [&] { ...the panel... }, [&] { ...plain... });
 //   }
 //
-// Options: "-n N" runs N pairs (never fewer than five).
+// Options: "-n N" runs N pairs (never fewer than five; five, or the count the benchmark
+// gives start(), without it).
 //
 // A benchmark checks that its work succeeded (the rows stored, the file written with its
 // pages) before it prints a time; when it did not, it ends with fail(), which says so and
@@ -41,8 +42,9 @@ struct sqlite3_stmt;
 
 namespace bench {
 
-// Reads the options and prints the title and the heads of the columns.
-void start(int argc, char** argv, const char* title);
+// Reads the options and prints the title and the heads of the columns. Without "-n" a
+// paired figure runs `pairs` pairs (at least five).
+void start(int argc, char** argv, const char* title, int pairs = 5);
 int pairCount();
 
 // "-n N" of the command line (N at least `least`), or `fallback` without it. A benchmark that
