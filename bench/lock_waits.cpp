@@ -4,6 +4,12 @@
 // and given once, then prints, per process and over all, the longest and the mean time one
 // numbered insert took.
 //
+// Each process opens the database as the program's start does, so its first write waits for
+// the whole check of the file that every session makes before its first write. That wait is
+// a start's, not a lock's: each process passes it before taking numbers, untimed, and the
+// processes begin to take numbers together once every one has passed it (a check still
+// reading would otherwise hold back the others' writes). Its time is printed apart.
+//
 //   bench_lock_waits [-n numbers each] [processes]
 
 #include "core/messages.h"
@@ -18,23 +24,36 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace {
 
 const QString kAgent = QStringLiteral("S-0001");
 
-// One process: takes `count` numbers; prints "longest_ms mean_ms failures".
+// One process: passes the check before the first write and says "ready" with its
+// milliseconds; on the word "go" takes `count` numbers; prints "longest_ms mean_ms failures".
 int worker(const QString& folder, int count) {
     Msg::Scripted quiet; // the message at the bound is counted, not shown
     QString message;
     if (!db::startAppDatabase(folder, message)) {
-        std::printf("-1 -1 %d\n", count);
+        std::printf("failed %s\n", qPrintable(message));
         return 1;
     }
+    QElapsedTimer t;
+    t.start();
+    const db::Error refused = db::appDb().admitWrite(false);
+    const double checkMs = double(t.nsecsElapsed()) / 1e6;
+    if (refused) {
+        std::printf("failed %s\n", qPrintable(refused.text));
+        return 1;
+    }
+    std::printf("ready %.1f\n", checkMs);
+    std::fflush(stdout);
+    char go[8] = {};
+    if (!std::fgets(go, sizeof go, stdin) || std::strncmp(go, "go", 2) != 0) return 1;
     double longest = 0, total = 0;
     int failures = 0;
-    QElapsedTimer t;
     for (int i = 0; i < count; ++i) {
         DeedKey key = DeedKey::inTableOrder(kAgent, "A", 0, 2023, 0, 0);
         t.start();
@@ -67,12 +86,27 @@ int main(int argc, char** argv) {
     QString message;
     bench::require(db::openDataFolder(dir.path(), message) != nullptr, message);
     std::vector<QProcess*> running;
-    QElapsedTimer all;
-    all.start();
     for (int i = 0; i < processes; ++i) {
         auto* p = new QProcess(&app);
         p->start(app.applicationFilePath(), {QStringLiteral("worker"), dir.path(), QString::number(count)});
         running.push_back(p);
+    }
+    // Every process past its check before the first write; then all take numbers at once.
+    double longestCheck = 0;
+    for (int i = 0; i < processes; ++i) {
+        QProcess* p = running[size_t(i)];
+        while (!p->canReadLine() && p->waitForReadyRead(60000)) {
+        }
+        const QString line = QString::fromLocal8Bit(p->readLine()).trimmed();
+        bench::require(line.startsWith(QLatin1String("ready ")),
+                       QStringLiteral("process %1 did not start (%2)").arg(i + 1).arg(line));
+        longestCheck = std::max(longestCheck, line.mid(6).toDouble());
+    }
+    QElapsedTimer all;
+    all.start();
+    for (QProcess* p : running) {
+        p->write("go\n");
+        p->closeWriteChannel();
     }
     // Every process's figures read and every number checked before any is printed.
     struct Figures {
@@ -115,5 +149,7 @@ int main(int argc, char** argv) {
     std::printf(
         "%d processes x %d numbers in %.1f s: longest wait %.1f ms; %d rows, every number given once\n",
         processes, count, seconds, longest, rows);
+    std::printf("before taking numbers (untimed above): the check before the first write, longest %.1f ms\n",
+                longestCheck);
     return 0;
 }
