@@ -37,6 +37,7 @@
 namespace {
 
 const QString kAgent = QStringLiteral("S-0001");
+const char* const kUsage = "bench_lock_waits [-n numbers each] [processes]";
 
 // Says "ready" with the milliseconds the process waited before it could write, and waits for
 // the word "go".
@@ -210,12 +211,14 @@ int main(int argc, char** argv) {
     if (args.size() == 4 && args[1] == QLatin1String("plain")) return plainWorker(args[2], args[3].toInt());
 
     QStringList words;
-    const int count =
-        bench::countOption(argc, argv, 500, 1, "bench_lock_waits [-n numbers each] [processes]", &words, 1);
+    const int count = bench::countOption(argc, argv, 500, 1, kUsage, &words, 1);
     bool read = true;
     const int processes = words.isEmpty() ? 4 : words.first().toInt(&read);
-    bench::require(read && processes >= 1 && processes <= 64,
-                   QStringLiteral("processes: a count from 1 to 64, not %1").arg(words.value(0)));
+    if (!read || processes < 1 || processes > 64) {
+        std::fprintf(stderr, "processes: a count from 1 to 64, not %s\nusage: %s\n",
+                     qPrintable(words.value(0)), kUsage);
+        return 2;
+    }
     const Round ours = runRound(app, "worker", processes, count);
     const Round bare = runRound(app, "plain", processes, count);
     std::printf("%d processes x %d numbers each, every number given once (ms of one numbered insert)\n",
