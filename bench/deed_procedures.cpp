@@ -27,7 +27,8 @@ namespace {
 
 const QString kAgent = QStringLiteral("S-0001");
 constexpr int kDeeds = 5000;
-constexpr int kCalls = 200; // pairs of single calls per figure
+constexpr int kCalls = 200;      // pairs of single calls per figure, unless -n says
+constexpr int kMostCalls = 2500; // the program works on deeds from 1 on, the plain ones from 2,501 on
 
 void fill(bench::DataFolder& data) {
     data.exec("BEGIN");
@@ -135,6 +136,8 @@ public:
         exec("BEGIN IMMEDIATE");
         run("UPDATE PERDETA SET PDetAnula = ?7 WHERE " KEY_COND " AND PDetNro > 0", number, {mark});
         run("UPDATE PERCABE SET PCabAnula = ?7 WHERE " KEY_COND, number, {}, headerMark);
+        bench::require(sqlite3_changes(p_.handle()) == 1,
+                       QStringLiteral("plain: the deed %1 was not marked").arg(number));
         run("UPDATE CONSTANCIA SET ConstaAnu = ?7 WHERE " KEY_COND, number, {mark});
         exec("COMMIT");
     }
@@ -163,7 +166,11 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     Msg::Scripted quiet; // "No tiene Operaciones Grabadas!" is not shown here
     Clock::setFixed(QDateTime(QDate(2024, 3, 15), QTime(10, 0, 0)));
-    bench::start(argc, argv, "Deed procedures, one call at a time, beside libsqlite3 alone (ms per call)");
+    bench::start(argc, argv, "Deed procedures, one call at a time, beside libsqlite3 alone (ms per call)",
+                 kCalls);
+    bench::require(
+        bench::pairCount() <= kMostCalls,
+        QStringLiteral("-n: at most %1 pairs (the register holds %2 deeds)").arg(kMostCalls).arg(kDeeds));
     bench::DataFolder data;
     fill(data);
     PlainDeeds plain(data.plain());
@@ -187,7 +194,7 @@ int main(int argc, char** argv) {
                               bench::require(plainNumber == kDeeds + 1,
                                              QStringLiteral("plain next number %1").arg(plainNumber));
                           }),
-        {}, kCalls);
+        {});
 
     // Every insert, of either, adds the deed above the highest.
     qint64 stored = kDeeds;
@@ -207,8 +214,7 @@ int main(int argc, char** argv) {
                                               QStringLiteral("numbered insert took %1").arg(inserted.number));
                                oneMore();
                            }),
-                       bench::checkedRun([&] { plain.numberedInsert(); }, oneMore), bench::betweenCalls,
-                       kCalls);
+                       bench::checkedRun([&] { plain.numberedInsert(); }, oneMore), bench::betweenCalls);
 
     // The program works on deeds from 1 on, the plain statements on deeds from 2,501 on.
     const PACTUALCABECERA_MOD::SaveData saved{QzDate::fromYmd(2023, 5, 10), Money(), "PEREZ", 1,
@@ -225,7 +231,7 @@ int main(int argc, char** argv) {
                               require(state, "save");
                               savedSoFar();
                           }),
-        bench::checkedRun([&] { plain.save(2500 + ++bare); }, savedSoFar), bench::betweenCalls, kCalls);
+        bench::checkedRun([&] { plain.save(2500 + ++bare); }, savedSoFar), bench::betweenCalls);
     ours = bare = 0;
     // Two writes a run, the re-activation after a pause of its own.
     const auto twoCalls = [](const std::function<void()>& first, const std::function<void()>& second) {
@@ -247,7 +253,7 @@ int main(int argc, char** argv) {
             return twoCalls([&] { plain.marks(2500 + ++bare, 1, "S"); },
                             [&] { plain.marks(2500 + bare, 0, ""); });
         },
-        bench::betweenCalls, kCalls);
+        bench::betweenCalls);
     ours = bare = 0;
     const auto oneLess = [&] {
         bench::require(deeds() == --stored, QStringLiteral("a deletion did not remove its deed"));
@@ -258,7 +264,6 @@ int main(int argc, char** argv) {
                                              require(state, "deletion");
                                              oneLess();
                                          }),
-                       bench::checkedRun([&] { plain.remove(2500 + ++bare); }, oneLess), bench::betweenCalls,
-                       kCalls);
+                       bench::checkedRun([&] { plain.remove(2500 + ++bare); }, oneLess), bench::betweenCalls);
     return 0;
 }

@@ -5,6 +5,12 @@
 // The large data folder holds 60,000 deeds with 250,000 operation lines (about 100 MB),
 // a certificate per deed, over 60 monthly declarations of one agent.
 //
+// A start checks what every start reads and leaves the whole file to a check that runs in
+// the background from the open, on a thread of its own, and that the session's first write
+// waits for. The start itself writes nothing, so the time to the main menu does not wait for
+// it; the processor time of a run counts the part of it done before the run ends (the end
+// interrupts it). Printed apart: how long a write made at once after the open waits for it.
+//
 // Also printed: the data layer's own opening of each file and the schema check of the
 // start, in this process, which are the steps whose cost could grow with the file.
 //
@@ -187,8 +193,23 @@ double openAndCheck(const QString& folder) {
     return ms;
 }
 
-// The whole integrity check of the file, as a backup, a restore and the start after a
-// write cut short run it.
+// The wait of a write made at once after the open as the program's start makes it: the
+// whole check of the file that runs in the background from the open.
+double firstWriteWait(const QString& folder) {
+    QString message;
+    bench::require(db::startAppDatabase(folder, message), message);
+    QElapsedTimer t;
+    t.start();
+    const db::Error refused = db::appDb().admitWrite(false);
+    const double ms = double(t.nsecsElapsed()) / 1e6;
+    db::closeAppDatabase();
+    bench::require(!refused,
+                   QStringLiteral("the first write on %1 was refused: %2").arg(folder, refused.text));
+    return ms;
+}
+
+// The whole integrity check of the file, as the check before a session's first write, a
+// backup, a restore and the start after a write cut short run it.
 double wholeCheck(const QString& folder) {
     QElapsedTimer t;
     t.start();
@@ -238,7 +259,7 @@ int main(int argc, char* argv[]) {
     // the two alternate, so that whatever else the machine does weighs on both alike.
     checked(startOnce(emptyProgram), emptyProgram);
     checked(startOnce(largeProgram), largeProgram);
-    std::vector<double> empty, large, emptyCpu, largeCpu, emptyOpen, largeOpen;
+    std::vector<double> empty, large, emptyCpu, largeCpu, emptyOpen, largeOpen, emptyWait, largeWait;
     for (int i = 0; i < runs; ++i) {
         const Start e = checked(startOnce(emptyProgram), emptyProgram);
         const Start l = checked(startOnce(largeProgram), largeProgram);
@@ -248,6 +269,8 @@ int main(int argc, char* argv[]) {
         largeCpu.push_back(l.cpuMs);
         emptyOpen.push_back(openAndCheck(emptyData));
         largeOpen.push_back(openAndCheck(largeData));
+        emptyWait.push_back(firstWriteWait(emptyData));
+        largeWait.push_back(firstWriteWait(largeData));
     }
     const double emptyWhole = wholeCheck(emptyData), largeWhole = wholeCheck(largeData);
     const double emptyQuick = quickCheck(emptyData), largeQuick = quickCheck(largeData);
@@ -255,11 +278,15 @@ int main(int argc, char* argv[]) {
                 runs);
     std::printf("start to main menu shown (wall)            empty: %8.1f ms   large: %8.1f ms\n",
                 bench::median(empty), bench::median(large));
-    std::printf("processor time of a run, start to end      empty: %8.1f ms   large: %8.1f ms\n",
+    std::printf("processor time of a run, start to end      empty: %8.1f ms   large: %8.1f ms\n"
+                "  (with the background check's work until the end interrupts it)\n",
                 bench::median(emptyCpu), bench::median(largeCpu));
     std::printf("  of which open + schema check             empty: %8.1f ms   large: %8.1f ms\n",
                 bench::median(emptyOpen), bench::median(largeOpen));
-    std::printf("whole integrity check (backup, restore, start after a write cut short)\n"
+    std::printf("a write made at once after the open waits   empty: %8.1f ms   large: %8.1f ms\n",
+                bench::median(emptyWait), bench::median(largeWait));
+    std::printf("whole integrity check (before a session's first write, backup, restore,\n"
+                "  start after a write cut short)\n"
                 "                                           empty: %8.1f ms   large: %8.1f ms\n",
                 emptyWhole, largeWhole);
     std::printf("  the quick check, for comparison          empty: %8.1f ms   large: %8.1f ms\n", emptyQuick,

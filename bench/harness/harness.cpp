@@ -81,9 +81,9 @@ int countOption(int argc, char** argv, int fallback, int least, const char* usag
     return n;
 }
 
-void start(int argc, char** argv, const char* title) {
+void start(int argc, char** argv, const char* title, int pairs) {
     const QByteArray usage = QByteArray(argv[0]) + " [-n pairs]";
-    defaultPairs = countOption(argc, argv, kLeastPairs, kLeastPairs, usage.constData());
+    defaultPairs = countOption(argc, argv, std::max(pairs, kLeastPairs), kLeastPairs, usage.constData());
     std::printf("%s\n", title);
     std::printf("%-52s %11s %11s %7s %15s\n", "", "program ms", "plain ms", "ratio", "pair ratios");
     std::fflush(stdout);
@@ -115,7 +115,7 @@ Figures paired(const QString& what, const std::function<void()>& program, const 
 Figures pairedTimed(const QString& what, const TimedRun& program, const TimedRun& plain,
                     const std::function<void()>& prepare, int pairs) {
     std::vector<double> ours, bare, ratios;
-    for (int i = 0; i < std::max(pairs, defaultPairs); ++i) {
+    for (int i = 0; i < (pairs > 0 ? pairs : defaultPairs); ++i) {
         if (prepare) prepare();
         ours.push_back(program());
         if (prepare) prepare();
@@ -214,6 +214,45 @@ void Plain::exec(const char* sql) {
     }
     check(handle_, rc, SQLITE_DONE, sql);
     sqlite3_reset(st);
+}
+
+namespace {
+void bindValues(sqlite3_stmt* st, std::initializer_list<Plain::Value> values) {
+    int at = 1;
+    for (const Plain::Value& v : values) {
+        if (const qint64* number = std::get_if<qint64>(&v)) {
+            sqlite3_bind_int64(st, at++, *number);
+        } else {
+            const std::string_view text = std::get<std::string_view>(v);
+            sqlite3_bind_text(st, at++, text.data(), int(text.size()), SQLITE_STATIC);
+        }
+    }
+}
+} // namespace
+
+qint64 Plain::run(const char* sql, std::initializer_list<Value> values) {
+    qint64 first = 0;
+    bool any = false;
+    rows(sql, values, [&](sqlite3_stmt* st) {
+        if (!any) first = sqlite3_column_int64(st, 0);
+        any = true;
+    });
+    return first;
+}
+
+int Plain::rows(const char* sql, std::initializer_list<Value> values,
+                const std::function<void(sqlite3_stmt*)>& row) {
+    sqlite3_stmt* st = (*this)(sql);
+    bindValues(st, values);
+    int count = 0;
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        row(st);
+        ++count;
+    }
+    check(handle_, rc, SQLITE_DONE, sql);
+    sqlite3_reset(st);
+    return count;
 }
 
 void check(sqlite3* handle, int rc, int expected, const char* what) {

@@ -17,7 +17,8 @@
 //       bench::paired("agents", [&] { ...the panel... }, [&] { ...plain... });
 //   }
 //
-// Options: "-n N" runs N pairs (never fewer than five).
+// Options: "-n N" runs N pairs (never fewer than five; five, or the count the benchmark
+// gives start(), without it).
 //
 // A benchmark checks that its work succeeded (the rows stored, the file written with its
 // pages) before it prints a time; when it did not, it ends with fail(), which says so and
@@ -34,6 +35,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 struct sqlite3;
@@ -41,8 +43,9 @@ struct sqlite3_stmt;
 
 namespace bench {
 
-// Reads the options and prints the title and the heads of the columns.
-void start(int argc, char** argv, const char* title);
+// Reads the options and prints the title and the heads of the columns. Without "-n" a
+// paired figure runs `pairs` pairs (at least five).
+void start(int argc, char** argv, const char* title, int pairs = 5);
 int pairCount();
 
 // "-n N" of the command line (N at least `least`), or `fallback` without it. A benchmark that
@@ -83,7 +86,8 @@ struct Figures {
     double ratio() const { return plainMs > 0 ? programMs / plainMs : 0; }
 };
 
-// Runs `program` and `plain` alternately, pairCount() pairs (or `pairs` when more);
+// Runs `program` and `plain` alternately, pairCount() pairs (exactly `pairs` when given: a
+// figure whose work has a size of its own);
 // `prepare` runs untimed before every run of either (an emptied table, a file put back).
 // Prints one line under `what`.
 Figures paired(const QString& what, const std::function<void()>& program, const std::function<void()>& plain,
@@ -144,6 +148,15 @@ public:
     sqlite3_stmt* operator()(const char* sql);
     // Runs `sql` (no parameters) to its end.
     void exec(const char* sql);
+
+    // A value bound to a statement: a whole number or a text.
+    using Value = std::variant<qint64, std::string_view>;
+    // Binds `values` to ?1, ?2, ... of `sql`, runs it to its end and gives back the first
+    // column of its first row (0 without a row); a failure ends the program.
+    qint64 run(const char* sql, std::initializer_list<Value> values = {});
+    // Binds `values` as run() does and hands every row of `sql` to `row`; the rows read.
+    int rows(const char* sql, std::initializer_list<Value> values,
+             const std::function<void(sqlite3_stmt*)>& row);
 
 private:
     sqlite3* handle_;
