@@ -12,6 +12,7 @@
 //
 //   build-rel/bench/bench_deed_list [-n pairs]
 
+#include "declarations/panels/declarations_objects.h"
 #include "deeds/panels/woperaciones.h"
 #include "harness/harness.h"
 
@@ -191,6 +192,8 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     bench::start(argc, argv, "Deed list WOPERACIONES to its first page shown, beside libsqlite3 alone");
+    // The list reads its declaration's due date as in the program.
+    declarations::installDeedListReads();
     bench::DataFolder data;
     data.exec("BEGIN");
     for (const char* agent : {"S-0001", "S-0002", "S-0003"})

@@ -51,8 +51,7 @@ const RowColumns<DeclarationTotals>& totalsColumns() {
     return columns;
 }
 
-DeclarationCursor::DeclarationCursor(db::Database& d)
-    : db::Cursor(d, QStringLiteral("DECLARA"), QStringLiteral("IDECLARA")) {}
+DeclarationCursor::DeclarationCursor(db::Database& d) : db::Cursor(d, kTable, QStringLiteral("IDECLARA")) {}
 
 std::optional<DeclarationRow> readDeclaration(db::Database& d, const DeclarationKey& key, db::Error& error) {
     DeclarationCursor row(d);

@@ -18,6 +18,9 @@
 
 namespace declarations::store {
 
+// The declarations' table.
+inline const QString kTable = QStringLiteral("DECLARA");
+
 // The columns of DECLARA, for the lists that show its rows and the statements that read
 // it beside other tables. The key's are the layout's, which ARCHIVO and the deed headers
 // carry too; ARCHIVO's own follow.

@@ -1,12 +1,12 @@
 #include "declarations/new_declaration.h"
 
 #include "agents/agent_store.h"
+#include "agents/period_due_date.h"
 #include "core/messages.h"
 #include "core/numbers.h"
 #include "data/app_database.h"
 #include "declarations/declaration_creation.h"
 #include "declarations/declaration_key.h"
-#include "reference/due_dates.h"
 
 #include <utility>
 

@@ -1,7 +1,5 @@
 #include "reference/due_dates.h"
 
-#include "agents/agent_store.h"
-#include "core/messages.h"
 #include "data/app_database.h"
 #include "data/cursor.h"
 #include "data/write_step.h"
@@ -128,42 +126,3 @@ std::optional<InstrumentDue> Execute(const QzDate& instrumentDate, const QzDate&
 }
 
 } // namespace PCALCULAVENC_MOD
-
-namespace PTRAEVENC_MOD {
-
-void Execute(const QString& agent, const qint16& year, const qint16& month, QzDate& dueDate,
-             qint16& errorFlag) {
-    errorFlag = 0;
-    dueDate = QzDate();
-    reference::DueDateCursor dueDates(db::appDb());
-    auto failed = [&](const db::Error& e) {
-        db::tellError(e);
-        errorFlag = 1;
-    };
-    if (!dueDates.isOpen()) return failed(dueDates.error());
-
-    db::Error error;
-    const qint16 dueDay = agent_store::dueDayOf(db::appDb(), agent, error).value_or(0);
-    if (error) return failed(error);
-    if (dueDay == 0) {
-        Msg::box(QStringLiteral("Agente sin Fecha Vencimiento!"), Msg::OkOnly | Msg::Information);
-        errorFlag = 1;
-        return;
-    }
-    if (dueDates.find({year, month, dueDay})) dueDate = reference::dueDateAt(dueDates).dueDate;
-    if (dueDates.errorFlag()) return failed(dueDates.error());
-    if (dueDate.isEmpty()) {
-        Msg::box(QStringLiteral("No encuentra Fecha Vencimiento!"), Msg::OkOnly | Msg::Information);
-        errorFlag = 1;
-    }
-}
-
-std::optional<QzDate> Execute(const QString& agent, qint16 year, qint16 month) {
-    QzDate due;
-    qint16 flag = 0;
-    Execute(agent, year, month, due, flag);
-    if (flag != 0) return std::nullopt;
-    return due;
-}
-
-} // namespace PTRAEVENC_MOD

@@ -8,6 +8,9 @@
 //
 // Every Execute answers false (and leaves its out arguments as they were) only when
 // the tables cannot be read: the error mapper has told the user then.
+//
+// The due date of an agent's declaration period, which takes the agent's due day from the
+// register above these tables, is agents/period_due_date.h.
 
 #include "core/qzdate.h"
 
@@ -51,17 +54,3 @@ std::optional<InstrumentDue> Execute(const QzDate& instrumentDate, const QzDate&
 qint32 businessDaysFor(const QString& provincialFlag);
 
 } // namespace PCALCULAVENC_MOD
-
-namespace PTRAEVENC_MOD {
-
-// The due date of an agent's declaration period: the VENAGENTE row of the year, the
-// month and the agent's due day (MaeDia). Found: the date with flag 0. Otherwise the
-// empty date with flag 1, after "Agente sin Fecha Vencimiento!" (no agent, or its due
-// day is 0) or "No encuentra Fecha Vencimiento!" (no row, or its date is empty), each in
-// an information box. A table that cannot be read: the error mapper's message, flag 1.
-void Execute(const QString& agent, const qint16& year, const qint16& month, QzDate& dueDate,
-             qint16& errorFlag);
-// The same as a value: nothing when the period has no due date (the user was told).
-std::optional<QzDate> Execute(const QString& agent, qint16 year, qint16 month);
-
-} // namespace PTRAEVENC_MOD

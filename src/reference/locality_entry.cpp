@@ -1,13 +1,12 @@
 #include "reference/locality_entry.h"
 
-#include "agents/agent_store.h"
-#include "agents/taxpayer_store.h"
 #include "core/messages.h"
 #include "core/texts.h"
 #include "data/app_database.h"
 #include "data/cursor.h"
 #include "data/error_mapper.h"
 #include "data/write_step.h"
+#include "reference/locality_users.h"
 
 namespace reference {
 
@@ -181,17 +180,10 @@ LocalityEntry::Next LocalityEntry::update() {
 }
 
 QString LocalityEntry::referencesRefusal(db::Error& error) const {
-    using InLocality = std::optional<bool> (*)(db::Database&, qint16, db::Error&);
-    const std::pair<InLocality, const char*> users[] = {
-        {taxpayer_store::anyInLocality, "Padron"},
-        {agent_store::anyInLocality, "Maestro"},
-    };
-    for (const auto& [inLocality, table] : users) {
-        const std::optional<bool> used = inLocality(db::appDb(), code_, error);
+    for (const LocalityUser& user : localityUsers()) {
+        const std::optional<bool> used = user.inLocality(db::appDb(), code_, error);
         if (!used) return {};
-        if (*used)
-            return QStringLiteral("Eliminación inválida, hay información en \"%1\".")
-                .arg(QLatin1String(table));
+        if (*used) return QStringLiteral("Eliminación inválida, hay información en \"%1\".").arg(user.table);
     }
     return {};
 }

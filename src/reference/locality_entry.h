@@ -79,12 +79,13 @@ public:
     // Close after every write made.
     Next confirm();
 
-    // The delete: refused when a taxpayer ("Eliminación inválida, hay información en
-    // \"Padron\".") or else an agent ("... \"Maestro\".") refers to the locality; then
-    // the question "¿Realmente desea eliminar estos datos? " (default Yes); on Yes the row
-    // is locked, compared and deleted, in one transaction with a last look at the
-    // references. Close after a refusal, a No, and the delete; Stay when the row is held
-    // by another user, changed meanwhile or the delete failed.
+    // The delete: refused when a row of a table that names localities (locality_users.h,
+    // asked in their order) refers to the locality: a taxpayer ("Eliminación inválida, hay
+    // información en \"Padron\".") or else an agent ("... \"Maestro\"."); then the question
+    // "¿Realmente desea eliminar estos datos? " (default Yes); on Yes the row is locked,
+    // compared and deleted, in one transaction with a last look at the references. Close
+    // after a refusal, a No, and the delete; Stay when the row is held by another user,
+    // changed meanwhile or the delete failed.
     Next deleteLocality();
 
 private:

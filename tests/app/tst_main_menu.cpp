@@ -11,6 +11,8 @@
 #include "data/app_database.h"
 #include "data/work_database.h"
 #include "deeds/panels/deed_list_calls.h"
+#include "reference/locality_users.h"
+#include "reference/panels/reference_rows.h"
 #include "support/panel_driving.h"
 #include "support/test_database.h"
 #include "ui/dialogs/chooser.h"
@@ -422,6 +424,22 @@ private slots:
             if (!QZ_DISP_MOD::isRegistered(name)) missing << name;
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join(", ")));
         QVERIFY2(deed_list::missingCalls().isEmpty(), qPrintable(deed_list::missingCalls().join(", ")));
+    }
+
+    // What a subsystem asks of one above it through a small interface of its own is handed
+    // in at start too: the deed list's reads of the declarations, the agents the due-date
+    // panel lists, and the register's tables that keep a locality from being deleted.
+    void everyInterfaceIsInstalledAtStart() {
+        const deed_list::DeclarationReads& reads = deed_list::declarationReads();
+        QCOMPARE(reads.table, QString("DECLARA"));
+        QVERIFY(reads.dueDate && reads.periodsOf);
+        QCOMPARE(reference::agentRegister().table, QString("MAESTRO"));
+        QStringList tables;
+        for (const reference::LocalityUser& u : reference::localityUsers()) {
+            QVERIFY(u.inLocality);
+            tables << u.table;
+        }
+        QCOMPARE(tables, QStringList({"Padron", "Maestro"}));
     }
 
     void deedListOpensByName() {

@@ -5,6 +5,7 @@
 
 #include "core/messages.h"
 #include "data/cursor.h"
+#include "declarations/panels/declarations_objects.h"
 #include "deeds/panels/deed_list_calls.h"
 #include "deeds/panels/deed_list_rows.h"
 #include "deeds/panels/deeds_objects.h"
@@ -154,6 +155,7 @@ private slots:
         msgs = std::make_unique<Msg::Scripted>();
         called.clear();
         installCalls();
+        declarations::installDeedListReads();
         QVERIFY(support::insertAgent(db(), {}));
         support::Agent other;
         other.maeAgente = "S-0002";

@@ -7,6 +7,7 @@
 
 #include "core/messages.h"
 #include "data/cursor.h"
+#include "declarations/panels/declarations_objects.h"
 #include "deeds/panels/woperaciones.h"
 #include "operations/operation_lines.h"
 #include "perceptions/panels/deed_entry_calls.h"
@@ -176,6 +177,7 @@ private slots:
         called.clear();
         nextLines.clear();
         perceptions::registerObjects();
+        declarations::installDeedListReads();
         installOperationPanels();
         QVERIFY(support::insertAgent(db(), {}));
         QVERIFY(support::insertDeclaration(db(), {}));

@@ -1,11 +1,13 @@
 // Localities: the lookups by postal code and by code, the postal code in use, the next
 // free code, and the rules of the locality form (TLOCALIDAD) in its four modes.
 
+#include "agents/locality_users.h"
 #include "core/messages.h"
 #include "data/cursor.h"
 #include "data/error_mapper.h"
 #include "reference/localities.h"
 #include "reference/locality_entry.h"
+#include "reference/locality_users.h"
 #include "support/reference_rows.h"
 #include "support/test_database.h"
 
@@ -43,6 +45,9 @@ void changeName(db::Database& d, int code, const QString& name) {
 class TstLocalities : public QObject {
     Q_OBJECT
 private slots:
+    // The register of agents and taxpayers names localities: the program tells the
+    // reference tables so at start.
+    void initTestCase() { agents::addLocalityUsers(); }
     void init() {
         data_ = std::make_unique<support::TempDataFolder>();
         QVERIFY(data_->ok());
@@ -388,6 +393,15 @@ private slots:
         QCOMPARE(shown.texts(), messages);
         if (!taxpayer && !agent) QCOMPARE(shown.shown[0].style, int(Msg::YesNo | Msg::Question)); // Yes first
         QCOMPARE(stored(data_->db(), 10) == "-", deleted);
+    }
+
+    // The tables are asked in the order they were added; added again, each keeps its place.
+    void localityUsersOnce() {
+        agents::addLocalityUsers();
+        QStringList tables;
+        for (const reference::LocalityUser& u : reference::localityUsers())
+            tables << u.table;
+        QCOMPARE(tables, QStringList({"Padron", "Maestro"}));
     }
 
     void displayAndDeleteOfAMissingCode() {

@@ -3,6 +3,7 @@
 // due-date panel's agents row choosing the due dates below it, the due-date form's saves
 // and refusals, and the due-date picker's choice and cancel.
 
+#include "agents/panels/agents_objects.h"
 #include "app/app_objects.h"
 #include "data/cursor.h"
 #include "reference/panels/reference_objects.h"
@@ -143,6 +144,7 @@ private slots:
     void init() {
         QVERIFY(bench.begin());
         reference::registerObjects();
+        agents::registerObjects(); // the agents of the due-date panel
     }
     void cleanup() { bench.end(); }
 

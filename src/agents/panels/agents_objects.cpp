@@ -1,10 +1,13 @@
 #include "agents/panels/agents_objects.h"
 
+#include "agents/agent_store.h"
+#include "agents/locality_users.h"
 #include "agents/panels/wagentes.h"
 #include "agents/panels/wdatos.h"
 #include "agents/panels/wdatoscontrib.h"
 #include "agents/panels/weliminaagente.h"
 #include "agents/panels/wpadron.h"
+#include "reference/panels/reference_rows.h"
 #include "ui/runtime/named_entries.h"
 
 namespace agents {
@@ -26,6 +29,9 @@ void registerObjects() {
     QZ_DISP_MOD::installEntry<qint16, qint16>(
         QStringLiteral("WDATOSCONTRIB"),
         [](qint16& number, qint16& mode) { WDATOSCONTRIB::QZObjDsp(number, mode); });
+    addLocalityUsers();
+    using namespace agent_store;
+    reference::installAgentRegister({kTable, kKeyIndex, field::kName, field::kAgent, field::kDueDay});
 }
 
 } // namespace agents

@@ -9,6 +9,9 @@ namespace agents {
 //   WELIMINAAGENTE  (QString agent, Money cuit, QString name)
 //   WPADRON         () as (0, 0); (qint16 number, qint16 option)
 //   WDATOSCONTRIB   (qint16 number, qint16 mode)
+// and hands the reference tables below what they ask of the register: the tables whose
+// rows name a locality (agents::addLocalityUsers) and the agents the due-date panel lists
+// (reference::installAgentRegister).
 void registerObjects();
 
 } // namespace agents

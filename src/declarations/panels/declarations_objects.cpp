@@ -1,5 +1,7 @@
 #include "declarations/panels/declarations_objects.h"
 
+#include "data/app_database.h"
+#include "declarations/declaration_store.h"
 #include "declarations/declaration_totals.h"
 #include "declarations/panels/wcargapago.h"
 #include "declarations/panels/wdeclaracionmensual.h"
@@ -10,6 +12,25 @@
 #include "ui/runtime/named_entries.h"
 
 namespace declarations {
+
+void installDeedListReads() {
+    deed_list::installDeclarationReads({
+        .table = store::kTable,
+        .periodNumber = store::field::kPeriodNumber,
+        .period = store::field::kPeriod,
+        .dueDate = [](const QString& agent, qint16 year, qint16 month,
+                      qint16 sequence) -> std::optional<QzDate> {
+            db::Error error;
+            if (const auto d = store::readDeclaration(db::appDb(), {agent, year, month, sequence}, error))
+                return d->dueDate;
+            return std::nullopt;
+        },
+        .periodsOf =
+            [](const QString& agent, const deed_list::DeclarationReads::PeriodVisit& visit) {
+                store::forEachPeriodOf(db::appDb(), agent, visit);
+            },
+    });
+}
 
 void registerObjects() {
     // The main menu's "Declaraciones Juradas": the agent chosen in the panel.
@@ -39,6 +60,7 @@ void registerObjects() {
             WPAGOSADELANTADOS::QZObjDsp(deed.agent, deed.year, deed.bis, deed.number, deed.protocol,
                                         deed.sequence, dueDate, voucher, total, paymentDate);
         });
+    installDeedListReads();
     // The deed list recomputes its declaration when it closes.
     deed_list::recomputeDeclaration.install(
         [](QString& agent, qint16& year, qint16& month, qint16& sequence) {

@@ -7,8 +7,12 @@
 //   qint32 deed number, QString protocol, qint16 sequence, qint32 voucher);
 // - for the deed list: WPAGOSADELANTADOS (deed_list::advancePayment) and PACTUALDECLARA_MOD
 //   as its recomputation of the declaration when it closes (a failed write told, the last
-//   deed counted shown in panel 3 of the status bar).
+//   deed counted shown in panel 3 of the status bar), and what the list reads of the
+//   declarations (installDeedListReads).
 
 namespace declarations {
 void registerObjects();
+// The deed list's period list and due date, read from the declarations
+// (deed_list::DeclarationReads); registerObjects installs them too.
+void installDeedListReads();
 } // namespace declarations

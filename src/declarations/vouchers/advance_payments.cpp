@@ -1,5 +1,6 @@
 #include "declarations/vouchers/advance_payments.h"
 
+#include "agents/period_due_date.h"
 #include "core/clock.h"
 #include "core/dates.h"
 #include "core/messages.h"
@@ -7,7 +8,6 @@
 #include "data/database.h"
 #include "declarations/vouchers/voucher_store.h"
 #include "deeds/deed_store.h"
-#include "reference/due_dates.h"
 
 namespace vouchers {
 

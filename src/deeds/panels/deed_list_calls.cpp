@@ -4,9 +4,30 @@
 
 namespace deed_list {
 
+namespace {
+
+DeclarationReads& installedReads() {
+    static DeclarationReads reads;
+    return reads;
+}
+
+} // namespace
+
+void installDeclarationReads(DeclarationReads reads) {
+    installedReads() = std::move(reads);
+}
+
+const DeclarationReads& declarationReads() {
+    return installedReads();
+}
+
 QStringList calleeNames() {
-    return {newDeed.name(),          newForeignDeed.name(), modifyDeed.name(),
-            printCertificate.name(), markCertificatePrinted.name(), advancePayment.name(),
+    return {newDeed.name(),
+            newForeignDeed.name(),
+            modifyDeed.name(),
+            printCertificate.name(),
+            markCertificatePrinted.name(),
+            advancePayment.name(),
             recomputeDeclaration.name()};
 }
 

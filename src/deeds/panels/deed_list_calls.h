@@ -5,7 +5,8 @@
 // subsystem installs under this name with this signature; an entry not installed yet
 // answers "Opcion no disponible" when the user asks for it (the recomputation, which never
 // shows a message, is then left out silently). Every argument is passed by reference, in
-// the order of the entry's own signature.
+// the order of the entry's own signature. And what the list reads of the declarations
+// (DeclarationReads).
 
 #include "core/money.h"
 #include "core/qzdate.h"
@@ -15,6 +16,9 @@
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+
+#include <functional>
+#include <optional>
 
 namespace deed_list {
 
@@ -35,6 +39,24 @@ inline const NamedEntry<DeedKey> markCertificatePrinted{"PACTUALCONSTANCIA_MOD"}
 inline const NamedEntry<DeedKey, QzDate, qint32, Money, QzDate> advancePayment{"WPAGOSADELANTADOS"};
 // PACTUALDECLARA_MOD.Execute: agent, year, month, sequence.
 inline const NamedEntry<QString, qint16, qint16, qint16> recomputeDeclaration{"PACTUALDECLARA_MOD"};
+
+// What the list reads of the declarations, which stand above the deeds. The declarations'
+// subsystem installs it with its entries (declarations::registerObjects), before the list
+// first opens.
+struct DeclarationReads {
+    // The period combo's list: the declarations' table, the field of the period number
+    // (yyyymms) and the field of the period text.
+    QString table, periodNumber, period;
+    // The due date of the declaration of agent, year, month and sequence; nothing when it
+    // is not stored or cannot be read.
+    std::function<std::optional<QzDate>(const QString&, qint16, qint16, qint16)> dueDate;
+    // Hands the period number and text of each declaration of the agent to `visit`, in the
+    // order of the declarations' key.
+    using PeriodVisit = std::function<void(qint32 periodNumber, const QString& period)>;
+    std::function<void(const QString& agent, const PeriodVisit& visit)> periodsOf;
+};
+void installDeclarationReads(DeclarationReads reads);
+const DeclarationReads& declarationReads();
 
 // The names of the entries the list calls.
 QStringList calleeNames();

@@ -5,7 +5,6 @@
 #include "data/app_database.h"
 #include "data/cursor.h"
 #include "data/error_mapper.h"
-#include "declarations/declaration_store.h"
 #include "deeds/deed_annulment.h"
 #include "deeds/panels/deed_list_calls.h"
 #include "ui/lists/qzdcjet.h"
@@ -45,8 +44,7 @@ ControlTable controls() {
             .font(courier)
             .tab(1)
             .field(2)
-            .listFrom("DECLARA", declarations::store::field::kPeriodNumber,
-                      declarations::store::field::kPeriod),
+            .listFrom(declarationReads().table, declarationReads().periodNumber, declarationReads().period),
         grid("ctrS10gs", {270, 780, 10500, 4350}).tab(2),
         columnButton("Btn_nuevaop", 11055, 945, ".\\Radir1.bmp", "Nueva", "Nueva Escritura"),
         columnButton("Btn_modifica", 11055, 1620, ".\\Modificar2.jpg", "Modifica", "Modifica Escritura"),
@@ -222,11 +220,8 @@ void WOPERACIONES::displayStep() {
 
 void WOPERACIONES::readDueDate() {
     dueDate_ = QzDate();
-    if (!db::hasAppDb()) return;
-    db::Error error;
-    if (const auto d =
-            declarations::store::readDeclaration(db::appDb(), {agent_, year_, month_, sequence_}, error))
-        dueDate_ = d->dueDate;
+    if (!db::hasAppDb() || !declarationReads().dueDate) return;
+    dueDate_ = declarationReads().dueDate(agent_, year_, month_, sequence_).value_or(QzDate());
 }
 
 // ---- Free mode ------------------------------------------------------------------------
@@ -246,10 +241,9 @@ void WOPERACIONES::agentChosen() {
 void WOPERACIONES::fillPeriods() {
     QZDCJET& periods = combo(kPeriodCombo);
     periods.Clear();
-    if (!db::hasAppDb()) return;
-    declarations::store::forEachPeriodOf(
-        db::appDb(), agent_,
-        [&periods](qint32 number, const QString& period) { periods.AddItem(number, period); });
+    if (!db::hasAppDb() || !declarationReads().periodsOf) return;
+    declarationReads().periodsOf(
+        agent_, [&periods](qint32 number, const QString& period) { periods.AddItem(number, period); });
 }
 
 void WOPERACIONES::periodChosen() {

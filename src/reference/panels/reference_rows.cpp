@@ -1,7 +1,5 @@
 #include "reference/panels/reference_rows.h"
 
-#include "agents/agent_store.h"
-
 namespace reference {
 
 const RowColumns<HolidayRow>& holidayColumns() {
@@ -13,15 +11,31 @@ const RowColumns<HolidayRow>& holidayColumns() {
     return table;
 }
 
-const RowColumns<AgentRow>& agentColumns() {
+namespace {
+
+AgentRegister& installedAgents() {
+    static AgentRegister agents;
+    return agents;
+}
+
+} // namespace
+
+void installAgentRegister(const AgentRegister& agents) {
+    installedAgents() = agents;
+}
+
+const AgentRegister& agentRegister() {
+    return installedAgents();
+}
+
+RowColumns<AgentRow> agentColumns() {
     using R = AgentRow;
-    using namespace agent_store;
-    static const RowColumns<AgentRow> table{
-        column(&R::name, field::kName, "Nombre", 4095).length(40).trimmed(),
-        column(&R::agent, field::kAgent, "Agente", 1170).length(10).hidden(),
-        column(&R::dueDay, field::kDueDay, "Dia Venc", 930).length(2).picture(kMonthPicture).hidden(),
+    const AgentRegister& a = agentRegister();
+    return {
+        column(&R::name, a.name, "Nombre", 4095).length(40).trimmed(),
+        column(&R::agent, a.agent, "Agente", 1170).length(10).hidden(),
+        column(&R::dueDay, a.dueDay, "Dia Venc", 930).length(2).picture(kMonthPicture).hidden(),
     };
-    return table;
 }
 
 const RowColumns<DueDateRow>& dueDateColumns() {

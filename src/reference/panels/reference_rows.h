@@ -17,10 +17,22 @@ struct AgentRow {
     qint16 dueDay = 0; // MaeDia (hidden): the due-day filter of the due-date grid
 };
 
+// The register that grid lists: the agents' table, the index of its key, and the fields of
+// the agent's name, number and due day. The register of agents stands above the reference
+// tables and hands it in when the program starts (agents::registerObjects), before the
+// due-date panel first opens.
+struct AgentRegister {
+    QString table, keyIndex;
+    QString name, agent, dueDay;
+};
+void installAgentRegister(const AgentRegister& agents);
+const AgentRegister& agentRegister();
+
 // WFERIADOS: "Fecha", "Descripción".
 const RowColumns<HolidayRow>& holidayColumns();
-// WVENCIMIENTOS, upper grid: "Nombre", then the hidden "Agente" and "Dia Venc".
-const RowColumns<AgentRow>& agentColumns();
+// WVENCIMIENTOS, upper grid: "Nombre", then the hidden "Agente" and "Dia Venc", on the
+// fields of agentRegister().
+RowColumns<AgentRow> agentColumns();
 // WVENCIMIENTOS, lower grid: "Fecha Venc.", "Periodo", "Año", "Mes", "Dia".
 const RowColumns<DueDateRow>& dueDateColumns();
 // WQZ00J0: "Año", "Mes", "Dia", "Fecha", "Descripción".

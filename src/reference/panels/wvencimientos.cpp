@@ -1,6 +1,5 @@
 #include "reference/panels/wvencimientos.h"
 
-#include "agents/agent_store.h"
 #include "reference/due_date_import.h"
 #include "reference/panels/entry_fields.h"
 #include "reference/panels/tvenagente.h"
@@ -88,8 +87,8 @@ WVENCIMIENTOS::WVENCIMIENTOS()
     agents_ = std::make_unique<AgentList>(
         *this, ListSetup<AgentRow>{.grid = kAgentsGrid,
                                    .columns = reference::agentColumns(),
-                                   .walk = CursorWalk<AgentRow>{.table = agent_store::kTable,
-                                                                .index = agent_store::kKeyIndex},
+                                   .walk = CursorWalk<AgentRow>{.table = reference::agentRegister().table,
+                                                                .index = reference::agentRegister().keyIndex},
                                    .paged = true});
     dueDates_ = std::make_unique<DueDateList>(
         *this,
