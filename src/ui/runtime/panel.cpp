@@ -9,6 +9,7 @@
 #include "core/numbers.h"
 #include "data/app_database.h"
 #include "ui/lists/qzdcjet.h"
+#include "ui/lists/work_grid.h"
 #include "ui/menus/default_menu.h"
 #include "ui/menus/menu_bar.h"
 #include "ui/menus/panel_menus.h"
@@ -846,6 +847,12 @@ bool QzPanel::filterKey(QWidget* target, QKeyEvent* event) {
             return true;
         }
         return key == 0;
+    }
+    // Enter in a grid moves on to the panel's next control, as from a field (Tab moves from
+    // cell to cell there).
+    if (auto* grid = qobject_cast<WorkGrid*>(field); enter && grid) {
+        grid->leaveGrid(false);
+        return true;
     }
     // A check box or option button is an entry field: Enter moves on from it as from a text.
     const bool choiceBox = qobject_cast<QCheckBox*>(field) || qobject_cast<QRadioButton*>(field);

@@ -43,13 +43,13 @@
 // not run inside another. The refresh routine reloads the list only when asked (start,
 // F5, the "Renovar" command, an action that called another panel, a changed filter).
 //
-// Keys: Enter runs the panel's Enter whatever has the focus; in an entry field, check box,
-// combo box or grid it then moves to the next control as Tab does, and on a button it does
-// nothing more (a button is pressed by Space or a click); numeric fields drop every
-// character but digits, '.', ',', '-' and control keys; Esc presses the cancel button; F5
-// asks a reload; F1 asks for help only where the focused grid column names a help topic
-// (helpRequested: the user manual, MANUAL.pdf, in place of the help file), and does nothing
-// elsewhere.
+// Keys: Enter runs the panel's Enter whatever has the focus; in an entry field, check box
+// or combo box it then moves to the next control as Tab does, in a grid to the control after
+// the grid (Tab moves from cell to cell there), and on a button it does nothing more (a
+// button is pressed by Space or a click); numeric fields drop every character but digits,
+// '.', ',', '-' and control keys; Esc presses the cancel button; F5 asks a reload; F1 asks
+// for help only where the focused grid column names a help topic (helpRequested: the user
+// manual, MANUAL.pdf, in place of the help file), and does nothing elsewhere.
 //
 // Combo boxes declared in the table with .listFrom(...) or .entries(...) are bound when the
 // panel opens; combo("dyn…") is their binding, onChoice("dyn…", ...) runs on a choice.
