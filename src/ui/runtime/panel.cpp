@@ -31,6 +31,7 @@
 #include <QMenuBar>
 #include <QPixmap>
 #include <QRadioButton>
+#include <QShortcutEvent>
 #include <QTimer>
 #include <QToolBar>
 
@@ -746,10 +747,25 @@ bool QzPanel::eventFilter(QObject* watched, QEvent* event) {
         auto* target = qobject_cast<QWidget*>(watched);
         if (target) return filterKey(target, static_cast<QKeyEvent*>(event));
     }
+    if (event->type() == QEvent::Shortcut && !static_cast<QShortcutEvent*>(event)->isAmbiguous())
+        return pressByAccessKey(qobject_cast<QAbstractButton*>(watched));
     if (event->type() == QEvent::ContextMenu &&
         static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Mouse)
         return rightClickOnField(watched);
     return QWidget::eventFilter(watched, event);
+}
+
+bool QzPanel::pressByAccessKey(QAbstractButton* button) {
+    if (!button || !button->isEnabled() || !(button->focusPolicy() & Qt::TabFocus) || button->hasFocus())
+        return false;
+    // As a click does, the access key takes the focus to the button first: the field being
+    // typed in is left and runs its exit. The button is pressed once that exit is over, and
+    // only when the button still has the focus (a refused field takes it back).
+    button->setFocus(Qt::ShortcutFocusReason);
+    QTimer::singleShot(0, button, [button] {
+        if (button->hasFocus() && button->isEnabled()) button->click();
+    });
+    return true;
 }
 
 void QzPanel::passFocusOn(QWidget* locked) {

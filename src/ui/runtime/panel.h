@@ -78,6 +78,7 @@
 #include <tuple>
 #include <typeindex>
 
+class QAbstractButton;
 class QMdiSubWindow;
 class MainForm;
 class QEventLoop;
@@ -425,6 +426,9 @@ private:
     // Hands the focus on from a locked field to the next control in tab order that takes it.
     void passFocusOn(QWidget* locked);
     bool filterKey(QWidget* target, QKeyEvent* event);
+    // A button's access key: true when taken (the focus goes to the button, which is pressed
+    // after the field left has run its exit).
+    bool pressByAccessKey(QAbstractButton* button);
     // A right click on an entry field: its pop-up, if it has one; true when the click is taken.
     bool rightClickOnField(QObject* watched);
 
