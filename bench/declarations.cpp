@@ -9,6 +9,7 @@
 #include "core/messages.h"
 #include "data/app_database.h"
 #include "data/cursor.h"
+#include "data/transaction.h"
 #include "declarations/declaration_creation.h"
 #include "declarations/declaration_list.h"
 #include "declarations/declaration_totals.h"

@@ -15,6 +15,7 @@
 
 #include "data/app_database.h"
 #include "data/schema_upgrade.h"
+#include "data/transaction.h"
 #include "harness/harness.h"
 
 #include <QCoreApplication>
