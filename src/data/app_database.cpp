@@ -4,6 +4,7 @@
 #include "data/folder_lock.h"
 #include "data/layout.h"
 #include "data/layout_keys.h"
+#include "data/transaction.h"
 #include "data/version.h"
 #include "data/write_check.h"
 

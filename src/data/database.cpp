@@ -2,6 +2,7 @@
 
 #include "core/money.h"
 #include "core/qzdate.h"
+#include "data/transaction.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -2,6 +2,7 @@
 
 #include "core/messages.h"
 #include "data/cursor.h"
+#include "data/transaction.h"
 
 #include <QElapsedTimer>
 

@@ -4,6 +4,7 @@
 #include "data/app_database.h"
 #include "data/cursor.h"
 #include "data/layout.h"
+#include "data/transaction.h"
 
 #include <QDir>
 

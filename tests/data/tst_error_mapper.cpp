@@ -281,25 +281,58 @@ private slots:
         QCOMPARE(boxes.texts(), told);
     }
 
-    // Locking a row for a confirmed change: the row as read is locked; a row gone or held by
-    // another user is told and not locked.
-    void lockForChangeTellsWhatStopsIt() {
+    // A change of one row the user confirmed: written in one step while the row is as read;
+    // a row gone, changed by another user or held by another user is told (never while the
+    // data is held), and nothing is written; a failed write goes through the error mapper.
+    void changeRowTellsWhatStopsIt() {
         support::TempDataFolder data;
         QVERIFY(support::insertAgent(data.db(), {}));
-        Msg::Scripted boxes;
+        struct Boxes : Msg::Scripted {
+            db::Database* d = nullptr;
+            QList<bool> held; // whether a transaction was open as each message was shown
+            int show(const QString& text, int style, const QString& title) override {
+                held << d->inTransaction();
+                return Scripted::show(text, style, title);
+            }
+        } boxes;
+        boxes.d = &data.db();
+        const auto rename = [](const char* name) {
+            return [name](db::Cursor& row) {
+                row.set("MaeNombre", name);
+                return row.update() ? db::WriteState::done() : db::WriteState::from(row.error());
+            };
+        };
+        const auto storedName = [&] {
+            return data.db().scalar("SELECT MaeNombre FROM MAESTRO WHERE MaeAgente = 'S-0001'").toString();
+        };
         db::Cursor c(data.db(), "MAESTRO", "IMAESTRO");
-        QCOMPARE(db::lockForChange(c, {"S-0002"}, "Cambiado"), db::LockOutcome::Changed);
-        QCOMPARE(db::lockForChange(c, {"S-0001"}, "Cambiado"), db::LockOutcome::Locked);
-        c.cancelUpdate();
+        QCOMPARE(db::changeRow(c, {"S-0002"}, "Cambiado", rename("OTRA")), db::RowChange::Changed);
+        QCOMPARE(db::changeRow(c, {"S-0001"}, "Cambiado",
+                               [](db::Cursor&) { return db::WriteState::refused(db::ErrChangedByOther); }),
+                 db::RowChange::Changed);
+        QCOMPARE(db::changeRow(c, {"S-0001"}, "Cambiado", rename("MIO")), db::RowChange::Written);
+        QCOMPARE(storedName(), QStringLiteral("MIO"));
+        QCOMPARE(db::changeRow(c, {"S-0001"}, "Cambiado",
+                               [](db::Cursor&) { return db::WriteState::toldRefusal(); }),
+                 db::RowChange::Refused);
         auto other = data.openSecondConnection();
         QVERIFY(other);
         db::Cursor holder(*other, "MAESTRO", "IMAESTRO");
         QVERIFY(holder.find({"S-0001"}));
         QVERIFY(holder.edit());
         data.db().setBusyTimeout(50); // the other user does not let go: no need to wait long
-        QCOMPARE(db::lockForChange(c, {"S-0001"}, "Cambiado"), db::LockOutcome::Held);
+        QCOMPARE(db::changeRow(c, {"S-0001"}, "Cambiado", rename("OTRO")), db::RowChange::Held);
         holder.cancelUpdate();
-        QCOMPARE(boxes.texts(), (QStringList{"Cambiado", "Registro reservado por otro"}));
+        QVERIFY(data.db().exec("CREATE TRIGGER refuse BEFORE UPDATE ON MAESTRO "
+                               "BEGIN SELECT RAISE(ABORT, 'no se puede cambiar'); END"));
+        QCOMPARE(db::changeRow(c, {"S-0001"}, "Cambiado", rename("OTRO")), db::RowChange::Failed);
+        QCOMPARE(boxes.texts().mid(0, 3),
+                 (QStringList{"Cambiado", "Cambiado", "Registro reservado por otro"}));
+        QCOMPARE(boxes.shown.size(), 4);
+        QVERIFY(boxes.shown[3].text.startsWith("Error No. "));
+        QCOMPARE(boxes.held, QList<bool>(4, false));
+        QCOMPARE(storedName(), QStringLiteral("MIO"));
+        QVERIFY(!data.db().inTransaction());
     }
 
     void bindParameter_data() {
