@@ -77,6 +77,8 @@ public:
     Cursor& operator=(const Cursor&) = delete;
 
     bool isOpen() const { return open_; }
+    // The connection the cursor reads and writes.
+    Database& database() const { return db_; }
     QString table() const { return table_; }
     QString index() const { return index_; }
     // Chooses another index; the cursor then has no current row (and reads every field).
@@ -211,7 +213,9 @@ private:
     void readInsertedRow();
     void readDeferredRow();
     // The statement a field of the current row is read from, or none (row_ holds it).
-    const Statement* deferredSource() const { return deferred_ && deferred_->isPrepared() ? deferred_ : nullptr; }
+    const Statement* deferredSource() const {
+        return deferred_ && deferred_->isPrepared() ? deferred_ : nullptr;
+    }
     // The stored kind of a field of such a row; none when the row is whole in row_.
     std::optional<Statement::ColumnType> deferredKind(int column) const;
     void clearPending();
