@@ -77,6 +77,7 @@ public:
     Cursor& operator=(const Cursor&) = delete;
 
     bool isOpen() const { return open_; }
+    // The connection the cursor reads and writes.
     Database& database() const { return db_; }
     QString table() const { return table_; }
     QString index() const { return index_; }

@@ -190,6 +190,22 @@ public:
     // Passes the gate now, before a write that is to follow.
     Error admitWrite(bool keepInterfaceAlive = true);
 
+    // Marks, while it lives, a wait of a write on this connection with the program's
+    // windows running (for the gate, for another user's lock). What runs meanwhile may end
+    // the program, whose shutdown then closes the connection but keeps this object until
+    // no such wait is left (closeAppDatabase): the write finds it closed and fails (3024).
+    class WaitWithWindows {
+    public:
+        explicit WaitWithWindows(Database& db) : db_(db) { ++db_.waitsWithWindows_; }
+        ~WaitWithWindows() { --db_.waitsWithWindows_; }
+        WaitWithWindows(const WaitWithWindows&) = delete;
+        WaitWithWindows& operator=(const WaitWithWindows&) = delete;
+
+    private:
+        Database& db_;
+    };
+    bool waitingWithWindows() const { return waitsWithWindows_ > 0; }
+
     // The locks between the program's instances on the folder of this connection's file
     // (FolderLock), held while this object lives, across close() and open() of the file.
     void setFolderLock(std::shared_ptr<FolderLock> lock) { folderLock_ = std::move(lock); }
@@ -244,6 +260,7 @@ private:
     Attachment* attached_ = nullptr; // the statements and transactions alive on it
     WriteGate writeGate_;
     std::shared_ptr<FolderLock> folderLock_;
+    int waitsWithWindows_ = 0;
 };
 
 // One prepared statement. Parameters are numbered from 1, as "?" or "?N" in the SQL.

@@ -1,6 +1,7 @@
 // The error mapper, the record-lock retry, the write step and the SQL literal builders.
 
 #include "core/messages.h"
+#include "data/app_database.h"
 #include "data/cursor.h"
 #include "data/error_mapper.h"
 #include "data/sql_literals.h"
@@ -10,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -177,6 +179,48 @@ private slots:
         QVERIFY(!timerRan);
         QVERIFY(boxes.shown.isEmpty());
         QCOMPARE(data.db().scalar("SELECT MaeNombre FROM MAESTRO").toString(), QStringLiteral("OTRO"));
+    }
+
+    // The program ends while a write waits for another user's lock (the user closed the
+    // main window meanwhile, and the shutdown closed the database): the wait stops, the
+    // write fails with 3024, and nothing of the connection that is gone is touched.
+    void programEndsWhileAWriteWaitsForALock_data() {
+        QTest::addColumn<bool>("edit");
+        QTest::newRow("write step") << false;
+        QTest::newRow("row edit") << true;
+    }
+    void programEndsWhileAWriteWaitsForALock() {
+        QFETCH(bool, edit);
+        QTemporaryDir folder;
+        QString message;
+        QVERIFY2(db::startAppDatabase(folder.path(), message), qPrintable(message));
+        QVERIFY(support::insertAgent(db::appDb(), {}));
+        db::Database other;
+        QVERIFY(other.open(db::dataFilePath(folder.path())));
+        db::Transaction held(other);
+        QVERIFY(held.ok());
+        QVERIFY(other.exec("UPDATE MAESTRO SET MaeNombre = 'OTRO'"));
+        int pauses = 0;
+        qz_stdfu_mod::setLockWaitPause([&](int) {
+            if (++pauses == 2) db::closeAppDatabase();
+        });
+        Msg::Scripted boxes;
+        int number = 0;
+        if (edit) {
+            db::Cursor c(db::appDb(), "MAESTRO", "IMAESTRO");
+            QVERIFY(c.find({"S-0001"}));
+            QVERIFY(qz_stdfu_mod::EditWithRetry(c));
+            QCOMPARE(c.editMode(), db::Cursor::EditMode::None);
+            number = c.errorNumber();
+        } else {
+            number = qz_stdfu_mod::BeginWithRetry(db::appDb())->error().number;
+        }
+        qz_stdfu_mod::setLockWaitPause(nullptr);
+        QCOMPARE(pauses, 2);
+        QCOMPARE(number, int(db::ErrCannotOpen));
+        QVERIFY(boxes.shown.isEmpty());
+        QVERIFY(!db::hasAppDb());
+        held.rollback();
     }
 
     // Another user writes without pause, a transaction every few milliseconds: the wait
