@@ -776,4 +776,26 @@ void Transaction::rollback() {
     db_->schemaChanged();
 }
 
+std::optional<qint64> singleNumber(Database& db, const QString& sql, const QVariantList& values,
+                                   Error& error) {
+    Statement st(db, sql);
+    st.bindAll(values);
+    if (!st.next()) {
+        error = st.error();
+        return std::nullopt;
+    }
+    return st.int64(0);
+}
+
+std::optional<bool> anyRow(Database& db, const QString& sql, const QVariantList& values, Error& error) {
+    Statement st(db, sql);
+    st.bindAll(values);
+    if (st.next()) return true;
+    if (!st.ok()) {
+        error = st.error();
+        return std::nullopt;
+    }
+    return false;
+}
+
 } // namespace db
