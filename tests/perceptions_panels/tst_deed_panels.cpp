@@ -373,17 +373,20 @@ private slots:
             });
     }
 
-    // Another user stores a deed under the proposed number: the first add refuses that key
-    // before anything locks, proposes the next number and adds nothing to the other deed.
+    // Another user stores a deed under the proposed number once the protocol is left: the
+    // first add refuses that key before anything locks, proposes the next number and adds nothing to the
+    // other deed.
     void twoUsersNeverShareADeed() {
         nextLines = {{"S", 100, 0}};
         auto other = bench.data().openSecondConnection();
         withOwnPanel([&](WNUEVAPERCEPCION& p) {
             QCOMPARE(text(&p, "edtQZVPcabesnro"), QString("1"));
+            typeAndLeave(&p, "edtQZVPcabfecha", "10/05/2023");
+            tab(); // past the protocol, which proposes the number again
+            QCOMPARE(text(&p, "edtQZVPcabesnro"), QString("1"));
             support::DeedHeader h;
             h.pcabPadNom = QStringLiteral("DEL OTRO USUARIO");
             QVERIFY(support::insertDeedHeader(*other, h));
-            typeAndLeave(&p, "edtQZVPcabfecha", "10/05/2023");
             msgs().clear();
             click(&p, "qzBtn70");
             QCOMPARE(msgs().texts(), QStringList({"Ya existe Nro de Escritura! Se propone el Nro 2"}));
