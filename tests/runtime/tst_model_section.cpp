@@ -7,7 +7,7 @@
 #include "core/messages.h"
 #include "support/panel_bench.h"
 #include "support/panel_driving.h"
-#include "ui/runtime/model_section.h"
+#include "ui/runtime/binding_section.h"
 
 #include <QLineEdit>
 #include <QtTest>
@@ -32,20 +32,20 @@ public:
                                             ctl::field("edtM", {1200, 480, 1500, 285}).tab(1),
                                             ctl::field("edtT", {1200, 840, 1500, 285}).tab(2)}}),
           fields_(*this, [this]() -> Model& { return model_; },
-                  {entry(&Model::number, "edtN").length(4).picture("###0;-##0").onExit([](Model& m) {
-                       m.events << "N";
-                       return QString();
-                   }),
-                   entry(&Model::amount, "edtM").length(8).decimals(2).picture("####0.00;-###0.00"),
-                   entry(&Model::text, "edtT").length(5).upperCase().onExit([](Model& m) {
-                       m.events << "T";
-                       return m.text == "NO" ? QStringLiteral("Texto rehusado") : QString();
-                   })}) {}
+                  {.fields = {entry(&Model::number, "edtN").length(4).picture("###0;-##0").onExit([](Model& m) {
+                                  m.events << "N";
+                                  return QString();
+                              }),
+                              entry(&Model::amount, "edtM").length(8).decimals(2).picture("####0.00;-###0.00"),
+                              entry(&Model::text, "edtT").length(5).upperCase().onExit([](Model& m) {
+                                  m.events << "T";
+                                  return m.text == "NO" ? QStringLiteral("Texto rehusado") : QString();
+                              })}}) {}
     // An entry pop-up's result put into `field`.
     void popupResult(QWidget* field) { readBackField(field); }
 
     Model model_;
-    ModelSection<Model> fields_;
+    BindingSection<Model> fields_;
 };
 
 // A field read by its model's text rule: an empty text is told and accepted, "bad" is
@@ -75,19 +75,19 @@ public:
                                             ctl::field("edtS", {1200, 480, 1500, 285}).tab(1),
                                             ctl::field("edtU", {1200, 840, 1500, 285}).tab(2)}}),
           fields_(*this, [this]() -> Coded& { return model_; },
-                  {entry(&Coded::value, "edtR").readsText(readCode).onExit([](Coded& m) {
-                       m.events << "R";
-                       return QString();
-                   }),
-                   entry(&Coded::note, "edtU").onExitTelling([](Coded& m) {
-                       m.events << "U";
-                       return m.note != "no" || (Msg::box("Nota rehusada"), false);
-                   })}) {}
+                  {.fields = {entry(&Coded::value, "edtR").readsText(readCode).onExit([](Coded& m) {
+                                  m.events << "R";
+                                  return QString();
+                              }),
+                              entry(&Coded::note, "edtU").onExitTelling([](Coded& m) {
+                                  m.events << "U";
+                                  return m.note != "no" || (Msg::box("Nota rehusada"), false);
+                              })}}) {}
     void popupResult(QWidget* field) { readBackField(field); }
     void display() { showVariables(); }
 
     Coded model_;
-    ModelSection<Coded> fields_;
+    BindingSection<Coded> fields_;
 };
 
 } // namespace

@@ -14,7 +14,7 @@
 #include "ui/runtime/app_state.h"
 #include "ui/runtime/list_section.h"
 #include "ui/runtime/main_form.h"
-#include "ui/runtime/record_section.h"
+#include "ui/runtime/binding_section.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -57,15 +57,13 @@ public:
     WTESTFORM()
         : RecordFormOf(
               PanelSetup{.name = "WTESTFORM", .width = 6000, .height = 2400, .controls = taxpayerControls()},
-              RecordSetup<R>{
+              BindingSetup<R>{
                   .fields = {entry(&R::name, "edtName")
-                                 .column("PadronNomCont")
                                  .length(40)
                                  .upperCase()
                                  .required("Debe Ingresar el Nombre!"),
-                             entry(&R::kind, "cmbKind").column("PadronTipo"),
+                             entry(&R::kind, "cmbKind"),
                              entry(&R::cuit, "edtCuit")
-                                 .column("PadronCuitCont")
                                  .length(11)
                                  .decimals(0)
                                  .picture("##########0")
@@ -74,7 +72,6 @@ public:
                                                              : QStringLiteral("Debe Ingresar el CUIT!");
                                  }),
                              entry(&R::door, "edtDoor")
-                                 .column("PadronPuertaCont")
                                  .length(5)
                                  .range(Money(), Money::fromInt(9999), "Número de puerta fuera de rango"),
                              entry(&R::since, "edtSince")},
@@ -87,20 +84,40 @@ public:
 
 protected:
     void startEvent() override {
-        form().record().number = arg<0>();
+        R& r = form().record();
+        r.number = arg<0>();
         db::Cursor c(db::appDb(), "PADRON", "IPADRON");
-        if (c.find({arg<0>()})) form().readFrom(c);
+        if (!c.find({arg<0>()})) return;
+        r.name = c.text("PadronNomCont");
+        r.kind = c.int16("PadronTipo");
+        r.cuit = c.money("PadronCuitCont");
+        r.door = c.int32("PadronPuertaCont");
     }
 
 private:
-    // The save procedure of the test: the taxpayer's row, added when it is new.
+    // The save procedure of the test: the taxpayer's row, added when it is new; an update
+    // waits (bounded, with the interface alive) while another user holds the record, and
+    // tells the user when the wait ends without it.
     bool store(R& r) {
         db::Cursor c(db::appDb(), "PADRON", "IPADRON");
+        int out = 0;
         if (!c.find({r.number})) {
             c.addNew();
             c.set("PadronNro", int(r.number));
+        } else {
+            qz_stdfu_mod::EditWithRetry(c);
+            if (c.editMode() != db::Cursor::EditMode::Edit) {
+                if (c.errorNumber() != db::ErrRecordLocked) QZ_LOCFU_MOD::HandleError(out, c.error());
+                return false;
+            }
         }
-        return form().storeRow(c);
+        c.set("PadronNomCont", r.name);
+        c.set("PadronTipo", int(r.kind));
+        c.set("PadronCuitCont", r.cuit);
+        c.set("PadronPuertaCont", int(r.door));
+        if (c.update()) return true;
+        QZ_LOCFU_MOD::HandleError(out, c.error());
+        return false;
     }
 };
 
@@ -165,8 +182,9 @@ public:
                          .controls = {ctl::field("edtName", {120, 120, 3000, 285}).tab(0),
                                       ctl::grid("ctrLines", {120, 600, 7000, 2500}).tab(1),
                                       ctl::button("Btn_borra", {120, 3300, 900, 400}, "Borra")}},
-              RecordSetup<HeaderRecord>{
-                  .fields = {entry(&HeaderRecord::name, "edtName").column("PCabPadNom").length(40)}}),
+              BindingSetup<HeaderRecord>{
+                  .fields = {entry(&HeaderRecord::name, "edtName").length(40)},
+                  .leaving = Leaving::AskWhileUnsaved}),
           lines_(
               *this,
               ListSetup<LineRow>{
@@ -193,7 +211,7 @@ public:
 protected:
     void startEvent() override {
         db::Cursor c(db::appDb(), "PERCABE", "IPERCABE");
-        if (c.find({"S-0001", "A", 1, 2023, 0, 0})) form().readFrom(c);
+        if (c.find({"S-0001", "A", 1, 2023, 0, 0})) form().record().name = c.text("PCabPadNom");
     }
 
 private:

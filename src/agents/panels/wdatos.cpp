@@ -214,7 +214,7 @@ WDATOS::WDATOS()
                               .width = 10380,
                               .height = 6855,
                               .controls = controls()},
-                   RecordSetup<AgentForm>{
+                   BindingSetup<AgentForm>{
                        .fields = fields([this](AgentForm& r) { postalCodeLeft(r); }),
                        .saveButton = "Grabo",
                        .save = [this](AgentForm& r) { return store(r); },

@@ -57,7 +57,7 @@ WDATOSCONTRIB::WDATOSCONTRIB()
                               .height = 3390,
                               .controls = controls(),
                               .actions = {kSave}},
-                   RecordSetup<TaxpayerRecord>{
+                   BindingSetup<TaxpayerRecord>{
                        .fields = {entry(&TaxpayerRecord::agent, "dynQZVMaeagente"),
                                   entry(&TaxpayerRecord::name, "edtQZVPadronnomcont").length(40).upperCase(),
                                   entry(&TaxpayerRecord::type, "cmbQZVPadrontipo"),

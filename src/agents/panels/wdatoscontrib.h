@@ -11,7 +11,7 @@
 // form stays open.
 
 #include "agents/taxpayer_record.h"
-#include "ui/runtime/record_section.h"
+#include "ui/runtime/binding_section.h"
 
 #include <QString>
 

@@ -5,7 +5,6 @@
 #include "core/numbers.h"
 #include "ui/runtime/common_controls.h"
 
-#include <QLineEdit>
 
 namespace {
 
@@ -49,17 +48,17 @@ WELIMINAAGENTE::WELIMINAAGENTE()
     onMenuAction(kBorra, [this] { deleteAgent(); });
 }
 
-void WELIMINAAGENTE::afterLoad() {
-    onClick(QStringLiteral("Btn_borrar"), [this] { deleteAgent(); });
+BindingSetup<> WELIMINAAGENTE::shownValues() {
+    return {.shown = {shown("edtQZVMaeagente", [this] { return arg<0>().toUpper(); }),
+                      shown("edtQZVMaenombre", [this] { return arg<2>().toUpper(); }),
+                      shown("edtQZVMaecuit", [this] {
+                          return qz_stdfu_mod::FormatNumber(arg<1>(),
+                                                            QStringLiteral("##-########-0;-#-########-0"));
+                      })}};
 }
 
-void WELIMINAAGENTE::displayStep() {
-    const auto put = [this](const char* name, const QString& text) {
-        if (auto* e = control<QLineEdit>(QString::fromLatin1(name))) e->setText(text);
-    };
-    put("edtQZVMaeagente", arg<0>().toUpper());
-    put("edtQZVMaenombre", arg<2>().toUpper());
-    put("edtQZVMaecuit", qz_stdfu_mod::FormatNumber(arg<1>(), QStringLiteral("##-########-0;-#-########-0")));
+void WELIMINAAGENTE::afterLoad() {
+    onClick(QStringLiteral("Btn_borrar"), [this] { deleteAgent(); });
 }
 
 void WELIMINAAGENTE::deleteAgent() {

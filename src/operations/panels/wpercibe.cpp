@@ -112,8 +112,8 @@ WPERCIBE::WPERCIBE()
                            .height = 4770,
                            .controls = percibeControls(),
                            .actions = {QStringLiteral("Grabar")}}),
-      fields_(
-          *this, [this]() -> CollectionModel& { return model_; }, percibeFields()) {
+      fields_(*this, [this]() -> CollectionModel& { return model_; },
+              {.fields = percibeFields(), .reading = Reading::Focused}) {
     onMenuAction(QStringLiteral("Grabar"), [this] { grabar(); });
 }
 
@@ -156,10 +156,6 @@ void WPERCIBE::reasonClicked(int id) {
     model_.reason = reason;
     model_.reasonChanged();
     showVariables();
-}
-
-void WPERCIBE::ReadChangedControl() {
-    fields_.readFocused();
 }
 
 void WPERCIBE::selectOption(QButtonGroup* group, int id) {

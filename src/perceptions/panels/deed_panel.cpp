@@ -225,7 +225,7 @@ PanelSetup setupOf(Variant v) {
 // ---- Construction ------------------------------------------------------------------------
 
 template <class Derived, class... Args>
-RecordSetup<deed_entry::DeedRecord> DeedPanel<Derived, Args...>::recordSetup(DeedPanel* self, Variant v) {
+BindingSetup<deed_entry::DeedRecord> DeedPanel<Derived, Args...>::recordSetup(DeedPanel* self, Variant v) {
     using R = Record;
     deed_entry::DeedWorkflow& w = self->workflow_;
     QList<FormField<R>> fields{
@@ -250,7 +250,33 @@ RecordSetup<deed_entry::DeedRecord> DeedPanel<Derived, Args...>::recordSetup(Dee
             return QString();
         }) << entry(&R::bisMark, kBisBox);
     }
-    return RecordSetup<R>{.fields = fields,
+    // The declaration, the key fields not typed, the taxpayer's CUIT and name, the figures.
+    const auto record = [self]() -> const R& { return self->form().record(); };
+    QList<ShownField> shownFields{
+        shown("edtQZVDecano", [&w] { return w.declarationYear(); }).picture(kYearPicture),
+        shown("edtQZVMescara", [&w] { return withoutTrailingBlanks(w.monthDigits()); }),
+        shown("edtQZVMesdesc", [&w] { return withoutTrailingBlanks(w.monthName()); }),
+        shown("edtQZVPcabpadcuit",
+              [record] {
+                  return qz_stdfu_mod::FormatNumber(record().cuit, QStringLiteral("##########0;-#########0"));
+              }),
+        shown("edtQZVXcant", [&w] { return w.figures().count; }).picture(kLongPicture),
+        shown("edtQZVXtotal",
+              [&w] {
+                  return qz_stdfu_mod::FormatTotal(w.figures().total, w.figures().totalOutOfRange,
+                                                   QStringLiteral("######0.00;-#####0.00"));
+              }),
+        shown(kTaxpayerName, [&w] { return withoutTrailingBlanks(w.pickedName()); }),
+    };
+    if (v == Variant::Foreign) {
+        shownFields << shown(kProtocolText, [record] { return withoutTrailingBlanks(record().protocol); });
+    } else {
+        shownFields << shown(kNumber, [record] { return record().number; }).picture(kLongPicture)
+                    << shown(kYear, [record] { return record().year; }).picture(kYearPicture)
+                    << shown(kBisNumber, [record] { return record().bis; }).picture("##0;-#0");
+    }
+    return BindingSetup<R>{.fields = fields,
+                          .shown = shownFields,
                           .saveButton = "Grabo",
                           .save = [&w](R&) { return w.save(); },
                           .discard = [&w](R&) { w.discard(); },
@@ -340,30 +366,7 @@ template <class Derived, class... Args> void DeedPanel<Derived, Args...>::refres
 }
 
 template <class Derived, class... Args> void DeedPanel<Derived, Args...>::displayStep() {
-    const deed_entry::DeedWorkflow& w = workflow_;
-    const Record& r = deed();
-    const deed_entry::DeedFigures& figures = w.figures();
-    const auto put = [this](const char* name, const QString& text) {
-        if (auto* e = this->template control<QLineEdit>(QString::fromLatin1(name))) e->setText(text);
-    };
-    const auto number = [](qint64 v, const char* picture) {
-        return qz_stdfu_mod::FormatNumber(QzValue(v), QString::fromLatin1(picture));
-    };
-    put("edtQZVDecano", number(w.declarationYear(), kYearPicture));
-    put("edtQZVMescara", withoutTrailingBlanks(w.monthDigits()));
-    put("edtQZVMesdesc", withoutTrailingBlanks(w.monthName()));
-    put("edtQZVPcabespro", withoutTrailingBlanks(r.protocol));
-    if (variant() != Variant::Foreign) {
-        put("edtQZVPcabesnro", number(r.number, kLongPicture));
-        put("edtQZVPcabesano", number(r.year, kYearPicture));
-        put("edtQZVPcabesbis", number(r.bis, "##0;-#0"));
-    }
-    put("edtQZVPcabpadcuit", qz_stdfu_mod::FormatNumber(r.cuit, QStringLiteral("##########0;-#########0")));
-    put("edtQZVXcant", number(figures.count, kLongPicture));
-    put("edtQZVXtotal", qz_stdfu_mod::FormatTotal(figures.total, figures.totalOutOfRange,
-                                                  QStringLiteral("######0.00;-#####0.00")));
-    put("edtQZVPcabpadnom2", withoutTrailingBlanks(w.pickedName()));
-    if (QWidget* t = this->control(QStringLiteral("Titu1"))) t->setVisible(w.subjectPromptShown());
+    if (QWidget* t = this->control(QStringLiteral("Titu1"))) t->setVisible(workflow_.subjectPromptShown());
 }
 
 // ---- The bis box -------------------------------------------------------------------------

@@ -56,14 +56,14 @@ TLOCALIDAD::TLOCALIDAD()
                            .width = 6330,
                            .height = 2460,
                            .controls = controls()}),
-      fields_(
-          *this, [this]() -> reference::Locality& { return entry_ ? entry_->screen() : blank_; },
-          {::entry(&reference::Locality::code, kCode).length(5).picture("#0;-0"),
-           ::entry(&reference::Locality::province, kProvince),
-           // Names are upper case, as the field turns typed letters.
-           ::entry(&reference::Locality::name, kName).length(30).shownUpperCase(),
-           ::entry(&reference::Locality::postalCode, kPostal).length(10)},
-          ExitOptions{.guarded = true}) {
+      fields_(*this, [this]() -> reference::Locality& { return entry_ ? entry_->screen() : blank_; },
+              {.fields = {::entry(&reference::Locality::code, kCode).length(5).picture("#0;-0"),
+                          ::entry(&reference::Locality::province, kProvince),
+                          // Names are upper case, as the field turns typed letters.
+                          ::entry(&reference::Locality::name, kName).length(30).shownUpperCase(),
+                          ::entry(&reference::Locality::postalCode, kPostal).length(10)},
+               .reading = Reading::Focused,
+               .exits = ExitOptions{.guarded = true}}) {
     onChoice(kProvince, [this] {
         if (entry_) entry_->setProvince(qint16(combo(kProvince).Value().toInt()));
     });
@@ -136,10 +136,6 @@ void TLOCALIDAD::activateEvent() {
 
 void TLOCALIDAD::exitEvent() {
     if (MainForm* main = MainForm::instance()) main->clearStatusTexts();
-}
-
-void TLOCALIDAD::ReadChangedControl() {
-    fields_.readFocused();
 }
 
 void TLOCALIDAD::confirm() {

@@ -66,11 +66,7 @@ WFERIADOS::WFERIADOS()
                                    .onEmptyList = true,
                                    .run = [this](HolidayRow&) { return importHolidays(); }}},
                   }),
-      filter_(*this, kGrid) {}
-
-void WFERIADOS::ReadChangedControl() {
-    if (filter_.read()) setFilterChanged();
-}
+      filter_(*this, kGrid, [this] { setFilterChanged(); }) {}
 
 bool WFERIADOS::importHolidays() {
     PIMPORTAFERIADOS_MOD::Execute(windowHost());

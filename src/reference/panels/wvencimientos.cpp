@@ -83,7 +83,12 @@ WVENCIMIENTOS::WVENCIMIENTOS()
                            .width = 7020,
                            .height = 6870,
                            .controls = controls()}),
-      filter_(*this, kDueDatesGrid) {
+      // A changed filter reloads the due dates under the same agent.
+      filter_(*this, kDueDatesGrid,
+              [this] {
+                  keepAgentRow_ = true;
+                  setFilterChanged();
+              }) {
     agents_ = std::make_unique<AgentList>(
         *this, ListSetup<AgentRow>{.grid = kAgentsGrid,
                                    .columns = reference::agentColumns(),
@@ -148,13 +153,6 @@ void WVENCIMIENTOS::agentRowChanged(qint64 previousBookmark) {
     if (!isOpen() || isWaiting() || agentsGrid()->currentBookmark() == previousBookmark) return;
     dueDates_->reload(false);
     showVariables();
-}
-
-void WVENCIMIENTOS::ReadChangedControl() {
-    if (filter_.read()) {
-        keepAgentRow_ = true;
-        setFilterChanged();
-    }
 }
 
 void WVENCIMIENTOS::Form_KeyDown(int& key, Qt::KeyboardModifiers shift) {

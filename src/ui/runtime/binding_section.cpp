@@ -4,12 +4,17 @@
 #include "ui/lists/qzdcjet.h"
 #include "ui/runtime/controls.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
 
-BindingSection::BindingSection(QzPanel& panel, ExitOptions options) : FieldExitSection(panel, options) {}
+BindingSectionBase::BindingSectionBase(QzPanel& panel, Options options)
+    : FieldExitSection(panel, options.exits), options_(std::move(options)) {
+    // The menu command runs under the handler guard already.
+    if (!options_.saveMenu.isEmpty()) addMenuAction(options_.saveMenu, [this] { saveStep(); });
+}
 
-void BindingSection::afterLoad() {
+void BindingSectionBase::afterLoad() {
     widgets_.clear();
     for (const BoundField& f : fields_) {
         QWidget* w = panel().findChild<QWidget*>(f.control);
@@ -17,8 +22,8 @@ void BindingSection::afterLoad() {
         if (!w) qCritical("%s: no field named %s", qPrintable(panel().panelName()), qPrintable(f.control));
         Q_ASSERT(w);
         widgets_.push_back(w);
-        if (!w) continue;
-        watchField(w);
+        if (!w || f.shownOnly) continue;
+        if (options_.readAtExit) watchField(w);
         if (auto* edit = qobject_cast<QLineEdit*>(w); edit && f.type == WorkType::Text && f.length > 0)
             edit->setMaxLength(f.length);
         // The calendar of a date field writes the day as the field reads it.
@@ -26,16 +31,18 @@ void BindingSection::afterLoad() {
             setDatePicture(w, f.datePicture);
     }
     shown_.assign(fields_.size(), QString());
+    if (auto* b = panel().findChild<QAbstractButton*>(options_.saveButton); b && !options_.saveButton.isEmpty())
+        QObject::connect(b, &QAbstractButton::clicked, this, [this] { save(); });
 }
 
 // ---- Showing and reading fields ---------------------------------------------------------
 
-void BindingSection::display() {
+void BindingSectionBase::display() {
     for (int i = 0; i < int(fields_.size()); ++i)
         showField(i);
 }
 
-void BindingSection::showField(int i) {
+void BindingSectionBase::showField(int i) {
     const BoundField& f = fields_[size_t(i)];
     QWidget* w = widgets_[size_t(i)];
     if (f.readText) { // the text of its last reading
@@ -46,28 +53,28 @@ void BindingSection::showField(int i) {
     if (qobject_cast<QLineEdit*>(w)) shown_[size_t(i)] = field_binding::shownText(f);
 }
 
-int BindingSection::fieldIndex(const QWidget* control) const {
+int BindingSectionBase::fieldIndex(const QWidget* control) const {
     for (int i = 0; i < int(widgets_.size()); ++i)
-        if (widgets_[size_t(i)] == control) return i;
+        if (widgets_[size_t(i)] == control && !fields_[size_t(i)].shownOnly) return i;
     return -1;
 }
 
-int BindingSection::focusedField() const {
+int BindingSectionBase::focusedField() const {
     const QWidget* focus = QApplication::focusWidget();
     for (int i = 0; i < int(widgets_.size()); ++i) {
         const QWidget* w = widgets_[size_t(i)];
-        if (w && (focus == w || w->isAncestorOf(focus))) return i;
+        if (w && !fields_[size_t(i)].shownOnly && (focus == w || w->isAncestorOf(focus))) return i;
     }
     return -1;
 }
 
-QWidget* BindingSection::fieldControl(const QString& name) const {
+QWidget* BindingSectionBase::fieldControl(const QString& name) const {
     for (size_t i = 0; i < fields_.size(); ++i)
         if (fields_[i].control == name) return widgets_[i];
     return nullptr;
 }
 
-ExitVerdict BindingSection::verdictOf(int i) {
+ExitVerdict BindingSectionBase::verdictOf(int i) {
     if (!readField(i, true)) return ExitVerdict::refused(); // told already
     const BoundField& f = fields_[size_t(i)];
     QString refusal = field_binding::rangeRefusal(f);
@@ -79,35 +86,43 @@ ExitVerdict BindingSection::verdictOf(int i) {
     return refusal.isEmpty() ? ExitVerdict::accepted() : ExitVerdict::refused(refusal);
 }
 
-ExitVerdict BindingSection::fieldLeft(QWidget* field) {
+ExitVerdict BindingSectionBase::fieldLeft(QWidget* field) {
     const int i = fieldIndex(field);
     return i < 0 ? ExitVerdict::accepted() : verdictOf(i);
 }
 
-bool BindingSection::exitField(int i) {
+bool BindingSectionBase::exitField(int i) {
     return leaveField(widgets_[size_t(i)]);
 }
 
-bool BindingSection::readBack(QWidget* field) {
-    const int i = fieldIndex(field);
+bool BindingSectionBase::readBack(QWidget* field) {
+    // Fields read by the changed control only are read by the panel's read routine.
+    const int i = options_.readAtExit ? fieldIndex(field) : -1;
     if (i < 0) return false;
     Quiet quiet(*this);
     if (!readField(i)) apply(ExitVerdict::refused(), field);
     return true;
 }
 
-bool BindingSection::readField(int i, bool leaving) {
+bool BindingSectionBase::takeValue(int i) {
+    const BoundField& f = fields_[size_t(i)];
+    const std::optional<WorkValue> value =
+        field_binding::readValue(f, widgets_[size_t(i)], comboOf(f.control));
+    if (value) f.set(*value);
+    return value.has_value();
+}
+
+bool BindingSectionBase::readField(int i, bool leaving) {
     const BoundField& f = fields_[size_t(i)];
     if (f.readText) {
         const TextReading read = f.readText(field_binding::controlText(widgets_[size_t(i)]), leaving);
         shown_[size_t(i)] = read.shown;
         showField(i);
+        noteReading();
         if (!read.message.isEmpty()) Msg::box(read.message, read.style, read.title);
         return !read.refused;
     }
-    const std::optional<WorkValue> value =
-        field_binding::readValue(f, widgets_[size_t(i)], comboOf(f.control));
-    if (!value) {
+    if (!takeValue(i)) {
         // The text stays for the user to mend and the member keeps its value; or the member
         // becomes the empty date, shown blank.
         if (f.invalidEmpties) {
@@ -117,7 +132,117 @@ bool BindingSection::readField(int i, bool leaving) {
         Msg::box(f.invalidMessage, Msg::OkOnly, f.invalidTitle);
         return false;
     }
-    f.set(*value);
     showField(i);
+    noteReading();
+    return true;
+}
+
+void BindingSectionBase::readFocused() {
+    if (const int i = focusedField(); i >= 0) readField(i);
+}
+
+void BindingSectionBase::readAll() {
+    Quiet quiet(*this);
+    for (int i = 0; i < int(widgets_.size()); ++i)
+        if (!fields_[size_t(i)].shownOnly && !readField(i)) apply(ExitVerdict::refused(), widgets_[size_t(i)]);
+}
+
+bool BindingSectionBase::leaveFocused() {
+    const int i = focusedField();
+    return i < 0 || exitField(i);
+}
+
+void BindingSectionBase::quietly(const std::function<void()>& body) {
+    Quiet quiet(*this);
+    body();
+}
+
+void BindingSectionBase::readChanged() {
+    switch (options_.reading) {
+    case Reading::None:
+        break;
+    case Reading::Focused:
+        readFocused();
+        break;
+    case Reading::All:
+        readAll();
+        break;
+    }
+}
+
+// ---- Checks, save, leave ----------------------------------------------------------------
+
+QString BindingSectionBase::refusalAtSave(int i) const {
+    const BoundField& f = fields_[size_t(i)];
+    if (!f.requiredMessage.isEmpty() && field_binding::isEmptyValue(f)) return f.requiredMessage;
+    if (QString r = field_binding::rangeRefusal(f); !r.isEmpty()) return r;
+    return f.saveCheck ? f.saveCheck() : QString();
+}
+
+void BindingSectionBase::save() {
+    guarded([this] { saveStep(); });
+}
+
+void BindingSectionBase::saveStep() {
+    // The field being left is read first, with its own messages.
+    const int focused = focusedField();
+    if (focused >= 0) {
+        if (!exitField(focused)) return;
+        clearRefusal();
+    }
+    // A field refused at its exit is mended first (its message was just told).
+    if (QWidget* refused = refusedField()) return apply(ExitVerdict::refused(), refused);
+    int first = -1;
+    for (int i = 0; i < int(fields_.size()); ++i) {
+        const QString refusal = refusalAtSave(i);
+        if (refusal.isEmpty()) continue;
+        Msg::box(refusal, Msg::OkOnly | Msg::Information);
+        if (first < 0) first = i;
+    }
+    if (first >= 0) {
+        Msg::box(options_.refusal, Msg::OkOnly | Msg::Information);
+        showVariables();
+        return apply(ExitVerdict::refused(), widgets_[size_t(first)]);
+    }
+    setWaiting(true);
+    const bool stored = runSave();
+    setWaiting(false);
+    if (!panel().isLoaded()) return;
+    if (stored) {
+        markSaved();
+        if (options_.closeAfterSave) requestClose();
+    }
+    showVariables();
+}
+
+bool BindingSectionBase::isDirty() const {
+    if (recordChanged()) return true;
+    for (size_t i = 0; i < widgets_.size(); ++i) {
+        auto* edit = qobject_cast<QLineEdit*>(widgets_[i]);
+        if (edit && !fields_[i].shownOnly && edit->text() != shown_[i]) return true;
+    }
+    return false;
+}
+
+void BindingSectionBase::markSaved() {
+    keepAsSaved();
+    for (size_t i = 0; i < widgets_.size(); ++i)
+        if (auto* edit = qobject_cast<QLineEdit*>(widgets_[i])) shown_[i] = edit->text();
+}
+
+bool BindingSectionBase::mayClose(CloseReason reason) {
+    switch (options_.leaving) {
+    case Leaving::AskWhileUnsaved:
+        if (!isDirty()) return true;
+        break;
+    case Leaving::CloseAtOnce:
+        return true;
+    case Leaving::CancelAsks:
+        if (reason != CloseReason::Cancel) return true;
+        break;
+    }
+    if (Msg::box(options_.leaveQuestion, Msg::YesNo | Msg::Question | Msg::DefaultButton2) != Msg::Yes)
+        return false;
+    runDiscard();
     return true;
 }

@@ -4,9 +4,9 @@
 // member's type), its length, decimals and pictures, and its rules:
 //
 //     entry(&Values::OperaNro, "edtQZVOperanro").length(4).picture("###0;-##0")
-//     entry(&Record::name, "edtName").column("PadronNomCont").length(40).upperCase()
+//     entry(&Record::name, "edtName").length(40).upperCase()
 //
-// The record form (record_section.h) and the operation entry bind their fields this way;
+// Every form binds its fields this way, through its binding section (binding_section.h);
 // field_binding::showValue and field_binding::readValue are the one display and the one
 // entry conversion of a bound value:
 // - shown: numbers through their picture (or one of the field's length and decimals),
@@ -49,7 +49,7 @@ struct TextReading {
 
 // One field of a form: the member it holds and its control, with its rules.
 template <class Record> struct FormField {
-    RowColumn<Record> value; // the member, its kind, length, decimals, picture and column
+    RowColumn<Record> value; // the member, its kind, length, decimals and picture
     QString control;
     bool upper = false;
     bool shownUpper = false;
@@ -66,12 +66,6 @@ template <class Record> struct FormField {
     std::function<TextReading(Record&, const QString&, bool)> textRule;
     std::function<bool(Record&)> toldRule;
 
-    // The record's table column it is read from and written to (none: a variable only).
-    FormField& column(const QString& field) {
-        value.column.field = field;
-        value.fromBase = true;
-        return *this;
-    }
     FormField& length(int n) { return value.length(n), *this; }
     FormField& decimals(int d) { return value.decimals(d), *this; }
     FormField& picture(const QString& p) { return value.picture(p), *this; }
@@ -124,7 +118,6 @@ template <class Record> struct FormField {
 template <class Record, class T> FormField<Record> entry(T Record::*member, const QString& control) {
     FormField<Record> f;
     f.value = column(member, QString(), QString(), 0);
-    f.value.fromBase = false;
     // Until .length says otherwise: whole numbers of their type's digits, amounts of 15
     // characters with 2 decimals, texts without limit.
     constexpr WorkType type = work::typeOf<T>();
@@ -144,6 +137,7 @@ struct BoundField {
     int length = 0, decimals = 0;
     QString picture, datePicture, entryPicture, invalidMessage, invalidTitle, requiredMessage, rangeMessage;
     bool upper = false, shownUpper = false, invalidEmpties = false;
+    bool shownOnly = false; // shown, never read (ShownField, binding_section.h)
     std::optional<Money> min, max;
     std::function<WorkValue()> get;
     std::function<void(const WorkValue&)> set;

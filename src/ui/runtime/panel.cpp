@@ -106,6 +106,10 @@ void PanelSection::refresh() {
     panel_.Refresh();
 }
 
+void PanelSection::noteFilterChanged() {
+    panel_.filterChanged_ = true;
+}
+
 void PanelSection::showVariables() {
     panel_.showVariables();
 }
@@ -789,6 +793,11 @@ bool QzPanel::rightClickOnField(QObject* watched) {
         field->setFocus(Qt::OtherFocusReason);
     });
     return true;
+}
+
+void QzPanel::ReadChangedControl() {
+    for (PanelSection* s : sections_)
+        s->readChanged();
 }
 
 void QzPanel::readBackField(QWidget* field) {

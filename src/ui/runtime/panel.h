@@ -18,7 +18,7 @@
 // its handlers. What panels share comes from two sections built on this base:
 // - a list (list_section.h; ListPanelOf): a grid over a work table filled from a base
 //   table, with its button-to-action table, row colours and picker mode;
-// - the fields of a record (record_section.h; RecordFormOf): entry conversions and checks
+// - the fields of a form (binding_section.h; RecordFormOf): entry conversions and checks
 //   at field exit, save and cancel, the leave-without-saving question.
 // A panel may hold both (an entry panel with a grid of lines).
 //
@@ -116,7 +116,7 @@ enum class CloseReason {
 };
 
 // A part of a panel that takes part in the panel's cycle: a list (list_section.h) or the
-// fields of a record (record_section.h). A section is a member of its panel, made in the
+// fields of a form (binding_section.h). A section is a member of its panel, made in the
 // panel's constructor; it joins the panel there and is called at each step below, before
 // the panel's own hook of that step. Panels do not derive from it.
 class PanelSection {
@@ -137,6 +137,7 @@ protected:
     virtual void started() {}                   // the start event has run (the panel stays)
     virtual void reload(bool keepPlace) { Q_UNUSED(keepPlace); } // the refresh routine's reload
     virtual void readRow() {}                                    // before an action
+    virtual void readChanged() {} // the panel reads its changed control (ReadChangedControl)
     virtual void blank() {}                                      // the blank step
     virtual void display() {}                                    // the display step
     virtual bool enter() { return false; }                       // the panel's Enter; true: handled
@@ -161,6 +162,8 @@ protected:
     void reloadNow(bool keepPlace);
     // Runs the refresh routine: it reloads when a reload was asked or a filter changed.
     void refresh();
+    // A filter changed: the next refresh routine reloads.
+    void noteFilterChanged();
     void showVariables();
     // The panel's Enter (Qz_Enter_exec), as a confirmed grid row runs it.
     void confirm();
@@ -286,7 +289,10 @@ protected:
     virtual void closeResources() {} // base tables, work table, bindings: at unload
     virtual void reloadList(bool keepPosition) { Q_UNUSED(keepPosition); }
     virtual void readGridRow() {} // the grid's current row into the row variables
-    virtual void ReadChangedControl() {}
+    // The panel's read routine: what the user changed in the controls into the variables.
+    // The default reads the sections (their filters, their focused or every field, as each
+    // says); a panel that reads more calls it too.
+    virtual void ReadChangedControl();
     virtual void displayStep() {} // variables into the controls (after the sections' own)
     virtual void blankStep() {}   // grid-row variables to their empty values
     // An entry pop-up has put its result into `field`: the text is read into its variable as
