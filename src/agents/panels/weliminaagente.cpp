@@ -5,7 +5,6 @@
 #include "core/numbers.h"
 #include "ui/runtime/common_controls.h"
 
-
 namespace {
 
 const QString kBorra = QStringLiteral("Borra");

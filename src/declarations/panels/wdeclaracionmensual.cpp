@@ -108,83 +108,86 @@ ControlTable controls() {
 } // namespace
 
 WDECLARACIONMENSUAL::WDECLARACIONMENSUAL()
-    : ListPanelOf(
-          PanelSetup{.name = "WDECLARACIONMENSUAL",
-                     .caption = "Declaración Mensual",
-                     .mode = CallMode::Modal,
-                     .menu = MenuMode::Hidden,
-                     .left = 45,
-                     .top = 375,
-                     .width = 12285,
-                     .height = 5685,
-                     .controls = controls()},
-          ListSetup<DeclarationRow>{
-              .grid = kGrid,
-              .columns = declarationColumns(),
-              .query =
-                  QueryRows<DeclarationRow>{
-                      .sql = declaration_list::listSql(),
-                      .parameters = [this] { return declaration_list::listParameters(filter()); }},
-              .loadEvent = [this](DeclarationRow& r) { countRow(r); },
-              .helpTopics = {{declaration_list::kPresentedColumn, declaration_list::kHelpTopic},
-                             {declaration_list::kPeriodColumn, declaration_list::kHelpTopic}},
-              .actions = {
-                  {.button = "Btn_radir",
-                   .onEmptyList = true,
-                   .run =
-                       [this](DeclarationRow&) {
-                           return declaration_list::newDeclaration(agent_, [](QString& agent) {
-                                      WNUEVADECLA::QZObjDsp(agent);
-                                  }) != After::Nothing;
-                       }},
-                  {.button = "Btn_modificar",
-                   .reload = Reload::KeepPlace,
-                   .run =
-                       [](DeclarationRow& r) {
-                           return workWith(&r, [](qint16& form, QString& agent, qint16& year, qint16& month,
-                                                  qint16& sequence) {
-                                      declaration_calls::deedList.call(form, agent, year, month, sequence);
-                                  }) != After::Nothing;
-                       }},
-                  {.button = "Btn_borrar",
-                   .run =
-                       [](DeclarationRow& r) {
-                           return declaration_list::deleteDeclaration(&r) != After::Nothing;
-                       }},
-                  {.button = "Btn_emision",
-                   .reload = Reload::KeepPlace,
-                   .run =
-                       [](DeclarationRow& r) {
-                           return declaration_list::listDeeds(&r, [](declarations::DeclarationKey& key) {
-                                      declaration_calls::operationsDetail.call(key);
-                                  }) != After::Nothing;
-                       }},
-                  {.button = "Btn_genera",
-                   .reload = Reload::KeepPlace,
-                   .run =
-                       [](DeclarationRow& r) {
-                           return generate(&r, [](QString& agent, qint16& year, qint16& month,
-                                                  qint16& sequence, Money& amount) {
-                                      WGENERAR::QZObjDsp(agent, year, month, sequence, amount);
-                                  }) != After::Nothing;
-                       }},
-              }}),
+    : ListPanelOf(PanelSetup{.name = "WDECLARACIONMENSUAL",
+                             .caption = "Declaración Mensual",
+                             .mode = CallMode::Modal,
+                             .menu = MenuMode::Hidden,
+                             .left = 45,
+                             .top = 375,
+                             .width = 12285,
+                             .height = 5685,
+                             .controls = controls()},
+                  ListSetup<DeclarationRow>{
+                      .grid = kGrid,
+                      .columns = declarationColumns(),
+                      .query =
+                          QueryRows<DeclarationRow>{
+                              .sql = declaration_list::listSql(),
+                              .parameters = [this] { return declaration_list::listParameters(filter()); }},
+                      .loadEvent = [this](DeclarationRow& r) { countRow(r); },
+                      .helpTopics = {{declaration_list::kPresentedColumn, declaration_list::kHelpTopic},
+                                     {declaration_list::kPeriodColumn, declaration_list::kHelpTopic}},
+                      .actions =
+                          {
+                              {.button = "Btn_radir",
+                               .onEmptyList = true,
+                               .run =
+                                   [this](DeclarationRow&) {
+                                       return declaration_list::newDeclaration(agent_, [](QString& agent) {
+                                                  WNUEVADECLA::QZObjDsp(agent);
+                                              }) != After::Nothing;
+                                   }},
+                              {.button = "Btn_modificar",
+                               .reload = Reload::KeepPlace,
+                               .run =
+                                   [](DeclarationRow& r) {
+                                       return workWith(&r, [](qint16& form, QString& agent, qint16& year,
+                                                              qint16& month, qint16& sequence) {
+                                                  declaration_calls::deedList.call(form, agent, year, month,
+                                                                                   sequence);
+                                              }) != After::Nothing;
+                                   }},
+                              {.button = "Btn_borrar",
+                               .run =
+                                   [](DeclarationRow& r) {
+                                       return declaration_list::deleteDeclaration(&r) != After::Nothing;
+                                   }},
+                              {.button = "Btn_emision",
+                               .reload = Reload::KeepPlace,
+                               .run =
+                                   [](DeclarationRow& r) {
+                                       return declaration_list::listDeeds(
+                                                  &r, [](declarations::DeclarationKey& key) {
+                                                      declaration_calls::operationsDetail.call(key);
+                                                  }) != After::Nothing;
+                                   }},
+                              {.button = "Btn_genera",
+                               .reload = Reload::KeepPlace,
+                               .run =
+                                   [](DeclarationRow& r) {
+                                       return generate(&r, [](QString& agent, qint16& year, qint16& month,
+                                                              qint16& sequence, Money& amount) {
+                                                  WGENERAR::QZObjDsp(agent, year, month, sequence, amount);
+                                              }) != After::Nothing;
+                                   }},
+                          }}),
       // The year field and the filter switch: a change is taken in, and the list reloads at
       // the next Enter, when the grid gets the focus, or with the next action.
-      fields_(*this,
-              {.fields = {entry(&YearFilter::year, kYearField).length(4).picture(kShort),
-                          entry(&YearFilter::byYear, kFilterSwitch)},
-               .shown = {shown(kAgentNumber, [this] { return withoutTrailingBlanks(agent_).toUpper(); }),
-                         shown("edtQZVTotgenera", [this] { return qint32(counters_.generated); }).picture(kCount),
-                         shown("edtQZVXpres", [this] { return qint32(counters_.presented); }).picture(kCount),
-                         shown("edtQZVDecmontodepositar",
-                               [this] {
-                                   return qz_stdfu_mod::FormatTotal(counters_.toPay, counters_.toPayOutOfRange,
-                                                                    kAmount);
-                               })},
-               .reading = Reading::All,
-               .changed = [this] { setFilterChanged(); },
-               .readAtExit = false}) {
+      fields_(
+          *this,
+          {.fields = {entry(&YearFilter::year, kYearField).length(4).picture(kShort),
+                      entry(&YearFilter::byYear, kFilterSwitch)},
+           .shown = {shown(kAgentNumber, [this] { return withoutTrailingBlanks(agent_).toUpper(); }),
+                     shown("edtQZVTotgenera", [this] { return qint32(counters_.generated); }).picture(kCount),
+                     shown("edtQZVXpres", [this] { return qint32(counters_.presented); }).picture(kCount),
+                     shown("edtQZVDecmontodepositar",
+                           [this] {
+                               return qz_stdfu_mod::FormatTotal(counters_.toPay, counters_.toPayOutOfRange,
+                                                                kAmount);
+                           })},
+           .reading = Reading::All,
+           .changed = [this] { setFilterChanged(); },
+           .readAtExit = false}) {
     onChoice(kAgentCombo, [this] { agentChosen(); });
 }
 

@@ -83,8 +83,9 @@ BindingSetup<> WPAGOSADELANTADOS::shownValues() {
                       shown("edtQZVPcabesnro", [deed] { return deed().number; }).picture("#####0;-####0"),
                       shown("edtQZVPcabesano", [deed] { return deed().year; }).picture("###0;-##0"),
                       shown("edtQZVPcabesbis", [deed] { return deed().bis; }).picture("##0;-#0"),
-                      shown("edtQZVPcabtotalsel", [this] { return rules_ ? rules_->total() : Money(); })
-                          .picture("###########0.00;-##########0.00")}};
+                      shown("edtQZVPcabtotalsel", [this] {
+                          return rules_ ? rules_->total() : Money();
+                      }).picture("###########0.00;-##########0.00")}};
 }
 
 void WPAGOSADELANTADOS::print(const vouchers::AdvancePayments::Printing& printing) {

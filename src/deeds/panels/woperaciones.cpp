@@ -201,7 +201,8 @@ BindingSetup<> WOPERACIONES::shownValues() {
     // Blank while deeds are still being loaded: a partial total is never shown.
     const auto loaded = [this] { return !list().list() || list().list()->endOfBase(); };
     const auto total = [loaded](Money amount, bool outOfRange, const char* picture) {
-        return loaded() ? qz_stdfu_mod::FormatTotal(amount, outOfRange, QString::fromLatin1(picture)) : QString();
+        return loaded() ? qz_stdfu_mod::FormatTotal(amount, outOfRange, QString::fromLatin1(picture))
+                        : QString();
     };
     const auto number = [loaded, count](qint32 n) {
         return loaded() ? qz_stdfu_mod::FormatNumber(QzValue(qint64(n)), count) : QString();

@@ -71,7 +71,7 @@ private:
     void periodChosen();                            // U20V0G2 (free mode)
     void fillPeriods();                             // U22V0G2: the agent's declarations
     void readDueDate();                             // U23V0G2
-    BindingSetup<> shownValues(); // the period and the totals
+    BindingSetup<> shownValues();                   // the period and the totals
     bool isListed(const deed_list::DeedRow& deed) const;
     QVariantList declarationKey() const; // agent, year, month, sequence
 

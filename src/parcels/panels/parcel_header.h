@@ -60,12 +60,13 @@ private:
     bool totalOutOfRange_ = false; // the sum went beyond the amounts the system holds
     BindingSetup<> header() {
         BindingSetup<> setup;
-        setup.shown = shownHeader([this] { return this->template arg<5>(); },
-                                  [this] { return this->template arg<3>(); },
-                                  [this] { return this->template arg<4>(); },
-                                  [this] { return this->template arg<2>(); },
-                                  [this] { return this->template arg<1>(); },
-                                  [this] { return std::pair{total_, totalOutOfRange_}; });
+        setup.shown = shownHeader(
+            [this] { return this->template arg<5>(); }, [this] { return this->template arg<3>(); },
+            [this] { return this->template arg<4>(); }, [this] { return this->template arg<2>(); },
+            [this] { return this->template arg<1>(); },
+            [this] {
+                return std::pair{total_, totalOutOfRange_};
+            });
         return setup;
     }
     BindingSection<> header_{*this, header()};

@@ -145,10 +145,11 @@ WCARGAPADRONMODIF::WCARGAPADRONMODIF()
                       entry(&ParcelLine::letter, "cmbQZVPpadpadlet"),
                       entry(&ParcelLine::unit, "edtQZVPpadpadph").length(4).picture("###0;-##0"),
                   },
-              .shown = {shown("edtQZVOperabaseimp", [this] { return arg<9>(); }).picture("###0.00;-##0.00"),
-                        shown("edtQZVPpadvir", [this] { return form().record().vir; }).picture(kAmountPicture),
-                        shown("edtQZVPpadimporte", [this] { return form().record().amount; })
-                            .picture(kAmountPicture)},
+              .shown =
+                  {shown("edtQZVOperabaseimp", [this] { return arg<9>(); }).picture("###0.00;-##0.00"),
+                   shown("edtQZVPpadvir", [this] { return form().record().vir; }).picture(kAmountPicture),
+                   shown("edtQZVPpadimporte", [this] { return form().record().amount; })
+                       .picture(kAmountPicture)},
               .saveButton = "qzBtn28",
               .saveMenu = "&Grabar",
               .save = [this](ParcelLine& l) { return store(l); },

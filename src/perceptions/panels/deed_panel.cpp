@@ -276,16 +276,16 @@ BindingSetup<deed_entry::DeedRecord> DeedPanel<Derived, Args...>::recordSetup(De
                     << shown(kBisNumber, [record] { return record().bis; }).picture("##0;-#0");
     }
     return BindingSetup<R>{.fields = fields,
-                          .shown = shownFields,
-                          .saveButton = "Grabo",
-                          .save = [&w](R&) { return w.save(); },
-                          .discard = [&w](R&) { w.discard(); },
-                          .leaveQuestion = kLeaveQuestion,
-                          // A new deed: the cancel button always asks, and Esc, the close box
-                          // and the main window closing leave at once (the exit event discards
-                          // the unsaved deed). The reopened deed is stored as it stands: no way
-                          // of closing asks.
-                          .leaving = v == Variant::Modify ? Leaving::CloseAtOnce : Leaving::CancelAsks};
+                           .shown = shownFields,
+                           .saveButton = "Grabo",
+                           .save = [&w](R&) { return w.save(); },
+                           .discard = [&w](R&) { w.discard(); },
+                           .leaveQuestion = kLeaveQuestion,
+                           // A new deed: the cancel button always asks, and Esc, the close box
+                           // and the main window closing leave at once (the exit event discards
+                           // the unsaved deed). The reopened deed is stored as it stands: no way
+                           // of closing asks.
+                           .leaving = v == Variant::Modify ? Leaving::CloseAtOnce : Leaving::CancelAsks};
 }
 
 template <class Derived, class... Args>

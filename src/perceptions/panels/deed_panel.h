@@ -32,8 +32,8 @@
 #include "deeds/deed_key.h"
 #include "perceptions/deed_workflow.h"
 #include "perceptions/panels/deed_lines.h"
-#include "ui/runtime/list_section.h"
 #include "ui/runtime/binding_section.h"
+#include "ui/runtime/list_section.h"
 
 #include <QString>
 

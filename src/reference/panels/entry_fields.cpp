@@ -35,8 +35,9 @@ ControlTable MonthYearFilter::controls(int left, int top, int firstLabel, int fi
 MonthYearFilter::MonthYearFilter(QzPanel& panel, const QString& grid, std::function<void()> changed)
     : BindingSection(
           panel,
-          {.fields = {entry(&MonthYear::month, kMonthField).length(2).picture(kMonthPicture).onExit(leaving(this)),
-                      entry(&MonthYear::year, kYearField).length(4).picture(kYearPicture).onExit(leaving(this))},
+          {.fields =
+               {entry(&MonthYear::month, kMonthField).length(2).picture(kMonthPicture).onExit(leaving(this)),
+                entry(&MonthYear::year, kYearField).length(4).picture(kYearPicture).onExit(leaving(this))},
            .reading = Reading::All,
            .changed = std::move(changed)}),
       gridName_(grid) {}

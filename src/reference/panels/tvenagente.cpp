@@ -53,16 +53,17 @@ TVENAGENTE::TVENAGENTE()
                            .width = 5145,
                            .height = 2880,
                            .controls = controls()}),
-      fields_(*this, [this]() -> DueDateRow& { return entry_ ? entry_->screen() : blank_; },
-              {.fields = {::entry(&DueDateRow::text, kText),
-                          // A due date that does not read is told and keeps the focus.
-                          ::entry(&DueDateRow::dueDate, kDueDate)
-                              .invalid(QStringLiteral("Fecha inválida"), QStringLiteral("VenAgente"))},
-               // The key is given by the caller and never typed.
-               .shown = {shown(kYear, [this] { return fields_.record().year; }).picture(reference::kYearPicture),
-                         shown(kMonth, [this] { return fields_.record().month; })
-                             .picture(reference::kMonthPicture),
-                         shown(kDay, [this] { return fields_.record().day; }).picture(reference::kMonthPicture)}}) {}
+      fields_(
+          *this, [this]() -> DueDateRow& { return entry_ ? entry_->screen() : blank_; },
+          {.fields = {::entry(&DueDateRow::text, kText),
+                      // A due date that does not read is told and keeps the focus.
+                      ::entry(&DueDateRow::dueDate, kDueDate)
+                          .invalid(QStringLiteral("Fecha inválida"), QStringLiteral("VenAgente"))},
+           // The key is given by the caller and never typed.
+           .shown = {
+               shown(kYear, [this] { return fields_.record().year; }).picture(reference::kYearPicture),
+               shown(kMonth, [this] { return fields_.record().month; }).picture(reference::kMonthPicture),
+               shown(kDay, [this] { return fields_.record().day; }).picture(reference::kMonthPicture)}}) {}
 
 TVENAGENTE::~TVENAGENTE() = default;
 

@@ -29,7 +29,7 @@ public:
 
 protected:
     void afterLoad() override;
-    void startEvent() override; // UP0C19: the form on the first row, then the key
+    void startEvent() override;    // UP0C19: the form on the first row, then the key
     void activateEvent() override; // the mode word itself ("UPD", "INS") in the status bar
     void Form_KeyDown(int& key, Qt::KeyboardModifiers shift) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

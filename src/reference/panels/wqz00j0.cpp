@@ -87,7 +87,8 @@ WQZ00J0::WQZ00J0()
                                   // The reading tells a date that does not read.
                                   const bool read = reference::readPickerDateFilter(typed, f.dueDate);
                                   return TextReading{
-                                      .shown = read ? qzdtfun_mod::FormatDate(f.dueDate, kDatePicture) : typed,
+                                      .shown =
+                                          read ? qzdtfun_mod::FormatDate(f.dueDate, kDatePicture) : typed,
                                       .refused = !read};
                               })},
                .reading = Reading::All,

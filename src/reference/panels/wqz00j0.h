@@ -9,8 +9,8 @@
 //     WQZ00J0::QZObjDsp(year, month, day);
 
 #include "reference/reference_lists.h"
-#include "ui/runtime/list_section.h"
 #include "ui/runtime/binding_section.h"
+#include "ui/runtime/list_section.h"
 
 class WQZ00J0 : public ListPanelOf<WQZ00J0, reference::DueDateRow, qint16, qint16, qint16> {
 public:

@@ -84,11 +84,10 @@ WVENCIMIENTOS::WVENCIMIENTOS()
                            .height = 6870,
                            .controls = controls()}),
       // A changed filter reloads the due dates under the same agent.
-      filter_(*this, kDueDatesGrid,
-              [this] {
-                  keepAgentRow_ = true;
-                  setFilterChanged();
-              }) {
+      filter_(*this, kDueDatesGrid, [this] {
+          keepAgentRow_ = true;
+          setFilterChanged();
+      }) {
     agents_ = std::make_unique<AgentList>(
         *this, ListSetup<AgentRow>{.grid = kAgentsGrid,
                                    .columns = reference::agentColumns(),

@@ -6,6 +6,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 
 BindingSectionBase::BindingSectionBase(QzPanel& panel, Options options)
@@ -31,7 +33,17 @@ void BindingSectionBase::afterLoad() {
             setDatePicture(w, f.datePicture);
     }
     shown_.assign(fields_.size(), QString());
-    if (auto* b = panel().findChild<QAbstractButton*>(options_.saveButton); b && !options_.saveButton.isEmpty())
+    for (int i = 0; i < int(fields_.size()); ++i) {
+        const BoundField& f = fields_[size_t(i)];
+        if (auto* combo = qobject_cast<QComboBox*>(widgets_[size_t(i)]); combo && f.choiceRule)
+            QObject::connect(combo, &QComboBox::activated, this, [this, i] {
+                if (!isClosing() && !isInitialising()) guarded([this, i] { choose(i); });
+            });
+        if (auto* box = qobject_cast<QCheckBox*>(widgets_[size_t(i)]); box && f.clickRead)
+            QObject::connect(box, &QCheckBox::clicked, this, [this, i] { takeValue(i); });
+    }
+    if (auto* b = panel().findChild<QAbstractButton*>(options_.saveButton);
+        b && !options_.saveButton.isEmpty())
         QObject::connect(b, &QAbstractButton::clicked, this, [this] { save(); });
 }
 
@@ -40,6 +52,7 @@ void BindingSectionBase::afterLoad() {
 void BindingSectionBase::display() {
     for (int i = 0; i < int(fields_.size()); ++i)
         showField(i);
+    displayed_ = true;
 }
 
 void BindingSectionBase::showField(int i) {
@@ -75,15 +88,40 @@ QWidget* BindingSectionBase::fieldControl(const QString& name) const {
 }
 
 ExitVerdict BindingSectionBase::verdictOf(int i) {
-    if (!readField(i, true)) return ExitVerdict::refused(); // told already
     const BoundField& f = fields_[size_t(i)];
+    if (f.exitReading) { // the rule reads the text itself
+        const FieldStep step = f.exitReading(field_binding::controlText(widgets_[size_t(i)]));
+        showVariables();
+        return verdictOf(step);
+    }
+    if (!readField(i, true)) return ExitVerdict::refused(); // told already
     QString refusal = field_binding::rangeRefusal(f);
     if (refusal.isEmpty() && f.exitRule) refusal = f.exitRule();
-    const bool toldRefusal = refusal.isEmpty() && f.toldRule && !f.toldRule();
+    const std::optional<FieldStep> step =
+        refusal.isEmpty() && f.toldRule ? std::optional(f.toldRule()) : std::nullopt;
     // The exit rule may have changed other members.
     showVariables();
-    if (toldRefusal) return ExitVerdict::refused();
-    return refusal.isEmpty() ? ExitVerdict::accepted() : ExitVerdict::refused(refusal);
+    if (!refusal.isEmpty()) return ExitVerdict::refused(refusal);
+    return step ? verdictOf(*step) : ExitVerdict::accepted();
+}
+
+ExitVerdict BindingSectionBase::verdictOf(const FieldStep& step) const {
+    if (step.refused) return ExitVerdict::refused(); // told by the rule
+    if (!step.focus.isEmpty()) return ExitVerdict::movedOn(panel().findChild<QWidget*>(step.focus));
+    return ExitVerdict::accepted();
+}
+
+void BindingSectionBase::choose(int i) {
+    QWidget* w = widgets_[size_t(i)];
+    ExitVerdict verdict;
+    {
+        Quiet quiet(*this);
+        takeValue(i);
+        const FieldStep step = fields_[size_t(i)].choiceRule();
+        showVariables();
+        verdict = verdictOf(step);
+    }
+    apply(verdict, w);
 }
 
 ExitVerdict BindingSectionBase::fieldLeft(QWidget* field) {
@@ -114,6 +152,7 @@ bool BindingSectionBase::takeValue(int i) {
 
 bool BindingSectionBase::readField(int i, bool leaving) {
     const BoundField& f = fields_[size_t(i)];
+    beginReading();
     if (f.readText) {
         const TextReading read = f.readText(field_binding::controlText(widgets_[size_t(i)]), leaving);
         shown_[size_t(i)] = read.shown;
@@ -123,6 +162,8 @@ bool BindingSectionBase::readField(int i, bool leaving) {
         return !read.refused;
     }
     if (!takeValue(i)) {
+        // A field whose exit reads its text tells there; until then the text stays as typed.
+        if (f.exitReading) return true;
         // The text stays for the user to mend and the member keeps its value; or the member
         // becomes the empty date, shown blank.
         if (f.invalidEmpties) {
@@ -144,7 +185,8 @@ void BindingSectionBase::readFocused() {
 void BindingSectionBase::readAll() {
     Quiet quiet(*this);
     for (int i = 0; i < int(widgets_.size()); ++i)
-        if (!fields_[size_t(i)].shownOnly && !readField(i)) apply(ExitVerdict::refused(), widgets_[size_t(i)]);
+        if (!fields_[size_t(i)].shownOnly && !readField(i))
+            apply(ExitVerdict::refused(), widgets_[size_t(i)]);
 }
 
 bool BindingSectionBase::leaveFocused() {
@@ -158,6 +200,8 @@ void BindingSectionBase::quietly(const std::function<void()>& body) {
 }
 
 void BindingSectionBase::readChanged() {
+    // Until the display step has shown the fields, they hold nothing the user typed.
+    if (!displayed_) return;
     switch (options_.reading) {
     case Reading::None:
         break;

@@ -27,10 +27,10 @@
 //                                            return cuitIsSound(r.cuit) ? QString() : "Cuit Inválido";
 //                                        }),
 //                                },
-//                                .shown = {shown("edtQZVCantidad", [this] { return count_; }).picture("###0")},
-//                                .saveButton = "Btn_graba",
-//                                .save = [this](TaxpayerRecord& r) { return storeTaxpayer(r); },
-//                                .leaving = Leaving::AskWhileUnsaved,
+//                                .shown = {shown("edtQZVCantidad", [this] { return count_;
+//                                }).picture("###0")}, .saveButton = "Btn_graba", .save =
+//                                [this](TaxpayerRecord& r) { return storeTaxpayer(r); }, .leaving =
+//                                Leaving::AskWhileUnsaved,
 //                            }) {}
 //     protected:
 //         void startEvent() override { form().record() = readTaxpayer(arg<0>()); }
@@ -56,12 +56,19 @@
 //   becomes the empty date where the field says so); texts cut to their length, upper-cased
 //   when asked. A field whose model reads its text (readsText) is read by that rule instead.
 //   Then the field's range and its exit rule (`onExit`, which may change other members) run;
-//   a refusal is told and the focus goes back to the field.
+//   a refusal is told and the focus goes back to the field. A rule that tells its own
+//   refusals (`onExitTelling`, `onExitStep`) may also send the focus on to another control;
+//   a field whose model reads the typed text at its exit (`readAtExitBy`) goes to that rule
+//   alone there.
+// - Choices and clicks: choosing an entry in a combo box with a choice rule (`onChoice`)
+//   reads it and runs the rule at once; a check box read as clicked (`readAsClicked`) takes
+//   its value at the click.
 // - The changed control (the panel's ReadChangedControl, before an action, a refresh, a
 //   called panel): `reading` says what is read of the section, without the exit rules: the
 //   field holding the focus, or every field (with `readAtExit` false, the only reading of a
-//   filter whose change waits for the refresh). After every reading that leaves the values
-//   other than at the reading before, `changed` runs (a filter asks its list to reload).
+//   filter whose change waits for the refresh). Nothing is read before the display step has
+//   shown the fields: until then they hold nothing the user typed. After every reading that
+//   changes the values, `changed` runs (a filter asks its list to reload).
 // - Save (the save button, or save()): the field being left is read, then every field's
 //   required, range and `check` rules run in field order; each refusal is told, then "No
 //   Graba!" (`refusal`) and the focus goes to the first field refused. When all pass, `save`
@@ -123,6 +130,7 @@ template <class F> ShownField shown(const QString& control, F value) {
     s.field.type = work::typeOf<T>();
     s.field.length = s.field.type == WorkType::Money ? 15 : s.field.type == WorkType::Text ? 0 : 10;
     s.field.decimals = s.field.type == WorkType::Money ? 2 : 0;
+    s.field.datePicture = QStringLiteral("dd/mm/yyyy");
     s.field.shownOnly = true;
     s.field.get = [value] { return work::valueOf(value()); };
     return s;
@@ -203,6 +211,8 @@ protected:
     virtual void keepAsSaved() {}
     virtual bool runSave() { return false; }
     virtual void runDiscard() {}
+    // Around each reading of a field: the values before it, then whether it changed them.
+    virtual void beginReading() {}
     virtual void noteReading() {}
 
     void afterLoad() override;
@@ -232,10 +242,14 @@ private:
     void showField(int index);
     // The exit of field `index`: its conversion, range and exit rule.
     ExitVerdict verdictOf(int index);
+    ExitVerdict verdictOf(const FieldStep& step) const;
+    // An entry chosen in combo box `index` whose field has a choice rule.
+    void choose(int index);
     void saveStep(); // the save, under the handler guard
     QString refusalAtSave(int index) const;
 
     Options options_;
+    bool displayed_ = false; // the display step has shown the fields
 };
 
 template <class Values = NoValues> class BindingSection : public BindingSectionBase {
@@ -289,12 +303,13 @@ protected:
     void runDiscard() override {
         if (discard_) discard_(record());
     }
+    void beginReading() override {
+        if constexpr (kComparable)
+            if (changed_) before_ = record();
+    }
     void noteReading() override {
-        if constexpr (kComparable) {
-            if (!changed_ || record() == seen_) return;
-            seen_ = record();
-            changed_();
-        }
+        if constexpr (kComparable)
+            if (changed_ && !(record() == before_)) changed_();
     }
 
 private:
@@ -305,7 +320,7 @@ private:
 
     std::function<Values&()> values_;
     std::optional<Values> own_;
-    Kept saved_{}, seen_{};
+    Kept saved_{}, before_{};
     std::function<bool(Values&)> save_;
     std::function<void(Values&)> discard_;
     std::function<void()> changed_;

@@ -140,10 +140,10 @@ protected:
     virtual void started() {}                   // the start event has run (the panel stays)
     virtual void reload(bool keepPlace) { Q_UNUSED(keepPlace); } // the refresh routine's reload
     virtual void readRow() {}                                    // before an action
-    virtual void readChanged() {} // the panel reads its changed control (ReadChangedControl)
-    virtual void blank() {}                                      // the blank step
-    virtual void display() {}                                    // the display step
-    virtual bool enter() { return false; }                       // the panel's Enter; true: handled
+    virtual void readChanged() {}               // the panel reads its changed control (ReadChangedControl)
+    virtual void blank() {}                     // the blank step
+    virtual void display() {}                   // the display step
+    virtual bool enter() { return false; }      // the panel's Enter; true: handled
     virtual bool mayClose(CloseReason reason) { // a close the panel would allow; false keeps it open
         Q_UNUSED(reason);
         return true;
