@@ -22,7 +22,6 @@ public:
 
 protected:
     void startEvent() override;
-    void displayStep() override;
 
 private:
     bool store(PGRABAPADRON_MOD::TaxpayerRecord& r);

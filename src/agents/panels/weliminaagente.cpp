@@ -34,16 +34,8 @@ ControlTable controls() {
 } // namespace
 
 WELIMINAAGENTE::WELIMINAAGENTE()
-    : QzPanelOf(PanelSetup{.name = "WELIMINAAGENTE",
-                           .caption = "Elimina Agente",
-                           .mode = CallMode::Modal,
-                           .menu = MenuMode::DefaultMenu,
-                           .left = 45,
-                           .top = 360,
-                           .width = 8955,
-                           .height = 2580,
-                           .controls = controls(),
-                           .actions = {kBorra}}) {
+    : QzPanelOf(panelSetup("WELIMINAAGENTE", "Elimina Agente", {45, 360, 8955, 2580}, controls())
+                    .withActions({kBorra})) {
     onMenuAction(kBorra, [this] { deleteAgent(); });
 }
 

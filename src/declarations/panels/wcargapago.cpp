@@ -59,16 +59,8 @@ QList<FormField<PaymentEntry>> fields() {
 } // namespace
 
 WCARGAPAGO::WCARGAPAGO()
-    : QzPanelOf(PanelSetup{.name = "WCARGAPAGO",
-                           .caption = "Carga Datos del Pago",
-                           .mode = CallMode::Modal,
-                           .menu = MenuMode::DefaultMenu,
-                           .left = 45,
-                           .top = 360,
-                           .width = 5175,
-                           .height = 2175,
-                           .controls = controls(),
-                           .actions = {QStringLiteral("Grabar")}}),
+    : QzPanelOf(panelSetup("WCARGAPAGO", "Carga Datos del Pago", {45, 360, 5175, 2175}, controls())
+                    .withActions({QStringLiteral("Grabar")})),
       fields_(*this, [this]() -> PaymentEntry& { return rules_; },
               {.fields = fields(),
                .shown = {shown(kVoucher, [this] { return rules_.voucher(); }).picture("#####0;-####0")}}) {

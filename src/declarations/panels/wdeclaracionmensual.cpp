@@ -108,15 +108,8 @@ ControlTable controls() {
 } // namespace
 
 WDECLARACIONMENSUAL::WDECLARACIONMENSUAL()
-    : ListPanelOf(PanelSetup{.name = "WDECLARACIONMENSUAL",
-                             .caption = "Declaración Mensual",
-                             .mode = CallMode::Modal,
-                             .menu = MenuMode::Hidden,
-                             .left = 45,
-                             .top = 375,
-                             .width = 12285,
-                             .height = 5685,
-                             .controls = controls()},
+    : ListPanelOf(panelSetup("WDECLARACIONMENSUAL", "Declaración Mensual", {45, 375, 12285, 5685}, controls())
+                      .withoutMenu(),
                   ListSetup<DeclarationRow>{
                       .grid = kGrid,
                       .columns = declarationColumns(),

@@ -42,16 +42,8 @@ ControlTable controls() {
 // The year and month, read as whole numbers of 4 and 2 digits; leaving the month decides
 // the period (U13V0E2). Both exits run under the handler guard.
 WNUEVADECLA::WNUEVADECLA()
-    : QzPanelOf(PanelSetup{.name = "WNUEVADECLA",
-                           .caption = "Nueva Declaración",
-                           .mode = CallMode::Modal,
-                           .menu = MenuMode::DefaultMenu,
-                           .left = 45,
-                           .top = 360,
-                           .width = 8550,
-                           .height = 1680,
-                           .controls = controls(),
-                           .actions = {kSave}}),
+    : QzPanelOf(panelSetup("WNUEVADECLA", "Nueva Declaración", {45, 360, 8550, 1680}, controls())
+                    .withActions({kSave})),
       fields_(*this, [this]() -> new_declaration::Period& { return rules_.period(); },
               {.fields = {entry(&new_declaration::Period::year, kYear).length(4).picture("###0;-##0"),
                           entry(&new_declaration::Period::month, kMonth)

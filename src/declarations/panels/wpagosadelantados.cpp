@@ -43,17 +43,9 @@ ControlTable controls() {
 } // namespace
 
 WPAGOSADELANTADOS::WPAGOSADELANTADOS()
-    : QzPanelOf(PanelSetup{
-          .name = "WPAGOSADELANTADOS",
-          .caption = "Pagos Anticipados",
-          .mode = CallMode::Modal,
-          .menu = MenuMode::DefaultMenu,
-          .left = 45,
-          .top = 375,
-          .width = 5025,
-          .height = 3135,
-          .controls = controls(),
-          .actions = {QStringLiteral("Boleta"), QStringLiteral("Imprimir"), QStringLiteral("CargaPago")}}) {
+    : QzPanelOf(panelSetup("WPAGOSADELANTADOS", "Pagos Anticipados", {45, 375, 5025, 3135}, controls())
+                    .withActions({QStringLiteral("Boleta"), QStringLiteral("Imprimir"),
+                                  QStringLiteral("CargaPago")})) {
     onMenuAction(QStringLiteral("Boleta"), [this] { issue(); });
     onMenuAction(QStringLiteral("Imprimir"), [this] { reprint(); });
     onMenuAction(QStringLiteral("CargaPago"), [this] { paymentEntry(); });

@@ -87,15 +87,7 @@ bool sameAgent(const QString& a, const QString& b) {
 
 WOPERACIONES::WOPERACIONES()
     : ListPanelOf(
-          PanelSetup{.name = "WOPERACIONES",
-                     .caption = "Percepciones",
-                     .mode = CallMode::Modal,
-                     .menu = MenuMode::Hidden,
-                     .left = 45,
-                     .top = 375,
-                     .width = 11940,
-                     .height = 6855,
-                     .controls = controls()},
+          panelSetup("WOPERACIONES", "Percepciones", {45, 375, 11940, 6855}, controls()).withoutMenu(),
           ListSetup<DeedRow>{
               .grid = "ctrS10gs",
               .columns = deedColumns(),

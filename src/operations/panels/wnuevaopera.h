@@ -32,13 +32,9 @@ class OperationEntryPanel
 
 protected:
     OperationEntryPanel(const char* name, const char* caption, operation_model::PanelKind kind)
-        : Base(PanelSetup{.name = QString::fromLatin1(name),
-                          .caption = QString::fromUtf8(caption),
-                          .left = 45,
-                          .top = 375,
-                          .width = 11295,
-                          .height = 6825,
-                          .controls = operationEntryControls(kind)}),
+        : Base(panelSetup(QString::fromLatin1(name), QString::fromUtf8(caption), {45, 375, 11295, 6825},
+                          operationEntryControls(kind))
+                   .withoutMenu()),
           entry_(*this, kind) {}
 
     void afterLoad() override {

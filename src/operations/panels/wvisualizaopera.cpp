@@ -146,15 +146,9 @@ const QString kShowParcels = QStringLiteral("Visualiza Inmue");
 } // namespace
 
 WVISUALIZAOPERA::WVISUALIZAOPERA()
-    : QzPanelOf(PanelSetup{.name = QStringLiteral("WVISUALIZAOPERA"),
-                           .caption = QStringLiteral("Visualiza Operación"),
-                           .menu = MenuMode::DefaultMenu,
-                           .left = 45,
-                           .top = 375,
-                           .width = 10350,
-                           .height = 6825,
-                           .controls = viewControls(),
-                           .actions = {kShowParcels}}),
+    : QzPanelOf(panelSetup(QStringLiteral("WVISUALIZAOPERA"), QStringLiteral("Visualiza Operación"),
+                           {45, 375, 10350, 6825}, viewControls())
+                    .withActions({kShowParcels})),
       fields_(
           *this, [this]() -> OperationViewModel& { return model_; }, fields()) {
     onMenuAction(kShowParcels, [this] { showParcels(); });

@@ -72,15 +72,7 @@ ControlTable controls() {
 
 WCARGAPADRONMODIF::WCARGAPADRONMODIF()
     : RecordFormOf(
-          PanelSetup{.name = "WCARGAPADRONMODIF",
-                     .caption = "Carga Padron Modif",
-                     .mode = CallMode::Modal,
-                     .menu = MenuMode::DefaultMenu,
-                     .left = 45,
-                     .top = 375,
-                     .width = 6270,
-                     .height = 6600,
-                     .controls = controls()},
+          panelSetup("WCARGAPADRONMODIF", "Carga Padron Modif", {45, 375, 6270, 6600}, controls()),
           BindingSetup<ParcelLine>{
               // In the order the save tells its refusals.
               .fields =

@@ -193,31 +193,17 @@ ControlTable controls(Variant v) {
 PanelSetup setupOf(Variant v) {
     switch (v) {
     case Variant::Own:
-        return PanelSetup{.name = "WNUEVAPERCEPCION",
-                          .caption = "Nueva Percepción",
-                          .left = 45,
-                          .top = 375,
-                          .width = 10995,
-                          .height = 6840,
-                          .controls = controls(v)};
+        return panelSetup("WNUEVAPERCEPCION", "Nueva Percepción", {45, 375, 10995, 6840}, controls(v))
+            .withoutMenu();
     case Variant::Foreign:
-        return PanelSetup{.name = "WNUEVAPERCEPCIONEXTRA",
-                          .caption = "Nueva Percepcion Extraña Jurisdicción",
-                          .left = 45,
-                          .top = 390,
-                          .width = 10995,
-                          .height = 6840,
-                          .controls = controls(v)};
+        return panelSetup("WNUEVAPERCEPCIONEXTRA", "Nueva Percepcion Extraña Jurisdicción",
+                          {45, 390, 10995, 6840}, controls(v))
+            .withoutMenu();
     case Variant::Modify:
         break;
     }
-    return PanelSetup{.name = "WMODFICAPERCEPCION",
-                      .caption = "Modifica Percepción",
-                      .left = 45,
-                      .top = 375,
-                      .width = 10965,
-                      .height = 6840,
-                      .controls = controls(v)};
+    return panelSetup("WMODFICAPERCEPCION", "Modifica Percepción", {45, 375, 10965, 6840}, controls(v))
+        .withoutMenu();
 }
 
 } // namespace

@@ -47,15 +47,7 @@ ControlTable controls() {
 } // namespace
 
 TLOCALIDAD::TLOCALIDAD()
-    : QzPanelOf(PanelSetup{.name = "TLOCALIDAD",
-                           .caption = "Localidad",
-                           .mode = CallMode::Modal,
-                           .menu = MenuMode::DefaultMenu,
-                           .left = 45,
-                           .top = 360,
-                           .width = 6330,
-                           .height = 2460,
-                           .controls = controls()}),
+    : QzPanelOf(panelSetup("TLOCALIDAD", "Localidad", {45, 360, 6330, 2460}, controls())),
       fields_(*this, [this]() -> reference::Locality& { return entry_ ? entry_->screen() : blank_; },
               {.fields = {::entry(&reference::Locality::code, kCode).length(5).picture("#0;-0"),
                           ::entry(&reference::Locality::province, kProvince),

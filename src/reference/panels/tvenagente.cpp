@@ -44,15 +44,7 @@ ControlTable controls() {
 // The period text shown; the due date read as a date field reads it. The key, never typed
 // and locked as the form starts, is shown by the display step.
 TVENAGENTE::TVENAGENTE()
-    : QzPanelOf(PanelSetup{.name = "TVENAGENTE",
-                           .caption = "Vencimiento de Presentaciones",
-                           .mode = CallMode::Modal,
-                           .menu = MenuMode::DefaultMenu,
-                           .left = 45,
-                           .top = 360,
-                           .width = 5145,
-                           .height = 2880,
-                           .controls = controls()}),
+    : QzPanelOf(panelSetup("TVENAGENTE", "Vencimiento de Presentaciones", {45, 360, 5145, 2880}, controls())),
       fields_(
           *this, [this]() -> DueDateRow& { return entry_ ? entry_->screen() : blank_; },
           {.fields = {::entry(&DueDateRow::text, kText),

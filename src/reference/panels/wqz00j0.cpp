@@ -46,16 +46,7 @@ ControlTable controls() {
 
 WQZ00J0::WQZ00J0()
     : ListPanelOf(
-          PanelSetup{.name = "WQZ00J0",
-                     .caption = "Lista de Selección VENAGENTE",
-                     .mode = CallMode::Modal,
-                     .menu = MenuMode::DefaultMenu,
-                     .left = 0,
-                     .top = 0,
-                     .width = 7905,
-                     .height = 5310,
-                     .controls = controls(),
-                     .icon = QString()},
+          panelSetup("WQZ00J0", "Lista de Selección VENAGENTE", {0, 0, 7905, 5310}, controls()).withoutIcon(),
           ListSetup<DueDateRow>{
               .grid = kGrid,
               .columns = reference::pickerColumns(),

@@ -74,15 +74,7 @@ private:
 };
 
 WVENCIMIENTOS::WVENCIMIENTOS()
-    : QzPanelOf(PanelSetup{.name = "WVENCIMIENTOS",
-                           .caption = "Vencimientos",
-                           .mode = CallMode::NonModal,
-                           .menu = MenuMode::DefaultMenu,
-                           .left = 45,
-                           .top = 360,
-                           .width = 7020,
-                           .height = 6870,
-                           .controls = controls()}),
+    : QzPanelOf(panelSetup("WVENCIMIENTOS", "Vencimientos", {45, 360, 7020, 6870}, controls()).nonModal()),
       // A changed filter reloads the due dates under the same agent.
       filter_(*this, kDueDatesGrid, [this] {
           keepAgentRow_ = true;

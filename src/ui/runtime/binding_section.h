@@ -16,7 +16,7 @@
 //     class WCARGAPADRON : public RecordFormOf<WCARGAPADRON, TaxpayerRecord, qint16> {
 //     public:
 //         WCARGAPADRON()
-//             : RecordFormOf(PanelSetup{.name = "WCARGAPADRON", .controls = controls(), ...},
+//             : RecordFormOf(panelSetup("WCARGAPADRON", "Padrón", {45, 360, 6000, 2400}, controls()),
 //                            BindingSetup<TaxpayerRecord>{
 //                                .fields = {
 //                                    entry(&TaxpayerRecord::name, "edtQZVPadronnomcont")

@@ -142,6 +142,18 @@ bool PanelSection::isInitialising() const {
     return panel_.initialising_;
 }
 
+PanelSetup panelSetup(QString name, QString caption, Place place, ControlTable controls) {
+    return PanelSetup{.name = std::move(name),
+                      .caption = std::move(caption),
+                      .mode = CallMode::Modal,
+                      .menu = MenuMode::DefaultMenu,
+                      .left = place.left,
+                      .top = place.top,
+                      .width = place.width,
+                      .height = place.height,
+                      .controls = std::move(controls)};
+}
+
 QzPanel::QzPanel(PanelSetup setup) : setup_(std::move(setup)), wait_(std::make_shared<Wait>()) {
     setObjectName(setup_.name);
     setWindowTitle(setup_.caption);

@@ -7,7 +7,7 @@
 //
 //     class WOPERACIONES : public QzPanelOf<WOPERACIONES, int, QString, int, int, int> {
 //     public:
-//         WOPERACIONES() : QzPanelOf(PanelSetup{ .name = "WOPERACIONES", .controls = controls(), ... }) {}
+//         WOPERACIONES() : QzPanelOf(panelSetup("WOPERACIONES", "Percepciones", {45, 375, 11940, 6855}, controls())) {}
 //     protected:
 //         void startEvent() override { ... arg<1>() is the agent ... }
 //     };
@@ -108,7 +108,21 @@ struct PanelSetup {
     QColor background = {};     // the plain colour under the controls (shown where the background
                                 // picture is missing); invalid: the usual window colour
     bool plainTitleBar = false; // no minimise, maximise or close box on the title bar
+
+    // Options of panelSetup (below).
+    PanelSetup& nonModal() { return mode = CallMode::NonModal, *this; }
+    PanelSetup& withoutMenu() { return menu = MenuMode::Hidden, *this; }
+    PanelSetup& withActions(QStringList captions) { return actions = std::move(captions), *this; }
+    PanelSetup& withoutIcon() { return icon = QString(), *this; }
 };
+
+// The set-up of a panel as most panels give it: modal, under the default menu, at `place`
+// in the main window (left, top, width and height in twips), built from `controls`; the
+// options say what differs:
+//     panelSetup("TLOCALIDAD", "Localidad", {45, 360, 6330, 2460}, controls())
+//     panelSetup("WAGENTES", "Agentes de Percepción", {45, 360, 10005, 4740},
+//     controls()).nonModal().withoutMenu()
+PanelSetup panelSetup(QString name, QString caption, Place place, ControlTable controls);
 
 // Why a panel is asked to close (the unload mode).
 enum class CloseReason {
