@@ -34,7 +34,9 @@ protected:
     OperationEntryPanel(const char* name, const char* caption, operation_model::PanelKind kind)
         : Base(panelSetup(QString::fromLatin1(name), QString::fromUtf8(caption), {45, 375, 11295, 6825},
                           operationEntryControls(kind))
-                   .withoutMenu()),
+                   .withoutMenu()
+                   // Enter in every control, its buttons too, moves on as Tab does.
+                   .withEnterLeavingButtons()),
           entry_(*this, kind) {}
 
     void afterLoad() override {

@@ -148,7 +148,9 @@ const QString kShowParcels = QStringLiteral("Visualiza Inmue");
 WVISUALIZAOPERA::WVISUALIZAOPERA()
     : QzPanelOf(panelSetup(QStringLiteral("WVISUALIZAOPERA"), QStringLiteral("Visualiza Operación"),
                            {45, 375, 10350, 6825}, viewControls())
-                    .withActions({kShowParcels})),
+                    .withActions({kShowParcels})
+                    // Enter in every control, its buttons too, moves on as Tab does.
+                    .withEnterLeavingButtons()),
       fields_(
           *this, [this]() -> OperationViewModel& { return model_; }, fields()) {
     onMenuAction(kShowParcels, [this] { showParcels(); });

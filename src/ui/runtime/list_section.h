@@ -6,7 +6,7 @@
 //     class WPADRON : public ListPanelOf<WPADRON, TaxpayerRow, qint16, qint16> {
 //     public:
 //         WPADRON()
-//             : ListPanelOf(panelSetup("WPADRON", "Padron de Contribuyentes", {45, 360, 10005, 6030}, controls()),
+//             : ListPanelOf(panelSetup("WPADRON", "Padron", {45, 360, 10005, 6030}, controls()),
 //                           ListSetup<TaxpayerRow>{
 //                               .grid = "ctrS9gs",
 //                               .columns = taxpayerColumns(),
