@@ -4,6 +4,7 @@
 // number within the deed and the deed key; the rest of the program reaches the lines
 // through here and names none of their columns.
 
+#include "core/cuit.h"
 #include "core/money.h"
 #include "core/qzdate.h"
 #include "data/cursor.h"
@@ -48,7 +49,7 @@ struct OperationLine {
     Money FreeFixedAmount; // handed over, not stored
     QString PDetOperaCalc; // the typed calculation text of code 9999
     QString PDetObs;       // notary of another jurisdiction; empty on an own deed
-    Money PDetExCuil;      // that notary's CUIT; 0 on an own deed
+    Cuit PDetExCuil;       // that notary's CUIT; 0 on an own deed
     qint32 PDetResNro = 0; // resolution of the exemption
     qint16 PDetResAno = 0;
 };

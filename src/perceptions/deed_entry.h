@@ -4,6 +4,7 @@
 // reopened deed shows, and whether a deed holds a live collection certificate. No user
 // interface here.
 
+#include "core/cuit.h"
 #include "core/money.h"
 #include "core/qzdate.h"
 #include "deeds/deed_key.h"
@@ -22,7 +23,7 @@ QString firstAddRefusal(const QzDate& date, const DeedKey& key);
 struct HeaderView {
     bool found = false;
     QzDate date;           // PCabFecha
-    Money cuit;            // PCabPadCuit
+    Cuit cuit;             // PCabPadCuit
     QString name;          // PCabPadNom
     qint16 taxpayer = 0;   // PCabPadNro
     Money total;           // PCabTotalSel

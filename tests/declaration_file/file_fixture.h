@@ -23,6 +23,9 @@ inline DeedKey deed(const QString& protocol, qint32 number, qint16 bis = 0, qint
 inline support::Setter money(const char* field, qint64 raw) {
     return [=](db::Cursor& c) { c.set(QString::fromLatin1(field), Money::fromRaw(raw)); };
 }
+inline support::Setter cuit(const char* field, qint64 number) {
+    return [=](db::Cursor& c) { c.set(QString::fromLatin1(field), Cuit(number)); };
+}
 inline support::Setter whole(const char* field, int value) {
     return [=](db::Cursor& c) { c.set(QString::fromLatin1(field), value); };
 }
@@ -90,7 +93,7 @@ inline void addAgentAndTaxpayer(db::Database& d) {
     t.padronNro = 7;
     t.padronNomCont = QStringLiteral("GÓMEZ, ANA MARÍA");
     t.padronTipo = 2;
-    t.padronCuitCont = Money::fromInt(27111222333LL);
+    t.padronCuitCont = Cuit(27111222333LL);
     t.extra = {text("PadronCalleCont", "CORDOBA"), whole("PadronPuertaCont", 950),
                text("PadronPisoCont", "1"), text("PadronDptoCont", "A")};
     QVERIFY(support::insertTaxpayer(d, t));
@@ -152,7 +155,7 @@ inline void addGoldenDeclaration(db::Database& d) {
                 whole("PDetResAno", 2022),
                 money("PDetPorExe", 1000000),
                 text("PDetObs", "  CON BLANCOS  "),
-                money("PDetExCuil", 209998887760000LL)};
+                cuit("PDetExCuil", 20999888776LL)};
     QVERIFY(support::insertDeedLine(d, cl));
 
     const DeedKey annulled = deed("A", 12, 1);

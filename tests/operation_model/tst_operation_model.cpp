@@ -334,7 +334,7 @@ private slots:
         Entry e;
         CatalogueEntry& entry = e.services.catalogue[qint16(code)];
         entry.base.fixedAmount = money(fixedAmount);
-        entry.yearly.fill(entry.base);
+        entry.years.fill(entry.base);
         QVERIFY(e.run(steps));
         QCOMPARE(e.lastSave, SaveOutcome::Refused);
         QVERIFY(e.m().tax().outOfRange);
@@ -427,7 +427,7 @@ private slots:
         QCOMPARE(l.LiqOrPlanAno, qint16(2023));
         QCOMPARE(l.PDetImpDeu, money("30"));
         QCOMPARE(l.PDetObs, QString());
-        QCOMPARE(l.PDetExCuil, Money());
+        QCOMPARE(l.PDetExCuil, Cuit());
         QVERIFY(e.services.confirmedParcels == QList<qint16>{9999});
     }
 

@@ -83,23 +83,28 @@ private slots:
     void init() { Clock::setFixed(QDateTime(QDate(2023, 5, 15), QTime(9, 0))); }
     void cleanup() { Clock::reset(); }
 
+    // The model takes the catalogue's entry as the fetch reads it, every value of it.
     void catalogueEntryAsTheModelHoldsIt() {
+        support::TempDataFolder data;
+        QVERIFY(data.ok());
         const catalogue::CatalogueEntry e = support::sampleEntry(7);
-        const CatalogueEntry m = operations::modelEntry(e);
-        QCOMPARE(m.OperaNro, qint16(7));
-        QCOMPARE(m.OperaDescrip, e.description);
-        QCOMPARE(m.OperaCalculo, e.calculation);
-        QCOMPARE(m.OperaConcepto, e.conceptText);
-        QCOMPARE(m.OperaNorma1, e.norm1);
-        QCOMPARE(m.OperaNorma2, e.norm2);
-        QCOMPARE(m.OperaTipo, e.type);
-        QCOMPARE(m.OperaBaseImp, e.baseShare);
-        QCOMPARE(m.OperaInmue, e.realEstate);
-        QCOMPARE(m.base, (Rates{e.base.aliquot, e.base.minimum, e.base.fixedAmount}));
-        for (int y = kFirstRateYear; y <= kLastRateYear; ++y) {
-            const catalogue::Rates& r = e.yearRates(y);
-            QCOMPARE(m.year(y), (Rates{r.aliquot, r.minimum, r.fixedAmount}));
-        }
+        QVERIFY(support::insertEntry(data.db(), e));
+        const CatalogueFetch fetched = operations::entryServices().catalogueEntry(7);
+        QVERIFY(!fetched.failed);
+        QVERIFY(fetched.entry);
+        const CatalogueEntry& m = *fetched.entry;
+        QCOMPARE(m.code, qint16(7));
+        QCOMPARE(m.description, e.description);
+        QCOMPARE(m.calculation, e.calculation);
+        QCOMPARE(m.conceptText, e.conceptText);
+        QCOMPARE(m.norm1, e.norm1);
+        QCOMPARE(m.norm2, e.norm2);
+        QCOMPARE(m.type, e.type);
+        QCOMPARE(m.baseShare, e.baseShare);
+        QCOMPARE(m.realEstate, e.realEstate);
+        QCOMPARE(m.base, e.base);
+        for (int y = catalogue::kFirstYear; y <= catalogue::kLastYear; ++y)
+            QCOMPARE(m.yearRates(y), e.yearRates(y));
     }
 
     // Code typed -> catalogue fetched -> due date -> tax -> save -> line stored -> parcels confirmed.
@@ -215,7 +220,7 @@ private slots:
         const DeedKey foreignDeed = kKey;
         OperationModel m(PanelKind::ForeignJurisdiction, foreignDeed, deedDate(), panel.services());
         m.values().PDetObs = QStringLiteral("JUAN");
-        m.values().PDetExCuil = Money::fromInt(20123456786LL);
+        m.values().PDetExCuil = Cuit(20123456786LL);
         // A second line of the code the deed holds is taken: its parcel entry opens.
         m.values().OperaNro = 113;
         m.fieldLeft(Field::OperaNro);

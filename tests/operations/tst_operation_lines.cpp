@@ -43,7 +43,7 @@ OperationLine fullLine(const DeedKey& deed) {
     l.LiqOrPlanAno = 2023;
     l.PDetImpDeu = Money::fromRaw(47840);
     l.PDetObs = QStringLiteral("ESCRIBANA DE OTRA JURISDICCION");
-    l.PDetExCuil = Money::fromInt(27111222333LL);
+    l.PDetExCuil = Cuit(27111222333LL);
     l.PDetResNro = 812;
     l.PDetResAno = 2022;
     l.FreeFixedAmount = Money::fromInt(300); // stored nowhere
@@ -77,7 +77,7 @@ QString valuesOf(const OperationLine& l) {
                        l.PDetImpDeu.toString(4),
                        l.FreeFixedAmount.toString(4),
                        l.PDetObs,
-                       l.PDetExCuil.toString(4),
+                       QString::number(l.PDetExCuil.number()),
                        QString::number(l.PDetResNro),
                        QString::number(l.PDetResAno)}
         .join(QLatin1Char('|'));
@@ -197,7 +197,7 @@ private slots:
         QCOMPARE(c.int16("PDetPlanAno"), qint16(plan ? 2023 : 0));
         QCOMPARE(c.money("PDetImpDeu"), given.PDetImpDeu);
         QCOMPARE(c.text("PDetObs"), given.PDetObs);
-        QCOMPARE(c.money("PDetExCuil"), given.PDetExCuil);
+        QCOMPARE(c.cuit("PDetExCuil"), given.PDetExCuil);
         QCOMPARE(c.int32("PDetResNro"), 812);
         QCOMPARE(c.int16("PDetResAno"), qint16(2022));
         for (const char* empty : {"PDetAnula", "PDetFecRes", "PDetPerDes", "PDetPerHas"})

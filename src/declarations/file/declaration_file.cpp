@@ -41,7 +41,7 @@ enum class Render {
     Text,        // as stored
     Trimmed,     // leading and trailing blanks removed
     Whole,       // a whole-number column, N(w)
-    Units,       // a fixed-point column as a whole number, N(w)
+    Cuit,        // a CUIT column, its number, N(w)
     Hundredths,  // a money column in whole hundredths, C(w)
     Thousandths, // a percentage column in whole thousandths, M(w)
     Date,        // dd/mm/yy
@@ -99,7 +99,7 @@ const Field kHeading[] = {
 // Type 2: agent identity.
 const Field kAgentIdentity[] = {
     {onAgent(agent_store::field::kName), R::Text, 0, "Nombre"},
-    {onAgent(agent_store::field::kCuit), R::Units, 11, "CUIT"},
+    {onAgent(agent_store::field::kCuit), R::Cuit, 11, "CUIT"},
     {onAgent(agent_store::field::kHolderMark), R::Text, 0, "Titular/Adscripto"},
     {onAgent(agent_store::field::kRegistry), R::Whole, 3, "Nro Registro"},
     {onAgent(agent_store::field::kDueDay), R::Whole, 2, "Día Vencimiento"},
@@ -119,7 +119,7 @@ const Field kAgentAddress[] = {
     {onAgent(agent_store::field::kFloor), R::Text, 0, "Piso"},
     {onAgent(agent_store::field::kOtherRole), R::Text, 0, "Tipo"},
     {onAgent(agent_store::field::kOtherAgent), R::Text, 0, "Agente del Registro"},
-    {onAgent(agent_store::field::kOtherCuit), R::Units, 11, "CUIT del Registro"},
+    {onAgent(agent_store::field::kOtherCuit), R::Cuit, 11, "CUIT del Registro"},
     {onAgent(agent_store::field::kOtherName), R::Text, 0, "Nombre del Registro"},
 };
 
@@ -176,7 +176,7 @@ const Field kTaxpayer[] = {
     {onTaxpayer(taxpayer_store::field::kNumber), R::Whole, 4, "Nro Contribuyente"},
     {onTaxpayer(taxpayer_store::field::kName), R::Text, 0, "Nombre Contribuyente"},
     {onTaxpayer(taxpayer_store::field::kType), R::Whole, 1, "Tipo Documento"},
-    {onTaxpayer(taxpayer_store::field::kCuit), R::Units, 11, "CUIT Contribuyente"},
+    {onTaxpayer(taxpayer_store::field::kCuit), R::Cuit, 11, "CUIT Contribuyente"},
     {onTaxpayer(taxpayer_store::field::kStreet), R::Text, 0, "Calle Contribuyente"},
     {onTaxpayer(taxpayer_store::field::kDoor), R::Whole, 5, "Puerta Contribuyente"},
     {onTaxpayer(taxpayer_store::field::kFloor), R::Text, 0, "Piso Contribuyente"},
@@ -214,7 +214,7 @@ const Field kOperation[] = {
     {onLine(line_store::field::kCollected), R::Text, 0, "Percibe"},
     {onLine(line_store::field::kNoCollectionReason), R::Whole, 1, "No Percibe"},
     {onLine(line_store::field::kRemark), R::Trimmed, 0, "Observación"},
-    {onLine(line_store::field::kExemptCuil), R::Units, 11, "CUIL Exento"},
+    {onLine(line_store::field::kExemptCuil), R::Cuit, 11, "CUIL Exento"},
 };
 
 // Type 9 after the key.
@@ -363,6 +363,15 @@ public:
         return *this;
     }
 
+    // A CUIT; when it does not fit, its number is reported with what the field carries.
+    LineRenderer& number(Cuit value, const Field& f) {
+        separate();
+        if (!appendWholeNumber(line_.text, value.number(), 1, f.width))
+            line_.overflows.push_back(
+                {owner_, line_.type, nameOf(f), QString::number(value.number()), line_.text.right(f.width)});
+        return *this;
+    }
+
     // A number by the field's rendering; when it does not fit, the value as held is
     // reported with what the field carries.
     LineRenderer& number(Money value, const Field& f) {
@@ -399,12 +408,15 @@ public:
                 if (!null) appendShortDate(line_.text, st.utf8(c));
                 break;
             case R::Whole:
-            case R::Units:
+            case R::Cuit:
             case R::Hundredths:
             case R::Thousandths:
                 if (const std::optional<qint64> value =
                         null ? 0 : tenThousandths(st, c, f.render != R::Whole)) {
-                    number(Money::fromRaw(*value), f);
+                    if (f.render == R::Cuit)
+                        number(Cuit::fromStored(Money::fromRaw(*value)), f);
+                    else
+                        number(Money::fromRaw(*value), f);
                 } else {
                     line_.faults << owner_ + QStringLiteral(", ") + nameOf(f) + QStringLiteral(": ") +
                                         Money::outOfRangeMessage();

@@ -219,14 +219,14 @@ Reaction OperationModel::freeOperationChosen() {
 }
 
 void OperationModel::takeCatalogueEntry(const CatalogueEntry& entry) {
-    v_.OperaDescrip = entry.OperaDescrip;
-    v_.OperaCalculo = entry.OperaCalculo;
-    v_.OperaConcepto = entry.OperaConcepto;
-    v_.OperaNorma1 = entry.OperaNorma1;
-    v_.OperaNorma2 = entry.OperaNorma2;
-    v_.OperaTipo = entry.OperaTipo;
-    v_.OperaBaseImp = entry.OperaBaseImp;
-    v_.OperaInmue = entry.OperaInmue;
+    v_.OperaDescrip = entry.description;
+    v_.OperaCalculo = entry.calculation;
+    v_.OperaConcepto = entry.conceptText;
+    v_.OperaNorma1 = entry.norm1;
+    v_.OperaNorma2 = entry.norm2;
+    v_.OperaTipo = entry.type;
+    v_.OperaBaseImp = entry.baseShare;
+    v_.OperaInmue = entry.realEstate;
     const Rates rates = ratesOfDeedDate(entry, v_.PCabFecha);
     v_.AppliedAliquot = rates.aliquot;
     v_.AppliedMinimum = rates.minimum;
@@ -390,7 +390,7 @@ TaxInput OperationModel::taxInput() const {
     in.calculationType = v_.OperaNro == kFreeOperation ? v_.FreeCalcType : v_.OperaTipo;
     in.realEstate = v_.OperaInmue;
     in.basePercent = v_.OperaBaseImp;
-    in.rates = Rates{v_.AppliedAliquot, v_.AppliedMinimum, v_.AppliedFixedAmount};
+    in.rates = Rates{.aliquot = v_.AppliedAliquot, .fixedAmount = v_.AppliedFixedAmount, .minimum = v_.AppliedMinimum};
     in.fiscalValue = v_.PDetValFis;
     in.typedBase = v_.PDetBImp;
     in.baseFromFiscalValue = takesFiscalValue(v_.OperaNro) || parcelBase_;
@@ -573,7 +573,7 @@ SaveOutcome OperationModel::storeLine(bool confirmParcels) {
     line.FreeFixedAmount = v_.FreeFixedAmount;
     line.PDetOperaCalc = v_.OperaCalculo;
     line.PDetObs = foreign ? v_.PDetObs : QString();
-    line.PDetExCuil = foreign ? v_.PDetExCuil : Money();
+    line.PDetExCuil = foreign ? v_.PDetExCuil : Cuit();
     line.PDetResNro = v_.PDetResNro;
     line.PDetResAno = v_.PDetResAno;
 

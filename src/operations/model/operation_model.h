@@ -25,10 +25,11 @@
 // values after every event and at the save (stampTax), so the order in which the
 // fields are filled in never changes it.
 
+#include "core/cuit.h"
 #include "core/money.h"
 #include "core/qzdate.h"
 #include "deeds/deed_key.h"
-#include "operations/model/catalogue_entry.h"
+#include "operations/model/code_rules.h"
 #include "operations/model/operation_services.h"
 #include "operations/model/stamp_tax.h"
 
@@ -107,7 +108,7 @@ struct OperationValues {
     Money FreeFixedAmount;
     Money PDetBImp;
     QString PDetObs;  // foreign: "Escribano/a"
-    Money PDetExCuil; // foreign: "CUIT"
+    Cuit PDetExCuil;  // foreign: "CUIT"
 
     // Shown, computed.
     QString OperaDescrip;

@@ -358,7 +358,7 @@ template <class Derived, class... Args> void DeedPanel<Derived, Args...>::displa
         put("edtQZVPcabesano", number(r.year, kYearPicture));
         put("edtQZVPcabesbis", number(r.bis, "##0;-#0"));
     }
-    put("edtQZVPcabpadcuit", qz_stdfu_mod::FormatNumber(r.cuit, QStringLiteral("##########0;-#########0")));
+    put("edtQZVPcabpadcuit", r.cuit.text());
     put("edtQZVXcant", number(figures.count, kLongPicture));
     put("edtQZVXtotal", qz_stdfu_mod::FormatTotal(figures.total, figures.totalOutOfRange,
                                                   QStringLiteral("######0.00;-#####0.00")));
