@@ -11,6 +11,7 @@
 
 #include "core/messages.h"
 #include "data/cursor.h"
+#include "data/transaction.h"
 #include "declarations/declaration_creation.h"
 #include "declarations/declaration_list.h"
 #include "declarations/declaration_totals.h"

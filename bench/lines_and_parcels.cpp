@@ -10,6 +10,7 @@
 
 #include "core/messages.h"
 #include "data/cursor.h"
+#include "data/transaction.h"
 #include "harness/harness.h"
 #include "operations/operation_lines.h"
 #include "parcels/parcel_list.h"

@@ -9,6 +9,7 @@
 #include "core/messages.h"
 #include "data/app_database.h"
 #include "data/cursor.h"
+#include "data/transaction.h"
 #include "drawing/qz_askm_mod.h"
 #include "drawing/qzrview.h"
 #include "harness/harness.h"

@@ -21,6 +21,7 @@
 
 #include "data/app_database.h"
 #include "data/schema_upgrade.h"
+#include "data/transaction.h"
 #include "harness/harness.h"
 
 #include <QCoreApplication>

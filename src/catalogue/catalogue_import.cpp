@@ -3,8 +3,8 @@
 #include "core/delimited_file.h"
 #include "core/messages.h"
 #include "data/app_database.h"
-#include "data/error_mapper.h"
 #include "data/sql_names.h"
+#include "data/write_step.h"
 
 #include <QHash>
 #include <QSet>
@@ -238,43 +238,44 @@ ImportOutcome readCatalogueFile(const QString& path, std::vector<CatalogueEntry>
 
 ImportOutcome applyEntries(db::Database& d, const std::vector<CatalogueEntry>& entries,
                            const ImportProgress& progress) {
-    const auto tx = qz_stdfu_mod::BeginWithRetry(d);
-    if (!tx->ok()) {
-        ImportOutcome o = writeFailed(tx->error());
-        o.userTold = tx->error().number == db::ErrRecordLocked;
+    const int total = int(entries.size());
+    const db::WriteState state = db::runWriteStep(d, [&](db::Database&) {
+        // The codes above 9000 already stored keep their rows and take the file's values.
+        QSet<qint16> storedHigh;
+        {
+            db::Statement high(d, QStringLiteral("SELECT %1 FROM %2 WHERE %1 > ?1")
+                                      .arg(sqlnames::quote(fields()[0].name), sqlnames::quote(kTable)));
+            high.bind(1, int(kHighestReplacedCode));
+            while (high.next())
+                storedHigh.insert(qint16(high.int64(0)));
+            if (!high.ok()) return db::WriteState::from(high.error());
+        }
+        if (!d.exec(QStringLiteral("DELETE FROM %1 WHERE %2 <= ?1")
+                        .arg(sqlnames::quote(kTable), sqlnames::quote(fields()[0].name)),
+                    {int(kHighestReplacedCode)}))
+            return db::WriteState::from(d.lastError());
+
+        db::Statement insert(d, insertSql());
+        if (!insert.ok()) return db::WriteState::from(insert.error());
+        db::Statement update(d, updateSql());
+        if (!update.ok()) return db::WriteState::from(update.error());
+        for (int i = 0; i < total; ++i) {
+            const CatalogueEntry& e = entries[size_t(i)];
+            db::Statement& st = storedHigh.contains(e.code) ? update : insert;
+            bindEntry(st, e);
+            const bool written = st.exec();
+            const db::Error failure = st.error();
+            st.reset();
+            if (!written) return db::WriteState::from(failure);
+            if (progress) progress(i + 1, total);
+        }
+        return db::WriteState::done();
+    });
+    if (!state.ok()) {
+        ImportOutcome o = writeFailed(state.error());
+        o.userTold = state.told;
         return o;
     }
-    // The codes above 9000 already stored keep their rows and take the file's values.
-    QSet<qint16> storedHigh;
-    {
-        db::Statement high(d, QStringLiteral("SELECT %1 FROM %2 WHERE %1 > ?1")
-                                  .arg(sqlnames::quote(fields()[0].name), sqlnames::quote(kTable)));
-        high.bind(1, int(kHighestReplacedCode));
-        while (high.next())
-            storedHigh.insert(qint16(high.int64(0)));
-        if (!high.ok()) return writeFailed(high.error());
-    }
-    if (!d.exec(QStringLiteral("DELETE FROM %1 WHERE %2 <= ?1")
-                    .arg(sqlnames::quote(kTable), sqlnames::quote(fields()[0].name)),
-                {int(kHighestReplacedCode)}))
-        return writeFailed(d.lastError());
-
-    db::Statement insert(d, insertSql());
-    if (!insert.ok()) return writeFailed(insert.error());
-    db::Statement update(d, updateSql());
-    if (!update.ok()) return writeFailed(update.error());
-    const int total = int(entries.size());
-    for (int i = 0; i < total; ++i) {
-        const CatalogueEntry& e = entries[size_t(i)];
-        db::Statement& st = storedHigh.contains(e.code) ? update : insert;
-        bindEntry(st, e);
-        const bool written = st.exec();
-        const db::Error failure = st.error();
-        st.reset();
-        if (!written) return writeFailed(failure);
-        if (progress) progress(i + 1, total);
-    }
-    if (!tx->commit()) return writeFailed(tx->error());
     ImportOutcome o;
     o.records = total;
     return o;

@@ -4,6 +4,7 @@
 #include "data/folder_lock.h"
 #include "data/layout.h"
 #include "data/layout_keys.h"
+#include "data/transaction.h"
 #include "data/version.h"
 #include "data/write_check.h"
 
@@ -12,11 +13,15 @@
 #include <QFileInfo>
 #include <QUuid>
 
+#include <vector>
+
 namespace db {
 
 namespace {
 Database* g_app = nullptr;
 std::unique_ptr<Database> g_owned;
+// Closed while a write waited on them with the windows running; kept until that wait is over.
+std::vector<std::unique_ptr<Database>> g_retired;
 
 // The core tables and their key columns, which every database of this application has
 // held since its first version (the upgrade adds none of them; the deed key's sequence
@@ -379,7 +384,19 @@ bool startAppDatabase(const QString& dataFolder, QString& message) {
 
 void closeAppDatabase() {
     if (g_app == g_owned.get()) g_app = nullptr;
-    g_owned.reset();
+    std::erase_if(g_retired, [](const std::unique_ptr<Database>& d) { return !d->waitingWithWindows(); });
+    if (!g_owned || !g_owned->waitingWithWindows()) {
+        g_owned.reset();
+        return;
+    }
+    // A write waits with the windows running, and what ran meanwhile ended the program: the
+    // connection closes, its check stops and its folder lock goes now, and the object stays
+    // until the wait is over, so the write finds it closed and fails instead of touching
+    // what is gone.
+    g_owned->close();
+    g_owned->setWriteGate(nullptr);
+    g_owned->setFolderLock(nullptr);
+    g_retired.push_back(std::move(g_owned));
 }
 
 } // namespace db

@@ -1,6 +1,7 @@
 #include "data/cursor.h"
 
 #include "data/table_keys.h"
+#include "data/transaction.h"
 
 #include <QCoreApplication>
 #include <QSet>
@@ -59,7 +60,6 @@ qint64 toInt64(const QVariant& v) {
     return ok ? std::llround(d) : 0;
 }
 
-constexpr int kEditLockWaitMs = 100;
 // A walk's statement is let go after this long, so that other users' writes wait at
 // most about this long for a walk of this one.
 constexpr qint64 kWalkHoldNs = 100'000'000;

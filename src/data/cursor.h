@@ -40,9 +40,9 @@
 //   wait). edit() reads the row again under the lock and refuses it (3167) when it no
 //   longer holds the key it was found by (deleted, or given another key, by another
 //   user); deleteRow() likewise deletes only a row that still holds that key.
-//   update() outside a caller's Transaction commits the one row on its own;
-//   inside a Transaction it belongs to that step (kept or rolled back with it), also
-//   when edit() came before the step.
+//   update() outside a write step (db::runWriteStep) commits the one row on its own;
+//   inside a step it belongs to the step (kept or rolled back with it), also when edit()
+//   came before the step.
 // - Error state: every positioning and write call clears it first. A failed write sets
 //   errorFlag() 1, errorNumber() (3022 duplicate key, 3260 locked, ...) and errorText()
 //   ("Ya existe el registro" for a duplicate) and writes nothing.
@@ -78,6 +78,8 @@ public:
     Cursor& operator=(const Cursor&) = delete;
 
     bool isOpen() const { return open_; }
+    // The connection the cursor reads and writes.
+    Database& database() const { return db_; }
     QString table() const { return table_; }
     QString index() const { return index_; }
     // Chooses another index; the cursor then has no current row (and reads every field).
@@ -215,7 +217,9 @@ private:
     void readInsertedRow();
     void readDeferredRow();
     // The statement a field of the current row is read from, or none (row_ holds it).
-    const Statement* deferredSource() const { return deferred_ && deferred_->isPrepared() ? deferred_ : nullptr; }
+    const Statement* deferredSource() const {
+        return deferred_ && deferred_->isPrepared() ? deferred_ : nullptr;
+    }
     // The stored kind of a field of such a row; none when the row is whole in row_.
     std::optional<Statement::ColumnType> deferredKind(int column) const;
     void clearPending();

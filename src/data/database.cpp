@@ -2,6 +2,7 @@
 
 #include "core/money.h"
 #include "core/qzdate.h"
+#include "data/transaction.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -10,6 +11,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <optional>
 #include <thread>
 
 namespace db {
@@ -337,6 +339,8 @@ Error Database::admitWrite(bool keepInterfaceAlive) {
     // A copy: the gate may wait with the windows running, and what runs meanwhile may
     // replace it.
     const WriteGate gate = writeGate_;
+    std::optional<WaitWithWindows> waiting;
+    if (keepInterfaceAlive) waiting.emplace(*this);
     return gate(keepInterfaceAlive);
 }
 
@@ -690,7 +694,14 @@ Transaction::Transaction(Database& db, int busyTimeoutMs) {
     // error): the levels still counted are gone, and their commit() reports it.
     if (!db.levels_.empty() && sqlite3_get_autocommit(db.handle_)) db.levels_.clear();
     if (db.levels_.empty()) {
-        if (Error refused = db.admitWrite()) {
+        const Error refused = db.admitWrite();
+        // The windows ran during the wait: what ran may have closed the connection (the
+        // program ended; the object is kept until the wait is over) and even opened it again.
+        if (!db_) {
+            error_ = {ErrCannotOpen, errorText(ErrCannotOpen)};
+            return;
+        }
+        if (refused) {
             error_ = refused;
             db.lastError_ = refused;
             return;

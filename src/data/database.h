@@ -1,5 +1,7 @@
 #pragma once
-// The connection to one SQLite database file, its statements and its transactions.
+// The connection to one SQLite database file and its statements. Its transactions are
+// the data layer's own (transaction.h); the rest of the program writes through the one
+// unit of work (write_step.h).
 //
 // Every statement of the program takes its values as bound parameters; SQL text is
 // only ever made of the program's own table, field and index names.
@@ -30,6 +32,7 @@ class QzDate;
 namespace db {
 
 class FolderLock;
+class Transaction;
 
 // Error numbers of the record-access conventions and of the error mapper.
 enum ErrorNumber : int {
@@ -187,6 +190,22 @@ public:
     // Passes the gate now, before a write that is to follow.
     Error admitWrite(bool keepInterfaceAlive = true);
 
+    // Marks, while it lives, a wait of a write on this connection with the program's
+    // windows running (for the gate, for another user's lock). What runs meanwhile may end
+    // the program, whose shutdown then closes the connection but keeps this object until
+    // no such wait is left (closeAppDatabase): the write finds it closed and fails (3024).
+    class WaitWithWindows {
+    public:
+        explicit WaitWithWindows(Database& db) : db_(db) { ++db_.waitsWithWindows_; }
+        ~WaitWithWindows() { --db_.waitsWithWindows_; }
+        WaitWithWindows(const WaitWithWindows&) = delete;
+        WaitWithWindows& operator=(const WaitWithWindows&) = delete;
+
+    private:
+        Database& db_;
+    };
+    bool waitingWithWindows() const { return waitsWithWindows_ > 0; }
+
     // The locks between the program's instances on the folder of this connection's file
     // (FolderLock), held while this object lives, across close() and open() of the file.
     void setFolderLock(std::shared_ptr<FolderLock> lock) { folderLock_ = std::move(lock); }
@@ -241,6 +260,7 @@ private:
     Attachment* attached_ = nullptr; // the statements and transactions alive on it
     WriteGate writeGate_;
     std::shared_ptr<FolderLock> folderLock_;
+    int waitsWithWindows_ = 0;
 };
 
 // One prepared statement. Parameters are numbered from 1, as "?" or "?N" in the SQL.
@@ -301,37 +321,6 @@ private:
     QString sql_;
     sqlite3_stmt* stmt_ = nullptr;
     bool changesSchema_ = false; // CREATE, ALTER or DROP
-    Error error_;
-};
-
-// A write transaction: BEGIN IMMEDIATE on the outermost one (so the whole step holds
-// the write lock from its start), a savepoint when nested. Rolled back when destroyed
-// without commit(). A failed start (another process holds the write lock beyond the
-// busy timeout) leaves ok() false with error 3260, and nothing is written. Closing the
-// connection ends it, rolled back; its commit() then fails.
-// Transactions nest and may end in any order: one committed while a later one is still
-// open (a cursor's edit lock released inside a step, or an edit begun in a step and
-// ended after a later one began) commits when the later ones have ended; what was
-// written inside a later one stays with it (kept or rolled back with it). Rolling one
-// back also drops every later one still open: their commit() then fails.
-class Transaction final : public Attachment {
-public:
-    // `busyTimeoutMs` >= 0 replaces the connection's busy timeout for the start only.
-    explicit Transaction(Database& db, int busyTimeoutMs = -1);
-    ~Transaction();
-    Transaction(const Transaction&) = delete;
-    Transaction& operator=(const Transaction&) = delete;
-
-    bool ok() const { return active_; }
-    const Error& error() const { return error_; }
-    bool commit();
-    void rollback();
-
-private:
-    void onClose() override;
-
-    bool active_ = false;
-    int id_ = 0; // the level of the connection this transaction is
     Error error_;
 };
 

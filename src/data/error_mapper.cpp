@@ -2,6 +2,7 @@
 
 #include "core/messages.h"
 #include "data/cursor.h"
+#include "data/transaction.h"
 
 #include <QElapsedTimer>
 
@@ -131,7 +132,8 @@ namespace {
 // or fails for another reason than a lock (`locked` tells which), with the interface
 // alive between tries; at the bound shows the message and gives up. True when it had to
 // wait at least once.
-template <class Attempt, class Locked> bool retryWhileLocked(Attempt attempt, Locked locked) {
+template <class Attempt, class Locked>
+bool retryWhileLocked(db::Database& db, Attempt attempt, Locked locked) {
     bool waited = false;
     QElapsedTimer elapsed;
     elapsed.start();
@@ -144,20 +146,25 @@ template <class Attempt, class Locked> bool retryWhileLocked(Attempt attempt, Lo
             Msg::box(recordHeldMessage(), Msg::OkOnly | Msg::Exclamation);
             return waited;
         }
-        if (g_pause) g_pause(kPauseMs);
+        if (g_pause) {
+            const db::Database::WaitWithWindows waiting(db);
+            g_pause(kPauseMs);
+        }
     }
 }
 
 } // namespace
 
 bool EditWithRetry(db::Cursor& cursor) {
-    return retryWhileLocked([&](int /*each edit waits for its lock itself*/) { return cursor.edit(); },
-                            [&] { return cursor.errorNumber() == db::ErrRecordLocked; });
+    return retryWhileLocked(
+        cursor.database(), [&](int /*each edit waits for its lock itself*/) { return cursor.edit(); },
+        [&] { return cursor.errorNumber() == db::ErrRecordLocked; });
 }
 
 std::unique_ptr<db::Transaction> BeginWithRetry(db::Database& db) {
     std::unique_ptr<db::Transaction> tx;
     retryWhileLocked(
+        db,
         [&](int tryMs) {
             tx.reset(); // a failed start holds nothing
             tx = std::make_unique<db::Transaction>(db, tryMs);

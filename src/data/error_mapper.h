@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 
 namespace db {
 class Cursor;
@@ -72,12 +71,6 @@ namespace qz_stdfu_mod {
 //     Intente nuevamente más tarde." is shown and the cursor keeps error 3260; the
 //     caller's update() then writes nothing.
 bool EditWithRetry(db::Cursor& cursor);
-
-// Starts a write transaction on `db` (one step of several rows, all or nothing),
-// waiting as EditWithRetry does while another user holds the data, with the same
-// bound and message. At the bound, or on another failure, the transaction comes
-// back with ok() false and its error (3260 for the lock); nothing is written.
-std::unique_ptr<db::Transaction> BeginWithRetry(db::Database& db);
 
 // What runs between two tries of a wait for another user's lock, given the most it may
 // take (ms): the program keeps its windows alive there (installWindowServices). Without

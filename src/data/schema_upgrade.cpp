@@ -4,6 +4,7 @@
 #include "data/app_database.h"
 #include "data/cursor.h"
 #include "data/layout.h"
+#include "data/transaction.h"
 
 #include <QDir>
 
@@ -17,9 +18,10 @@ struct State {
     QString errorText;
     QStringList changes;
     QStringList failures;
-    // The first step that failed and why: the reason the upgrade was undone.
+    // The step whose failure undid the upgrade, and why (none when nothing did).
     QString failedStep;
     db::Error failure;
+    bool undone = false;
     QString path;
     std::function<void(const QString&)> observer;
 };
@@ -30,8 +32,8 @@ struct Pass {
     bool apply = false;
     int pending = 0;
     // True when the step is to be carried out now; a looking pass only counts it. After a
-    // failure nothing more is done: the upgrade is undone whole, and the engine may have
-    // ended its transaction already (a full disk), so a later step would stand alone.
+    // failure that undoes the upgrade nothing more is done: the engine may have ended its
+    // transaction already (a full disk), so a later step would stand alone.
     bool act();
 };
 
@@ -48,16 +50,21 @@ const char* const kRebuiltKeys[][2] = {
 
 bool Pass::act() {
     ++pending;
-    return apply && state().failures.isEmpty();
+    return apply && !state().undone;
 }
 
+// A step refused by the file's own rows (duplicate rows that keep a key from being made
+// unique) is undone alone: the old key stays, the other steps go on, the start goes on,
+// and the step is tried again at the next start. The user could do nothing about those
+// rows, so ending there would end every start. Any other failure (the disk full, the file
+// read-only or damaged, the file locked) undoes the whole upgrade.
 void failed(const QString& what, const db::Error& e) {
     State& s = state();
-    if (s.failures.isEmpty()) {
-        s.failedStep = what;
-        s.failure = e;
-    }
     s.failures << QStringLiteral("%1: %2 %3").arg(what).arg(e.number).arg(e.text);
+    if (s.undone || e.number == db::ErrDuplicateKey) return;
+    s.undone = true;
+    s.failedStep = what;
+    s.failure = e;
 }
 
 void changed(const QString& what) {
@@ -252,8 +259,9 @@ void Execute(db::Database& db) {
 
     // The whole upgrade is one transaction (the engine changes its schema in
     // transactions too): a file is either as it was or wholly upgraded, also when the
-    // program or the machine stops half way. A step that fails undoes the whole upgrade:
-    // the program does not run on a layout it does not expect (FailureMessage()).
+    // program or the machine stops half way. A step that fails undoes the whole upgrade
+    // (but for a key that the file's rows keep from being made, see failed()): the program
+    // does not run on a layout it does not expect (FailureMessage()).
     // Nothing is written before the whole file has passed the check of the first write
     // (the start waits for it here, before the user can act).
     if (const db::Error refused = db.admitWrite(false)) {
@@ -268,7 +276,7 @@ void Execute(db::Database& db) {
     db.schemaChanged(); // another user may have upgraded the file before the lock was ours
     Pass apply{true};
     runSteps(db, apply);
-    if (!s.failures.isEmpty()) {
+    if (s.undone) {
         tx.rollback();
         s.changes.clear();
     } else if (!tx.commit()) {
@@ -279,17 +287,19 @@ void Execute(db::Database& db) {
 }
 
 bool Failed() {
-    return !state().failures.isEmpty();
+    return state().undone;
 }
 
 QString FailureMessage() {
     const State& s = state();
-    if (s.failures.isEmpty()) return QString();
+    if (!s.undone) return QString();
     QString step;
     if (s.failedStep != QLatin1String("BEGIN") && s.failedStep != QLatin1String("COMMIT"))
         step = QStringLiteral(" (al actualizar %1)").arg(s.failedStep);
     QString cause = s.failure.text.isEmpty() ? db::errorText(s.failure.number) : s.failure.text;
     if (cause.endsWith(u'.')) cause.chop(1);
+    // It follows a colon: in small letters.
+    if (!cause.isEmpty()) cause[0] = cause[0].toLower();
     return QStringLiteral(
                "No se pudo actualizar la base de datos %1 a la versión %2%3: %4.\nLa base de datos "
                "quedó como estaba.")

@@ -8,11 +8,12 @@
 // A current file is only read. Otherwise the whole upgrade runs as one write
 // transaction, after the check of the file that every first write waits for: a file is
 // either as it was or upgraded, also when the program is stopped half way. A step that
-// fails (the disk full, the file read-only or damaged, a key that duplicate rows keep
-// from being made) undoes the whole upgrade and leaves the file as it was: Failed() and
-// FailureMessage() say so, and the start ends rather than run on a layout the program
-// does not expect. A key is only dropped and created again when its definition differs
-// from the required one.
+// fails (the disk full, the file read-only or damaged) undoes the whole upgrade and leaves
+// the file as it was: Failed() and FailureMessage() say so, and the start ends rather than
+// run on a layout the program does not expect. A key that duplicate rows keep from being
+// made unique is the exception: that step alone is undone, the old key stays, the rest
+// of the upgrade and the start go on, and the key is tried again at the next start. A key
+// is only dropped and created again when its definition differs from the required one.
 
 #include "data/database.h"
 #include "data/version.h"
@@ -36,7 +37,8 @@ void Execute(db::Database& db);
 int ErrorFlag();
 QString ErrorText();
 // Whether the last run failed and was undone, and the Spanish message for the user: the
-// file, the version, the step and its cause ("El disco está lleno ...").
+// file, the version, the step and its cause ("el disco está lleno ..."). A key refused by
+// duplicate rows alone is listed in Failures() but undoes nothing.
 bool Failed();
 QString FailureMessage();
 // The version row written by the last run.

@@ -3,6 +3,7 @@
 #include "core/messages.h"
 #include "core/numbers.h"
 #include "data/sql_names.h"
+#include "data/transaction.h"
 
 #include "data/work_database.h"
 #include <sqlite3.h>

@@ -3,20 +3,28 @@
 #include "core/messages.h"
 #include "data/app_database.h"
 #include "data/error_mapper.h"
+#include "data/transaction.h"
 
 namespace db {
 
-WriteState runWriteStep(Database& d, const WriteStep& step) {
-    const auto tx = qz_stdfu_mod::BeginWithRetry(d);
-    if (!tx->ok()) return WriteState::from(tx->error());
+WriteState runWriteStep(Database& d, const WriteStep& step, LockWait wait) {
+    const auto tx = wait == LockWait::Retry
+                        ? qz_stdfu_mod::BeginWithRetry(d)
+                        : std::make_unique<Transaction>(d, wait == LockWait::Brief ? kEditLockWaitMs : -1);
+    if (!tx->ok()) {
+        WriteState refused = WriteState::from(tx->error());
+        // The bounded wait tells the user when it gives up.
+        refused.told = wait == LockWait::Retry && refused.number == ErrRecordLocked;
+        return refused;
+    }
     const WriteState state = step(d);
     if (!state.ok()) return state;
     if (!tx->commit()) return WriteState::from(tx->error());
     return state;
 }
 
-WriteState runWriteStep(const WriteStep& step) {
-    return runWriteStep(appDb(), step);
+WriteState runWriteStep(const WriteStep& step, LockWait wait) {
+    return runWriteStep(appDb(), step, wait);
 }
 
 void reportWriteFailure(const WriteState& state) {
@@ -30,31 +38,45 @@ void tellError(const Error& error) {
     QZ_LOCFU_MOD::HandleError(code, error);
 }
 
-LockOutcome lockForChange(Cursor& cursor, const QVariantList& key, const QString& changedMessage) {
-    const auto failed = [&] {
-        tellError(cursor.error());
-        return LockOutcome::Failed;
+RowChange changeRow(Cursor& cursor, const QVariantList& key, const QString& changedMessage,
+                    const RowStep& change) {
+    const auto failed = [](const Error& error) {
+        tellError(error);
+        return RowChange::Failed;
     };
-    if (!cursor.isOpen()) return failed();
-    if (cursor.find(key) && cursor.edit()) return LockOutcome::Locked;
-    switch (cursor.errorNumber()) {
-    case ErrNone:
-    case ErrRecordDeleted:
-    case ErrNoCurrentRecord:
-        Msg::box(changedMessage, Msg::OkOnly | Msg::Information);
-        return LockOutcome::Changed;
-    case ErrRecordLocked:
-        Msg::box(QStringLiteral("Registro reservado por otro"), Msg::OkOnly | Msg::Exclamation);
-        return LockOutcome::Held;
-    default:
-        return failed();
-    }
-}
-
-bool updateOrTell(Cursor& cursor) {
-    if (cursor.update()) return true;
-    tellError(cursor.error());
-    return false;
+    // What keeps the row from being locked.
+    const auto notLocked = [&](const Error& error) {
+        switch (error.number) {
+        case ErrNone:
+        case ErrRecordDeleted:
+        case ErrNoCurrentRecord:
+        case ErrChangedByOther:
+            Msg::box(changedMessage, Msg::OkOnly | Msg::Information);
+            return RowChange::Changed;
+        case ErrRecordLocked:
+            Msg::box(QStringLiteral("Registro reservado por otro"), Msg::OkOnly | Msg::Exclamation);
+            return RowChange::Held;
+        default:
+            return failed(error);
+        }
+    };
+    if (!cursor.isOpen()) return failed(cursor.error());
+    if (!cursor.find(key)) return notLocked(cursor.error());
+    bool locked = false;
+    const WriteState state = runWriteStep(
+        cursor.database(),
+        [&](Database&) {
+            if (!cursor.edit()) return WriteState::from(cursor.error());
+            locked = true;
+            const WriteState changed = change(cursor);
+            if (!changed.ok()) cursor.cancelUpdate();
+            return changed;
+        },
+        LockWait::Brief);
+    if (state.ok()) return RowChange::Written;
+    if (state.told) return RowChange::Refused;
+    if (!locked || state.number == ErrChangedByOther) return notLocked(state.error());
+    return failed(state.error());
 }
 
 } // namespace db

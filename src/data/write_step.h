@@ -1,7 +1,8 @@
 #pragma once
-// What a procedure that writes tells its caller, the one write transaction in which a
-// step of several rows (or a number taken and stored) runs, and the helpers that lock a
-// row for a confirmed change and tell a failed write.
+// The one unit of work through which every change of the database goes (runWriteStep):
+// what a procedure that writes tells its caller, the write transaction in which its step
+// runs, whether of one row or of several (or a number taken and stored), and the helpers
+// that tell a failed write and make a change of one row the user confirmed in a form.
 //
 // A procedure shows no message of its own for a failed write; the caller decides what
 // to show (reportWriteFailure shows it through the error mapper). Numbers and texts are
@@ -33,6 +34,8 @@ struct WriteState {
     bool told = false;   // the user has been told already
 
     bool ok() const { return flag == 0; }
+    // Why it was refused, as a database error (none when the change was made).
+    Error error() const { return {number, text}; }
     Outcome outcome() const {
         if (ok()) return Outcome::Done;
         return failed ? Outcome::Failed : Outcome::Refused;
@@ -50,14 +53,30 @@ struct WriteState {
     static WriteState toldRefusal() { return {1, 0, QString(), false, true}; }
 };
 
-// Runs `step` in one write transaction on `d`, started as soon as no other user
-// holds the data for writing (qz_stdfu_mod::BeginWithRetry: the interface keeps
-// running meanwhile, and at the bound the user is told and 3260 comes back).
-// Commits when the step succeeds; otherwise nothing of it is kept.
+// How the start of a write step waits while another user holds the data for writing.
+enum class LockWait {
+    // Tries again and again, the interface running meanwhile (qz_stdfu_mod::BeginWithRetry);
+    // at the bound the user is told (qz_stdfu_mod::recordHeldMessage()) and 3260 comes
+    // back, told.
+    Retry,
+    // One try, as long as the connection's busy timeout, as a statement alone waits; 3260
+    // comes back untold.
+    Once,
+    // One try of a moment, as a cursor's edit() (kEditLockWaitMs): a change the user
+    // confirmed in a form, whose caller tells "Registro reservado por otro"; 3260 comes
+    // back untold.
+    Brief,
+};
+
+// Runs `step` in one write transaction on `d` (BEGIN IMMEDIATE), started as soon as no
+// other user holds the data for writing (`wait`), once the write gate of `d` let it pass
+// (a write waits for the check of the file, and none is made on a damaged one). Commits
+// when the step succeeds; otherwise nothing of it is kept, and a failed start or commit
+// comes back as the step's failure.
 using WriteStep = std::function<WriteState(Database& d)>;
-WriteState runWriteStep(Database& d, const WriteStep& step);
+WriteState runWriteStep(Database& d, const WriteStep& step, LockWait wait = LockWait::Retry);
 // The same on the application database.
-WriteState runWriteStep(const WriteStep& step);
+WriteState runWriteStep(const WriteStep& step, LockWait wait = LockWait::Retry);
 
 // Shows a refused write through the error mapper (QZ_LOCFU_MOD::HandleError), except
 // one the user was told of already: a wait that reached its bound (3260), a refusal the
@@ -68,15 +87,28 @@ void reportWriteFailure(const WriteState& state);
 // duplicate key and so on).
 void tellError(const Error& error);
 
-// Stands `cursor` on the row of `key` and locks it for a change the user confirmed in a
-// form. Every outcome but Locked has been told: "Registro reservado por otro" (warning)
-// when another user holds the data, `changedMessage` (information) when the row is gone
-// or no longer holds its key, the error mapper on another failure.
-enum class LockOutcome { Locked, Held, Changed, Failed };
-LockOutcome lockForChange(Cursor& cursor, const QVariantList& key, const QString& changedMessage);
+// How a change of one row that the user confirmed in a form ended.
+enum class RowChange {
+    Written, // the change was made
+    Held,    // another user held the data: "Registro reservado por otro" (warning)
+    Changed, // the row is gone, holds another key, or another user changed it: the
+             // caller's message (information)
+    Refused, // `change` refused it and told the user itself
+    Failed,  // a read or write failed: told through the error mapper
+};
 
-// Writes the pending row of `cursor` (update()); a failure is told through the error
-// mapper and nothing is written.
-bool updateOrTell(Cursor& cursor);
+// The change the user confirmed, of the row `cursor` stands on: it writes the row
+// (update() or deleteRow()) and comes back done, or refuses with nothing written:
+// WriteState::refused(ErrChangedByOther) when the row differs from the one the form read,
+// a toldRefusal() when it told the user why, the error of a failed read or write.
+using RowStep = std::function<WriteState(Cursor& row)>;
+
+// Changes the row of `key` that the user confirmed in a form: stands `cursor` on it, and
+// in one write step begun at once (LockWait::Brief) locks it (edit(), which reads it again:
+// it must still hold its key) and runs `change`. Every outcome but Written and Refused is
+// told once the step has ended, so no message waits while the data is held: Held, Changed
+// (`changedMessage`), Failed.
+RowChange changeRow(Cursor& cursor, const QVariantList& key, const QString& changedMessage,
+                    const RowStep& change);
 
 } // namespace db

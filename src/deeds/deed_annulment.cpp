@@ -1,5 +1,6 @@
 #include "deeds/deed_annulment.h"
 
+#include "data/write_step.h"
 #include "deeds/certificate_store.h"
 #include "deeds/deed_store.h"
 #include "deeds/line_store.h"
@@ -9,7 +10,7 @@ namespace {
 // Sets the three annulment marks of a deed (its operation lines, its
 // header, its certificates) to the given values in one transaction.
 DeedWriteState setMarks(const DeedKey& key, int lineMark, const QString& headerMark, int certificateMark) {
-    return deed_store::runWriteStep([&](db::Database& d) {
+    return db::runWriteStep([&](db::Database& d) {
         db::Error error;
         if (line_store::setAnnulmentMark(d, key, lineMark, error) &&
             !(error = deed_store::setAnnulmentMark(d, key, headerMark)))

@@ -1,5 +1,6 @@
 #include "deeds/deed_deletion.h"
 
+#include "data/write_step.h"
 #include "deeds/deed_store.h"
 #include "deeds/line_store.h"
 
@@ -17,7 +18,7 @@ DeedWriteState Execute(const DeedKey& key) {
             where + QStringLiteral(")"),
         QStringLiteral("DELETE FROM PERPADRON WHERE ") + where,
     };
-    return deed_store::runWriteStep([&](db::Database& d) {
+    return db::runWriteStep([&](db::Database& d) {
         db::Error error;
         if (!line_store::deleteLines(d, key, error)) return DeedWriteState::from(error);
         for (const QString& sql : statements)

@@ -5,6 +5,7 @@
 #include "agents/taxpayer_store.h"
 #include "core/messages.h"
 #include "data/cursor.h"
+#include "data/write_step.h"
 #include "deeds/deed_store.h"
 #include "deeds/line_store.h"
 
@@ -12,7 +13,7 @@ namespace PGRABACABECERA_MOD {
 
 DeedWriteState Execute(const DeedKey& key, qint16 declarationYear, qint16 declarationMonth,
                        qint16 declarationSequence) {
-    return deed_store::runWriteStep([&](db::Database& d) {
+    return db::runWriteStep([&](db::Database& d) {
         deed_store::HeaderCursor header(d);
         if (!header.isOpen()) return DeedWriteState::from(header.error());
         deed_store::addHeader(header, key, declarationYear, declarationMonth, declarationSequence);
@@ -24,7 +25,7 @@ DeedWriteState Execute(const DeedKey& key, qint16 declarationYear, qint16 declar
 DeedWriteState ExecuteNumbered(DeedKey& key, qint16 declarationYear, qint16 declarationMonth,
                                qint16 declarationSequence) {
     DeedKey numbered = key;
-    const DeedWriteState state = deed_store::runWriteStep([&](db::Database& d) {
+    const DeedWriteState state = db::runWriteStep([&](db::Database& d) {
         db::Error error;
         const auto next = deed_store::nextNumber(d, key.agent, key.year, key.protocol, error);
         if (!next) return DeedWriteState::from(error);

@@ -370,12 +370,8 @@ void setVoucherPayment(db::Cursor& header, const QzDate& paidOn, qint16 settleme
     header.set(QStringLiteral("PCabBolNLiq"), int(settlementNumber));
 }
 
-DeedWriteState runWriteStep(const WriteStep& step) {
-    return db::runWriteStep(database(), step);
-}
-
 DeedWriteState runHeaderStep(const DeedKey& key, const HeaderStep& step) {
-    return runWriteStep([&](db::Database& d) {
+    return db::runWriteStep(database(), [&](db::Database& d) {
         db::Error error;
         const auto count = line_store::countLines(d, key, error);
         if (!count) return DeedWriteState::from(error);

@@ -170,12 +170,7 @@ void setVoucher(db::Cursor& header, qint32 number);
 void setVoucherPayment(db::Cursor& header, const QzDate& paidOn, qint16 settlementYear,
                        qint32 settlementNumber);
 
-// Runs `step` in one write transaction on the application database
-// (db::runWriteStep).
-using WriteStep = db::WriteStep;
-DeedWriteState runWriteStep(const WriteStep& step);
-
-// Runs `step` in one write transaction (runWriteStep), with the count of the deed's lines and a
+// Runs `step` in one write transaction (db::runWriteStep), with the count of the deed's lines and a
 // header cursor that stands on the deed's header when it exists (`found`), so a
 // line stored meanwhile by another user is either counted or waits.
 using HeaderStep = std::function<DeedWriteState(HeaderCursor& header, bool found, int lineCount)>;

@@ -1,5 +1,6 @@
 #include "operations/operation_lines.h"
 
+#include "data/write_step.h"
 #include "deeds/deed_store.h"
 #include "deeds/line_store.h"
 #include "operations/model/code_rules.h"
@@ -10,7 +11,7 @@ DeedWriteState Execute(OperationLine& line, qint32& lineNumber) {
     const DeedKey& key = line.deed;
     if (line.PDetOperaNro != operation_model::kFreeOperation) line.PDetOperaCalc = QStringLiteral(" ");
     qint32 taken = 0;
-    const DeedWriteState state = deed_store::runWriteStep([&](db::Database& d) {
+    const DeedWriteState state = db::runWriteStep([&](db::Database& d) {
         db::Error error;
         const auto highest = line_store::highestLine(d, key, error);
         if (!highest) return DeedWriteState::from(error);

@@ -1,5 +1,6 @@
 #include "parcels/parcel_list.h"
 
+#include "data/write_step.h"
 #include "deeds/deed_store.h"
 
 namespace parcels {
@@ -77,7 +78,7 @@ DeedWriteState ParcelEntry::removeLine(const ParcelRow* current) const {
 
 DeedWriteState ParcelEntry::save(Money& parcelTotal) const {
     Money total;
-    const DeedWriteState state = deed_store::runWriteStep([&](db::Database& d) {
+    const DeedWriteState state = db::runWriteStep([&](db::Database& d) {
         db::Error error;
         if (!storeOwnTotals(d, key_, QStringLiteral("%1 = ?7").arg(field::kOperationCode), {code_}, error))
             return DeedWriteState::from(error);
@@ -101,7 +102,7 @@ DeedWriteState ParcelEntry::cancel(Money& parcelTotal) const {
 DeedWriteState ParcelEntry::close(Money& parcelTotal) const {
     parcelTotal = totalPassed_;
     if (made_.isEmpty()) return DeedWriteState::done();
-    return deed_store::runWriteStep([&](db::Database& d) {
+    return db::runWriteStep([&](db::Database& d) {
         db::Error error;
         for (const qint16 block : made_)
             if (!storeOwnTotals(d, key_, QStringLiteral("%1 = ?7").arg(field::kBlock), {block}, error)) break;

@@ -2,6 +2,7 @@
 
 #include "data/cursor.h"
 #include "data/layout_columns.h"
+#include "data/write_step.h"
 #include "deeds/deed_store.h"
 #include "deeds/line_store.h"
 
@@ -110,7 +111,7 @@ DeedWriteState Execute(const DeedKey& key, qint16& blockNumber, qint16& lineNumb
                        const parcels::ParcelLine& line, const qint16& operationCode) {
     qint16 block = blockNumber;
     qint16 lineTaken = lineNumber;
-    const DeedWriteState state = deed_store::runWriteStep([&](db::Database& d) {
+    const DeedWriteState state = db::runWriteStep([&](db::Database& d) {
         const DeedWriteState blockState = useOrMakeBlock(d, key, block, operationCode);
         if (!blockState.ok()) return blockState;
         db::Cursor lines(d, kLines, kLineIndex);
@@ -164,7 +165,7 @@ std::optional<int> realEstateFlag(db::Database& d, qint16 code, db::Error& error
 
 DeedWriteState Execute(const DeedKey& key, const qint16& blockNumber, const qint16& operationCode,
                        const Money& total, const qint16& mode) {
-    return deed_store::runWriteStep([&](db::Database& d) {
+    return db::runWriteStep([&](db::Database& d) {
         if (mode == 0) {
             db::Cursor block(d, kBlocks, kBlockIndex);
             if (!block.find(blockKey(key, blockNumber)))
@@ -205,7 +206,7 @@ DeedWriteState Execute(const DeedKey& key, const QList<qint16>& blockNumbers) {
         QStringLiteral("DELETE FROM PERPADRON WHERE ") + where +
             QStringLiteral(" AND %1 = ?7").arg(parcels::field::kBlock),
     };
-    return deed_store::runWriteStep([&](db::Database& d) {
+    return db::runWriteStep([&](db::Database& d) {
         db::Error error;
         for (const qint16 block : blockNumbers)
             for (const QString& sql : statements)
@@ -215,7 +216,7 @@ DeedWriteState Execute(const DeedKey& key, const QList<qint16>& blockNumbers) {
 }
 
 DeedWriteState ExecuteForUnstoredCode(const DeedKey& key, const qint16& operationCode) {
-    return deed_store::runWriteStep([&](db::Database& d) {
+    return db::runWriteStep([&](db::Database& d) {
         db::Error error;
         const std::optional<bool> stored = line_store::holdsLineOfCode(d, key, operationCode, error);
         if (!stored) return DeedWriteState::from(error);
@@ -229,7 +230,7 @@ DeedWriteState ExecuteForUnstoredCode(const DeedKey& key, const qint16& operatio
 namespace PELIMINALINEAINMUE_MOD {
 
 DeedWriteState Execute(const DeedKey& key, const qint16& blockNumber, const qint16& lineNumber) {
-    return deed_store::runWriteStep([&](db::Database& d) {
+    return db::runWriteStep([&](db::Database& d) {
         db::Error error;
         deed_store::execForKey(
             d,

@@ -1,5 +1,6 @@
 #include "perceptions/line_deletion.h"
 
+#include "data/write_step.h"
 #include "deeds/deed_store.h"
 #include "deeds/line_store.h"
 #include "parcels/parcel_store.h"
@@ -7,7 +8,7 @@
 namespace PELIMINADETALLE_MOD {
 
 DeedWriteState Execute(const DeedKey& key, const qint32& lineNumber) {
-    return deed_store::runWriteStep([&](db::Database& d) {
+    return db::runWriteStep([&](db::Database& d) {
         db::Error error;
         const auto code = line_store::deleteLine(d, key, lineNumber, error);
         if (!code) return DeedWriteState::from(error);

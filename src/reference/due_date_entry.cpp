@@ -102,32 +102,42 @@ DueDateEntry::Next DueDateEntry::insert() {
                  Msg::OkOnly | Msg::Exclamation, kTitle);
         return Next::Stay;
     }
-    DueDateCursor c(db::appDb());
-    c.addNew();
-    setDueDate(c, screen_, true);
-    if (!db::updateOrTell(c)) return Next::Stay;
+    const db::WriteState state = db::runWriteStep(
+        [&](db::Database& d) {
+            DueDateCursor c(d);
+            c.addNew();
+            setDueDate(c, screen_, true);
+            return c.update() ? db::WriteState::done() : db::WriteState::from(c.error());
+        },
+        db::LockWait::Once);
+    if (!state.ok()) {
+        db::tellError(state.error());
+        return Next::Stay;
+    }
     mode_ = initialMode_;
     return Next::Close;
 }
 
-bool DueDateEntry::lockAsRead(db::Cursor& c) {
-    const db::LockOutcome lock = db::lockForChange(c, {screen_.year, screen_.month, screen_.day}, kChanged);
-    if (lock == db::LockOutcome::Changed) keyChecked_ = false;
-    if (lock != db::LockOutcome::Locked) return false;
-    const DueDateRow stored = dueDateAt(c);
-    if (stored.dueDate == readDate_ && withoutTrailingBlanks(stored.text) == withoutTrailingBlanks(readText_))
-        return true;
-    c.cancelUpdate();
-    keyChecked_ = false;
-    Msg::box(kChanged, Msg::OkOnly | Msg::Information);
-    return false;
+db::RowChange DueDateEntry::changeAsRead(const db::RowStep& change) {
+    DueDateCursor c(db::appDb());
+    const db::RowChange done =
+        db::changeRow(c, {screen_.year, screen_.month, screen_.day}, kChanged, [&](db::Cursor& row) {
+            const DueDateRow stored = dueDateAt(row);
+            if (stored.dueDate != readDate_ ||
+                withoutTrailingBlanks(stored.text) != withoutTrailingBlanks(readText_))
+                return db::WriteState::refused(db::ErrChangedByOther);
+            return change(row);
+        });
+    if (done == db::RowChange::Changed) keyChecked_ = false;
+    return done;
 }
 
 DueDateEntry::Next DueDateEntry::update() {
-    DueDateCursor c(db::appDb());
-    if (!lockAsRead(c)) return Next::Stay;
-    setDueDate(c, screen_, false);
-    if (!db::updateOrTell(c)) return Next::Stay;
+    const db::RowChange done = changeAsRead([&](db::Cursor& row) {
+        setDueDate(row, screen_, false);
+        return row.update() ? db::WriteState::done() : db::WriteState::from(row.error());
+    });
+    if (done != db::RowChange::Written) return Next::Stay;
     mode_ = initialMode_;
     return Next::Close;
 }
@@ -146,13 +156,10 @@ DueDateEntry::Next DueDateEntry::deleteRow() {
         mode_ = QStringLiteral("UPD");
         return Next::Stay;
     }
-    DueDateCursor c(db::appDb());
-    if (!lockAsRead(c)) {
-        mode_ = before;
-        return Next::Stay;
-    }
-    if (!c.deleteRow()) {
-        db::tellError(c.error());
+    const db::RowChange done = changeAsRead([](db::Cursor& row) {
+        return row.deleteRow() ? db::WriteState::done() : db::WriteState::from(row.error());
+    });
+    if (done != db::RowChange::Written) {
         mode_ = before;
         return Next::Stay;
     }

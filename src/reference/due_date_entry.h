@@ -17,6 +17,7 @@
 
 #include "core/qzdate.h"
 #include "data/cursor.h"
+#include "data/write_step.h"
 #include "reference/calendar_store.h"
 
 #include <QString>
@@ -76,7 +77,10 @@ public:
 private:
     bool showRow(bool found);
     void remember();
-    bool lockAsRead(db::Cursor& c);
+    // The change of the row of the key on the screen, made only while it still holds the
+    // due date and text the due-day check read (db::changeRow; "VENAGENTE fue modificada."
+    // otherwise, and the check pending again).
+    db::RowChange changeAsRead(const db::RowStep& change);
     Next insert();
     Next update();
 

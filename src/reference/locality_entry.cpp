@@ -107,15 +107,14 @@ bool LocalityEntry::sameAsRead(const Locality& row) const {
            withoutTrailingBlanks(row.postalCode) == withoutTrailingBlanks(read_.postalCode);
 }
 
-bool LocalityEntry::lockAsRead(db::Cursor& c) {
-    const db::LockOutcome lock = db::lockForChange(c, {code_}, kChanged);
-    if (lock == db::LockOutcome::Changed) codeChecked_ = false;
-    if (lock != db::LockOutcome::Locked) return false;
-    if (sameAsRead(localityAt(c))) return true;
-    c.cancelUpdate();
-    codeChecked_ = false;
-    Msg::box(kChanged, Msg::OkOnly | Msg::Information);
-    return false;
+db::RowChange LocalityEntry::changeAsRead(const db::RowStep& change) {
+    LocalityCursor c(db::appDb());
+    const db::RowChange done = db::changeRow(c, {code_}, kChanged, [&](db::Cursor& row) {
+        if (!sameAsRead(localityAt(row))) return db::WriteState::refused(db::ErrChangedByOther);
+        return change(row);
+    });
+    if (done == db::RowChange::Changed) codeChecked_ = false;
+    return done;
 }
 
 LocalityEntry::Next LocalityEntry::confirm() {
@@ -165,16 +164,14 @@ LocalityEntry::Next LocalityEntry::insert() {
 }
 
 LocalityEntry::Next LocalityEntry::update() {
-    LocalityCursor c(db::appDb());
-    if (!lockAsRead(c)) return Next::Stay;
-    db::Error error;
-    if (postalCodeChanged() && !postalCodeFree(error)) {
-        c.cancelUpdate();
-        if (error) db::tellError(error);
-        return Next::Stay;
-    }
-    setLocality(c, screen_, false);
-    if (!db::updateOrTell(c)) return Next::Stay;
+    const db::RowChange done = changeAsRead([&](db::Cursor& row) {
+        db::Error error;
+        if (postalCodeChanged() && !postalCodeFree(error))
+            return error ? db::WriteState::from(error) : db::WriteState::toldRefusal();
+        setLocality(row, screen_, false);
+        return row.update() ? db::WriteState::done() : db::WriteState::from(row.error());
+    });
+    if (done != db::RowChange::Written) return Next::Stay;
     mode_ = initialMode_;
     return Next::Close;
 }
@@ -206,23 +203,17 @@ LocalityEntry::Next LocalityEntry::deleteLocality() {
         Msg::Yes)
         return Next::Close;
 
-    LocalityCursor c(db::appDb());
-    if (!lockAsRead(c)) return Next::Stay;
-    // Under the lock: a taxpayer or agent given this locality meanwhile still refuses it.
-    refusal = referencesRefusal(error);
-    if (error || !refusal.isEmpty()) {
-        c.cancelUpdate();
-        if (error)
-            db::tellError(error);
-        else
-            Msg::warn(refusal);
-        return Next::Close;
-    }
-    if (!c.deleteRow()) {
-        db::tellError(c.error());
-        return Next::Stay;
-    }
-    return Next::Close;
+    bool referenced = false;
+    const db::RowChange done = changeAsRead([&](db::Cursor& row) {
+        // Under the lock: a taxpayer or agent given this locality meanwhile still refuses it.
+        refusal = referencesRefusal(error);
+        referenced = error || !refusal.isEmpty();
+        if (error) return db::WriteState::from(error);
+        if (!refusal.isEmpty()) return db::WriteState::toldRefusal(); // told below, once free
+        return row.deleteRow() ? db::WriteState::done() : db::WriteState::from(row.error());
+    });
+    if (!refusal.isEmpty()) Msg::warn(refusal);
+    return done == db::RowChange::Written || referenced ? Next::Close : Next::Stay;
 }
 
 } // namespace reference

@@ -21,6 +21,7 @@
 
 #include "data/cursor.h"
 #include "data/database.h"
+#include "data/write_step.h"
 #include "reference/localities.h"
 
 #include <QString>
@@ -97,9 +98,10 @@ private:
     bool postalCodeFree(db::Error& error);
     bool postalCodeChanged() const;
     bool sameAsRead(const Locality& row) const;
-    // Locks the row of the code as the code check read it; false after telling why not
-    // (the code check is then pending again when the row changed).
-    bool lockAsRead(db::Cursor& c);
+    // The change of the row of the code, made only while it still holds what the code
+    // check read (db::changeRow; "LOCALIDAD fue modificada." otherwise, and the code check
+    // pending again).
+    db::RowChange changeAsRead(const db::RowStep& change);
     Next insert();
     Next update();
     QString referencesRefusal(db::Error& error) const;

@@ -3,9 +3,8 @@
 #include "agents/agent_store.h"
 #include "core/messages.h"
 #include "core/numbers.h"
-#include "data/app_database.h"
 #include "data/cursor.h"
-#include "data/error_mapper.h"
+#include "data/write_step.h"
 #include "deeds/certificate_store.h"
 #include "deeds/deed_store.h"
 
@@ -35,10 +34,6 @@ qint32 nextNumber(db::Database& d, const QString& agent, qint16 year) {
     return n + 1;
 }
 
-Result failed(const db::Error& e) {
-    return {Outcome::Failed, e};
-}
-
 } // namespace
 
 QString alreadyIssuedMessage(qint32 number, qint16 year) {
@@ -50,33 +45,30 @@ QString alreadyIssuedMessage(qint32 number, qint16 year) {
 Result Execute(const DeedKey& key, qint32& number, qint16& year) {
     number = 0;
     year = 0;
-    db::Database& d = db::appDb();
     // Reading the last number, storing the certificate and stamping the deed are one step.
-    const auto tx = qz_stdfu_mod::BeginWithRetry(d);
-    if (!tx->ok()) return failed(tx->error());
+    std::optional<Certificate> live;
+    const db::WriteState state = db::runWriteStep([&](db::Database& d) {
+        db::Error error;
+        live = liveCertificate(d, key, error);
+        if (live) return db::WriteState::done(); // nothing written
+        if (error) return db::WriteState::from(error);
 
-    db::Error error;
-    if (const auto live = liveCertificate(d, key, error)) {
-        tx->rollback();
+        const qint16 y = key.year;
+        const qint32 n = nextNumber(d, key.agent, y);
+        // The number taken comes back also when the deed cannot be stamped with it (no
+        // header, a failed write): then nothing was written and the next call takes it again.
+        number = n;
+        year = y;
+        if (const db::Error e = deed_store::stampCertificate(d, key, {n, y})) return db::WriteState::from(e);
+        return db::WriteState::from(certificate_store::addCertificate(d, key, {n, y}));
+    });
+    if (live) {
         number = live->number;
         year = live->year;
         Msg::box(alreadyIssuedMessage(number, year), Msg::OkOnly | Msg::Information);
         return {Outcome::AlreadyIssued, {}};
     }
-    if (error) return failed(error);
-
-    const qint16 y = key.year;
-    const qint32 n = nextNumber(d, key.agent, y);
-    // The number taken comes back also when the deed cannot be stamped with it (no header,
-    // a failed write): then nothing was written and the next call takes it again.
-    number = n;
-    year = y;
-
-    if (const db::Error e = deed_store::stampCertificate(d, key, {n, y})) return failed(e);
-
-    if (const db::Error e = certificate_store::addCertificate(d, key, {n, y})) return failed(e);
-
-    if (!tx->commit()) return failed(tx->error());
+    if (!state.ok()) return {Outcome::Failed, state.error()};
     return {Outcome::Issued, {}};
 }
 

@@ -482,7 +482,7 @@ private slots:
         QZ_DISP_MOD::CallObject("UNOVAL");
         const QString told =
             QStringLiteral("No se pudo actualizar la base de datos %1 a la versión 1.10 (al "
-                           "actualizar IOPER1): El disco está lleno: no hay espacio para grabar "
+                           "actualizar IOPER1): el disco está lleno: no hay espacio para grabar "
                            "los datos.\nLa base de datos quedó como estaba.\nEl programa termina.");
         QCOMPARE(msg.texts(), QStringList{told.arg(QDir::toNativeSeparators(data->dbPath()))});
         QCOMPARE(msg.shown.first().style, Msg::OkOnly | Msg::Critical);
@@ -490,6 +490,31 @@ private slots:
         QCOMPARE(QZ_DISP_MOD::openPanelCount(), 0);
         QCOMPARE(ended, 1);
         QVERIFY(!d.indexes("OPERA").contains("IOPER1"));
+    }
+
+    // A file whose deeds repeat a key (an older version's key let them in) cannot have
+    // that key made unique: the start goes on quietly on the old key, with the rest of the
+    // upgrade made, rather than end at every start over rows the user cannot reach.
+    void keyThatRowsKeepFromBeingMadeLetsTheStartGoOn() {
+        db::Database& d = data->db();
+        QVERIFY(d.exec("DROP INDEX IPERCABE"));
+        QVERIFY(d.exec("CREATE INDEX IPERCABE ON PERCABE (MaeAgente, PCabEsPro, PCabEsNro, PCabEsAno, "
+                       "PCabEsBis, PCabEsSec)"));
+        QVERIFY(d.exec("DROP INDEX IOPER1"));
+        for (int i = 0; i < 2; ++i)
+            QVERIFY(d.exec("INSERT INTO PERCABE (MaeAgente, PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis, "
+                           "PCabEsSec) VALUES ('S-0001', 'A', 1, 2020, 0, 0)"));
+        Msg::Scripted msg;
+        openMainMenu();
+        QCOMPARE(msg.texts(), QStringList());
+        QCOMPARE(QZ_DISP_MOD::openPanelCount(), 1);
+        QCOMPARE(ended, 0);
+        QCOMPARE(text(mainMenu(), "edtQZVVs"), QStringLiteral("1.10"));
+        QVERIFY(d.indexes("OPERA").contains("IOPER1"));
+        QCOMPARE(
+            d.scalar("SELECT \"unique\" FROM pragma_index_list('PERCABE') WHERE name = 'IPERCABE'").toInt(),
+            0);
+        QCOMPARE(d.scalar("SELECT count(*) FROM PERCABE").toInt(), 2);
     }
 
     // Esc presses "Salir": the main menu closes, and with no other panel the program ends;

@@ -4,6 +4,7 @@
 
 #include "catalogue/catalogue_import.h"
 #include "core/messages.h"
+#include "data/error_mapper.h"
 #include "support/catalogue_builders.h"
 #include "support/recording_host.h"
 #include "support/test_database.h"
@@ -322,6 +323,33 @@ private slots:
         QVERIFY2(outcome.message().contains("disco lleno"), qPrintable(outcome.message()));
         QCOMPARE(support::catalogueDump(d), before);
         QVERIFY(!d.inTransaction());
+    }
+
+    // Another user holds the data past the wait: the wait tells the user, once; the import
+    // says nothing more and writes nothing.
+    void heldByAnotherUserIsToldOnce() {
+        support::TempDataFolder data;
+        QVERIFY(data.ok());
+        storeCatalogue(data.db());
+        const QStringList before = support::catalogueDump(data.db());
+        auto other = data.openSecondConnection();
+        db::Transaction held(*other);
+        QVERIFY(held.ok());
+        const int bound = qz_stdfu_mod::editRetryLimitMs();
+        qz_stdfu_mod::setEditRetryLimitMs(300);
+        Msg::Scripted msgs;
+        const auto outcome = catalogue::importCatalogueFile(file("held.txt", goodLines(3)));
+        QCOMPARE(outcome.status, ImportStatus::WriteFailed);
+        QCOMPARE(outcome.error.number, int(db::ErrRecordLocked));
+        QVERIFY(outcome.userTold);
+        msgs.clear();
+        support::RecordingHost host;
+        host.files.push_back(dir_.filePath("held.txt"));
+        PIMPORTANOMEN_MOD::Execute(host);
+        qz_stdfu_mod::setEditRetryLimitMs(bound);
+        QCOMPARE(msgs.texts(), QStringList{qz_stdfu_mod::recordHeldMessage()});
+        held.rollback();
+        QCOMPARE(support::catalogueDump(data.db()), before);
     }
 
     // A process killed in the middle of the write leaves the catalogue as it was: the

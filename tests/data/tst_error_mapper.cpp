@@ -1,6 +1,7 @@
 // The error mapper, the record-lock retry, the write step and the SQL literal builders.
 
 #include "core/messages.h"
+#include "data/app_database.h"
 #include "data/cursor.h"
 #include "data/error_mapper.h"
 #include "data/sql_literals.h"
@@ -10,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -179,6 +181,48 @@ private slots:
         QCOMPARE(data.db().scalar("SELECT MaeNombre FROM MAESTRO").toString(), QStringLiteral("OTRO"));
     }
 
+    // The program ends while a write waits for another user's lock (the user closed the
+    // main window meanwhile, and the shutdown closed the database): the wait stops, the
+    // write fails with 3024, and nothing of the connection that is gone is touched.
+    void programEndsWhileAWriteWaitsForALock_data() {
+        QTest::addColumn<bool>("edit");
+        QTest::newRow("write step") << false;
+        QTest::newRow("row edit") << true;
+    }
+    void programEndsWhileAWriteWaitsForALock() {
+        QFETCH(bool, edit);
+        QTemporaryDir folder;
+        QString message;
+        QVERIFY2(db::startAppDatabase(folder.path(), message), qPrintable(message));
+        QVERIFY(support::insertAgent(db::appDb(), {}));
+        db::Database other;
+        QVERIFY(other.open(db::dataFilePath(folder.path())));
+        db::Transaction held(other);
+        QVERIFY(held.ok());
+        QVERIFY(other.exec("UPDATE MAESTRO SET MaeNombre = 'OTRO'"));
+        int pauses = 0;
+        qz_stdfu_mod::setLockWaitPause([&](int) {
+            if (++pauses == 2) db::closeAppDatabase();
+        });
+        Msg::Scripted boxes;
+        int number = 0;
+        if (edit) {
+            db::Cursor c(db::appDb(), "MAESTRO", "IMAESTRO");
+            QVERIFY(c.find({"S-0001"}));
+            QVERIFY(qz_stdfu_mod::EditWithRetry(c));
+            QCOMPARE(c.editMode(), db::Cursor::EditMode::None);
+            number = c.errorNumber();
+        } else {
+            number = qz_stdfu_mod::BeginWithRetry(db::appDb())->error().number;
+        }
+        qz_stdfu_mod::setLockWaitPause(nullptr);
+        QCOMPARE(pauses, 2);
+        QCOMPARE(number, int(db::ErrCannotOpen));
+        QVERIFY(boxes.shown.isEmpty());
+        QVERIFY(!db::hasAppDb());
+        held.rollback();
+    }
+
     // Another user writes without pause, a transaction every few milliseconds: the wait
     // takes the lock in a gap between two of them, while that user is still writing.
     void waitGetsTheLockBetweenAnotherUsersWrites() {
@@ -281,25 +325,58 @@ private slots:
         QCOMPARE(boxes.texts(), told);
     }
 
-    // Locking a row for a confirmed change: the row as read is locked; a row gone or held by
-    // another user is told and not locked.
-    void lockForChangeTellsWhatStopsIt() {
+    // A change of one row the user confirmed: written in one step while the row is as read;
+    // a row gone, changed by another user or held by another user is told (never while the
+    // data is held), and nothing is written; a failed write goes through the error mapper.
+    void changeRowTellsWhatStopsIt() {
         support::TempDataFolder data;
         QVERIFY(support::insertAgent(data.db(), {}));
-        Msg::Scripted boxes;
+        struct Boxes : Msg::Scripted {
+            db::Database* d = nullptr;
+            QList<bool> held; // whether a transaction was open as each message was shown
+            int show(const QString& text, int style, const QString& title) override {
+                held << d->inTransaction();
+                return Scripted::show(text, style, title);
+            }
+        } boxes;
+        boxes.d = &data.db();
+        const auto rename = [](const char* name) {
+            return [name](db::Cursor& row) {
+                row.set("MaeNombre", name);
+                return row.update() ? db::WriteState::done() : db::WriteState::from(row.error());
+            };
+        };
+        const auto storedName = [&] {
+            return data.db().scalar("SELECT MaeNombre FROM MAESTRO WHERE MaeAgente = 'S-0001'").toString();
+        };
         db::Cursor c(data.db(), "MAESTRO", "IMAESTRO");
-        QCOMPARE(db::lockForChange(c, {"S-0002"}, "Cambiado"), db::LockOutcome::Changed);
-        QCOMPARE(db::lockForChange(c, {"S-0001"}, "Cambiado"), db::LockOutcome::Locked);
-        c.cancelUpdate();
+        QCOMPARE(db::changeRow(c, {"S-0002"}, "Cambiado", rename("OTRA")), db::RowChange::Changed);
+        QCOMPARE(db::changeRow(c, {"S-0001"}, "Cambiado",
+                               [](db::Cursor&) { return db::WriteState::refused(db::ErrChangedByOther); }),
+                 db::RowChange::Changed);
+        QCOMPARE(db::changeRow(c, {"S-0001"}, "Cambiado", rename("MIO")), db::RowChange::Written);
+        QCOMPARE(storedName(), QStringLiteral("MIO"));
+        QCOMPARE(db::changeRow(c, {"S-0001"}, "Cambiado",
+                               [](db::Cursor&) { return db::WriteState::toldRefusal(); }),
+                 db::RowChange::Refused);
         auto other = data.openSecondConnection();
         QVERIFY(other);
         db::Cursor holder(*other, "MAESTRO", "IMAESTRO");
         QVERIFY(holder.find({"S-0001"}));
         QVERIFY(holder.edit());
         data.db().setBusyTimeout(50); // the other user does not let go: no need to wait long
-        QCOMPARE(db::lockForChange(c, {"S-0001"}, "Cambiado"), db::LockOutcome::Held);
+        QCOMPARE(db::changeRow(c, {"S-0001"}, "Cambiado", rename("OTRO")), db::RowChange::Held);
         holder.cancelUpdate();
-        QCOMPARE(boxes.texts(), (QStringList{"Cambiado", "Registro reservado por otro"}));
+        QVERIFY(data.db().exec("CREATE TRIGGER refuse BEFORE UPDATE ON MAESTRO "
+                               "BEGIN SELECT RAISE(ABORT, 'no se puede cambiar'); END"));
+        QCOMPARE(db::changeRow(c, {"S-0001"}, "Cambiado", rename("OTRO")), db::RowChange::Failed);
+        QCOMPARE(boxes.texts().mid(0, 3),
+                 (QStringList{"Cambiado", "Cambiado", "Registro reservado por otro"}));
+        QCOMPARE(boxes.shown.size(), 4);
+        QVERIFY(boxes.shown[3].text.startsWith("Error No. "));
+        QCOMPARE(boxes.held, QList<bool>(4, false));
+        QCOMPARE(storedName(), QStringLiteral("MIO"));
+        QVERIFY(!data.db().inTransaction());
     }
 
     void bindParameter_data() {

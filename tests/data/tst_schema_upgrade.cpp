@@ -281,7 +281,9 @@ private slots:
     }
 
     // A key that cannot be made unique (duplicate rows) keeps its old definition: the
-    // table is never left without its key. The upgrade is then undone whole and says so.
+    // table is never left without its key. That step alone is undone: the other steps are
+    // made and kept, and the upgrade does not count as failed (the start goes on, since
+    // the user could do nothing about those rows); the key is tried again at the next start.
     void failedKeyRebuildKeepsTheOldKey() {
         QTemporaryDir tmp;
         db::Database d;
@@ -294,21 +296,21 @@ private slots:
             QVERIFY(d.exec(
                 "INSERT INTO PERCABE (MaeAgente, PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis, PCABESSEC) "
                 "VALUES ('S-1', 'A', 1, 2020, 0, 0)"));
-        const QString before = schemaText(d);
-        PINICIO_MOD::Execute(d);
-        QCOMPARE(PINICIO_MOD::Failures().size(), 1);
-        QVERIFY(PINICIO_MOD::Failures().first().startsWith("IPERCABE: "));
-        QVERIFY(PINICIO_MOD::Failed());
-        QVERIFY2(PINICIO_MOD::FailureMessage().contains(" (al actualizar IPERCABE): Ya existe el registro."),
-                 qPrintable(PINICIO_MOD::FailureMessage()));
-        QCOMPARE(shape(d, "IPERCABE"),
-                 QStringLiteral("N:MAEAGENTE,PCABESPRO,PCABESNRO,PCABESANO,PCABESBIS,PCABESSEC"));
-        QCOMPARE(d.scalar("SELECT count(*) FROM PERCABE").toInt(), 2);
-        // The keys made before the failure were undone with it: the file is as it was.
-        QCOMPARE(shape(d, "IPERDETA"),
-                 QStringLiteral("U:PDETNRO,MAEAGENTE,PCABESPRO,PCABESNRO,PCABESANO,PCABESBIS"));
-        QCOMPARE(schemaText(d), before);
-        QCOMPARE(PINICIO_MOD::Changes(), QStringList());
+        for (int run = 0; run < 2; ++run) {
+            PINICIO_MOD::Execute(d);
+            QCOMPARE(PINICIO_MOD::Failures().size(), 1);
+            QVERIFY(PINICIO_MOD::Failures().first().startsWith("IPERCABE: "));
+            QVERIFY(!PINICIO_MOD::Failed());
+            QCOMPARE(PINICIO_MOD::FailureMessage(), QString());
+            QCOMPARE(shape(d, "IPERCABE"),
+                     QStringLiteral("N:MAEAGENTE,PCABESPRO,PCABESNRO,PCABESANO,PCABESBIS,PCABESSEC"));
+            QCOMPARE(d.scalar("SELECT count(*) FROM PERCABE").toInt(), 2);
+            // The other keys were still made right, and kept.
+            QCOMPARE(shape(d, "IPERDETA"),
+                     QStringLiteral("U:PDETNRO,MAEAGENTE,PCABESPRO,PCABESNRO,PCABESANO,PCABESBIS,PCABESSEC"));
+            QCOMPARE(d.scalar("SELECT count(*) FROM SISTEMA WHERE SistemaNro = 11").toInt(), 1);
+            QVERIFY(PINICIO_MOD::Changes().contains("IPERDETA") == (run == 0));
+        }
     }
 
     // An upgrade that cannot be made (the disk full, the file read-only, the file found
@@ -318,7 +320,7 @@ private slots:
         QTest::addColumn<QString>("cause");
         QTest::addColumn<QString>("told");
         QTest::newRow("disk full") << "full"
-                                   << "El disco está lleno: no hay espacio para grabar los datos.";
+                                   << ": el disco está lleno: no hay espacio para grabar los datos.";
         QTest::newRow("read-only file") << "readonly"
                                         << "la base de datos o su carpeta son de solo lectura.";
         QTest::newRow("damaged file") << "damaged"

@@ -284,37 +284,56 @@ private slots:
     }
 
     // Tab and Shift+Tab move from cell to cell in the grid; Ctrl+Tab and Ctrl+Shift+Tab
-    // leave it for the panel's next or previous control.
-    void ctrlTabLeavesTheGrid() {
+    // leave it for the panel's next or previous control, and so does Enter for the next one
+    // (after the panel's Enter). From a cell being edited, the cell is written first.
+    void keysThatLeaveTheGrid_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("editing");
+        QTest::addColumn<QString>("focus"); // empty: the grid keeps it
+        QTest::addColumn<int>("column");    // the grid's current column afterwards
+        const int ctrl = Qt::ControlModifier, shift = Qt::ShiftModifier;
+        QTest::newRow("Tab") << int(Qt::Key_Tab) << 0 << false << "" << 6;
+        QTest::newRow("Shift+Tab") << int(Qt::Key_Backtab) << shift << false << "" << 4;
+        QTest::newRow("Ctrl+Tab") << int(Qt::Key_Tab) << ctrl << false << "Btn_radir" << 5;
+        QTest::newRow("Ctrl+Shift+Tab")
+            << int(Qt::Key_Backtab) << (ctrl | shift) << false << "edtQZVXano" << 5;
+        QTest::newRow("Enter") << int(Qt::Key_Return) << 0 << false << "Btn_radir" << 5;
+        QTest::newRow("keypad Enter")
+            << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << false << "Btn_radir" << 5;
+        QTest::newRow("Ctrl+Tab, editing") << int(Qt::Key_Tab) << ctrl << true << "Btn_radir" << 5;
+        QTest::newRow("Enter, editing") << int(Qt::Key_Return) << 0 << true << "Btn_radir" << 5;
+    }
+    void keysThatLeaveTheGrid() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, editing);
+        QFETCH(QString, focus);
+        QFETCH(int, column);
         addDeclaration(5, 0);
         addDeclaration(6, 0);
         withDeclarations([&] {
             WorkGrid* grid = declarationList()->grid();
             grid->setFocus(Qt::TabFocusReason);
             grid->setCurrentCell(0, 5);
-            QTest::keyClick(grid, Qt::Key_Tab);
-            QCOMPARE(QApplication::focusWidget(), grid);
-            QCOMPARE(grid->currentColumnIndex(), 6);
-            QTest::keyClick(grid, Qt::Key_Backtab, Qt::ShiftModifier);
-            QCOMPARE(QApplication::focusWidget(), grid);
-            QCOMPARE(grid->currentColumnIndex(), 5);
-            QTest::keyClick(grid, Qt::Key_Tab, Qt::ControlModifier);
-            QCOMPARE(QApplication::focusWidget(), child(declarationList(), "Btn_radir"));
-            grid->setFocus(Qt::TabFocusReason);
-            QTest::keyClick(grid, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
-            QCOMPARE(QApplication::focusWidget(), child(declarationList(), "edtQZVXano"));
-            QCOMPARE(grid->currentColumnIndex(), 5); // the grid kept its cell
-            // From a cell being edited too: the cell is written, then the grid is left.
-            grid->setFocus(Qt::TabFocusReason);
-            grid->edit(grid->currentIndex());
-            QPointer<QWidget> editor = QApplication::focusWidget();
-            QVERIFY(editor && editor != grid && grid->isAncestorOf(editor));
-            QTest::keyClicks(editor, "MAYO");
-            QTest::keyClick(editor, Qt::Key_Tab, Qt::ControlModifier);
-            QCOMPARE(QApplication::focusWidget(), child(declarationList(), "Btn_radir"));
+            QPointer<QWidget> typedIn = grid;
+            if (editing) {
+                grid->edit(grid->currentIndex());
+                typedIn = QApplication::focusWidget();
+                QVERIFY(typedIn && typedIn != grid && grid->isAncestorOf(typedIn));
+                QTest::keyClicks(typedIn, "MAYO");
+            }
+            QTest::keyClick(typedIn, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
             settle();
-            QVERIFY(!editor || !editor->isVisible()); // the editor closed
-            QCOMPARE(cell(0, 5), QStringLiteral("MAYO"));
+            QCOMPARE(QApplication::focusWidget(),
+                     focus.isEmpty() ? grid : child(declarationList(), qPrintable(focus)));
+            QCOMPARE(grid->currentRowIndex(), 0);
+            QCOMPARE(grid->currentColumnIndex(), column);
+            QCOMPARE(rows(), 2);
+            if (editing) {
+                QVERIFY(!typedIn || !typedIn->isVisible()); // the editor closed
+                QCOMPARE(cell(0, 5), QStringLiteral("MAYO"));
+            }
         });
     }
 

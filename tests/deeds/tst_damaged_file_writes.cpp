@@ -158,6 +158,28 @@ private slots:
         QCOMPARE(linesOfDeed1(), damaged ? 200 : 0);
         QCOMPARE(msg.shown.size(), damaged ? 1 : 0);
     }
+
+    // The program ends while a write waits for the check (the user closed the main window
+    // meanwhile, and the shutdown closed the database): the write fails, writes nothing
+    // and touches nothing of the connection that is gone.
+    void shutdownWhileAWriteWaits() {
+        QTemporaryDir tmp;
+        makeDataFolder(tmp.path(), false);
+        const QByteArray before = support::fileHash(db::dataFilePath(tmp.path()));
+        Msg::Scripted msg;
+        CheckHold hold;
+        qz_stdfu_mod::setLockWaitPause([&](int) {
+            if (!db::hasAppDb()) return;
+            db::closeAppDatabase();
+            hold.release();
+        });
+        QString message;
+        QVERIFY2(db::startAppDatabase(tmp.path(), message), qPrintable(message));
+        const DeedWriteState deleted = PELIMINAESCRITURA_MOD::Execute(key(1));
+        QVERIFY(!deleted.ok());
+        QCOMPARE(deleted.number, int(db::ErrCannotOpen));
+        QCOMPARE(support::fileHash(db::dataFilePath(tmp.path())), before);
+    }
 };
 
 QTEST_GUILESS_MAIN(TstDamagedFileWrites)

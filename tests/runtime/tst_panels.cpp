@@ -5,6 +5,7 @@
 #include "core/messages.h"
 #include "support/panel_driving.h"
 #include "ui/runtime/app_state.h"
+#include "ui/runtime/field_exit.h"
 #include "ui/runtime/main_form.h"
 #include "ui/runtime/panel.h"
 
@@ -87,6 +88,35 @@ protected:
         if (onStart) onStart(*this);
     }
     void reloadList(bool keep) override { events << (keep ? "list reload keep" : "list reload"); }
+};
+
+// A modal panel whose field has an exit (it keeps the focus when the field holds "no") and
+// whose button has an access key.
+class TKEYS : public QzPanelOf<TKEYS> {
+public:
+    TKEYS()
+        : QzPanelOf(
+              PanelSetup{.name = "TKEYS",
+                         .mode = CallMode::Modal,
+                         .width = 4000,
+                         .height = 3000,
+                         .controls = {ctl::field("edtName", {120, 120, 1500, 285}).tab(0),
+                                      ctl::button("Btn_agrega", {120, 480, 1500, 400}, "&Agregar").tab(1),
+                                      ctl::pictureButton("Btn_cancel", {120, 1200, 600, 495},
+                                                         ".\\Cancelar2.jpg", "Cancelar")
+                                          .tab(2)
+                                          .cancel()}}) {}
+
+protected:
+    void afterLoad() override {
+        auto* name = control<QLineEdit>(QStringLiteral("edtName"));
+        field_exit::onFieldExit(name, [name] {
+            events << "exit";
+            if (name->text() == QLatin1String("no"))
+                QTimer::singleShot(0, name, [name] { name->setFocus(Qt::OtherFocusReason); });
+        });
+        onClick(QStringLiteral("Btn_agrega"), [] { events << "click"; });
+    }
 };
 
 QzPanel* panel(const char* name) {
@@ -309,7 +339,8 @@ private slots:
             steps << "exit";
             QTimer::singleShot(0, &scope, [&] {
                 steps << "focus";
-                QMetaObject::invokeMethod(&scope, [&] { steps << "entry"; }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    &scope, [&] { steps << "entry"; }, Qt::QueuedConnection);
             });
         });
         support::drive::settle();
@@ -344,6 +375,33 @@ private slots:
             QTest::keyClick(cancel, Qt::Key_Space);
             QVERIFY(!panel("TMODAL"));
         });
+    }
+
+    // A button's access key presses it as a click does: the field being typed in is left
+    // first and runs its exit; when the exit keeps the focus, nothing is pressed.
+    void anAccessKeyLeavesTheFieldFirst_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("done");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("the exit passes") << "si" << QStringList{"exit", "click"} << "Btn_agrega";
+        QTest::newRow("the exit keeps the focus") << "no" << QStringList{"exit"} << "edtName";
+    }
+    void anAccessKeyLeavesTheFieldFirst() {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, done);
+        QFETCH(QString, focus);
+        support::drive::through(
+            "TKEYS", [] { TKEYS::QZObjDsp(); },
+            [&](QzPanel& p) {
+                auto* name = p.findChild<QLineEdit*>("edtName");
+                name->setFocus(Qt::OtherFocusReason);
+                QTest::keyClicks(name, typed);
+                QTest::keyClick(name, Qt::Key_A, Qt::AltModifier);
+                support::drive::settle();
+                QCOMPARE(events, done);
+                QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+                p.unload();
+            });
     }
 
     // Ventana › Cascada steps the panels down from the corner, each keeping its own size.

@@ -8,12 +8,16 @@
 // Every builder writes through a table cursor, so the rows look exactly like the
 // program's own; `extra` sets further fields: h.extra.push_back([](db::Cursor& c) {
 // c.set("PCabBoleta", 3); });
+//
+// A second user holds the data for writing with a transaction of the data layer on a
+// second connection: auto other = data.openSecondConnection(); db::Transaction held(*other);
 
 #include "core/money.h"
 #include "core/qzdate.h"
 #include "data/app_database.h"
 #include "data/cursor.h"
 #include "data/database.h"
+#include "data/transaction.h"
 
 #include <QString>
 #include <QTemporaryDir>

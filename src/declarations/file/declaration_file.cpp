@@ -5,6 +5,7 @@
 #include "core/file_errors.h"
 #include "data/database.h"
 #include "data/version.h"
+#include "data/write_step.h"
 #include "declarations/declaration_store.h"
 #include "declarations/file/file_fields.h"
 #include "deeds/deed_key.h"
@@ -783,7 +784,7 @@ Preparation Prepare(const declarations::DeclarationKey& key, const Money& amount
                 .arg(key.agent);
         return p;
     }
-    const DeedWriteState state = deed_store::runWriteStep([&](db::Database& d) {
+    const DeedWriteState state = db::runWriteStep([&](db::Database& d) {
         db::Error error;
         FileBuilder builder(p);
         if (!builder.build(d, error)) {

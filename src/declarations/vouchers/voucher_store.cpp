@@ -1,6 +1,7 @@
 #include "declarations/vouchers/voucher_store.h"
 
 #include "agents/agent_store.h"
+#include "data/write_step.h"
 #include "deeds/deed_store.h"
 
 namespace vouchers {
@@ -33,7 +34,7 @@ namespace PGENERABOLETA_MOD {
 
 Issue Execute(const DeedKey& key) {
     Issue issue;
-    issue.state = deed_store::runWriteStep([&](db::Database& d) {
+    issue.state = db::runWriteStep([&](db::Database& d) {
         deed_store::HeaderCursor header(d);
         if (!header.isOpen()) return DeedWriteState::from(header.error());
         if (!header.find(key.values()))
@@ -68,7 +69,7 @@ namespace PGRABAPAGOBOLETA_MOD {
 
 DeedWriteState Execute(const DeedKey& key, const qint16& settlementYear, const QzDate& paymentDate,
                        const qint32& settlementNumber) {
-    return deed_store::runWriteStep([&](db::Database& d) {
+    return db::runWriteStep([&](db::Database& d) {
         deed_store::HeaderCursor header(d);
         if (!header.isOpen()) return DeedWriteState::from(header.error());
         if (!header.find(key.values()))

@@ -41,11 +41,7 @@ public:
 
     // Ctrl+Tab in a cell being edited writes the cell and leaves the grid, as on the grid.
     bool eventFilter(QObject* object, QEvent* event) override {
-        auto* editor = qobject_cast<QWidget*>(object);
-        if (editor && event->type() == QEvent::KeyPress &&
-            WorkGrid::leavesGrid(*static_cast<QKeyEvent*>(event))) {
-            emit commitData(editor);
-            emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+        if (event->type() == QEvent::KeyPress && WorkGrid::leavesGrid(*static_cast<QKeyEvent*>(event))) {
             grid_->leaveGrid(*static_cast<QKeyEvent*>(event));
             return true;
         }
@@ -292,10 +288,14 @@ bool WorkGrid::leavesGrid(const QKeyEvent& event) {
            (event.modifiers() & Qt::ControlModifier);
 }
 
-void WorkGrid::leaveGrid(const QKeyEvent& event) {
-    const bool back = event.key() == Qt::Key_Backtab || (event.modifiers() & Qt::ShiftModifier);
+void WorkGrid::leaveGrid(bool back) {
+    commitPendingEdit();
     // The window's own focus chain, past the grid's cell-to-cell Tab.
     QWidget::focusNextPrevChild(!back);
+}
+
+void WorkGrid::leaveGrid(const QKeyEvent& event) {
+    leaveGrid(event.key() == Qt::Key_Backtab || (event.modifiers() & Qt::ShiftModifier));
 }
 
 void WorkGrid::keyPressEvent(QKeyEvent* event) {

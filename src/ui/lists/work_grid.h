@@ -50,10 +50,11 @@ public:
     }
 
     // Tab and Shift+Tab move from cell to cell and wrap; Ctrl+Tab and Ctrl+Shift+Tab leave
-    // the grid for the window's next or previous control (in a cell being edited too, the
-    // cell written first).
+    // the grid for the window's next or previous control (in a cell being edited too).
     static bool leavesGrid(const QKeyEvent& event);
-    void leaveGrid(const QKeyEvent& event);
+    // Leaves the grid for the window's next control (the previous one when `back`), the cell
+    // being edited written first. Ctrl+Tab does it, and a panel's Enter.
+    void leaveGrid(bool back);
 
     // Twips per pixel of the screen.
     static constexpr int kTwipsPerPixel = 15;
@@ -78,6 +79,8 @@ protected:
 
 private:
     void sortByHeader(int column);
+    // Ctrl+Tab or Ctrl+Shift+Tab leaving the grid.
+    void leaveGrid(const QKeyEvent& event);
     // Writes the cell being edited, if any, before the rows are replaced.
     void commitPendingEdit();
     WorkList* list_ = nullptr;

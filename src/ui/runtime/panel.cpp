@@ -9,6 +9,7 @@
 #include "core/numbers.h"
 #include "data/app_database.h"
 #include "ui/lists/qzdcjet.h"
+#include "ui/lists/work_grid.h"
 #include "ui/menus/default_menu.h"
 #include "ui/menus/menu_bar.h"
 #include "ui/menus/panel_menus.h"
@@ -30,6 +31,7 @@
 #include <QMenuBar>
 #include <QPixmap>
 #include <QRadioButton>
+#include <QShortcutEvent>
 #include <QTimer>
 #include <QToolBar>
 
@@ -745,10 +747,25 @@ bool QzPanel::eventFilter(QObject* watched, QEvent* event) {
         auto* target = qobject_cast<QWidget*>(watched);
         if (target) return filterKey(target, static_cast<QKeyEvent*>(event));
     }
+    if (event->type() == QEvent::Shortcut && !static_cast<QShortcutEvent*>(event)->isAmbiguous())
+        return pressByAccessKey(qobject_cast<QAbstractButton*>(watched));
     if (event->type() == QEvent::ContextMenu &&
         static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Mouse)
         return rightClickOnField(watched);
     return QWidget::eventFilter(watched, event);
+}
+
+bool QzPanel::pressByAccessKey(QAbstractButton* button) {
+    if (!button || !button->isEnabled() || !(button->focusPolicy() & Qt::TabFocus) || button->hasFocus())
+        return false;
+    // As a click does, the access key takes the focus to the button first: the field being
+    // typed in is left and runs its exit. The button is pressed once that exit is over, and
+    // only when the button still has the focus (a refused field takes it back).
+    button->setFocus(Qt::ShortcutFocusReason);
+    QTimer::singleShot(0, button, [button] {
+        if (button->hasFocus() && button->isEnabled()) button->click();
+    });
+    return true;
 }
 
 void QzPanel::passFocusOn(QWidget* locked) {
@@ -846,6 +863,12 @@ bool QzPanel::filterKey(QWidget* target, QKeyEvent* event) {
             return true;
         }
         return key == 0;
+    }
+    // Enter in a grid moves on to the panel's next control, as from a field (Tab moves from
+    // cell to cell there).
+    if (auto* grid = qobject_cast<WorkGrid*>(field); enter && grid) {
+        grid->leaveGrid(false);
+        return true;
     }
     // A check box or option button is an entry field: Enter moves on from it as from a text.
     const bool choiceBox = qobject_cast<QCheckBox*>(field) || qobject_cast<QRadioButton*>(field);

@@ -43,9 +43,11 @@
 // not run inside another. The refresh routine reloads the list only when asked (start,
 // F5, the "Renovar" command, an action that called another panel, a changed filter).
 //
-// Keys: Enter runs the panel's Enter whatever has the focus; in an entry field, check box,
-// combo box or grid it then moves to the next control as Tab does, and on a button it does
-// nothing more (a button is pressed by Space or a click); numeric fields drop every
+// Keys: Enter runs the panel's Enter whatever has the focus; in an entry field, check box
+// or combo box it then moves to the next control as Tab does, in a grid to the control after
+// the grid (Tab moves from cell to cell there), and on a button it does nothing more (a
+// button is pressed by Space, a click or its access key, which takes the focus to it first
+// as a click does, so that the field being left runs its exit); numeric fields drop every
 // character but digits, '.', ',', '-' and control keys; Esc presses the cancel button; F5
 // asks a reload; F1 asks for help only where the focused grid column names a help topic
 // (helpRequested: the user manual, MANUAL.pdf, in place of the help file), and does nothing
@@ -78,6 +80,7 @@
 #include <tuple>
 #include <typeindex>
 
+class QAbstractButton;
 class QMdiSubWindow;
 class MainForm;
 class QEventLoop;
@@ -425,6 +428,9 @@ private:
     // Hands the focus on from a locked field to the next control in tab order that takes it.
     void passFocusOn(QWidget* locked);
     bool filterKey(QWidget* target, QKeyEvent* event);
+    // A button's access key: true when taken (the focus goes to the button, which is pressed
+    // after the field left has run its exit).
+    bool pressByAccessKey(QAbstractButton* button);
     // A right click on an entry field: its pop-up, if it has one; true when the click is taken.
     bool rightClickOnField(QObject* watched);
 

@@ -5,6 +5,7 @@
 #include "core/numbers.h"
 #include "data/cursor.h"
 #include "data/error_mapper.h"
+#include "data/write_step.h"
 #include "ui/lists/qzdcjet.h"
 #include "ui/runtime/form_routines.h"
 
@@ -105,17 +106,22 @@ bool RecordSectionBase::mayClose(CloseReason reason) {
 }
 
 bool RecordSectionBase::storeRow(db::Cursor& cursor) {
-    int out = 0;
-    if (cursor.editMode() != db::Cursor::EditMode::Add) {
-        qz_stdfu_mod::EditWithRetry(cursor);
-        if (cursor.editMode() != db::Cursor::EditMode::Edit) {
-            // A wait that reached its bound told the user itself.
-            if (cursor.errorNumber() != db::ErrRecordLocked) QZ_LOCFU_MOD::HandleError(out, cursor.error());
-            return false;
-        }
+    // A new row is written as a statement alone waits for another user's lock; a change of
+    // the current row waits with the interface running, bounded.
+    const bool adding = cursor.editMode() == db::Cursor::EditMode::Add;
+    const db::WriteState state = db::runWriteStep(
+        cursor.database(),
+        [&](db::Database&) {
+            if (!adding && !cursor.edit()) return db::WriteState::from(cursor.error());
+            writeColumns(cursor);
+            return cursor.update() ? db::WriteState::done() : db::WriteState::from(cursor.error());
+        },
+        adding ? db::LockWait::Once : db::LockWait::Retry);
+    if (state.ok()) return true;
+    // A wait that reached its bound told the user itself.
+    if (!state.told) {
+        int out = 0;
+        QZ_LOCFU_MOD::HandleError(out, state.error());
     }
-    writeColumns(cursor);
-    if (cursor.update()) return true;
-    QZ_LOCFU_MOD::HandleError(out, cursor.error());
     return false;
 }

@@ -61,9 +61,10 @@
 //   closes storing nothing (CloseAtOnce); or the cancel button asks every time, changed or
 //   not, and the other ways close at once (CancelAsks). No keeps the panel open, Yes runs
 //   `discard` and closes.
-// - storeRow(cursor) writes the record's columns into a table row: an update waits
-//   (bounded, with the interface alive) while another user holds the record, and tells the
-//   user when the wait ends without it; a failed write goes through the error mapper.
+// - storeRow(cursor) writes the record's columns into a table row in one write step
+//   (db::runWriteStep): an update waits (bounded, with the interface alive) while another
+//   user holds the record, and tells the user when the wait ends without it; a failed
+//   write goes through the error mapper.
 //
 // A record form may also hold a grid of lines: a ListSection member (list_section.h) made
 // in the constructor takes part in the same cycle.
