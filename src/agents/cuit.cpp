@@ -22,7 +22,8 @@ int checkDigitOf(int weightedSum) {
 
 CuitCheck checkCuit(Cuit cuit) {
     const qint64 whole = cuit.number();
-    if (whole < kLowestCuit || whole >= kBeyondCuit) return {false, kCuitDigitCountMessage};
+    if (!cuit.isWhole() || whole < kLowestCuit || whole >= kBeyondCuit)
+        return {false, kCuitDigitCountMessage};
 
     std::array<int, Cuit::kDigits> d{};
     for (int i = 0; i < Cuit::kDigits; ++i)

@@ -23,14 +23,14 @@ struct CuitCheck {
 
 // Modulo 11 over the first ten digits with the weights 5 4 3 2 7 6 5 4 3 2; a
 // remainder of 0 gives check digit 0, and a check digit of 10 makes the second digit
-// 3 (a new check digit follows from that). A number below 20,000,000,000 or of more
-// than 11 digits is refused for its count of digits; a number whose first ten digits
-// differ from the expected ones is a wrong CUIT; otherwise only the check digit is
-// wrong. Shows nothing.
+// 3 (a new check digit follows from that). A number below 20,000,000,000, of more
+// than 11 digits or with a fraction is refused for its count of digits; a number whose
+// first ten digits differ from the expected ones is a wrong CUIT; otherwise only the
+// check digit is wrong. Shows nothing.
 CuitCheck checkCuit(Cuit cuit);
 
-// The due day of an agent (MaeDia) from the last digit of its CUIT: 8 for 0 to 3, 9 for
-// 4 to 6, 10 for 7 to 9.
+// The due day of an agent (MaeDia) from the last digit of its CUIT (0 or one the check
+// accepts): 8 for 0 to 3, 9 for 4 to 6, 10 for 7 to 9.
 qint16 dueDay(Cuit cuit);
 
 } // namespace agents

@@ -3,20 +3,17 @@
 #include "core/numbers.h"
 
 int Cuit::digit(int place) const {
-    quint64 rest = number_ < 0 ? 0 - quint64(number_) : quint64(number_);
+    const qint64 whole = number();
+    quint64 rest = whole < 0 ? 0 - quint64(whole) : quint64(whole);
     for (int i = kDigits - 1; i > place; --i)
         rest /= 10;
     return int(rest % 10);
 }
 
-Cuit Cuit::fromStored(Money value) {
-    return Cuit(value.rounded(0).value_or(value).truncated());
-}
-
 QString Cuit::text() const {
-    return qz_stdfu_mod::FormatNumber(stored(), kPicture);
+    return qz_stdfu_mod::FormatNumber(stored_, kPicture);
 }
 
 QString Cuit::dashedText() const {
-    return qz_stdfu_mod::FormatNumber(stored(), kDashedPicture);
+    return qz_stdfu_mod::FormatNumber(stored_, kDashedPicture);
 }

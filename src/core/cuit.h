@@ -1,9 +1,10 @@
 #pragma once
 // The CUIT (also CUIL, and the other identification numbers the taxpayer register keeps in
 // its place): the 11-digit tax identification number of an agent, of a taxpayer and of the
-// notary of another jurisdiction. A whole number on 64 bits; its column keeps it as a
-// fixed-point value without fraction (ten-thousandths, as Money). Whether its check digit
-// is right is the agents' rule (agents::checkCuit).
+// notary of another jurisdiction. Its column keeps it as a fixed-point value (ten-thousandths,
+// as Money); the program stores whole numbers only, and a value read back is held exactly as
+// it was stored, so that a fraction someone else wrote is still refused by the check
+// (agents::checkCuit) and shown and written as before.
 
 #include "core/money.h"
 
@@ -21,22 +22,27 @@ public:
     static inline const QString kDashedEntry = QStringLiteral("##-########-0");
 
     constexpr Cuit() = default;
-    constexpr explicit Cuit(qint64 number) : number_(number) {}
+    constexpr explicit Cuit(qint64 number) : stored_(Money::fromInt(number)) {}
+    // The CUIT of a value as its column stores it, fraction and all.
+    static constexpr Cuit fromStored(Money value) {
+        Cuit cuit;
+        cuit.stored_ = value;
+        return cuit;
+    }
 
-    constexpr qint64 number() const { return number_; }
-    constexpr bool isZero() const { return number_ == 0; }
+    // The value as its column stores it.
+    constexpr Money stored() const { return stored_; }
+    // The whole number (a fraction cut off towards zero).
+    constexpr qint64 number() const { return stored_.truncated(); }
+    constexpr bool isWhole() const { return stored_.raw() % Money::kScale == 0; }
+    constexpr bool isZero() const { return stored_.isZero(); }
 
-    // The digit at `place` (0 the first, 10 the last) of the number written in 11 digits
-    // with leading zeros, the sign left out; the places of a longer number count from its
-    // last 11 digits.
+    // The digit at `place` (0 the first, 10 the last) of the whole number written in 11
+    // digits with leading zeros, the sign left out; the places of a longer number count
+    // from its last 11 digits.
     int digit(int place) const;
     // The last digit: the check digit of a sound CUIT.
     int lastDigit() const { return digit(kDigits - 1); }
-
-    // The value as its column stores it, and the CUIT of a stored value (a fraction, which
-    // the program never stores, is rounded half away from zero).
-    Money stored() const { return Money::fromInt(number_); }
-    static Cuit fromStored(Money value);
 
     // Through kPicture ("20123456786") and kDashedPicture ("20-12345678-6").
     QString text() const;
@@ -45,5 +51,5 @@ public:
     constexpr auto operator<=>(const Cuit&) const = default;
 
 private:
-    qint64 number_ = 0;
+    Money stored_;
 };

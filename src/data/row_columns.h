@@ -24,8 +24,8 @@
 //
 // Member types and their kinds: qint16 (Int16), qint32 (Int32), Money, Cuit (Money, as its
 // column stores it: 11 digits, no decimals, shown through Cuit::kPicture unless another
-// picture is given), QzDate (Date), QString (Text). Options: .length(n) (texts are cut to it; the input length of numbers),
-// .decimals(d), .picture(p), .hidden() (in the work table, not shown), .editable() (the
+// picture is given), QzDate (Date), QString (Text). Options: .length(n) (texts are cut to it; the input
+// length of numbers), .decimals(d), .picture(p), .hidden() (in the work table, not shown), .editable() (the
 // user may change the cell), .checkBox() (a qint16 shown as a check box, 1 ticked),
 // .trimmed() (trailing blanks cut on display), .upperCase(), .leftAligned(),
 // .shownAs(entries) (a key shown by its text), .display(fn), .computed() (not read from
@@ -61,7 +61,8 @@ template <class T> constexpr WorkType typeOf() {
     else if constexpr (std::is_same_v<T, QzDate>)
         return WorkType::Date;
     else {
-        static_assert(std::is_same_v<T, QString>, "row members are qint16, qint32, Money, Cuit, QzDate or QString");
+        static_assert(std::is_same_v<T, QString>,
+                      "row members are qint16, qint32, Money, Cuit, QzDate or QString");
         return WorkType::Text;
     }
 }
@@ -174,7 +175,9 @@ RowColumn<Row> column(Part Row::*part, Inner Part::*inner, T Inner::*member, con
     RowColumn<Row> c;
     c.column = column(member, field, caption, width).column;
     c.get = [part, inner, member](const Row& r) { return work::valueOf(r.*part.*inner.*member); };
-    c.set = [part, inner, member](Row& r, const WorkValue& v) { ((r.*part).*inner).*member = work::as<T>(v); };
+    c.set = [part, inner, member](Row& r, const WorkValue& v) {
+        ((r.*part).*inner).*member = work::as<T>(v);
+    };
     return c;
 }
 

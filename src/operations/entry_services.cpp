@@ -57,14 +57,12 @@ qint16 realEstateFlagOf(qint16 code) {
 }
 
 OperationServices entryServices() {
-    OperationServices s;
-    s.catalogueEntry = fetchEntry;
-    s.realEstateFlag = realEstateFlagOf;
-    s.instrumentDue = instrumentDue;
-    s.removeParcels = removeParcels;
-    s.confirmParcels = confirmParcels;
-    s.storeLine = storeLine;
-    return s;
+    return OperationServices{.catalogueEntry = fetchEntry,
+                             .realEstateFlag = realEstateFlagOf,
+                             .instrumentDue = instrumentDue,
+                             .removeParcels = removeParcels,
+                             .confirmParcels = confirmParcels,
+                             .storeLine = storeLine};
 }
 
 } // namespace operations

@@ -264,29 +264,36 @@ private slots:
         QCOMPARE(cuit.lastDigit(), digits.back().digitValue());
     }
 
-    // The value its column stores, the CUIT a stored value gives, and its two texts.
+    // The value its column stores, held as it is, its whole number and its two texts.
     void cuitStoredAndShown_data() {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<qint64>("number");
+        QTest::addColumn<bool>("whole");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("dashed");
-        QTest::newRow("whole") << "20123456786" << 20123456786LL << "20123456786" << "20-12345678-6";
-        QTest::newRow("zero") << "0" << 0LL << "0" << "0";
-        // The program never stores a fraction; one in the file reads as the nearest number.
-        QTest::newRow("a fraction, half up") << "20123456786.5" << 20123456787LL << "20123456787"
-                                            << "20-12345678-7";
-        QTest::newRow("a fraction, below half") << "20123456786.4999" << 20123456786LL << "20123456786"
-                                               << "20-12345678-6";
+        QTest::newRow("whole") << "20123456786" << 20123456786LL << true << "20123456786"
+                               << "20-12345678-6";
+        QTest::newRow("zero") << "0" << 0LL << true << "0"
+                              << "--0"; // the literal dashes stay
+        // The program never stores a fraction; one in the file is kept, and shown rounded.
+        QTest::newRow("a fraction, half") << "20123456786.5" << 20123456786LL << false << "20123456787"
+                                          << "20-12345678-7";
+        QTest::newRow("a fraction, below half")
+            << "20123456786.4999" << 20123456786LL << false << "20123456786"
+            << "20-12345678-6";
     }
     void cuitStoredAndShown() {
         QFETCH(QString, stored);
         QFETCH(qint64, number);
+        QFETCH(bool, whole);
         QFETCH(QString, text);
         QFETCH(QString, dashed);
-        const Cuit cuit = Cuit::fromStored(Money::parse(stored).value());
+        const Money value = Money::parse(stored).value();
+        const Cuit cuit = Cuit::fromStored(value);
+        QCOMPARE(cuit.stored(), value);
         QCOMPARE(cuit.number(), number);
-        QCOMPARE(cuit.stored(), Money::fromInt(number));
-        QCOMPARE(Cuit::fromStored(cuit.stored()), cuit);
+        QCOMPARE(cuit.isWhole(), whole);
+        QCOMPARE(cuit == Cuit(number), whole);
         QCOMPARE(cuit.text(), text);
         QCOMPARE(cuit.dashedText(), dashed);
     }

@@ -23,9 +23,6 @@ inline DeedKey deed(const QString& protocol, qint32 number, qint16 bis = 0, qint
 inline support::Setter money(const char* field, qint64 raw) {
     return [=](db::Cursor& c) { c.set(QString::fromLatin1(field), Money::fromRaw(raw)); };
 }
-inline support::Setter cuit(const char* field, qint64 number) {
-    return [=](db::Cursor& c) { c.set(QString::fromLatin1(field), Cuit(number)); };
-}
 inline support::Setter whole(const char* field, int value) {
     return [=](db::Cursor& c) { c.set(QString::fromLatin1(field), value); };
 }
@@ -155,7 +152,7 @@ inline void addGoldenDeclaration(db::Database& d) {
                 whole("PDetResAno", 2022),
                 money("PDetPorExe", 1000000),
                 text("PDetObs", "  CON BLANCOS  "),
-                cuit("PDetExCuil", 20999888776LL)};
+                money("PDetExCuil", 209998887760000LL)};
     QVERIFY(support::insertDeedLine(d, cl));
 
     const DeedKey annulled = deed("A", 12, 1);

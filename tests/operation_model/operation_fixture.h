@@ -73,7 +73,9 @@ inline QMap<qint16, CatalogueEntry> testCatalogue() {
     add(entry(1, 1, "0.015", "50", "0"));                  // fiscal value, minimum 50
     CatalogueEntry byYear = entry(2, 1, "0.01", "1", "0"); // distinct rates per year
     for (int y = catalogue::kFirstYear; y <= catalogue::kLastYear; ++y)
-        byYear.yearRates(y) = Rates{.aliquot = Money::fromRaw(100 + (y - 2014)), .minimum = Money::fromInt(y - 2014)};
+        byYear.yearRates(y) = Rates{.aliquot = Money::fromRaw(100 + (y - 2014)),
+                                    .fixedAmount = Money(),
+                                    .minimum = Money::fromInt(y - 2014)};
     add(byYear);
     add(entry(7, 1, "0.01", "20", "0"));
     add(entry(8, 1, "0.01", "0", "0"));
@@ -223,7 +225,7 @@ private:
         OperationValues& val = v();
         auto leave = [this](Field f) { lastReaction = m().fieldLeft(f); };
         if (name == "code") {
-            val.OperaNro = qint16(value.toInt());
+            val.PDetOperaNro = qint16(value.toInt());
             leave(Field::OperaNro);
         } else if (name == "provin") {
             val.PDetProvin = value;
@@ -265,7 +267,7 @@ private:
             val.FreeDescription = value;
             leave(Field::FreeDescription);
         } else if (name == "calc") {
-            val.OperaCalculo = value;
+            val.PDetOperaCalc = value;
             leave(Field::OperaCalculo);
         } else if (name == "freetype") {
             val.FreeCalcType = qint16(value.toInt());
@@ -408,7 +410,7 @@ inline QString mismatch(Entry& e, const QString& expectations) {
         else if (name == "valfislocked")
             got = yesNo(l.fiscalValueLocked);
         else if (name == "calctext")
-            got = v.OperaCalculo;
+            got = v.PDetOperaCalc;
         else if (name == "freealiq")
             got = amount(v.FreeAliquot);
         else if (name == "cuit")
@@ -447,7 +449,9 @@ inline QString mismatch(Entry& e, const QString& expectations) {
             else if (field == "noperc")
                 got = QString::number(line.PDetNoPerc);
             else if (field == "liq")
-                got = QStringLiteral("%1/%2").arg(line.LiqOrPlanNro).arg(line.LiqOrPlanAno);
+                got = QStringLiteral("%1/%2")
+                          .arg(line.liquidationOrPlanNumber())
+                          .arg(line.liquidationOrPlanYear());
             else if (field == "deu")
                 got = amount(line.PDetImpDeu);
             else if (field == "obs")

@@ -201,7 +201,7 @@ private slots:
         e.run("freetype=3");
         l = e.m().layout();
         QVERIFY(l.freeInputs && !l.freeValueInputs && !l.base);
-        QCOMPARE(e.v().OperaCalculo, QStringLiteral("EXENTA"));
+        QCOMPARE(e.v().PDetOperaCalc, QStringLiteral("EXENTA"));
     }
 
     void instrumentDate_data() {
@@ -423,8 +423,10 @@ private slots:
         QCOMPARE(l.PDetFecVen, date("04/07/2023"));
         QCOMPARE(l.PDetPercibe, QStringLiteral("N"));
         QCOMPARE(l.PDetNoPerc, qint16(1));
-        QCOMPARE(l.LiqOrPlanNro, 44);
-        QCOMPARE(l.LiqOrPlanAno, qint16(2023));
+        QCOMPARE(l.PDetLiqNro, 44); // reason 1: the liquidation pair
+        QCOMPARE(l.PDetLiqAno, qint16(2023));
+        QCOMPARE(l.PDetPlanNro, 0);
+        QCOMPARE(l.PDetPlanAno, qint16(0));
         QCOMPARE(l.PDetImpDeu, money("30"));
         QCOMPARE(l.PDetObs, QString());
         QCOMPARE(l.PDetExCuil, Cuit());
@@ -440,7 +442,8 @@ private slots:
         const OperationLine& l = e.services.stored.front();
         QCOMPARE(l.PDetPercibe, QStringLiteral("N"));
         QCOMPARE(l.PDetNoPerc, qint16(0));
-        QCOMPARE(l.LiqOrPlanNro, 0);
+        QCOMPARE(l.PDetLiqNro, 0);
+        QCOMPARE(l.PDetPlanNro, 0); // the earlier answer's plan pair is gone too
         QCOMPARE(l.PDetImpDeu, Money());
     }
 

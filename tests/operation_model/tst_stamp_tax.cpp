@@ -533,7 +533,9 @@ private slots:
         QFETCH(int, year);
         CatalogueEntry e = entry(2, 1, "0.01", "1", "2");
         for (int y = catalogue::kFirstYear; y <= catalogue::kLastYear; ++y)
-            e.yearRates(y) = Rates{.aliquot = Money::fromRaw(y), .fixedAmount = Money::fromInt(y * 10), .minimum = Money::fromInt(y)};
+            e.yearRates(y) = Rates{.aliquot = Money::fromRaw(y),
+                                   .fixedAmount = Money::fromInt(y * 10),
+                                   .minimum = Money::fromInt(y)};
         QCOMPARE(ratesOfDeedDate(e, date(deedDate)), year == 0 ? e.base : e.yearRates(year));
     }
 

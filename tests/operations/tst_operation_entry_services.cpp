@@ -118,10 +118,10 @@ private slots:
         OperationModel m(PanelKind::OwnRegister, kKey, deedDate(), panel.services());
         OperationValues& v = m.values();
 
-        v.OperaNro = 113;
+        v.PDetOperaNro = 113;
         QCOMPARE(m.fieldLeft(Field::OperaNro).focus, std::optional<Field>(Field::PDetProvin));
         QCOMPARE(m.codeState(), CodeState::Accepted);
-        QCOMPARE(v.OperaDescrip, QStringLiteral("OPERACION 113"));
+        QCOMPARE(v.PDetOperaDesc, QStringLiteral("OPERACION 113"));
         QCOMPARE(v.PDetAlic, Money::fromRaw(15000)); // the 2023 aliquot, 1.5 %
         QCOMPARE(panel.parcelRequests.size(), 1);
         v.PDetProvin = QStringLiteral("S");
@@ -166,15 +166,15 @@ private slots:
         PanelStandIns panel;
         {
             OperationModel m(PanelKind::OwnRegister, kKey, deedDate(), panel.services());
-            m.values().OperaNro = 113;
+            m.values().PDetOperaNro = 113;
             m.fieldLeft(Field::OperaNro);
             QCOMPARE(confirmationsOf(data.db()), QStringLiteral("113:"));
-            m.values().OperaNro = 8; // another code: the blocks of 113 go
+            m.values().PDetOperaNro = 8; // another code: the blocks of 113 go
             m.fieldLeft(Field::OperaNro);
             QCOMPARE(confirmationsOf(data.db()), QString());
         }
         OperationModel cancelled(PanelKind::OwnRegister, kKey, deedDate(), panel.services());
-        cancelled.values().OperaNro = 113;
+        cancelled.values().PDetOperaNro = 113;
         cancelled.fieldLeft(Field::OperaNro);
         QCOMPARE(confirmationsOf(data.db()), QStringLiteral("113:"));
         cancelled.closedWithoutSave();
@@ -222,12 +222,12 @@ private slots:
         m.values().PDetObs = QStringLiteral("JUAN");
         m.values().PDetExCuil = Cuit(20123456786LL);
         // A second line of the code the deed holds is taken: its parcel entry opens.
-        m.values().OperaNro = 113;
+        m.values().PDetOperaNro = 113;
         m.fieldLeft(Field::OperaNro);
         QCOMPARE(m.codeState(), CodeState::Accepted);
         QCOMPARE(panel.parcelRequests.size(), 1);
         QVERIFY(shown.texts().isEmpty());
-        m.values().OperaNro = 8;
+        m.values().PDetOperaNro = 8;
         m.fieldLeft(Field::OperaNro);
         QCOMPARE(shown.texts().last(), QStringLiteral("Operación No Válida!"));
         QVERIFY(m.closeRequested());
@@ -240,7 +240,7 @@ private slots:
         Msg::Scripted shown;
         PanelStandIns panel;
         OperationModel m(PanelKind::OwnRegister, kKey, deedDate(), panel.services());
-        m.values().OperaNro = 8;
+        m.values().PDetOperaNro = 8;
         m.fieldLeft(Field::OperaNro);
         m.values().PDetBImp = Money::fromInt(1000);
         m.fieldLeft(Field::PDetBImp);
@@ -260,7 +260,7 @@ private slots:
         // A catalogue that cannot be read is told as such, not as a missing code.
         shown.clear();
         QVERIFY(data.db().exec(QStringLiteral("DROP TABLE OPERA")));
-        m.values().OperaNro = 8;
+        m.values().PDetOperaNro = 8;
         m.fieldLeft(Field::OperaNro);
         QCOMPARE(shown.texts().size(), 1);
         QVERIFY(shown.texts().first().startsWith(QStringLiteral("Error No.")));

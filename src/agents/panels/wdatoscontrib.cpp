@@ -62,6 +62,9 @@ WDATOSCONTRIB::WDATOSCONTRIB()
                                   entry(&TaxpayerRecord::name, "edtQZVPadronnomcont").length(40).upperCase(),
                                   entry(&TaxpayerRecord::type, "cmbQZVPadrontipo"),
                                   entry(&TaxpayerRecord::cuit, "edtQZVPadroncuitcont")
+                                      .length(11)
+                                      .decimals(0)
+                                      .picture("##########0;-#########0")
                                       .onExit([](TaxpayerRecord& r) {
                                           Msg::inform(rules::identificationExit(r.type, r.cuit));
                                           return QString();

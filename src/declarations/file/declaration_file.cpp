@@ -42,7 +42,7 @@ enum class Render {
     Text,        // as stored
     Trimmed,     // leading and trailing blanks removed
     Whole,       // a whole-number column, N(w)
-    Cuit,        // a CUIT column, its number, N(w)
+    Cuit,        // a CUIT column (as stored, a fixed-point value) as a whole number, N(w)
     Hundredths,  // a money column in whole hundredths, C(w)
     Thousandths, // a percentage column in whole thousandths, M(w)
     Date,        // dd/mm/yy
@@ -364,15 +364,6 @@ public:
         return *this;
     }
 
-    // A CUIT; when it does not fit, its number is reported with what the field carries.
-    LineRenderer& number(Cuit value, const Field& f) {
-        separate();
-        if (!appendWholeNumber(line_.text, value.number(), 1, f.width))
-            line_.overflows.push_back(
-                {owner_, line_.type, nameOf(f), QString::number(value.number()), line_.text.right(f.width)});
-        return *this;
-    }
-
     // A number by the field's rendering; when it does not fit, the value as held is
     // reported with what the field carries.
     LineRenderer& number(Money value, const Field& f) {
@@ -414,10 +405,7 @@ public:
             case R::Thousandths:
                 if (const std::optional<qint64> value =
                         null ? 0 : tenThousandths(st, c, f.render != R::Whole)) {
-                    if (f.render == R::Cuit)
-                        number(Cuit::fromStored(Money::fromRaw(*value)), f);
-                    else
-                        number(Money::fromRaw(*value), f);
+                    number(Money::fromRaw(*value), f);
                 } else {
                     line_.faults << owner_ + QStringLiteral(", ") + nameOf(f) + QStringLiteral(": ") +
                                         Money::outOfRangeMessage();

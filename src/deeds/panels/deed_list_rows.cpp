@@ -44,7 +44,10 @@ const RowColumns<DeedRow>& deedColumns() {
         h(&H::printed, field::kPrinted, "Impreso", 810).length(1).picture("0"),
         h(&H::annulled, field::kAnnulled, "Anula", 630).length(1).trimmed(),
         h(&H::declarationYear, field::kDeclarationYear, "Año DDJJ", 990).length(4).picture(kYear).hidden(),
-        h(&H::declarationMonth, field::kDeclarationMonth, "Mes DDJJ", 1005).length(2).picture("#0;-0").hidden(),
+        h(&H::declarationMonth, field::kDeclarationMonth, "Mes DDJJ", 1005)
+            .length(2)
+            .picture("#0;-0")
+            .hidden(),
         h(&H::declarationSeq, field::kDeclarationSeq, "Secuencia DDJJ", 1560).length(1).picture("0").hidden(),
         column(&DeedRow::certAnnulled, certificate_store::field::kAnnulled, "Const Anulada", 840)
             .length(1)

@@ -1,6 +1,5 @@
 #include "operations/model/code_rules.h"
 
-
 #include <QDate>
 
 #include <algorithm>

@@ -13,8 +13,8 @@
 
 namespace operation_model {
 
-// The catalogue's entry and its rates (aliquot, minimum tax and fixed amount), as the
-// operation entry takes them.
+// The catalogue's entry and its rate sets (aliquot, fixed amount, minimum tax), which the
+// operation entry takes as they are.
 using catalogue::CatalogueEntry;
 using catalogue::Rates;
 

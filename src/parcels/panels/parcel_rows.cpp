@@ -37,7 +37,9 @@ RowColumns<LineRow> columnsWith(const QString& dateCaption, bool withCode) {
         k(&DeedKey::sequence, field::kSequence, "Sec Escritura", 1290).length(1).picture("0").hidden(),
         p(&ParcelRow::block, parcel::kBlock, "PPad Nro", 960).length(4).picture(kFour).hidden(),
         p(&ParcelRow::line, parcel::kLine, "Linea", 615).length(4).picture(kFour),
-        v(&L::certificate, parcel::kCertificate, "Cert Catastral", 1305).length(8).picture("#######0;-######0"),
+        v(&L::certificate, parcel::kCertificate, "Cert Catastral", 1305)
+            .length(8)
+            .picture("#######0;-######0"),
         v(&L::certificateDate, parcel::kCertificateDate, dateCaption, 1440).leftAligned(),
         v(&L::letter, parcel::kLetter, "Letra", 585).length(1).trimmed().leftAligned(),
         v(&L::registerDigit, parcel::kRegisterDigit, "Reg", 495).length(1).picture("0"),

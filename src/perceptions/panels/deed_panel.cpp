@@ -283,7 +283,7 @@ ListSetup<deed_lines::LineRow> DeedPanel<Derived, Args...>::listSetup(DeedPanel*
                      .reload = Reload::FromTop,
                      .run =
                          [self, &w](Line& l) {
-                             w.deleteLine(self->lines_.hasCurrentRow() ? l.PDetNro : 0);
+                             w.deleteLine(self->lines_.hasCurrentRow() ? l.line.PDetNro : 0);
                              return true;
                          }}},
     };
@@ -412,7 +412,7 @@ template <class Derived, class... Args> void DeedPanel<Derived, Args...>::addOpe
 }
 
 template <class Derived, class... Args> void DeedPanel<Derived, Args...>::viewOperation() {
-    qint32 line = lines_.readCurrentRow() ? lines_.row().PDetNro : 0;
+    qint32 line = lines_.readCurrentRow() ? lines_.row().line.PDetNro : 0;
     if (workflow_.mayView(line)) {
         DeedKey key = deedKey();
         QzDate date = deed().date;
