@@ -78,15 +78,9 @@ std::optional<qint16> dueDayOf(db::Database& d, const QString& agent, db::Error&
 }
 
 std::optional<bool> anyInLocality(db::Database& d, qint16 code, db::Error& error) {
-    db::Statement st(d,
-                     QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?1 LIMIT 1").arg(kTable, field::kLocality));
-    st.bind(1, int(code));
-    if (st.next()) return true;
-    if (!st.ok()) {
-        error = st.error();
-        return std::nullopt;
-    }
-    return false;
+    return db::anyRow(d,
+                      QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?1 LIMIT 1").arg(kTable, field::kLocality),
+                      {int(code)}, error);
 }
 
 db::Error insertAgent(db::Database& d, const AgentRecord& record, qint16 dueDay) {

@@ -58,16 +58,11 @@ db::WriteState insertAs(db::Database& d, qint16 number, const PGRABAPADRON_MOD::
     return db::WriteState::from(taxpayer_store::insertTaxpayer(d, number, r));
 }
 
-// The deed headers that name the taxpayer; nothing, with `state` set, on failure.
-std::optional<qint64> deedsNaming(db::Database& d, qint16 number, db::WriteState& state) {
-    db::Statement st(
-        d, QStringLiteral("SELECT COUNT(*) FROM PERCABE WHERE %1 = ?1").arg(db::deed_fields::kTaxpayer));
-    st.bind(1, int(number));
-    if (!st.next()) {
-        state = db::WriteState::from(st.error());
-        return std::nullopt;
-    }
-    return st.int64(0);
+// The deed headers that name the taxpayer; nothing, with `error` set, on failure.
+std::optional<qint64> deedsNaming(db::Database& d, qint16 number, db::Error& error) {
+    return db::singleNumber(
+        d, QStringLiteral("SELECT COUNT(*) FROM PERCABE WHERE %1 = ?1").arg(db::deed_fields::kTaxpayer),
+        {int(number)}, error);
 }
 
 db::WriteState changeStored(qint16 mode, const PGRABAPADRON_MOD::TaxpayerRecord& r) {
@@ -77,9 +72,8 @@ db::WriteState changeStored(qint16 mode, const PGRABAPADRON_MOD::TaxpayerRecord&
             const auto stored = taxpayer_store::isStored(d, r.number, error);
             if (!stored) return db::WriteState::from(error);
             if (!*stored) return agents::notFound();
-            db::WriteState state;
-            const auto deeds = deedsNaming(d, r.number, state);
-            if (!deeds) return state;
+            const auto deeds = deedsNaming(d, r.number, error);
+            if (!deeds) return db::WriteState::from(error);
             if (*deeds > 0)
                 return db::WriteState::refused(
                     agents::ErrTaxpayerInDeeds,

@@ -35,26 +35,10 @@ bool standOn(TaxpayerCursor& c, qint16 number, db::Error& error) {
     return false;
 }
 
-// The first value of a statement's first row bound to `value`; nothing, with `error`
-// set, when it cannot be read.
-std::optional<std::optional<qint64>> firstValue(db::Database& d, const QString& sql,
-                                                const QVariantList& values, db::Error& error) {
-    db::Statement st(d, sql);
-    st.bindAll(values);
-    if (st.next()) return st.isNull(0) ? std::optional<qint64>() : std::optional<qint64>(st.int64(0));
-    if (!st.ok()) {
-        error = st.error();
-        return std::nullopt;
-    }
-    return std::optional<qint64>();
-}
-
 // Whether a row of the register has `column` equal to `value`.
 std::optional<bool> anyWith(db::Database& d, const QString& column, qint16 value, db::Error& error) {
-    const auto found = firstValue(
-        d, QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?1 LIMIT 1").arg(kTable, column), {int(value)}, error);
-    if (!found) return std::nullopt;
-    return found->has_value();
+    return db::anyRow(d, QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?1 LIMIT 1").arg(kTable, column),
+                      {int(value)}, error);
 }
 
 } // namespace
@@ -78,10 +62,9 @@ std::optional<bool> anyInLocality(db::Database& d, qint16 code, db::Error& error
 }
 
 std::optional<qint64> highestNumber(db::Database& d, db::Error& error) {
-    const auto highest = firstValue(
+    // None above 0 reads as 0.
+    return db::singleNumber(
         d, QStringLiteral("SELECT MAX(%2) FROM %1 WHERE %2 > 0").arg(kTable, field::kNumber), {}, error);
-    if (!highest) return std::nullopt;
-    return highest->value_or(0);
 }
 
 db::Error insertTaxpayer(db::Database& d, qint16 number, const TaxpayerEntry& entry) {

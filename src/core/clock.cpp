@@ -1,5 +1,7 @@
 #include "core/clock.h"
 
+#include <chrono>
+
 namespace {
 QDateTime& fixedNow() {
     static QDateTime value;
@@ -21,4 +23,10 @@ void Clock::setFixed(const QDateTime& at) {
 
 void Clock::reset() {
     fixedNow() = QDateTime();
+}
+
+qint64 Clock::monotonicNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }

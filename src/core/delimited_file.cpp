@@ -117,15 +117,18 @@ int DelimitedReader::open(const QString& path, QChar separator) {
 
 void DelimitedReader::close() {
     open_ = false;
-    status_ = Opened;
     if (file_.isOpen()) file_.close();
+    startOver();
+    record_.clear();
+}
+
+void DelimitedReader::startOver() {
+    status_ = Opened;
     bytes_.clear();
-    taken_ = 0;
-    searched_ = 0;
+    taken_ = searched_ = 0;
     endOfFile_ = false;
     linesTaken_ = 0;
     line_ = 0;
-    record_.clear();
     fields_.clear();
     error_.clear();
     decoder_.resetState();
@@ -224,15 +227,7 @@ bool DelimitedReader::next() {
 
 void DelimitedReader::rewind() {
     if (!open_) return;
-    bytes_.clear();
-    taken_ = searched_ = 0;
-    endOfFile_ = false;
-    linesTaken_ = 0;
-    line_ = 0;
-    fields_.clear();
-    error_.clear();
-    decoder_.resetState();
-    status_ = Opened;
+    startOver();
     if (!file_.seek(0)) status_ = CannotOpen;
 }
 

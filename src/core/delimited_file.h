@@ -87,6 +87,9 @@ public:
     QString recordError() const { return error_; }
 
 private:
+    // Back before the first byte of the file, nothing of it taken (the status Opened);
+    // the file itself is not moved.
+    void startOver();
     bool readBlock();
     bool takeLine(QByteArrayView& line);
     const QStringView* field(int index);

@@ -1,5 +1,6 @@
 #include "data/cursor.h"
 
+#include "core/clock.h"
 #include "data/table_keys.h"
 #include "data/transaction.h"
 
@@ -8,7 +9,6 @@
 #include <QThread>
 #include <QtGlobal>
 
-#include <chrono>
 #include <cmath>
 #include <sqlite3.h>
 #include <utility>
@@ -69,12 +69,6 @@ constexpr qint64 kWalkHoldNs = 100'000'000;
 QSet<Cursor*>& walksToRelease() {
     thread_local QSet<Cursor*> walks;
     return walks;
-}
-
-qint64 monotonicNs() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
 }
 
 UnknownFieldHandler& unknownFieldHandler() {
@@ -430,7 +424,7 @@ bool Cursor::runStages() {
             st.bind(i + 1, w.key[i]);
         w.statement = &st;
         w.changes = sqlite3_total_changes64(db_.handle());
-        w.sinceNs = monotonicNs();
+        w.sinceNs = Clock::monotonicNs();
         if (stepWalk()) return true;
         if (error_) break;
     }
@@ -456,7 +450,7 @@ bool Cursor::stepWalk() {
 bool Cursor::walkGoesOn(bool forward) const {
     return walk_ && walk_->statement && walk_->forward == forward && row_ && db_.isOpen() &&
            walk_->changes == sqlite3_total_changes64(db_.handle()) &&
-           monotonicNs() - walk_->sinceNs < kWalkHoldNs;
+           Clock::monotonicNs() - walk_->sinceNs < kWalkHoldNs;
 }
 
 bool Cursor::moveFromPlace(bool forward) {

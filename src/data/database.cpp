@@ -1,5 +1,6 @@
 #include "data/database.h"
 
+#include "core/clock.h"
 #include "core/money.h"
 #include "core/qzdate.h"
 #include "data/transaction.h"
@@ -147,12 +148,6 @@ constexpr auto kBusyStep = std::chrono::microseconds(500);
 // A connection that has just ended a write transaction waits this long before it begins
 // the next one, so that another user waiting for the lock finds it free in between.
 constexpr qint64 kStepAsideNs = 2000000;
-
-qint64 monotonicNs() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
 } // namespace
 
 void Attachment::attach(Database& db) {
@@ -280,7 +275,7 @@ void Database::setBusyBound(int ms) {
 
 int Database::onBusy(void* self, int count) {
     auto* d = static_cast<Database*>(self);
-    const qint64 now = monotonicNs();
+    const qint64 now = Clock::monotonicNs();
     if (count == 0) d->busySinceNs_ = now;
     if (now - d->busySinceNs_ >= qint64(d->busyBound_) * 1000000) return 0;
     std::this_thread::sleep_for(kBusyStep);
@@ -417,7 +412,7 @@ bool Database::endInnermost(bool commit) {
     bool ok = true;
     if (level.savepoint.isEmpty()) {
         ok = exec(commit ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"));
-        lastWriteEndNs_ = monotonicNs();
+        lastWriteEndNs_ = Clock::monotonicNs();
         if (!ok && commit) {
             const Error e = lastError_;
             exec(QStringLiteral("ROLLBACK"));
@@ -709,7 +704,7 @@ Transaction::Transaction(Database& db, int busyTimeoutMs) {
         // Just after a write of its own, this connection steps aside for a moment: a user
         // who writes without pause would otherwise take the lock again before another
         // user's wait could see it free.
-        const qint64 since = monotonicNs() - db.lastWriteEndNs_;
+        const qint64 since = Clock::monotonicNs() - db.lastWriteEndNs_;
         if (since >= 0 && since < kStepAsideNs)
             std::this_thread::sleep_for(std::chrono::nanoseconds(kStepAsideNs - since));
         if (busyTimeoutMs >= 0) db.setBusyBound(busyTimeoutMs);
@@ -774,6 +769,28 @@ void Transaction::rollback() {
     db_->endInnermost(false);
     db_->endCommittedLevels();
     db_->schemaChanged();
+}
+
+std::optional<qint64> singleNumber(Database& db, const QString& sql, const QVariantList& values,
+                                   Error& error) {
+    Statement st(db, sql);
+    st.bindAll(values);
+    if (!st.next()) {
+        error = st.error();
+        return std::nullopt;
+    }
+    return st.int64(0);
+}
+
+std::optional<bool> anyRow(Database& db, const QString& sql, const QVariantList& values, Error& error) {
+    Statement st(db, sql);
+    st.bindAll(values);
+    if (st.next()) return true;
+    if (!st.ok()) {
+        error = st.error();
+        return std::nullopt;
+    }
+    return false;
 }
 
 } // namespace db

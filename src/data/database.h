@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct sqlite3;
@@ -323,5 +324,13 @@ private:
     bool changesSchema_ = false; // CREATE, ALTER or DROP
     Error error_;
 };
+
+// The first column of the first row `sql` gives with `values` bound from ?1 on, as a
+// whole number (NULL reads as 0): for a count or a highest number. Nothing, with `error`
+// set, when the statement fails (or, with no error, gives no row).
+std::optional<qint64> singleNumber(Database& db, const QString& sql, const QVariantList& values,
+                                   Error& error);
+// Whether `sql` gives a row with `values` bound; nothing, with `error` set, when it fails.
+std::optional<bool> anyRow(Database& db, const QString& sql, const QVariantList& values, Error& error);
 
 } // namespace db

@@ -255,14 +255,12 @@ bool forEachDeedOf(db::Database& d, const DeedsDeclaration& declaration, const D
 }
 
 std::optional<int> countDeeds(db::Database& d, const DeedsDeclaration& declaration, db::Error& error) {
-    db::Statement st(d, QStringLiteral("SELECT COUNT(*) FROM PERCABE h WHERE ") +
-                            declarationCondition(QStringLiteral("h")));
-    st.bindAll(declaration.values());
-    if (!st.next()) {
-        error = st.error();
-        return std::nullopt;
-    }
-    return int(st.int64(0));
+    const auto count = db::singleNumber(d,
+                                        QStringLiteral("SELECT COUNT(*) FROM PERCABE h WHERE ") +
+                                            declarationCondition(QStringLiteral("h")),
+                                        declaration.values(), error);
+    if (!count) return std::nullopt;
+    return int(*count);
 }
 
 QList<DeedHeaderRow> headersOfCertificate(db::Database& d, const QString& agent, qint16 year, qint32 number,
@@ -466,14 +464,13 @@ db::Error setAnnulmentMark(db::Database& d, const DeedKey& key, const QString& m
 
 std::optional<qint16> highestBis(db::Database& d, const QString& agent, qint16 year, const QString& protocol,
                                  qint32 number, db::Error& error) {
-    db::Statement st(d, QStringLiteral("SELECT MAX(PCabEsBis) FROM PERCABE WHERE MaeAgente = ?1 AND "
-                                       "PCabEsPro = ?2 AND PCabEsAno = ?3 AND PCabEsNro = ?4"));
-    st.bindAll({agent, protocol, year, number});
-    if (!st.next()) {
-        error = st.error();
-        return std::nullopt;
-    }
-    return qint16(st.int64(0));
+    const auto highest =
+        db::singleNumber(d,
+                         QStringLiteral("SELECT MAX(PCabEsBis) FROM PERCABE WHERE MaeAgente = ?1 "
+                                        "AND PCabEsPro = ?2 AND PCabEsAno = ?3 AND PCabEsNro = ?4"),
+                         {agent, protocol, year, number}, error);
+    if (!highest) return std::nullopt;
+    return qint16(*highest);
 }
 
 QString deedsOfPeriodQuery() {

@@ -61,13 +61,7 @@ QString operationLinesOfDeed() {
 // `extra` from ?7 on; nothing, with `error` set, when it cannot be read.
 std::optional<qint64> singleValue(db::Database& d, const QString& sql, const DeedKey& key, db::Error& error,
                                   const QVariantList& extra = {}) {
-    db::Statement st(d, sql);
-    st.bindAll(key.values() + extra);
-    if (!st.next()) {
-        error = st.error();
-        return std::nullopt;
-    }
-    return st.int64(0); // NULL (no line) reads as 0
+    return db::singleNumber(d, sql, key.values() + extra, error); // NULL (no line) reads as 0
 }
 
 } // namespace

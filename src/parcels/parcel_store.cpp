@@ -2,6 +2,7 @@
 
 #include "data/cursor.h"
 #include "data/layout_columns.h"
+#include "data/row_columns.h"
 #include "data/write_step.h"
 #include "deeds/deed_store.h"
 #include "deeds/line_store.h"
@@ -29,50 +30,43 @@ void setBlockKey(db::Cursor& c, const DeedKey& key, qint16 block) {
     deed_store::setKey(c, key);
 }
 
-// Every value column of a parcel line.
-void setLineValues(db::Cursor& c, const parcels::ParcelLine& l) {
-    c.set(parcels::field::kCertificate, int(l.certificate));
-    c.set(parcels::field::kCertificateDate, l.certificateDate);
-    c.set(parcels::field::kLetter, l.letter);
-    c.set(parcels::field::kRegisterDigit, int(l.registerDigit));
-    c.set(parcels::field::kParcelNumber, int(l.parcelNumber));
-    c.set(parcels::field::kUnit, int(l.unit));
-    c.set(parcels::field::kPropertyType, l.propertyType);
-    c.set(parcels::field::kValuation, l.valuation);
-    c.set(parcels::field::kVir, l.vir);
-    c.set(parcels::field::kPrice, l.price);
-    c.set(parcels::field::kShare, l.share);
-    c.set(parcels::field::kAmount, l.amount);
+// Every value column of a parcel line, for reading and writing alike.
+const RowColumns<parcels::ParcelLine>& lineColumns() {
+    using R = parcels::ParcelLine;
+    using namespace parcels::field;
+    static const RowColumns<R> columns{
+        column(&R::certificate, kCertificate, "", 0),
+        column(&R::certificateDate, kCertificateDate, "", 0),
+        column(&R::letter, kLetter, "", 0),
+        column(&R::registerDigit, kRegisterDigit, "", 0),
+        column(&R::parcelNumber, kParcelNumber, "", 0),
+        column(&R::unit, kUnit, "", 0),
+        column(&R::propertyType, kPropertyType, "", 0),
+        column(&R::valuation, kValuation, "", 0),
+        column(&R::vir, kVir, "", 0),
+        column(&R::price, kPrice, "", 0),
+        column(&R::share, kShare, "", 0),
+        column(&R::amount, kAmount, "", 0),
+    };
+    return columns;
 }
 
 // The highest number in `column` of the deed's rows of `table` that pass
 // `condition` (bound from ?7 on with `extra`); 0 when there is none.
 std::optional<int> highest(db::Database& d, const QString& table, const QString& column, const DeedKey& key,
                            const QString& condition, const QVariantList& extra, db::Error& error) {
-    db::Statement st(d, QStringLiteral("SELECT MAX(") + column + QStringLiteral(") FROM ") + table +
-                            QStringLiteral(" WHERE ") + deed_store::kKeyCondition + condition);
-    st.bindAll(key.values() + extra);
-    if (!st.next()) {
-        error = st.error();
-        return std::nullopt;
-    }
-    return int(st.int64(0));
+    const auto top =
+        db::singleNumber(d,
+                         QStringLiteral("SELECT MAX(") + column + QStringLiteral(") FROM ") + table +
+                             QStringLiteral(" WHERE ") + deed_store::kKeyCondition + condition,
+                         key.values() + extra, error);
+    if (!top) return std::nullopt;
+    return int(*top);
 }
 
 parcels::ParcelLine lineValues(const db::Cursor& c) {
     parcels::ParcelLine l;
-    l.certificate = c.int32(parcels::field::kCertificate);
-    l.certificateDate = c.date(parcels::field::kCertificateDate);
-    l.letter = c.text(parcels::field::kLetter);
-    l.registerDigit = c.int16(parcels::field::kRegisterDigit);
-    l.parcelNumber = c.int32(parcels::field::kParcelNumber);
-    l.unit = c.int16(parcels::field::kUnit);
-    l.propertyType = c.text(parcels::field::kPropertyType);
-    l.valuation = c.money(parcels::field::kValuation);
-    l.vir = c.money(parcels::field::kVir);
-    l.price = c.money(parcels::field::kPrice);
-    l.share = c.money(parcels::field::kShare);
-    l.amount = c.money(parcels::field::kAmount);
+    lineColumns().readFrom(c, l);
     return l;
 }
 
@@ -134,7 +128,7 @@ DeedWriteState Execute(const DeedKey& key, qint16& blockNumber, qint16& lineNumb
                                      : DeedWriteState::refused(db::ErrNoCurrentRecord);
             if (!lines.edit()) return DeedWriteState::from(lines.error());
         }
-        setLineValues(lines, line);
+        lineColumns().writeTo(lines, line);
         lines.update();
         return DeedWriteState::from(lines.error());
     });

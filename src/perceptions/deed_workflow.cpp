@@ -125,9 +125,13 @@ QString DeedWorkflow::dateLeft() {
 }
 
 void DeedWorkflow::protocolLeft() {
-    // While the bis box is ticked the key stays as it is: only the protocol changes.
-    if (headerInserted() || r_.bisMark == 1 || withoutTrailingBlanks(r_.protocol) == proposedFor_) return;
-    // A changed protocol proposes its own next number.
+    // Only a new deed of the agent's own register takes a proposed number, until its header
+    // is stored. While the bis box is ticked the key stays as it is: only the protocol changes.
+    if (variant_ != Variant::Own || headerInserted() || r_.bisMark == 1) return;
+    // Every exit proposes the protocol's next number, the protocol changed or not: a number
+    // another user took meanwhile gives way to the next free one. The number is not typed,
+    // so nothing the user entered is lost; a bis key left with the box unticked gives way to
+    // an ordinary deed (bis 0, the declaration's sequence).
     proposeNumber();
 }
 
@@ -149,7 +153,6 @@ void DeedWorkflow::proposeNumber() {
     r_.sequence = decSequence_;
     r_.bisMark = 0;
     lastBisMark_ = 0;
-    proposedFor_ = withoutTrailingBlanks(r_.protocol);
     const DeedWriteState state =
         PTRAEULTNROESCRITURA_MOD::nextNumber(agent_, decYear_, r_.protocol, r_.number);
     if (!state.ok()) db::reportWriteFailure(state);
@@ -172,7 +175,6 @@ void DeedWorkflow::bisPicked(const DeedKey& picked) {
     r_.year = picked.year;
     r_.bis = picked.bis;
     r_.sequence = picked.sequence;
-    proposedFor_ = withoutTrailingBlanks(picked.protocol);
 }
 
 // ---- Buttons -----------------------------------------------------------------------------

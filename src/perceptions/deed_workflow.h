@@ -163,8 +163,7 @@ private:
     QString agent_;
     qint16 decYear_ = 0, decMonth_ = 0, decSequence_ = 0;
     QString monthName_, monthDigits_;
-    QString pickedName_;  // the taxpayer's name shown after a search in the register
-    QString proposedFor_; // the protocol whose number is proposed
+    QString pickedName_; // the taxpayer's name shown after a search in the register
     qint16 lastBisMark_ = 0;
     QzDate acceptedDate_;   // the date last accepted at the field's exit
     Money storedTotal_;     // the reopened deed's total as stored

@@ -45,13 +45,6 @@ Figures ReadFigures(db::Database& db, const DeedKey& key) {
 
 namespace {
 
-const Font kCalibri10{"Calibri", 10};
-const Font kCalibri10Bold{"Calibri", 10, true};
-const Font kCalibri12Bold{"Calibri", 12, true};
-const Font kCalibri14Bold{"Calibri", 14, true};
-const Font kCalibri16Bold{"Calibri", 16, true};
-const Font kCalibri20Bold{"Calibri", 20, true};
-
 constexpr int kBandHeight = 886;
 constexpr int kLowerCopy = 453; // the lower copy's offset from the upper one
 

@@ -96,13 +96,7 @@ Figures ReadFigures(db::Database& db, const QString& agent, qint32 number, qint1
 
 namespace {
 
-const Font kCalibri8{"Calibri", 8};
 const Font kCalibri8Italic{"Calibri", 8, false, true};
-const Font kCalibri10{"Calibri", 10};
-const Font kCalibri10Bold{"Calibri", 10, true};
-const Font kCalibri12Bold{"Calibri", 12, true};
-const Font kCalibri14Bold{"Calibri", 14, true};
-const Font kCalibri16Bold{"Calibri", 16, true};
 const Font kPrintMark{"Tahoma", 10, false, false, QColor(64, 64, 64)};
 
 constexpr int kHeaderHeight = 304;

@@ -157,10 +157,6 @@ Figures ReadFigures(db::Database& db, const declarations::DeclarationKey& key) {
 namespace {
 
 const Font kCalibri7{"Calibri", 7};
-const Font kCalibri8{"Calibri", 8};
-const Font kCalibri10Bold{"Calibri", 10, true};
-const Font kCalibri12{"Calibri", 12};
-const Font kCalibri12Bold{"Calibri", 12, true};
 const Font kTitle{"Calibri", 14, true, false, QColor(0, 0, 192)};
 const Font kSubtitle{"taho", 14, true, false, QColor(0, 0, 128)};
 
@@ -212,11 +208,7 @@ private:
         r_.box(0, 0, 729, 56);
         r_.text(kCalibri12, upper(f_.key.agent), 96, 5, 175, 23);
         r_.text(kCalibri12, upper(f_.agentName), 406, 5, 725, 23);
-        r_.text(kCalibri12, number(f_.key.month, pic::kMonth), 96, 28, 111, 46, Right);
-        r_.text(kCalibri12, QStringLiteral("/"), 116, 28, 121, 46);
-        r_.text(kCalibri12, number(f_.key.year, pic::kYear), 126, 28, 157, 46, Right);
-        r_.text(kCalibri12, QStringLiteral("-"), 163, 28, 167, 46);
-        r_.text(kCalibri12, number(f_.key.sequence, pic::kDigit), 170, 28, 177, 46, Right);
+        r_.period(kCalibri12, f_.key.month, f_.key.year, f_.key.sequence, 96, 28, 46);
         r_.text(kCalibri12, number(f_.deedCount, pic::kNumber), 406, 28, 453, 46, Right);
         r_.text(kCalibri12, amount(f_.amountToDeposit, pic::kShortAmount), 646, 28, 725, 46, Right);
         r_.text(kCalibri12Bold, QStringLiteral("Nº Agente"), 8, 5, 78, 23);

@@ -3,6 +3,7 @@
 #include "drawing/qz_askm_mod.h"
 #include "drawing/qzrview.h"
 #include "drawing/report_output.h"
+#include "reports/report_texts.h"
 
 namespace reports {
 
@@ -118,6 +119,15 @@ void ReportFrame::rule(int left, int top, int right, int bottom) {
 
 void ReportFrame::picture(const QString& name, int left, int top, int right, int bottom) {
     view_.QzDrawBitmap(name, left, y(top), right, y(bottom));
+}
+
+void ReportFrame::period(const Font& font, qint16 month, qint16 year, qint16 sequence, int left, int top,
+                         int bottom) {
+    text(font, number(month, pic::kMonth), left, top, left + 15, bottom, Right);
+    text(font, QStringLiteral("/"), left + 20, top, left + 25, bottom);
+    text(font, number(year, pic::kYear), left + 30, top, left + 61, bottom, Right);
+    text(font, QStringLiteral("-"), left + 67, top, left + 71, bottom);
+    text(font, number(sequence, pic::kDigit), left + 74, top, left + 81, bottom, Right);
 }
 
 } // namespace reports

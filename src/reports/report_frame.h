@@ -35,6 +35,16 @@ struct Font {
     QColor colour = Qt::black;
 };
 
+// The Calibri faces the forms share; a form names its other faces itself.
+inline const Font kCalibri8{"Calibri", 8};
+inline const Font kCalibri10{"Calibri", 10};
+inline const Font kCalibri10Bold{"Calibri", 10, true};
+inline const Font kCalibri12{"Calibri", 12};
+inline const Font kCalibri12Bold{"Calibri", 12, true};
+inline const Font kCalibri14Bold{"Calibri", 14, true};
+inline const Font kCalibri16Bold{"Calibri", 16, true};
+inline const Font kCalibri20Bold{"Calibri", 20, true};
+
 struct FrameSpec {
     QString caption;     // the dialog's caption and the document's name
     int lineHeight = 19; // LH
@@ -88,6 +98,10 @@ public:
     void box(int left, int top, int right, int bottom, bool grey = false);
     void rule(int left, int top, int right, int bottom);
     void picture(const QString& name, int left, int top, int right, int bottom);
+
+    // A declaration's period as the forms print it, "month / year - sequence", the month's
+    // box starting at `left`.
+    void period(const Font& font, qint16 month, qint16 year, qint16 sequence, int left, int top, int bottom);
 
     // Tests print on a page of this height, in drawing units (0: the device's own).
     static void setPageHeightForTests(int height);

@@ -113,16 +113,10 @@ Figures ReadFigures(db::Database& db, const DeclarationKey& key, const QzDate& t
 
 namespace {
 
-const Font kCalibri10{"Calibri", 10};
-const Font kCalibri12{"Calibri", 12};
-const Font kCalibri12Bold{"Calibri", 12, true};
-const Font kCalibri14Bold{"Calibri", 14, true};
-const Font kCalibri20Bold{"Calibri", 20, true};
 const Font kTahoma12Bold{"Tahoma", 12, true};
 const Font kTahoma14Bold{"Tahoma", 14, true};
 const Font kTaho12Bold{"taho", 12, true};
 const Font kTaho14Bold{"taho", 14, true};
-const Font kCalibri8{"Calibri", 8};
 
 constexpr int kHeaderHeight = 178;
 constexpr int kIdentificationHeight = 119;
@@ -204,11 +198,7 @@ private:
         r_.box(61, 231, 664, 268);
         r_.box(62, 268, 665, 305);
 
-        r_.text(kCalibri12, number(f_.key.month, pic::kMonth), 102, 8, 117, 26, Right);
-        r_.text(kCalibri12, QStringLiteral("/"), 122, 8, 127, 26);
-        r_.text(kCalibri12, number(f_.key.year, pic::kYear), 132, 8, 163, 26, Right);
-        r_.text(kCalibri12, QStringLiteral("-"), 169, 8, 173, 26);
-        r_.text(kCalibri12, number(f_.key.sequence, pic::kDigit), 176, 8, 183, 26, Right);
+        r_.period(kCalibri12, f_.key.month, f_.key.year, f_.key.sequence, 102, 8, 26);
         r_.text(kCalibri12, date(f_.dueDate), 624, 8, 699, 26);
         r_.text(kCalibri12, number(f_.firstCertificate, pic::kNumber), 145, 101, 192, 119, Right);
         r_.text(kCalibri12, number(f_.lastCertificate, pic::kNumber), 274, 101, 321, 119, Right);

@@ -272,19 +272,31 @@ private slots:
         QCOMPARE(line.PDetImpSel, Money::fromInt(50));
     }
 
-    // Enter moves from field to field: from "Base Imponible" it reaches "Cancelar", and Enter
-    // there runs the panel's Enter (the refresh) and throws nothing away.
-    void enterOnCancelKeepsTheOperation() {
+    // Enter moves on from control to control, from the buttons too, and presses none: from
+    // "Base Imponible" it reaches "Cancelar", then the search, "Grabar" and "Refrescar" in
+    // turn; each Enter runs the panel's Enter (the refresh) and throws nothing away.
+    void enterMovesOnAcrossTheButtons() {
         insert(entry(26, percentOf(100)));
+        pickedCode = 1; // what the search would put in the code field
         withPanel([this](QzPanel* p) {
             typeAndTab(p, "edtQZVOperanro", "26");
             typeAndEnter(p, "edtQZVPdetbimp", "10000");
             settle();
             QCOMPARE(focusedName(), QStringLiteral("Btn_cancel"));
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-            settle();
-            QVERIFY(panel("WNUEVAOPERA"));
-            QCOMPARE(focusedName(), QStringLiteral("Btn_cancel"));
+            {
+                const auto watch = whenAsked([this](QzPanel& d) {
+                    asked = true;
+                    click(&d, "Btn_cancel");
+                });
+                for (const char* next : {"Btn_bactividad", "Grabo", "Btn_refresh"}) {
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                    settle();
+                    QVERIFY(panel("WNUEVAOPERA"));
+                    QCOMPARE(focusedName(), QString::fromLatin1(next));
+                }
+            }
+            QVERIFY(!asked);
+            QCOMPARE(lineCount(), 0);
             QCOMPARE(text(p, "edtQZVOperanro"), QStringLiteral("26"));
             QCOMPARE(text(p, "edtQZVPdetbimp"), QStringLiteral("10000.00"));
             QCOMPARE(text(p, "edtQZVPdetimpsel"), QStringLiteral("50.00"));

@@ -96,6 +96,29 @@ private slots:
         QCOMPARE(again.PDetProvin, QStringLiteral("S"));
     }
 
+    // Enter moves on from the buttons as from the fields, and presses neither: "Cancelar"
+    // leaves the view open, "Visualiza Inmue" opens no parcel list.
+    void enterMovesOnFromTheButtons() {
+        QVERIFY(support::insertEntry(bench.db(), entry(7, percentOf(200))));
+        operation_model::OperationLine line;
+        line.deed = kDeed;
+        line.PDetOperaNro = 7;
+        QVERIFY(PGRABADETALLE_MOD::Execute(line).ok());
+        open(1, [this](QzPanel* p) {
+            control(p, "Btn_cancel")->setFocus(Qt::TabFocusReason);
+            settle();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            settle();
+            QVERIFY(panel("WVISUALIZAOPERA"));
+            QCOMPARE(focusedName(), QStringLiteral("qzBtn60"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
+            settle();
+            QVERIFY(parcelViews.isEmpty());
+            QVERIFY(focusedName() != QLatin1String("qzBtn60"));
+            QVERIFY(panel("WVISUALIZAOPERA"));
+        });
+    }
+
     // At opening every field shows the value stored with the line (the provincial answer
     // too, in the field that has the focus first), before anything is typed.
     void everyFieldShowsItsStoredValueAtOpening() {

@@ -53,6 +53,8 @@ struct Drive {
             QCOMPARE(flow.foreignKeyLeft(), QString());
         } else if (event == "taken") { // another user stores a deed under the key meanwhile
             deed_fixture::addHeader(data.db(), flow.deedKey());
+        } else if (event == "protocol") { // the protocol left as it was
+            flow.protocolLeft();
         } else if (event == "add") {
             const AddStep step = flow.addRequested();
             if (step != AddStep::Operation && step != AddStep::ForeignOperation) return;
@@ -117,6 +119,9 @@ private slots:
         QTest::newRow("new, its number taken meanwhile: the next is proposed")
             << own << false << QStringList{"date", "taken", "add"} << s(DeedState::New) << 1 << -1 << 0
             << QStringList{"Ya existe Nro de Escritura! Se propone el Nro 2"} << QString("");
+        QTest::newRow("new, its number taken meanwhile, the protocol left: the next is proposed")
+            << own << false << QStringList{"date", "taken", "protocol", "add"} << s(DeedState::Inserted) << 2
+            << 0 << 0 << QStringList{} << QString("opera");
         QTest::newRow("foreign, added through the foreign entry")
             << foreign << false << QStringList{"date", "key", "add", "save"} << s(DeedState::Saved) << 1 << 1
             << 1 << QStringList{} << QString("extra");

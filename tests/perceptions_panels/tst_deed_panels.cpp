@@ -373,17 +373,20 @@ private slots:
             });
     }
 
-    // Another user stores a deed under the proposed number: the first add refuses that key
-    // before anything locks, proposes the next number and adds nothing to the other deed.
+    // Another user stores a deed under the proposed number once the protocol is left: the
+    // first add refuses that key before anything locks, proposes the next number and adds nothing to the
+    // other deed.
     void twoUsersNeverShareADeed() {
         nextLines = {{"S", 100, 0}};
         auto other = bench.data().openSecondConnection();
         withOwnPanel([&](WNUEVAPERCEPCION& p) {
             QCOMPARE(text(&p, "edtQZVPcabesnro"), QString("1"));
+            typeAndLeave(&p, "edtQZVPcabfecha", "10/05/2023");
+            tab(); // past the protocol, which proposes the number again
+            QCOMPARE(text(&p, "edtQZVPcabesnro"), QString("1"));
             support::DeedHeader h;
             h.pcabPadNom = QStringLiteral("DEL OTRO USUARIO");
             QVERIFY(support::insertDeedHeader(*other, h));
-            typeAndLeave(&p, "edtQZVPcabfecha", "10/05/2023");
             msgs().clear();
             click(&p, "qzBtn70");
             QCOMPARE(msgs().texts(), QStringList({"Ya existe Nro de Escritura! Se propone el Nro 2"}));
@@ -611,6 +614,51 @@ private slots:
             QCOMPARE(text(&p, "edtQZVPcabesbis"), QString("0"));
             QVERIFY(!widget<QCheckBox>(&p, "chkQZVXbis")->isChecked());
             QCOMPARE(p.deedKey().protocol, QString("B"));
+        });
+    }
+
+    // Leaving the protocol with the bis box unticked proposes the protocol's next number each
+    // time, the protocol changed or not: a number another user took meanwhile gives way to the
+    // next free one, and a bis key kept with the box unticked to an ordinary deed (bis 0, the
+    // declaration's sequence).
+    void everyProtocolExitProposesTheNextNumber() {
+        support::DeedHeader rectified; // deed A 4 of the period's rectifying declaration
+        rectified.pcabEsNro = 4;
+        rectified.pcabEsSec = 1;
+        rectified.decSec = 1;
+        QVERIFY(support::insertDeedHeader(db(), rectified));
+        auto other = bench.data().openSecondConnection();
+        withOwnPanel([&](WNUEVAPERCEPCION& p) {
+            const auto leaveProtocol = [&p] {
+                widget<QComboBox>(&p, "cmbQZVPcabespro")->setFocus(Qt::TabFocusReason);
+                settle();
+                tab();
+            };
+            QCOMPARE(text(&p, "edtQZVPcabesnro"), QString("5"));
+            support::DeedHeader taken;
+            taken.pcabEsNro = 5;
+            QVERIFY(support::insertDeedHeader(*other, taken));
+            leaveProtocol();
+            QCOMPARE(text(&p, "edtQZVPcabesnro"), QString("6"));
+            QCOMPARE(p.deedKey(), DeedKey::inTableOrder(kAgent, "A", 6, 2023, 0, 0));
+            // A bis of deed 4 picked, then the box unticked and the picker closed without a
+            // choice: the bis key stays until the protocol is left.
+            through(
+                "WBIS", [&] { widget<QCheckBox>(&p, "chkQZVXbis")->click(); },
+                [&](QzPanel&) {
+                    auto* picker = panel<WBIS>("WBIS");
+                    picker->grid()->setCurrentCell(0, 5);
+                    click(picker, "Btn_seleccionar");
+                });
+            through(
+                "WBIS", [&] { widget<QCheckBox>(&p, "chkQZVXbis")->click(); },
+                [&](QzPanel& picker) { click(&picker, "Btn_cancel"); });
+            QCOMPARE(p.deedKey(), DeedKey::inTableOrder(kAgent, "A", 4, 2023, 1, 1));
+            leaveProtocol();
+            QCOMPARE(p.deedKey(), DeedKey::inTableOrder(kAgent, "A", 6, 2023, 0, 0));
+            QCOMPARE(text(&p, "edtQZVPcabesnro"), QString("6"));
+            QCOMPARE(text(&p, "edtQZVPcabesbis"), QString("0"));
+            QVERIFY(!widget<QCheckBox>(&p, "chkQZVXbis")->isChecked());
         });
     }
 

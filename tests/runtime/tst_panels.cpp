@@ -90,22 +90,26 @@ protected:
     void reloadList(bool keep) override { events << (keep ? "list reload keep" : "list reload"); }
 };
 
+// A field, a button with an access key and the cancel button, on a modal panel.
+PanelSetup keysSetup(const char* name, bool enterLeavesButtons) {
+    return PanelSetup{
+        .name = name,
+        .mode = CallMode::Modal,
+        .width = 4000,
+        .height = 3000,
+        .controls = {ctl::field("edtName", {120, 120, 1500, 285}).tab(0),
+                     ctl::button("Btn_agrega", {120, 480, 1500, 400}, "&Agregar").tab(1),
+                     ctl::pictureButton("Btn_cancel", {120, 1200, 600, 495}, ".\\Cancelar2.jpg", "Cancelar")
+                         .tab(2)
+                         .cancel()},
+        .enterLeavesButtons = enterLeavesButtons};
+}
+
 // A modal panel whose field has an exit (it keeps the focus when the field holds "no") and
 // whose button has an access key.
 class TKEYS : public QzPanelOf<TKEYS> {
 public:
-    TKEYS()
-        : QzPanelOf(
-              PanelSetup{.name = "TKEYS",
-                         .mode = CallMode::Modal,
-                         .width = 4000,
-                         .height = 3000,
-                         .controls = {ctl::field("edtName", {120, 120, 1500, 285}).tab(0),
-                                      ctl::button("Btn_agrega", {120, 480, 1500, 400}, "&Agregar").tab(1),
-                                      ctl::pictureButton("Btn_cancel", {120, 1200, 600, 495},
-                                                         ".\\Cancelar2.jpg", "Cancelar")
-                                          .tab(2)
-                                          .cancel()}}) {}
+    TKEYS() : QzPanelOf(keysSetup("TKEYS", false)) {}
 
 protected:
     void afterLoad() override {
@@ -116,6 +120,21 @@ protected:
                 QTimer::singleShot(0, name, [name] { name->setFocus(Qt::OtherFocusReason); });
         });
         onClick(QStringLiteral("Btn_agrega"), [] { events << "click"; });
+    }
+};
+
+// TKEYS's controls on a panel whose buttons send Enter on as Tab; its Enter is recorded.
+class TONWARD : public QzPanelOf<TONWARD> {
+public:
+    TONWARD() : QzPanelOf(keysSetup("TONWARD", true)) {}
+
+protected:
+    void afterLoad() override {
+        onClick(QStringLiteral("Btn_agrega"), [] { events << "click"; });
+    }
+    bool enterEvent() override {
+        events << "enter";
+        return true;
     }
 };
 
@@ -375,6 +394,27 @@ private slots:
             QTest::keyClick(cancel, Qt::Key_Space);
             QVERIFY(!panel("TMODAL"));
         });
+    }
+
+    // Where the panel says so, Enter on a button runs the panel's Enter and moves on as from
+    // a field, pressing nothing: "Agregar" is not clicked, the cancel button does not close.
+    void enterMovesOnFromAButtonWhereThePanelSaysSo() {
+        support::drive::through(
+            "TONWARD", [] { TONWARD::QZObjDsp(); },
+            [](QzPanel& p) {
+                auto* agrega = p.findChild<QPushButton*>("Btn_agrega");
+                auto* cancel = p.findChild<QAbstractButton*>("Btn_cancel");
+                agrega->setFocus(Qt::TabFocusReason);
+                events.clear();
+                QTest::keyClick(agrega, Qt::Key_Return);
+                QCOMPARE(events, QStringList({"enter"}));
+                QCOMPARE(QApplication::focusWidget(), cancel);
+                QTest::keyClick(cancel, Qt::Key_Enter);
+                QCOMPARE(events, QStringList({"enter", "enter"}));
+                QVERIFY(panel("TONWARD"));
+                QCOMPARE(QApplication::focusWidget(), p.findChild<QLineEdit*>("edtName"));
+            },
+            support::drive::After::Close);
     }
 
     // A button's access key presses it as a click does: the field being typed in is left

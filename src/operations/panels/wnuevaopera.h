@@ -41,7 +41,9 @@ protected:
                           .top = 375,
                           .width = 11295,
                           .height = 6825,
-                          .controls = operationEntryControls(kind)}),
+                          .controls = operationEntryControls(kind),
+                          // Enter in every control, its buttons too, moves on as Tab does.
+                          .enterLeavesButtons = true}),
           section_(*this, kind) {}
 
     void afterLoad() override {

@@ -161,7 +161,9 @@ WVISUALIZAOPERA::WVISUALIZAOPERA()
                            .width = 10350,
                            .height = 6825,
                            .controls = viewControls(),
-                           .actions = {kShowParcels}}) {
+                           .actions = {kShowParcels},
+                           // Enter in every control, its buttons too, moves on as Tab does.
+                           .enterLeavesButtons = true}) {
     onMenuAction(kShowParcels, [this] { showParcels(); });
 }
 

@@ -1,6 +1,7 @@
 #include "ui/lists/qzdcjet.h"
 
 #include "core/messages.h"
+#include "core/texts.h"
 #include "data/reading_order.h"
 #include "data/sql_names.h"
 #include "ui/lists/grid_routines.h"
@@ -12,43 +13,22 @@
 
 namespace {
 
-QString trimRight(QString s) {
-    qsizetype end = s.size();
-    while (end > 0 && s[end - 1] == QLatin1Char(' '))
-        --end;
-    s.truncate(end);
-    return s;
-}
-
 bool isText(const QVariant& v) {
     return v.typeId() == QMetaType::QString;
-}
-
-bool isNumber(const QVariant& v) {
-    switch (v.typeId()) {
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
 }
 
 bool isReal(const QVariant& v) {
     return v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float;
 }
 
+// A whole number of any width (not a truth value) or a real one.
+bool isNumber(const QVariant& v) {
+    return (db::isIntegral(v) && v.typeId() != QMetaType::Bool) || isReal(v);
+}
+
 // A key as the tables keep it: texts without trailing blanks.
 QVariant storedKey(const QVariant& key) {
-    return isText(key) ? QVariant(trimRight(key.toString())) : key;
+    return isText(key) ? QVariant(withoutTrailingBlanks(key.toString())) : key;
 }
 
 // A fill's error: its number, a blank and its description; the fill's result.
@@ -183,9 +163,9 @@ QVariant QZDCJET::iValue(const QVariant& position) const {
 
 int QZDCJET::GetOrdText(const QVariant& description) const {
     if (emptyMark_) return -1;
-    const QString wanted = trimRight(description.toString());
+    const QString wanted = withoutTrailingBlanks(description.toString());
     for (int i = 0; i < Count(); ++i)
-        if (trimRight(descriptions_[i]) == wanted) return i;
+        if (withoutTrailingBlanks(descriptions_[i]) == wanted) return i;
     return -1;
 }
 

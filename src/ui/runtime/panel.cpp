@@ -876,9 +876,13 @@ bool QzPanel::filterKey(QWidget* target, QKeyEvent* event) {
         QZ_AXFUN::SendTab();
         return true;
     }
-    // Enter has run the panel's Enter and does nothing more: a button is pressed by Space or a
+    // Enter has run the panel's Enter and presses no button: a button is pressed by Space or a
     // click, never by Enter (on a delete or cancel button it would throw the user's work away).
-    if (enter && qobject_cast<QAbstractButton*>(field)) return true;
+    // Where the panel says so, Enter moves on from a button as from a field.
+    if (enter && qobject_cast<QAbstractButton*>(field)) {
+        if (setup_.enterLeavesButtons) QZ_AXFUN::SendTab();
+        return true;
+    }
     if (field->property("qzLocked").toBool() && key != Qt::Key_Tab && key != Qt::Key_Backtab) return true;
     if (kind == ControlKind::NumericEdit && !event->text().isEmpty() &&
         !qz_stdfu_mod::IsNumberKey(event->text().at(0).unicode()))

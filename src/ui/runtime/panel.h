@@ -45,9 +45,10 @@
 //
 // Keys: Enter runs the panel's Enter whatever has the focus; in an entry field, check box
 // or combo box it then moves to the next control as Tab does, in a grid to the control after
-// the grid (Tab moves from cell to cell there), and on a button it does nothing more (a
+// the grid (Tab moves from cell to cell there), and on a button it does nothing more, or
+// moves on as from a field where the panel says so (PanelSetup::enterLeavesButtons); a
 // button is pressed by Space, a click or its access key, which takes the focus to it first
-// as a click does, so that the field being left runs its exit); numeric fields drop every
+// as a click does, so that the field being left runs its exit; numeric fields drop every
 // character but digits, '.', ',', '-' and control keys; Esc presses the cancel button; F5
 // asks a reload; F1 asks for help only where the focused grid column names a help topic
 // (helpRequested: the user manual, MANUAL.pdf, in place of the help file), and does nothing
@@ -108,6 +109,10 @@ struct PanelSetup {
     QColor background = {};     // the plain colour under the controls (shown where the background
                                 // picture is missing); invalid: the usual window colour
     bool plainTitleBar = false; // no minimise, maximise or close box on the title bar
+    // Enter on a button, after the panel's Enter, moves on to the next control as from a
+    // field (a panel whose every control sends Enter on as Tab); otherwise it only runs the
+    // panel's Enter. Either way Enter never presses the button.
+    bool enterLeavesButtons = false;
 };
 
 // Why a panel is asked to close (the unload mode).
