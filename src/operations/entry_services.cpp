@@ -60,8 +60,10 @@ OperationServices entryServices() {
     return OperationServices{.catalogueEntry = fetchEntry,
                              .realEstateFlag = realEstateFlagOf,
                              .instrumentDue = instrumentDue,
+                             .enterParcels = {}, // the panel's
                              .removeParcels = removeParcels,
                              .confirmParcels = confirmParcels,
+                             .askCollection = {}, // the panel's
                              .storeLine = storeLine};
 }
 
