@@ -37,10 +37,6 @@ void choose(QzPanel* p, const char* name, int index) {
     c->setCurrentIndex(index);
     emit c->activated(index);
 }
-QString cell(int row, int column) {
-    auto* m = padron()->list().grid()->model();
-    return m->data(m->index(row, column)).toString();
-}
 
 support::Taxpayer taxpayer(int number, const QString& name) {
     support::Taxpayer t;
@@ -89,15 +85,15 @@ private slots:
             "WPADRON", [&] { WPADRON::QZObjDsp(number, option); },
             [&](QzPanel& p) {
                 QCOMPARE(padron()->list().grid()->model()->rowCount(), 4);
-                QCOMPARE(cell(0, 1), QString("AB CD")); // by name
-                QCOMPARE(cell(0, 3), QString("CUIT"));
+                QCOMPARE(cell(padron(), 0, 1), QString("AB CD")); // by name
+                QCOMPARE(cell(padron(), 0, 3), QString("CUIT"));
                 QCOMPARE(text(&p, "edtQZVCantidad"), QString("4"));
                 QVERIFY(!widget<QPushButton>(&p, "Btn_seleccionar")->isEnabled());
                 typeAndLeave(&p, "edtQZVMaenombre", "abc");
                 QTest::keyClick(padron()->list().grid(), Qt::Key_F5);
                 QCOMPARE(padron()->list().grid()->model()->rowCount(), 2);
-                QCOMPARE(cell(0, 1), QString("ABC SA"));
-                QCOMPARE(cell(1, 1), QString("XABCY SRL"));
+                QCOMPARE(cell(padron(), 0, 1), QString("ABC SA"));
+                QCOMPARE(cell(padron(), 1, 1), QString("XABCY SRL"));
                 QCOMPARE(text(&p, "edtQZVCantidad"), QString("2"));
             },
             After::Close);
@@ -123,7 +119,7 @@ private slots:
             "WPADRON", [&] { WPADRON::QZObjDsp(n, option); },
             [&](QzPanel& p) {
                 WorkGrid* grid = padron()->list().grid();
-                QCOMPARE(cell(0, 2), QString::number(cuit));
+                QCOMPARE(cell(padron(), 0, 2), QString::number(cuit));
                 QCOMPARE(grid->columnWidth(2), 1275 / 15);
                 support::drawn::screenshot(&p, QStringLiteral("WPADRON ") + QTest::currentDataTag());
                 const QStringList cut = support::drawn::cutNumbers(&p);

@@ -13,6 +13,7 @@
 #include "deeds/panels/deed_list_calls.h"
 #include "reference/locality_users.h"
 #include "reference/panels/reference_rows.h"
+#include "support/drawn_text.h"
 #include "support/panel_driving.h"
 #include "support/test_database.h"
 #include "ui/dialogs/chooser.h"
@@ -39,7 +40,9 @@
 #include <QUrl>
 #include <QtTest>
 
+using support::drawn::screenshot;
 using support::drive::chooseAction;
+using support::drive::click;
 using support::drive::menuItem;
 
 namespace {
@@ -66,19 +69,6 @@ QStringList menuTitles(QMainWindow* main) {
 void through(const char* name, const std::function<void()>& open,
              const std::function<void(QzPanel*)>& inside) {
     support::drive::through(name, open, [&inside](QzPanel& p) { inside(&p); });
-}
-
-// With NOVAL_SCREENSHOTS naming a folder, saves a picture of `w` there as <name>.png.
-void screenshot(QWidget* w, const char* name) {
-    const QString folder = qEnvironmentVariable("NOVAL_SCREENSHOTS");
-    if (folder.isEmpty() || !w) return;
-    support::drive::settle();
-    QVERIFY(w->grab().save(QDir(folder).filePath(QString::fromLatin1(name) + ".png")));
-}
-
-void click(QWidget* w) {
-    QVERIFY(w);
-    QTest::mouseClick(w, Qt::LeftButton);
 }
 
 // A stand-in for the agent list: a non-modal panel that counts itself as open.
@@ -208,8 +198,8 @@ private slots:
         main->routeCommand("Id_contribuyentes");
         main->routeCommand("Id_localidades");
         main->routeCommand("Id_nomenclador_de_actividades");
-        click(mainMenu()->findChild<QPushButton*>("qzBtn4"));
-        click(mainMenu()->findChild<QPushButton*>("qzBtn6"));
+        click(mainMenu(), "qzBtn4");
+        click(mainMenu(), "qzBtn6");
         QCOMPARE(opened, (QStringList{"WPADRON", "WAGENTES", "WDECLARACIONMENSUAL"}));
         QVERIFY(waited);
         QCOMPARE(msg.texts(), QStringList(2, "Opcion no disponible"));
@@ -281,7 +271,7 @@ private slots:
                 date = text(about, "edtQZVSistemafecact");
                 callerWaiting = mainMenu()->isWaiting() && !mainMenu()->subWindow()->isEnabled();
                 screenshot(main.get(), "about_panel");
-                click(about->findChild<QPushButton*>("qzBtn18"));
+                click(about, "qzBtn18");
             });
         QCOMPARE(version, QStringLiteral("1.1"));
         QCOMPARE(date, QStringLiteral("15/03/2024"));
@@ -300,7 +290,7 @@ private slots:
         QVERIFY(mainMenu()->isOpen()); // nothing waits for the about box
         screenshot(box, "about_box");
         Msg::Scripted msg;
-        click(box->findChild<QPushButton*>("cmdSysInfo"));
+        click(box, "cmdSysInfo");
         QCOMPARE(msg.texts(), QStringList{"Información del Sistema no disponible"});
         // A second "Qz_about" brings the same box forward.
         main->routeCommand("Qz_about");
@@ -363,8 +353,8 @@ private slots:
             [&](QzPanel* about) {
                 names[0] = about->findChild<QLabel*>("Veo")->text();
                 names[1] = about->findChild<QLabel*>("Veo1")->text();
-                click(about->findChild<QLabel*>("Veo"));
-                click(about->findChild<QLabel*>("Veo1"));
+                click(about, "Veo");
+                click(about, "Veo1");
                 QTest::keyClick(about, Qt::Key_Escape);
             });
         clsQZShell::setOpener(nullptr);
@@ -465,7 +455,7 @@ private slots:
         const QString file = WorkDatabase::instance().fileName();
         QVERIFY(QFile::exists(file));
         openMainMenu();
-        click(mainMenu()->findChild<QPushButton*>("qzBtn5"));
+        click(mainMenu(), "qzBtn5");
         QCOMPARE(ended, 1);
         QVERIFY(!WorkDatabase::instance().isOpen());
         QVERIFY(!QFile::exists(file));
@@ -532,11 +522,11 @@ private slots:
     void escapeWithAnotherPanelOpenEndsLater() {
         QZ_DISP_MOD::registerObject("WAGENTES", [] { AGENTLIST::QZObjDsp(); });
         openMainMenu();
-        click(mainMenu()->findChild<QPushButton*>("qzBtn4"));
+        click(mainMenu(), "qzBtn4");
         QzPanel* list = QzPanel::loadedPanel("AGENTLIST");
         QVERIFY(list);
         QVERIFY(mainMenu()->isOpen()); // the call returned at once
-        click(mainMenu()->findChild<QPushButton*>("qzBtn4"));
+        click(mainMenu(), "qzBtn4");
         QCOMPARE(QzPanel::loadedPanel("AGENTLIST"), list);
         QCOMPARE(QZ_DISP_MOD::openPanelCount(), 2);
 
@@ -576,7 +566,7 @@ private slots:
             openedAfterTheClick = clickHandled;
             menuHidden = main->menuBar()->isHidden();
             if (aboutClosedFirst) {
-                click(about->findChild<QPushButton*>("qzBtn18"));
+                click(about, "qzBtn18");
             } else {
                 main->close();
             }

@@ -25,7 +25,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -64,14 +63,6 @@ QString focusName() {
     for (QWidget* p = w; p; p = p->parentWidget())
         if (auto* q = qobject_cast<QzPanel*>(p)) panel = q->panelName();
     return panel + u'/' + w->objectName() + u'(' + QString::fromLatin1(w->metaObject()->className()) + u')';
-}
-
-// With NOVAL_SCREENSHOTS naming a folder, saves a picture of the panel there, named after it.
-void screenshot(QzPanel* panel) {
-    const QString folder = qEnvironmentVariable("NOVAL_SCREENSHOTS");
-    if (folder.isEmpty()) return;
-    QWidget* window = panel->subWindow() ? static_cast<QWidget*>(panel->subWindow()) : panel;
-    QVERIFY(window->grab().save(QDir(folder).filePath(panel->panelName() + QStringLiteral(".png"))));
 }
 
 } // namespace
@@ -294,7 +285,7 @@ private slots:
     }
     void panelTextsShowWholeWithoutTheirFaces() {
         withoutTheFacesOnEachPanel([](QzPanel& p) {
-            screenshot(&p);
+            support::drawn::screenshot(&p, p.panelName());
             const QStringList cut = cutTexts(&p);
             QVERIFY2(cut.isEmpty(), qPrintable(p.panelName() + u' ' + cut.join(QStringLiteral(" | "))));
         });

@@ -193,27 +193,16 @@ private slots:
         QCOMPARE(shownCode(0), QStringLiteral("0"));
     }
 
-    // 39 columns: the table's order up to 2017, then each year aliquot, fixed amount, minimum.
-    void gridColumns() {
+    // The grid's 39 columns read the table's fields (from 2018 each year's fixed amount
+    // before its minimum), a description keeps 100 characters, and the cells are shown
+    // through the columns' pictures. (The columns as the panel shows them:
+    // tst_catalogue_panel.)
+    void gridFieldsAndCells() {
         const QList<WorkColumn> c = columns();
         QCOMPARE(c.size(), 39);
-        QStringList captions;
-        for (const WorkColumn& col : c) {
-            captions << col.caption;
-            QVERIFY(col.locked);
-            QVERIFY(col.width > 0);
-        }
-        QCOMPARE(captions.mid(0, 11),
-                 (QStringList{"Código", "Concepto", "Descripción", "Norma1", "Norma2", "Cálculo", "Base Imp",
-                              "Tipo", "Alic", "Mínimo", "Imp Fijo"}));
-        QCOMPARE(captions.mid(17, 9), (QStringList{"Alic2017", "Min2017", "Fijo2017", "Alic2018", "Fijo2018",
-                                                   "Min2018", "Alic2019", "Fijo2019", "Min2019"}));
-        QCOMPARE(captions.last(), QStringLiteral("Inmueble"));
         QCOMPARE(c[21].field.toLower(), QStringLiteral("operafijo2018"));
         QCOMPARE(c[22].field.toLower(), QStringLiteral("operamin2018"));
         QCOMPARE(c[2].length, 100);
-        QCOMPARE(c[2].width, 10620);
-        QCOMPARE(c[27].width, 1170); // Fijo2020
 
         // Cells through the pictures, with "." whatever the machine's setting.
         QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));

@@ -11,6 +11,7 @@
 #include "data/database.h"
 #include "support/catalogue_builders.h"
 #include "support/damaged_files.h"
+#include "support/drawn_text.h"
 #include "support/panel_bench.h"
 #include "support/panel_driving.h"
 #include "support/report_capture.h"
@@ -26,6 +27,7 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -36,6 +38,10 @@
 #include <QtTest>
 
 namespace {
+
+using support::drawn::screenshot;
+using support::drive::cell;
+using support::drive::click;
 
 const QString kPanel = QStringLiteral("WCONSULTANOMENCLADOR");
 
@@ -78,23 +84,12 @@ QString text(QzPanel* p, const QString& name) {
     return QStringLiteral("<none>");
 }
 
-void click(QzPanel* p, const QString& name) {
-    auto* b = control<QAbstractButton>(p, name);
-    QVERIFY2(b, qPrintable(name));
-    b->click();
-}
-
-QString cell(int row, int column) {
-    auto* m = panel()->grid()->model();
-    return m->data(m->index(row, column)).toString();
-}
-
 // The codes listed, in the grid's order.
 QList<int> listed() {
     QList<int> codes;
     auto* m = panel()->grid()->model();
     for (int r = 0; r < m->rowCount(); ++r)
-        codes << cell(r, 0).toInt();
+        codes << cell(panel(), r, 0).toInt();
     return codes;
 }
 
@@ -110,13 +105,6 @@ void through(const char* name, const std::function<void()>& open,
              const std::function<void(QzPanel*)>& inside) {
     support::drive::through(
         name, open, [&inside](QzPanel& p) { inside(&p); }, support::drive::After::Close);
-}
-
-// With NOVAL_SCREENSHOTS naming a folder, saves a picture of `w` there as <name>.png.
-void screenshot(QWidget* w, const char* name) {
-    const QString folder = qEnvironmentVariable("NOVAL_SCREENSHOTS");
-    if (folder.isEmpty() || !w) return;
-    QVERIFY(w->grab().save(QDir(folder).filePath(QString::fromLatin1(name) + ".png")));
 }
 
 } // namespace
@@ -366,19 +354,65 @@ private slots:
         });
     }
 
+    // What the grid shows of the catalogue's 39 columns, every one of them: the header's
+    // captions in their order (up to 2017 each year's minimum before its fixed amount, then
+    // after it), each drawn whole inside its section, the widths the panel gives them, and no
+    // cell open to input.
+    void theGridsColumnsAsShown() {
+        withPanel(0, 0, [&](WCONSULTANOMENCLADOR* p) {
+            WorkGrid* grid = p->grid();
+            QCOMPARE(grid->horizontalHeader()->count(), 39);
+            // The header draws its captions in the cells' face, Courier New 9, where the captions
+            // of the narrow columns run into their sections' margins and lose an edge; a bold
+            // sans face of 8.25 points fits them all.
+            const QStringList narrow{"Imp Fijo", "Alic2015", "Fijo2015", "Alic2016", "Fijo2016",
+                                     "Alic2017", "Fijo2017", "Alic2018", "Fijo2018", "Alic2019",
+                                     "Fijo2019", "Alic2020", "Alic2021", "Alic2022", "Alic2023"};
+            QStringList drawn, cut, narrowCut;
+            QHash<int, int> widths;
+            for (const support::drawn::HeaderSection& s : support::drawn::headerSections(grid)) {
+                drawn << s.drawn;
+                widths[s.column] = s.width;
+                QVERIFY2(s.width > 0, qPrintable(s.caption));
+                if (!s.whole)
+                    (narrow.contains(s.caption) ? narrowCut : cut)
+                        << s.caption + QStringLiteral(" as ") + s.drawn;
+            }
+            QCOMPARE(drawn,
+                     (QStringList{"Código",   "Concepto", "Descripción", "Norma1",   "Norma2",   "Cálculo",
+                                  "Base Imp", "Tipo",     "Alic",        "Mínimo",   "Imp Fijo", "Alic2015",
+                                  "Min2015",  "Fijo2015", "Alic2016",    "Min2016",  "Fijo2016", "Alic2017",
+                                  "Min2017",  "Fijo2017", "Alic2018",    "Fijo2018", "Min2018",  "Alic2019",
+                                  "Fijo2019", "Min2019",  "Alic2020",    "Fijo2020", "Min2020",  "Alic2021",
+                                  "Fijo2021", "Min2021",  "Alic2022",    "Fijo2022", "Min2022",  "Alic2023",
+                                  "Fijo2023", "Min2023",  "Inmueble"}));
+            QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(" | "))));
+            QEXPECT_FAIL("", "captions drawn in the cells' face, the narrow ones cut at their edges",
+                         Continue);
+            QVERIFY2(narrowCut.isEmpty(), qPrintable(narrowCut.join(QStringLiteral(" | "))));
+            QCOMPARE(widths.value(2), 10620 / WorkGrid::kTwipsPerPixel); // Descripción
+            QCOMPARE(widths.value(27), 1170 / WorkGrid::kTwipsPerPixel); // Fijo2020
+            const QAbstractItemModel* m = grid->model();
+            QVERIFY(m->rowCount() > 0);
+            for (int c = 0; c < m->columnCount(); ++c)
+                QVERIFY2(!(m->flags(m->index(0, c)) & (Qt::ItemIsEditable | Qt::ItemIsUserCheckable)),
+                         qPrintable(drawn.value(c)));
+        });
+    }
+
     // A row that becomes current is shown with its texts in upper case, and the detail
     // follows it; rows not yet current show their texts as stored.
     void currentRowAndDetail() {
         withPanel(0, 0, [&](WCONSULTANOMENCLADOR* p) {
-            QCOMPARE(cell(3, 1), QStringLiteral("Compraventa de acciones"));
+            QCOMPARE(cell(panel(), 3, 1), QStringLiteral("Compraventa de acciones"));
             p->grid()->setCurrentCell(3, 2);
-            QCOMPARE(cell(3, 1), QStringLiteral("COMPRAVENTA DE ACCIONES"));
+            QCOMPARE(cell(panel(), 3, 1), QStringLiteral("COMPRAVENTA DE ACCIONES"));
             QCOMPARE(p->currentEntry().code, qint16(12));
             QCOMPARE(text(p, "edtQZVOperanorma1"), QStringLiteral("ART. 12 LEY IMPOSITIVA"));
             QCOMPARE(text(p, "edtQZVOperamin2019"), QStringLiteral("512.00"));
             QCOMPARE(text(p, "edtQZVOperafijo2016"), QStringLiteral("2012.00"));
             QCOMPARE(text(p, "edtQZVOperainmue"), QStringLiteral("0"));
-            QCOMPARE(cell(4, 1), QStringLiteral("HIPOTECA"));
+            QCOMPARE(cell(panel(), 4, 1), QStringLiteral("HIPOTECA"));
             screenshot(p, "wconsultanomenclador");
         });
     }

@@ -65,13 +65,9 @@ void type(QzPanel* p, const char* field, const QString& value) {
     e->setText(value);
 }
 
-// The declarations' grid: rows and one cell's text.
+// The declarations' grid: its rows.
 int rows() {
     return int(declarationList()->grid()->model()->rowCount());
-}
-QString cell(int row, int column) {
-    auto* m = declarationList()->grid()->model();
-    return m->data(m->index(row, column)).toString().trimmed();
 }
 bool ticked(int row) {
     auto* m = declarationList()->grid()->model();
@@ -80,7 +76,7 @@ bool ticked(int row) {
 QStringList periods() {
     QStringList list;
     for (int r = 0; r < rows(); ++r)
-        list << cell(r, 5);
+        list << cell(declarationList(), r, 5);
     return list;
 }
 void clickCell(int row, int column) {
@@ -332,7 +328,7 @@ private slots:
             QCOMPARE(rows(), 2);
             if (editing) {
                 QVERIFY(!typedIn || !typedIn->isVisible()); // the editor closed
-                QCOMPARE(cell(0, 5), QStringLiteral("MAYO"));
+                QCOMPARE(cell(declarationList(), 0, 5), QStringLiteral("MAYO"));
             }
         });
     }
@@ -445,7 +441,8 @@ private slots:
                 },
                 After::Close);
             QCOMPARE(periods(), (QStringList{"2023/05-0", "2023/05-1"}));
-            QCOMPARE(cell(1, 10), QStringLiteral("0")); // copied deeds, totals not computed yet
+            QCOMPARE(cell(declarationList(), 1, 10),
+                     QStringLiteral("0")); // copied deeds, totals not computed yet
 
             selectRow(1);
             QStringList listed;
@@ -461,10 +458,10 @@ private slots:
             // The totals' progress stays in the status bar: the last deed number counted.
             QCOMPARE(bench.main().statusText(3), QStringLiteral("Nro:     7"));
             QCOMPARE(declarationList()->grid()->currentRowIndex(), 1);
-            QCOMPARE(cell(1, 10), QStringLiteral("2"));
-            QCOMPARE(cell(1, 6), QStringLiteral("150.00"));
-            QCOMPARE(cell(1, 15), QStringLiteral("12"));
-            QCOMPARE(cell(1, 16), QStringLiteral("7"));
+            QCOMPARE(cell(declarationList(), 1, 10), QStringLiteral("2"));
+            QCOMPARE(cell(declarationList(), 1, 6), QStringLiteral("150.00"));
+            QCOMPARE(cell(declarationList(), 1, 15), QStringLiteral("12"));
+            QCOMPARE(cell(declarationList(), 1, 16), QStringLiteral("7"));
         });
         QCOMPARE(bench.msgs().texts(), QStringList{kQuestionRectify});
     }
@@ -523,11 +520,11 @@ private slots:
                         After::Close);
                 },
                 After::Close);
-            QCOMPARE(cell(0, 6), QStringLiteral("0.00"));    // collected
-            QCOMPARE(cell(0, 7), QStringLiteral("100.00"));  // paid in advance
-            QCOMPARE(cell(0, 9), QStringLiteral("-100.00")); // to deposit
-            QCOMPARE(cell(0, 11), QStringLiteral("1"));      // annulled deeds
-            QCOMPARE(cell(0, 14), QStringLiteral("1"));      // paid vouchers
+            QCOMPARE(cell(declarationList(), 0, 6), QStringLiteral("0.00"));    // collected
+            QCOMPARE(cell(declarationList(), 0, 7), QStringLiteral("100.00"));  // paid in advance
+            QCOMPARE(cell(declarationList(), 0, 9), QStringLiteral("-100.00")); // to deposit
+            QCOMPARE(cell(declarationList(), 0, 11), QStringLiteral("1"));      // annulled deeds
+            QCOMPARE(cell(declarationList(), 0, 14), QStringLiteral("1"));      // paid vouchers
             QCOMPARE(bench.main().statusText(3), QStringLiteral("Nro:    12"));
         });
         QCOMPARE(bench.msgs().texts(), (QStringList{"Esta por Generar un Pago Anticipado. Confirma?",
@@ -562,7 +559,7 @@ private slots:
                     QVERIFY(!panel("WGENERAR"));
                 },
                 After::Close);
-            QCOMPARE(cell(0, 10), QStringLiteral("1")); // recomputed before
+            QCOMPARE(cell(declarationList(), 0, 10), QStringLiteral("1")); // recomputed before
         });
         QCOMPARE(printed, QStringList{"RDDJJ_MOD S-0001 2023/5-0"});
         QCOMPARE(chooser.folderRequests.size(), 1);

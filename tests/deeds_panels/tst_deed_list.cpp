@@ -27,6 +27,7 @@
 #include <QtTest>
 
 using namespace deed_list;
+using support::drive::cell;
 
 namespace {
 
@@ -57,11 +58,6 @@ QString fieldText(const char* name) {
 
 QPushButton* button(const char* name) {
     return list()->findChild<QPushButton*>(QString::fromLatin1(name));
-}
-
-QString cell(int row, int column) {
-    auto* m = list()->grid()->model();
-    return m->data(m->index(row, column)).toString();
 }
 
 QColor background(int row, int column) {
@@ -190,12 +186,12 @@ private slots:
         withList([] {
             WOPERACIONES* p = list();
             QCOMPARE(p->grid()->model()->rowCount(), 4);
-            QCOMPARE(cell(0, ColNumber), QString("1"));
-            QCOMPARE(cell(3, ColNumber), QString("4"));
-            QCOMPARE(cell(3, ColTotal), QString("30.50"));
-            QCOMPARE(cell(0, ColName), QString("CONTRIBUYENTE 1"));
-            QCOMPARE(cell(1, ColPaymentDate), QString("01/06/2023"));
-            QCOMPARE(cell(0, ColPaymentDate), QString());
+            QCOMPARE(cell(list(), 0, ColNumber), QString("1"));
+            QCOMPARE(cell(list(), 3, ColNumber), QString("4"));
+            QCOMPARE(cell(list(), 3, ColTotal), QString("30.50"));
+            QCOMPARE(cell(list(), 0, ColName), QString("CONTRIBUYENTE 1"));
+            QCOMPARE(cell(list(), 1, ColPaymentDate), QString("01/06/2023"));
+            QCOMPARE(cell(list(), 0, ColPaymentDate), QString());
             // Counted: all four; amount: the live ones; paid vouchers: live deed 4 only.
             QCOMPARE(fieldText("edtQZVXperce"), QString("4"));
             QCOMPARE(fieldText("edtQZVPcabtotalsel"), QString("180.50"));
@@ -244,8 +240,8 @@ private slots:
         withList([] {
             QStringList keys;
             for (int r = 0; r < list()->grid()->model()->rowCount(); ++r)
-                keys << QStringList{cell(r, ColProtocol), cell(r, ColNumber), cell(r, ColDeedYear),
-                                    cell(r, ColBis)}
+                keys << QStringList{cell(list(), r, ColProtocol), cell(list(), r, ColNumber),
+                                    cell(list(), r, ColDeedYear), cell(list(), r, ColBis)}
                             .join('-');
             QCOMPARE(keys.join(' '),
                      QStringLiteral("A-2-2022-0 A-2-2023-0 A-2-2023-1 A-7-2023-0 A-10-2023-0 B-5-2023-0"));
@@ -273,6 +269,56 @@ private slots:
             };
             QCOMPARE(texts(counts), QStringLiteral("0 5")); // the reset, then the whole count
             QCOMPARE(texts(amounts), QStringLiteral("0.00 50.00"));
+        });
+    }
+
+    // What the list shows of its 27 columns: the header's captions in their order, each
+    // drawn whole inside its section, the widths the list gives them, the six columns it
+    // keeps hidden, and every cell closed to input but the certificate mark's check box.
+    void theColumnsAsShown() {
+        add(deed(1, Money::fromInt(10)));
+        withList([] {
+            WorkGrid* grid = list()->grid();
+            const QHeaderView* header = grid->horizontalHeader();
+            QCOMPARE(header->count(), 27);
+            QStringList captions, shown;
+            QList<int> hidden;
+            for (int c = 0; c < header->count(); ++c) {
+                captions << header->model()->headerData(c, Qt::Horizontal).toString();
+                if (header->isSectionHidden(c))
+                    hidden << c;
+                else
+                    shown << captions.last();
+            }
+            QCOMPARE(captions, QStringList({"Agente",        "Protoc",        "Escritura", "Año",
+                                            "Bis",           "Sec",           "Fecha",     "Padron Nro",
+                                            "Cant Oper",     "Total Sellado", "Nombre",    "Cuit",
+                                            "Nro Cons",      "Año Cons",      "Boleta",    "Fecha Pago",
+                                            "Fecha Graba",   "Mes",           "Año",       "Impreso",
+                                            "Anula",         "Año DDJJ",      "Mes DDJJ",  "Secuencia DDJJ",
+                                            "Const Anulada", "Nro Liq",       "Año Liq"}));
+            QCOMPARE(hidden, (QList<int>{ColAgent, ColTaxpayer, ColDecYear, ColDecMonth, ColDecSequence,
+                                         ColCertAnnulled}));
+            QStringList drawn, cut;
+            QHash<int, int> widths;
+            for (const support::drawn::HeaderSection& s : support::drawn::headerSections(grid)) {
+                drawn << s.drawn;
+                widths[s.column] = s.width;
+                if (!s.whole) cut << s.caption + QStringLiteral(" as ") + s.drawn;
+            }
+            QCOMPARE(drawn, shown);
+            QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(" | "))));
+            QCOMPARE(widths.value(ColName), 4320 / WorkGrid::kTwipsPerPixel);
+            QCOMPARE(widths.value(ColPaymentDate), 1770 / WorkGrid::kTwipsPerPixel);
+            const QAbstractItemModel* m = grid->model();
+            for (int c = 0; c < ColumnCount; ++c) {
+                const Qt::ItemFlags flags = m->flags(m->index(0, c));
+                QVERIFY2(bool(flags & (Qt::ItemIsEditable | Qt::ItemIsUserCheckable)) ==
+                             (c == ColCertAnnulled),
+                         qPrintable(captions[c]));
+            }
+            QVERIFY(m->flags(m->index(0, ColCertAnnulled)) & Qt::ItemIsUserCheckable);
+            QCOMPARE(m->data(m->index(0, ColCertAnnulled), Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
         });
     }
 
@@ -443,9 +489,9 @@ private slots:
             WorkGrid* g = list()->grid();
             QHeaderView* h = g->horizontalHeader();
             const QPoint onNumber(h->sectionViewportPosition(ColNumber) + 5, h->height() / 2);
-            for (int clicks = 0; clicks < 2 && cell(0, ColNumber) != QString("3"); ++clicks)
+            for (int clicks = 0; clicks < 2 && cell(list(), 0, ColNumber) != QString("3"); ++clicks)
                 QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, onNumber);
-            QCOMPARE(cell(0, ColNumber), QString("3"));
+            QCOMPARE(cell(list(), 0, ColNumber), QString("3"));
             g->setCurrentCell(0, ColName);
             button("Btn_modifica")->click();
             QCOMPARE(called, QStringList({"modify S-0001 2023 0 3 A 0 2023 5 0"}));
@@ -485,12 +531,13 @@ private slots:
                 QCOMPARE(called, output ? QStringList({"print S-0001 15 2023 0", "mark S-0001 2023 0 2 A 0"})
                                         : QStringList({"print S-0001 15 2023 0"}));
                 QVERIFY(msgs->shown.isEmpty());
-                QCOMPARE(cell(1, ColPrinted), output ? QString("1") : QString("0")); // shown after the reload
+                QCOMPARE(cell(list(), 1, ColPrinted),
+                         output ? QString("1") : QString("0")); // shown after the reload
                 QCOMPARE(list()->grid()->currentIndex().row(), 1);
             } else {
                 QVERIFY(called.isEmpty());
                 QCOMPARE(msgs->texts(), QStringList({"Opcion no disponible"}));
-                QCOMPARE(cell(1, ColPrinted), QString("0"));
+                QCOMPARE(cell(list(), 1, ColPrinted), QString("0"));
             }
         });
         QCOMPARE(storedInt(2, "PCabImpreso"), output ? 1 : 0);

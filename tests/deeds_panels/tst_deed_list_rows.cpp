@@ -1,6 +1,6 @@
-// The deed list's columns and row colours, without a window: the 27 columns with their
-// captions, widths, hidden columns and display rules; the style set of every cell by the
-// deed's state, with the rules' precedence.
+// The deed list's cells and row colours, without a window: the display rules of the
+// columns; the style set of every cell by the deed's state, with the rules' precedence.
+// (The columns as the list shows them: tst_deed_list.)
 
 #include "deeds/panels/deed_list_rows.h"
 #include "ui/lists/grid_styles.h"
@@ -31,28 +31,6 @@ class TstDeedListRows : public QObject {
     }
 
 private slots:
-    void columnsCaptionsWidthsAndHiddenOnes() {
-        const auto cols = columns();
-        QCOMPARE(cols.size(), 27);
-        QStringList captions;
-        for (const auto& c : cols)
-            captions << c.caption;
-        QCOMPARE(captions, QStringList({"Agente",        "Protoc",        "Escritura", "Año",
-                                        "Bis",           "Sec",           "Fecha",     "Padron Nro",
-                                        "Cant Oper",     "Total Sellado", "Nombre",    "Cuit",
-                                        "Nro Cons",      "Año Cons",      "Boleta",    "Fecha Pago",
-                                        "Fecha Graba",   "Mes",           "Año",       "Impreso",
-                                        "Anula",         "Año DDJJ",      "Mes DDJJ",  "Secuencia DDJJ",
-                                        "Const Anulada", "Nro Liq",       "Año Liq"}));
-        for (int c : {0, 7, 21, 22, 23, 24})
-            QVERIFY2(cols[c].width == 0, qPrintable(cols[c].caption));
-        QCOMPARE(cols[ColName].width, 4320);
-        QCOMPARE(cols[ColPaymentDate].width, 1770);
-        for (int c = 0; c < ColumnCount; ++c)
-            QCOMPARE(cols[c].locked, c != ColCertAnnulled);
-        QVERIFY(cols[ColCertAnnulled].check);
-    }
-
     void displayRules_data() {
         QTest::addColumn<int>("column");
         QTest::addColumn<WorkValue>("value");
@@ -87,7 +65,8 @@ private slots:
         QTest::newRow("annulled with blanks") << RowCase{deed("S ", 0, QzDate())} << "WHT0RED";
         QTest::newRow("voucher unpaid") << RowCase{deed("", 7, QzDate())} << "WHT0BLU0";
         QTest::newRow("voucher paid") << RowCase{deed("", 7, day)} << "WHT0BLU";
-        QTest::newRow("annulled, voucher unpaid: the voucher wins") << RowCase{deed("S", 7, QzDate())} << "WHT0BLU0";
+        QTest::newRow("annulled, voucher unpaid: the voucher wins")
+            << RowCase{deed("S", 7, QzDate())} << "WHT0BLU0";
         QTest::newRow("annulled, voucher paid: the voucher wins") << RowCase{deed("S", 7, day)} << "WHT0BLU";
         QTest::newRow("payment date without voucher") << RowCase{deed("", 0, day)} << "";
         QTest::newRow("certificate mark") << RowCase{deed("", 0, QzDate(), 1)} << "REDWHT0";

@@ -24,6 +24,7 @@
 #include "data/database.h"
 #include "data/error_mapper.h"
 #include "drawing/qz_askm_mod.h"
+#include "support/drawn_text.h"
 #include "support/golden.h"
 #include "support/panel_driving.h"
 #include "support/program_start.h"
@@ -50,6 +51,7 @@
 using Dialogs::Choice;
 
 using namespace support::drive;
+using support::drawn::screenshot;
 
 namespace {
 
@@ -57,16 +59,6 @@ const QString kAgent = QStringLiteral("S-0457");
 
 QString fixture(const QString& name) {
     return NOVAL_TEST_SOURCE_PATH(QStringLiteral("fixtures/") + name);
-}
-
-// With NOVAL_SCREENSHOTS naming a folder, saves a picture of the main window there as
-// <name>.png: the month can be looked at as the notary sees it.
-void screenshot(const char* name) {
-    const QString folder = qEnvironmentVariable("NOVAL_SCREENSHOTS");
-    QWidget* main = MainForm::instance();
-    if (folder.isEmpty() || !main) return;
-    settle();
-    QVERIFY(main->grab().save(QDir(folder).filePath(QString::fromLatin1(name) + QStringLiteral(".png"))));
 }
 
 // Every table's rows, in their order, as text: the whole database at a glance.
@@ -223,7 +215,7 @@ class TstNotaryMonth : public QObject {
                 if (QTest::currentTestFailed()) return;
                 choose(&deed, "dynQZVPcabpadnro", QStringLiteral("GÓMEZ, MARÍA INÉS"));
                 QCOMPARE(text(&deed, "edtQZVPcabpadcuit"), QStringLiteral("27284561231"));
-                screenshot(qPrintable(QStringLiteral("deed_%1").arg(date.toString(Qt::ISODate))));
+                screenshot(MainForm::instance(), QStringLiteral("deed_%1").arg(date.toString(Qt::ISODate)));
                 click(&deed, "Grabo");
                 QVERIFY2(!loaded("WNUEVAPERCEPCION"), qPrintable(messages->texts().join(u'|')));
             });
@@ -354,7 +346,7 @@ private slots:
                         typeAndLeave(&form, "edtQZVMaebolpago", QStringLiteral("500"));
                         typeAndLeave(&form, "edtQZVMaeconsnro", QStringLiteral("77"));
                         typeAndLeave(&form, "edtQZVMaeconsano", QStringLiteral("2023"));
-                        screenshot("agent_form");
+                        screenshot(MainForm::instance(), "agent_form");
                         messages->clear();
                         click(&form, "Grabo");
                         QVERIFY2(!loaded("WDATOS"), qPrintable(messages->texts().join(u'|')));
@@ -494,7 +486,7 @@ private slots:
                     typeAndLeave(&p, shown(&p, "edtQZVPdetbimp") ? "edtQZVPdetbimp" : "edtQZVPdetvalfis",
                                  QStringLiteral("500000"));
                     QCOMPARE(text(&p, "edtQZVPdetimpsel"), QStringLiteral("2500.00"));
-                    screenshot("operation_exempt");
+                    screenshot(MainForm::instance(), "operation_exempt");
                     saveCollected(&p);
                 });
             });
@@ -519,7 +511,7 @@ private slots:
                                 QVERIFY(!loaded("WCARGAPADRONMODIF"));
                             });
                         QCOMPARE(text(&parcelList, "edtQZVXtotal"), QStringLiteral("8000000.00"));
-                        screenshot("parcel_list");
+                        screenshot(MainForm::instance(), "parcel_list");
                         click(&parcelList, "qzBtn44");
                         QVERIFY(!loaded("WPARTIDAINMOBILIARIA"));
                     });
@@ -532,7 +524,7 @@ private slots:
                 });
             });
             QCOMPARE(rows(&list), 3);
-            screenshot("deed_list");
+            screenshot(MainForm::instance(), "deed_list");
         });
         QCOMPARE(messages->texts(), QStringList());
         // Numbered on from the register's last deed and certificate.
@@ -612,7 +604,7 @@ private slots:
         QCOMPARE(declared("DecMontoDepositar").toLongLong(), 14500LL * 10000);
         withDeclarations([](QzPanel& list) {
             QCOMPARE(text(&list, "edtQZVDecmontodepositar"), QStringLiteral("14500.00"));
-            screenshot("declarations");
+            screenshot(MainForm::instance(), "declarations");
         });
     }
 

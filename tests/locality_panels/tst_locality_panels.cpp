@@ -33,10 +33,6 @@ namespace {
 WLOCALIDAD* list() {
     return static_cast<WLOCALIDAD*>(loaded("WLOCALIDAD"));
 }
-QString cell(int row, int column) {
-    auto* m = list()->list().grid()->model();
-    return m->data(m->index(row, column)).toString();
-}
 int rows() {
     return list()->list().grid()->model()->rowCount();
 }
@@ -88,9 +84,9 @@ private slots:
         withList(0, [](QzPanel& p) {
             QVERIFY(widget<QPushButton>(&p, "Seleci")->isHidden());
             QCOMPARE(rows(), 3);
-            QCOMPARE(cell(0, 2), QString("ARROYO SECO"));
-            QCOMPARE(cell(0, 1), QString("CATAMARCA")); // the province by its name
-            QCOMPARE(cell(1, 1), QString("ZAVEL"));
+            QCOMPARE(cell(list(), 0, 2), QString("ARROYO SECO"));
+            QCOMPARE(cell(list(), 0, 1), QString("CATAMARCA")); // the province by its name
+            QCOMPARE(cell(list(), 1, 1), QString("ZAVEL"));
             QCOMPARE(text(&p, "edtQZVCantidad"), QString("3"));
             typeAndLeave(&p, "edtQZVLocdes2", "ar");
             QTest::keyClick(list()->list().grid(), Qt::Key_F5);
@@ -189,7 +185,7 @@ private slots:
                     click(&form, "Btn_enter");
                 });
             QVERIFY(!loaded("TLOCALIDAD"));
-            QCOMPARE(cell(3, 2), QString("VILLA VIEJA"));
+            QCOMPARE(cell(list(), 3, 2), QString("VILLA VIEJA"));
         });
         QCOMPARE(stored(151), QString("1|SAN MARTIN|4700"));
         QCOMPARE(stored(150), QString("2|VILLA VIEJA|5000"));

@@ -77,17 +77,11 @@ private slots:
         QCOMPARE(qz_stdfu_mod::FormatTotal(Money::fromInt(5), false, picture), QStringLiteral("5.00"));
     }
 
-    // Nine columns are shown, in the grid's order, and every column is locked.
-    void theShownColumns() {
+    // The subject column, kept hidden, shows the subject by its name;
+    // an unknown subject shows nothing. (The columns as the grid shows them: tst_deed_panels.)
+    void theSubjectColumnShowsItsName() {
         const QList<WorkColumn> columns = lineColumns().workColumns();
         QCOMPARE(columns.size(), int(ColumnCount));
-        QStringList shown;
-        for (const WorkColumn& c : columns) {
-            QVERIFY(c.locked);
-            if (c.width > 0) shown << c.caption;
-        }
-        QCOMPARE(shown, QStringList({"Cód", "Descripción", "Imp Sellado", "Fecha Inst", "Base Imp", "Alic",
-                                     "Imp Calc", "Percibe", "Anula"}));
         QCOMPARE(columns[ColSubject].display(WorkValue(qint64(3))), QString("Exento Vendedor"));
         QCOMPARE(columns[ColSubject].display(WorkValue(qint64(7))), QString());
     }

@@ -901,6 +901,31 @@ private slots:
         });
     }
 
+    // What the grid of a deed's lines shows of its 39 columns: nine, the header's captions
+    // in their order, each drawn whole inside its section, and no cell open to input.
+    void theLinesColumnsAsShown() {
+        QVERIFY(support::insertDeedHeader(db(), {}));
+        addLine(1, 1, "S", 40);
+        withModPanel(1, [&](WMODFICAPERCEPCION& p) {
+            auto* grid = p.findChild<WorkGrid*>();
+            QVERIFY(grid);
+            QCOMPARE(grid->horizontalHeader()->count(), int(deed_lines::ColumnCount));
+            QStringList drawn, cut;
+            for (const support::drawn::HeaderSection& s : support::drawn::headerSections(grid)) {
+                drawn << s.drawn;
+                if (!s.whole) cut << s.caption + QStringLiteral(" as ") + s.drawn;
+            }
+            QCOMPARE(drawn, QStringList({"Cód", "Descripción", "Imp Sellado", "Fecha Inst", "Base Imp",
+                                         "Alic", "Imp Calc", "Percibe", "Anula"}));
+            QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(" | "))));
+            const QAbstractItemModel* m = grid->model();
+            QCOMPARE(m->rowCount(), 1);
+            for (int c = 0; c < m->columnCount(); ++c)
+                QVERIFY2(!(m->flags(m->index(0, c)) & (Qt::ItemIsEditable | Qt::ItemIsUserCheckable)),
+                         qPrintable(QString::number(c)));
+        });
+    }
+
     void aReopenedForeignDeedAddsThroughTheForeignPanel() {
         support::DeedHeader h;
         h.pcabEsPro = QStringLiteral("E");

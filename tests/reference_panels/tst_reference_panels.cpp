@@ -27,10 +27,11 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPushButton>
 #include <QtTest>
 
 namespace {
+
+using support::drive::click;
 
 template <class P> P* loaded(const char* name) {
     return static_cast<P*>(QzPanel::loadedPanel(QString::fromLatin1(name)));
@@ -45,12 +46,6 @@ void setField(QWidget* panel, const char* name, const QString& text) {
     auto* e = panel->findChild<QLineEdit*>(QString::fromLatin1(name));
     QVERIFY(e);
     e->setText(text);
-}
-
-void click(QWidget* panel, const char* button) {
-    auto* b = panel->findChild<QPushButton*>(QString::fromLatin1(button));
-    QVERIFY2(b, button);
-    b->click();
 }
 
 // The grid's rows, each as its shown cells joined by "|" (hidden columns left out).
@@ -553,7 +548,9 @@ private slots:
                 QLineEdit* dueDate = enterDueDate(form);
                 QVERIFY(dueDate);
                 dueDate->setText(typed);
-                click(form, "Grabo");
+                // The confirm of the menu, as the Grabo button's: the focus stays in the field,
+                // so what is told is the confirm's refusal alone.
+                support::drive::chooseAction(menuItem("Confirmar"));
                 stayedOpen = QzPanel::loadedPanel("TVENAGENTE") == form;
             },
             support::drive::After::Close);

@@ -17,12 +17,14 @@
 #include "ui/shell/qzshell.h"
 
 #include <QLineEdit>
-#include <QPushButton>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QtTest>
 
 namespace {
+
+using support::drive::cell;
+using support::drive::click;
 
 struct TaxpayerRow {
     qint16 number = 0; // PadronNro
@@ -151,15 +153,6 @@ WTESTPADRON* panel() {
     return static_cast<WTESTPADRON*>(QzPanel::loadedPanel(QStringLiteral("WTESTPADRON")));
 }
 
-QString cell(int row, int column) {
-    auto* m = panel()->list().grid()->model();
-    return m->data(m->index(row, column)).toString();
-}
-
-void click(const char* button) {
-    panel()->findChild<QPushButton*>(QString::fromLatin1(button))->click();
-}
-
 // Opens the list, runs `body` while it is open; answers the chosen number.
 qint16 withList(const std::function<void()>& body, qint16 pick = 0) {
     qint16 chosen = 0;
@@ -202,9 +195,9 @@ private slots:
             WTESTPADRON* p = panel();
             QCOMPARE(p->list().rowCount(), 2);
             QCOMPARE(p->loaded, 2);
-            QCOMPARE(cell(0, 1), QString("ANA"));
-            QCOMPARE(cell(1, 2), QString("CDI"));
-            QCOMPARE(cell(1, 3), QString("20987654326"));
+            QCOMPARE(cell(panel(), 0, 1), QString("ANA"));
+            QCOMPARE(cell(panel(), 1, 2), QString("CDI"));
+            QCOMPARE(cell(panel(), 1, 3), QString("20987654326"));
             auto* m = p->list().grid()->model();
             QCOMPARE(m->data(m->index(1, 4), Qt::CheckStateRole).toInt(), int(Qt::Checked));
             QCOMPARE(m->data(m->index(0, 4), Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
@@ -225,11 +218,11 @@ private slots:
     void actionsOnAnEmptyList() {
         WTESTPADRON::pattern = QStringLiteral("nadie");
         withList([this] {
-            click("Btn_modifica");
-            click("Btn_borra");
+            click(panel(), "Btn_modifica");
+            click(panel(), "Btn_borra");
             QVERIFY(WTESTPADRON::calls.isEmpty());
             QVERIFY(msgs->shown.isEmpty());
-            click("Btn_nuevo");
+            click(panel(), "Btn_nuevo");
             QCOMPARE(WTESTPADRON::calls, QStringList{"new"});
             // The same action from its menu item under "A&cciones".
             QCOMPARE(panel()->setup().actions, QStringList{"Nuevo"});
@@ -292,13 +285,13 @@ private slots:
             WTESTPADRON* p = panel();
             const int before = p->reloads;
             p->list().grid()->setCurrentCell(row, 1);
-            click(button.toLatin1().constData());
+            click(p, button.toLatin1().constData());
             QCOMPARE(WTESTPADRON::calls, calls);
             QCOMPARE(msgs->texts(), messages);
             QCOMPARE(p->reloads - before, reloads);
             QCOMPARE(p->list().grid()->currentRowIndex(), currentRow);
             QCOMPARE(p->list().rowCount(), qint64(rows));
-            if (button == "Btn_nada") QCOMPARE(cell(row, 1), QString("CAMBIADO"));
+            if (button == "Btn_nada") QCOMPARE(cell(p, row, 1), QString("CAMBIADO"));
         });
     }
 
@@ -360,7 +353,7 @@ private slots:
                 grid->setFocus();
                 if (grid->model()->rowCount() > 0) grid->setCurrentCell(1, 1);
                 if (byButton)
-                    click("Btn_elige");
+                    click(panel(), "Btn_elige");
                 else
                     QTest::keyClick(grid, Qt::Key_Return);
                 closed = panel() == nullptr;
@@ -401,7 +394,7 @@ private slots:
             QCOMPARE(p->reloads - before, reloads);
             QStringList listed;
             for (int row = 0; row < p->list().rowCount(); ++row)
-                listed << cell(row, 1);
+                listed << cell(panel(), row, 1);
             QCOMPARE(listed, names);
             QCOMPARE(p->findChild<QLineEdit*>("edtCantidad")->text(), QString::number(names.size()));
         });

@@ -1,10 +1,10 @@
 // Qt's standard dialogs speak Spanish once the start-up has loaded Qt's Spanish texts:
 // the file and folder dialog, the message boxes and the print dialog.
 
+#include "support/drawn_text.h"
 #include "ui/runtime/spanish_texts.h"
 
 #include <QAbstractButton>
-#include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
@@ -14,6 +14,8 @@
 #include <QtTest>
 
 namespace {
+
+using support::drawn::screenshot;
 
 QStringList buttons(const QWidget* w) {
     QStringList out;
@@ -27,17 +29,6 @@ QStringList labels(const QWidget* w) {
     for (const QLabel* l : w->findChildren<QLabel*>())
         out << l->text();
     return out;
-}
-
-// A picture of `w` as the user sees it; with NOVAL_SCREENSHOTS naming a folder it is kept
-// there as <name>.png.
-QImage screenshot(QWidget* w, const char* name) {
-    w->show();
-    if (!QTest::qWaitForWindowExposed(w)) return {};
-    const QImage picture = w->grab().toImage();
-    const QString folder = qEnvironmentVariable("NOVAL_SCREENSHOTS");
-    if (!folder.isEmpty()) picture.save(QDir(folder).filePath(QString::fromLatin1(name) + ".png"));
-    return picture;
 }
 
 } // namespace

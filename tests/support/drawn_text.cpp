@@ -1,5 +1,7 @@
 #include "support/drawn_text.h"
 
+#include "support/panel_driving.h"
+
 #include "ui/lists/work_grid.h"
 #include "ui/runtime/controls.h"
 
@@ -240,6 +242,43 @@ QList<Text> widgetTexts(QWidget* widget) {
     return device.texts();
 }
 
+namespace {
+// The header's own painting of one section, reached from outside the header.
+struct SectionPainter : QHeaderView {
+    static void paint(const QHeaderView& header, QPainter& painter, const QRect& rect, int column) {
+        (header.*&SectionPainter::paintSection)(&painter, rect, column);
+    }
+};
+} // namespace
+
+QList<HeaderSection> headerSections(WorkGrid* grid) {
+    QList<HeaderSection> sections;
+    const QHeaderView* header = grid->horizontalHeader();
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int column = header->logicalIndex(visual);
+        if (header->isSectionHidden(column)) continue;
+        HeaderSection s;
+        s.column = column;
+        s.caption = header->model()->headerData(column, Qt::Horizontal).toString();
+        s.width = header->sectionSize(column);
+        // Each section in a place of its own width, as the header paints the sections it
+        // shows (the whole section, however little of it the grid's width lets be seen).
+        const QRect place(0, 0, s.width, header->height());
+        RecordingDevice device(header);
+        {
+            QPainter painter(&device);
+            painter.setFont(header->font());
+            SectionPainter::paint(*header, painter, place, column);
+        }
+        const QList<Text> texts = device.texts();
+        for (const Text& t : texts)
+            s.drawn += t.text;
+        s.whole = drawnWhole(texts, s.caption, QRectF(place)) && s.drawn == s.caption;
+        sections << s;
+    }
+    return sections;
+}
+
 QStringList cutCells(WorkGrid* grid) {
     QStringList cut;
     QAbstractItemModel* model = grid->model();
@@ -305,14 +344,24 @@ QStringList cutNumbers(QWidget* root) {
     return cut;
 }
 
-void screenshot(QWidget* widget, const QString& name) {
-    const QString folder = qEnvironmentVariable("NOVAL_SCREENSHOTS");
-    if (folder.isEmpty()) return;
+QImage screenshot(QWidget* widget, const QString& name) {
+    if (!widget) return {};
     // A panel with its frame, or the window.
     QWidget* shown = widget->window();
     for (QWidget* w = widget; w; w = w->parentWidget())
         if (qobject_cast<QMdiSubWindow*>(w)) shown = w;
-    shown->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+    if (!shown->isVisible()) {
+        shown->show();
+        if (!QTest::qWaitForWindowExposed(shown)) return {};
+    }
+    drive::settle();
+    const QImage picture = shown->grab().toImage();
+    const QString folder = qEnvironmentVariable("NOVAL_SCREENSHOTS");
+    if (!folder.isEmpty()) {
+        const QString file = QDir(folder).filePath(name + QStringLiteral(".png"));
+        [&] { QVERIFY2(picture.save(file), qPrintable(file)); }();
+    }
+    return picture;
 }
 
 } // namespace support::drawn

@@ -5,6 +5,7 @@
 // whole.
 
 #include <QFont>
+#include <QImage>
 #include <QList>
 #include <QRectF>
 #include <QString>
@@ -33,6 +34,19 @@ QList<Text> cellTexts(WorkGrid* grid, int row, int column);
 // The texts a widget and its children draw when it paints itself.
 QList<Text> widgetTexts(QWidget* widget);
 
+// A shown column of a grid as its header draws it.
+struct HeaderSection {
+    int column = -1;    // the grid's column
+    QString caption;    // the caption the grid gives it
+    QString drawn;      // the text the header draws in the section
+    int width = 0;      // the section's width, pixels
+    bool whole = false; // the caption drawn as it is, inside the section and inside its clip
+};
+
+// The sections of the grid's header the user sees, in the order shown, each painted as the
+// header paints it (hidden columns left out).
+QList<HeaderSection> headerSections(WorkGrid* grid);
+
 // "column caption row: text" for every cell of the grid's shown rows holding a number, a
 // date or a time that is not drawn whole: its whole text, inside its cell.
 QStringList cutCells(WorkGrid* grid);
@@ -50,8 +64,10 @@ void fillWidest(QWidget* root);
 // Both of the above for every shown grid and entry field under `root`.
 QStringList cutNumbers(QWidget* root);
 
-// With NOVAL_SCREENSHOTS naming a folder, saves a picture of the widget's panel (or
-// window) there as `name`.png, for a look at what was measured.
-void screenshot(QWidget* widget, const QString& name);
+// A picture of the widget's panel with its frame (or of its window, shown first when it is
+// hidden) as the user sees it, once what was queued has run; null when the window cannot
+// be shown. With NOVAL_SCREENSHOTS naming a folder it is saved there as `name`.png, for a
+// look at what a test measured.
+QImage screenshot(QWidget* widget, const QString& name);
 
 } // namespace support::drawn

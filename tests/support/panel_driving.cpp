@@ -72,11 +72,12 @@ void chooseAction(QAction* action) {
     settle();
 }
 
-void click(QzPanel* p, const char* name) {
-    auto* b = widget<QAbstractButton>(p, name);
-    QVERIFY2(b, name);
-    QVERIFY2(b->isEnabled(), name);
-    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(b->width() / 2, b->height() / 2));
+void click(QWidget* parent, const char* name) {
+    QVERIFY2(parent, name);
+    auto* w = parent->findChild<QWidget*>(QString::fromLatin1(name));
+    QVERIFY2(w, name);
+    QVERIFY2(w->isEnabled(), name);
+    QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(w->width() / 2, w->height() / 2));
     settle();
 }
 
@@ -171,6 +172,12 @@ WorkGrid* gridOf(QzPanel* p) {
 int rows(QzPanel* p) {
     WorkGrid* g = gridOf(p);
     return g ? g->model()->rowCount() : -1;
+}
+
+QString cell(QzPanel* p, int row, int column) {
+    WorkGrid* g = gridOf(p);
+    const QModelIndex index = g ? g->model()->index(row, column) : QModelIndex();
+    return index.isValid() ? index.data().toString() : QStringLiteral("<none>");
 }
 
 int rowWith(QzPanel* p, const QString& wanted) {

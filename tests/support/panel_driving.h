@@ -49,8 +49,9 @@ QAction* menuItem(QMainWindow* main, const QString& title, const QString& captio
 // modal panel it opens is open until this returns).
 void chooseAction(QAction* action);
 
-// Clicks an enabled button with the mouse.
-void click(QzPanel* p, const char* name);
+// Clicks with the mouse, in its middle, the enabled control `name` of `parent` (a panel,
+// a window, a dialog): a button, or a label the user clicks.
+void click(QWidget* parent, const char* name);
 
 // Types `typed` into the widget key by key; a letter beyond ASCII ("í", "ñ") comes as a
 // Spanish keyboard sends it, with the key of its capital (Qt::Key_Iacute) and its text.
@@ -75,9 +76,12 @@ void closingWays();
 // Closes the panel with closeBy and checks that it closed without a message or question.
 void closesWithoutAWord(QzPanel* p, const QString& how, Msg::Scripted& messages);
 
-// The panel's grid: its row count (-1 without a grid), the first row with a cell that
-// reads `wanted` (trimmed; -1 when none), and a click on that row.
+// The panel's grid: its row count (-1 without a grid), a cell's text, the first row with
+// a cell that reads `wanted` (trimmed; -1 when none), and a click on that row.
 int rows(QzPanel* p);
+// The text the panel's grid shows in the cell (row, column), as the grid's model gives it;
+// "<none>" when the panel has no grid or the grid no such cell.
+QString cell(QzPanel* p, int row, int column);
 int rowWith(QzPanel* p, const QString& wanted);
 void selectRowWith(QzPanel* p, const QString& wanted);
 
