@@ -52,6 +52,34 @@ private:
     bool installed_ = false;
 };
 
+// Another user who holds the data of `folder` while the object lives, on a second
+// connection: a reader in the middle of its reading (the file is held for reading, so a
+// commit cannot have it) or a writer (a write step cannot begin). Meanwhile the waits of
+// the folder's connection are short: 200 ms on the engine, 300 ms for the wait that tells
+// the user (qz_stdfu_mod::editRetryLimitMs()).
+class HeldByAnotherUser {
+public:
+    enum class Kind { Reader, Writer };
+    HeldByAnotherUser(TempDataFolder& folder, Kind kind);
+    ~HeldByAnotherUser();
+    HeldByAnotherUser(const HeldByAnotherUser&) = delete;
+    HeldByAnotherUser& operator=(const HeldByAnotherUser&) = delete;
+
+    bool ok() const { return ok_; }
+    // The other user lets go; the waits are as they were.
+    void release();
+
+private:
+    TempDataFolder& folder_;
+    std::unique_ptr<db::Database> other_;
+    std::unique_ptr<db::Statement> reading_;
+    std::unique_ptr<db::Transaction> writing_;
+    int busyTimeout_ = 0;
+    int retryLimit_ = 0;
+    bool ok_ = false;
+    bool held_ = true;
+};
+
 using Setter = std::function<void(db::Cursor&)>;
 
 struct Agent {

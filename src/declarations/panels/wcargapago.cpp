@@ -2,7 +2,7 @@
 
 #include "core/messages.h"
 #include "core/numbers.h"
-#include "data/error_mapper.h"
+#include "data/write_step.h"
 #include "ui/runtime/common_controls.h"
 
 #include <QLineEdit>
@@ -101,7 +101,7 @@ void WCARGAPAGO::save() {
     if (!refusals.isEmpty()) return;
     if (!state.ok()) {
         // A record held past the wait was told by the wait itself.
-        if (state.number != db::ErrRecordLocked) Msg::box(state.text, Msg::OkOnly | Msg::Exclamation);
+        if (!state.told) Msg::box(db::failureText(state), Msg::OkOnly | Msg::Exclamation);
         return;
     }
     requestClose();

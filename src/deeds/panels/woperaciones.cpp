@@ -4,7 +4,7 @@
 #include "core/numbers.h"
 #include "data/app_database.h"
 #include "data/cursor.h"
-#include "data/error_mapper.h"
+#include "data/write_step.h"
 #include "deeds/deed_annulment.h"
 #include "deeds/panels/deed_list_calls.h"
 #include "ui/lists/qzdcjet.h"
@@ -299,12 +299,7 @@ bool WOPERACIONES::advancePayment(DeedRow& d) {
 }
 
 bool WOPERACIONES::reactivateDeed(DeedRow& d) {
-    const DeedWriteState state = PACTIVAESCRITURA_MOD::Execute(d.key());
-    // A record held past the wait was told by the wait itself.
-    if (!state.ok() && state.number != db::ErrRecordLocked) {
-        int out = 0;
-        QZ_LOCFU_MOD::HandleError(out, state.number, state.text);
-    }
+    db::reportWriteFailure(PACTIVAESCRITURA_MOD::Execute(d.key()));
     return true; // the list shows the database as the attempt left it
 }
 

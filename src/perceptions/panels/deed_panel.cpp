@@ -296,9 +296,7 @@ DeedPanel<Derived, Args...>::DeedPanel(Variant variant)
                 [](const DeedKey& key) {
                     qint32 number = 0;
                     qint16 year = 0;
-                    const PGENERACONSTANCIA_MOD::Result issued =
-                        PGENERACONSTANCIA_MOD::Execute(key, number, year);
-                    return issued.ok() ? DeedWriteState::done() : DeedWriteState::from(issued.error);
+                    return PGENERACONSTANCIA_MOD::Execute(key, number, year).writeState();
                 }),
       lines_(*this, listSetup(this, variant)) {
     if (variant != Variant::Foreign)

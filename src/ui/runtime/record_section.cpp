@@ -4,7 +4,6 @@
 #include "core/messages.h"
 #include "core/numbers.h"
 #include "data/cursor.h"
-#include "data/error_mapper.h"
 #include "data/write_step.h"
 #include "ui/lists/qzdcjet.h"
 #include "ui/runtime/form_routines.h"
@@ -118,10 +117,6 @@ bool RecordSectionBase::storeRow(db::Cursor& cursor) {
         },
         adding ? db::LockWait::Once : db::LockWait::Retry);
     if (state.ok()) return true;
-    // A wait that reached its bound told the user itself.
-    if (!state.told) {
-        int out = 0;
-        QZ_LOCFU_MOD::HandleError(out, state.error());
-    }
+    db::reportWriteFailure(state);
     return false;
 }
