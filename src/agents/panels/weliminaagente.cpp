@@ -2,7 +2,6 @@
 
 #include "agents/agent_deletion.h"
 #include "core/messages.h"
-#include "core/numbers.h"
 #include "ui/runtime/common_controls.h"
 
 #include <QLineEdit>
@@ -59,7 +58,7 @@ void WELIMINAAGENTE::displayStep() {
     };
     put("edtQZVMaeagente", arg<0>().toUpper());
     put("edtQZVMaenombre", arg<2>().toUpper());
-    put("edtQZVMaecuit", qz_stdfu_mod::FormatNumber(arg<1>(), QStringLiteral("##-########-0;-#-########-0")));
+    put("edtQZVMaecuit", arg<1>().dashedText());
 }
 
 void WELIMINAAGENTE::deleteAgent() {

@@ -74,51 +74,61 @@ QString controlOf(Field field) {
 
 using Values = OperationValues;
 
+// The entry field of a variable of the values, those of the line they extend included.
+template <class T, class Of> FormField<Values> valueEntry(T Of::*member, const QString& control) {
+    return entry<Values, T>(member, control);
+}
+
 std::vector<std::pair<Field, FormField<Values>>> entryFields(PanelKind kind) {
     auto c = [](Field field) { return controlOf(field); };
     auto on = [](Field field, const FormField<Values>& f) { return std::pair{field, f}; };
     std::vector<std::pair<Field, FormField<Values>>> b = {
-        on(Field::OperaNro, entry(&Values::OperaNro, c(Field::OperaNro)).length(4).picture("###0;-##0")),
-        on(Field::OperaCalculo, entry(&Values::OperaCalculo, c(Field::OperaCalculo)).shownUpperCase()),
+        on(Field::OperaNro,
+           valueEntry(&Values::PDetOperaNro, c(Field::OperaNro)).length(4).picture("###0;-##0")),
+        on(Field::OperaCalculo, valueEntry(&Values::PDetOperaCalc, c(Field::OperaCalculo)).shownUpperCase()),
         // The instrument date is read by its exit event (instrumentDateTyped), which tells a
         // text that is no date; read without its exit it keeps a date that does not read out.
-        on(Field::PDetFecInst, entry(&Values::PDetFecInst, c(Field::PDetFecInst))),
-        on(Field::PDetSujeto, entry(&Values::PDetSujeto, c(Field::PDetSujeto))),
-        on(Field::PDetTipExe, entry(&Values::PDetTipExe, c(Field::PDetTipExe))),
+        on(Field::PDetFecInst, valueEntry(&Values::PDetFecInst, c(Field::PDetFecInst))),
+        on(Field::PDetSujeto, valueEntry(&Values::PDetSujeto, c(Field::PDetSujeto))),
+        on(Field::PDetTipExe, valueEntry(&Values::PDetTipExe, c(Field::PDetTipExe))),
         on(Field::PDetResNro,
-           entry(&Values::PDetResNro, c(Field::PDetResNro)).length(6).picture("#####0;-####0")),
+           valueEntry(&Values::PDetResNro, c(Field::PDetResNro)).length(6).picture("#####0;-####0")),
         on(Field::PDetResAno,
-           entry(&Values::PDetResAno, c(Field::PDetResAno)).length(4).picture("###0;-##0")),
-        on(Field::PDetPorExe,
-           entry(&Values::PDetPorExe, c(Field::PDetPorExe)).length(6).decimals(2).picture("##0.00;-#0.00")),
-        on(Field::PDetValFis, entry(&Values::PDetValFis, c(Field::PDetValFis))
+           valueEntry(&Values::PDetResAno, c(Field::PDetResAno)).length(4).picture("###0;-##0")),
+        on(Field::PDetPorExe, valueEntry(&Values::PDetPorExe, c(Field::PDetPorExe))
+                                  .length(6)
+                                  .decimals(2)
+                                  .picture("##0.00;-#0.00")),
+        on(Field::PDetValFis, valueEntry(&Values::PDetValFis, c(Field::PDetValFis))
                                   .length(11)
                                   .decimals(2)
                                   .picture("#######0.00;-######0.00")),
         on(Field::PDetCantAno,
-           entry(&Values::PDetCantAno, c(Field::PDetCantAno)).length(3).picture("##0;-#0")),
-        on(Field::PDetMasDe, entry(&Values::PDetMasDe, c(Field::PDetMasDe))),
+           valueEntry(&Values::PDetCantAno, c(Field::PDetCantAno)).length(3).picture("##0;-#0")),
+        on(Field::PDetMasDe, valueEntry(&Values::PDetMasDe, c(Field::PDetMasDe))),
         on(Field::GrantorCount,
-           entry(&Values::GrantorCount, c(Field::GrantorCount)).length(2).picture("#0;-0")),
-        on(Field::PDetProvin, entry(&Values::PDetProvin, c(Field::PDetProvin))),
+           valueEntry(&Values::GrantorCount, c(Field::GrantorCount)).length(2).picture("#0;-0")),
+        on(Field::PDetProvin, valueEntry(&Values::PDetProvin, c(Field::PDetProvin))),
         on(Field::FreeDescription,
-           entry(&Values::FreeDescription, c(Field::FreeDescription)).shownUpperCase()),
-        on(Field::FreeAliquot,
-           entry(&Values::FreeAliquot, c(Field::FreeAliquot)).length(5).decimals(3).picture(kAliquotPicture)),
-        on(Field::FreeCalcType, entry(&Values::FreeCalcType, c(Field::FreeCalcType))),
-        on(Field::FreeFixedAmount, entry(&Values::FreeFixedAmount, c(Field::FreeFixedAmount))
+           valueEntry(&Values::FreeDescription, c(Field::FreeDescription)).shownUpperCase()),
+        on(Field::FreeAliquot, valueEntry(&Values::FreeAliquot, c(Field::FreeAliquot))
+                                   .length(5)
+                                   .decimals(3)
+                                   .picture(kAliquotPicture)),
+        on(Field::FreeCalcType, valueEntry(&Values::FreeCalcType, c(Field::FreeCalcType))),
+        on(Field::FreeFixedAmount, valueEntry(&Values::FreeFixedAmount, c(Field::FreeFixedAmount))
                                        .length(7)
                                        .decimals(2)
                                        .picture("###0.00;-##0.00")),
-        on(Field::PDetBImp, entry(&Values::PDetBImp, c(Field::PDetBImp))
+        on(Field::PDetBImp, valueEntry(&Values::PDetBImp, c(Field::PDetBImp))
                                 .length(15)
                                 .decimals(2)
                                 .picture("###########0.00;-##########0.00")),
     };
     if (kind == PanelKind::ForeignJurisdiction) {
         // The notary's name is kept as typed; the CUIT is a whole number of 11 digits.
-        b.push_back(on(Field::PDetObs, entry(&Values::PDetObs, c(Field::PDetObs))));
-        b.push_back(on(Field::PDetExCuil, entry(&Values::PDetExCuil, c(Field::PDetExCuil))
+        b.push_back(on(Field::PDetObs, valueEntry(&Values::PDetObs, c(Field::PDetObs))));
+        b.push_back(on(Field::PDetExCuil, valueEntry(&Values::PDetExCuil, c(Field::PDetExCuil))
                                               .length(11)
                                               .decimals(0)
                                               .picture("##########0;-#########0")));
@@ -189,8 +199,8 @@ operation_model::OperationServices OperationEntrySection::services() {
         qint16 accepted = 0;
         QString answer = v.PDetPercibe;
         qint16 reason = v.PDetNoPerc;
-        qint32 number = v.LiqOrPlanNro;
-        qint16 year = v.LiqOrPlanAno;
+        qint32 number = v.liquidationOrPlanNumber();
+        qint16 year = v.liquidationOrPlanYear();
         Money amount = v.PDetImpDeu;
         Money lineTax = stampTax;
         setWaiting(true);
@@ -277,12 +287,12 @@ void OperationEntrySection::search() {
     showVariables();
     if (!model_->catalogueSearchAllowed()) return;
     qint16 option = 0;
-    qint16 code = model_->values().OperaNro;
+    qint16 code = model_->values().PDetOperaNro;
     setWaiting(true);
     calls::cataloguePicker.call(option, code);
     setWaiting(false);
     if (!panel().isLoaded()) return;
-    model_->values().OperaNro = code;
+    model_->values().PDetOperaNro = code;
     showVariables();
     // The code check runs when the user leaves the code field.
     sendFocus(widget(controlOf(Field::OperaNro)));
@@ -323,7 +333,7 @@ void OperationEntrySection::display() {
     for (const EntryField& f : fields_)
         if (QWidget* w = widget(f.bound.control))
             field_binding::showValue(f.bound, w, comboOf(f.bound.control));
-    showText(widget("edtQZVOperadescrip"), v.OperaDescrip.trimmed().toUpper());
+    showText(widget("edtQZVOperadescrip"), v.PDetOperaDesc.trimmed().toUpper());
     showText(widget("edtQZVPdetalic"), formatted(v.PDetAlic, kAliquotPicture));
     showText(widget("edtQZVPdetimpcalc"), formatted(v.PDetImpCalc, kMoneyPicture));
     showText(widget("edtQZVPdetimpsel"), formatted(v.PDetImpSel, kMoneyPicture));

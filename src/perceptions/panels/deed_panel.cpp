@@ -283,7 +283,7 @@ ListSetup<deed_lines::LineRow> DeedPanel<Derived, Args...>::listSetup(DeedPanel*
                      .reload = Reload::FromTop,
                      .run =
                          [self, &w](Line& l) {
-                             w.deleteLine(self->lines_.hasCurrentRow() ? l.PDetNro : 0);
+                             w.deleteLine(self->lines_.hasCurrentRow() ? l.line.PDetNro : 0);
                              return true;
                          }}},
     };
@@ -356,7 +356,7 @@ template <class Derived, class... Args> void DeedPanel<Derived, Args...>::displa
         put("edtQZVPcabesano", number(r.year, kYearPicture));
         put("edtQZVPcabesbis", number(r.bis, "##0;-#0"));
     }
-    put("edtQZVPcabpadcuit", qz_stdfu_mod::FormatNumber(r.cuit, QStringLiteral("##########0;-#########0")));
+    put("edtQZVPcabpadcuit", r.cuit.text());
     put("edtQZVXcant", number(figures.count, kLongPicture));
     put("edtQZVXtotal", qz_stdfu_mod::FormatTotal(figures.total, figures.totalOutOfRange,
                                                   QStringLiteral("######0.00;-#####0.00")));
@@ -410,7 +410,7 @@ template <class Derived, class... Args> void DeedPanel<Derived, Args...>::addOpe
 }
 
 template <class Derived, class... Args> void DeedPanel<Derived, Args...>::viewOperation() {
-    qint32 line = lines_.readCurrentRow() ? lines_.row().PDetNro : 0;
+    qint32 line = lines_.readCurrentRow() ? lines_.row().line.PDetNro : 0;
     if (workflow_.mayView(line)) {
         DeedKey key = deedKey();
         QzDate date = deed().date;

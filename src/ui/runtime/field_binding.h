@@ -23,6 +23,7 @@
 // reads the text and answers what the field shows and what is told.
 // The small helpers below serve panels that show values by hand (a view, a question).
 
+#include "core/cuit.h"
 #include "core/money.h"
 #include "core/qzdate.h"
 #include "data/row_columns.h"
@@ -125,11 +126,12 @@ template <class Record, class T> FormField<Record> entry(T Record::*member, cons
     FormField<Record> f;
     f.value = column(member, QString(), QString(), 0);
     f.value.fromBase = false;
-    // Until .length says otherwise: whole numbers of their type's digits, amounts of 15
-    // characters with 2 decimals, texts without limit.
+    // Until .length says otherwise: whole numbers of their type's digits, a CUIT of its 11,
+    // amounts of 15 characters with 2 decimals, texts without limit.
     constexpr WorkType type = work::typeOf<T>();
     f.value.column.length = type == WorkType::Int16   ? 5
                             : type == WorkType::Int32 ? 10
+                            : std::is_same_v<T, Cuit> ? Cuit::kDigits
                             : type == WorkType::Money ? 15
                                                       : 0;
     f.control = control;

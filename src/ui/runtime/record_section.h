@@ -9,7 +9,7 @@
 //         qint16 number = 0;
 //         QString name;
 //         qint16 kind = 0;
-//         Money cuit;
+//         Cuit cuit;
 //         bool operator==(const TaxpayerRecord&) const = default; // what "changed" means
 //     };
 //
