@@ -5,6 +5,7 @@
 // another user holds, and a record form holding a grid of lines.
 
 #include "core/beep.h"
+#include "core/cuit.h"
 #include "core/messages.h"
 #include "data/cursor.h"
 #include "data/error_mapper.h"
@@ -29,7 +30,7 @@ struct TaxpayerRecord {
     qint16 number = 0; // PadronNro, the key: the panel's argument
     QString name;      // PadronNomCont
     qint16 kind = 0;   // PadronTipo
-    Money cuit;        // PadronCuitCont
+    Cuit cuit;         // PadronCuitCont
     qint32 door = 0;   // PadronPuertaCont
     QzDate since;      // a variable of the form only
     bool operator==(const TaxpayerRecord&) const = default;
@@ -67,7 +68,7 @@ public:
                            .decimals(0)
                            .picture("##########0")
                            .check([](const R& r) {
-                               return r.cuit > Money() ? QString() : QStringLiteral("Debe Ingresar el CUIT!");
+                               return r.cuit > Cuit() ? QString() : QStringLiteral("Debe Ingresar el CUIT!");
                            }),
                        entry(&R::door, "edtDoor")
                            .length(5)
@@ -88,7 +89,7 @@ protected:
         if (!c.find({arg<0>()})) return;
         r.name = c.text("PadronNomCont");
         r.kind = c.int16("PadronTipo");
-        r.cuit = c.money("PadronCuitCont");
+        r.cuit = c.cuit("PadronCuitCont");
         r.door = c.int32("PadronPuertaCont");
     }
 
@@ -339,7 +340,7 @@ private slots:
         QVERIFY(c.find({7}));
         QCOMPARE(c.text("PadronNomCont"), QString("NUEVO CONTRIBUYENTE"));
         QCOMPARE(c.int16("PadronTipo"), qint16(2));
-        QCOMPARE(c.money("PadronCuitCont"), Money::fromInt(20111111112LL));
+        QCOMPARE(c.cuit("PadronCuitCont"), Cuit(20111111112LL));
     }
 
     void leaving_data() {

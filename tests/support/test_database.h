@@ -85,7 +85,7 @@ using Setter = std::function<void(db::Cursor&)>;
 struct Agent {
     QString maeAgente = QStringLiteral("S-0001");
     QString maeNombre = QStringLiteral("ESCRIBANO DE PRUEBA");
-    Money maeCuit = Money::fromInt(20123456832LL); // a sound check digit; ends in 2: due day 8
+    Cuit maeCuit = Cuit(20123456832LL); // a sound check digit; ends in 2: due day 8
     QString maeTitAds = QStringLiteral("T");
     int maeDia = 8;
     int locCod = 1;
@@ -173,7 +173,7 @@ struct Taxpayer {
     QString maeAgente = QStringLiteral("S-0001");
     QString padronNomCont = QStringLiteral("CONTRIBUYENTE DE PRUEBA");
     int padronTipo = 1;
-    Money padronCuitCont = Money::fromInt(20987654326LL); // a sound check digit
+    Cuit padronCuitCont = Cuit(20987654326LL); // a sound check digit
     int padronLocCod = 1;
     std::vector<Setter> extra;
 };

@@ -2,7 +2,6 @@
 
 #include "agents/agent_deletion.h"
 #include "core/messages.h"
-#include "core/numbers.h"
 #include "ui/runtime/common_controls.h"
 
 namespace {
@@ -42,10 +41,7 @@ WELIMINAAGENTE::WELIMINAAGENTE()
 BindingSetup<> WELIMINAAGENTE::shownValues() {
     return {.shown = {shown("edtQZVMaeagente", [this] { return arg<0>().toUpper(); }),
                       shown("edtQZVMaenombre", [this] { return arg<2>().toUpper(); }),
-                      shown("edtQZVMaecuit", [this] {
-                          return qz_stdfu_mod::FormatNumber(arg<1>(),
-                                                            QStringLiteral("##-########-0;-#-########-0"));
-                      })}};
+                      shown("edtQZVMaecuit", [this] { return arg<1>().dashedText(); })}};
 }
 
 void WELIMINAAGENTE::afterLoad() {

@@ -36,15 +36,12 @@ const RowColumns<TaxpayerRow>& taxpayerColumns() {
     static const RowColumns<TaxpayerRow> columns{
         column(&TaxpayerRow::number, field::kNumber, "Padron Nro", 1110).length(4).picture("###0;-##0"),
         column(&TaxpayerRow::name, field::kName, "Nombre Contrib", 4320).length(40).trimmed(),
-        column(&TaxpayerRow::cuit, field::kCuit, "Cuit Contrib", 1275)
-            .length(11)
-            .decimals(0)
-            .picture("##########0;-#########0"),
+        column(&TaxpayerRow::cuit, field::kCuit, "Cuit Contrib", 1275),
         column(&TaxpayerRow::type, field::kType, "Tipo", 795)
             .length(1)
-            .shownAs({{agents::Cuit, agents::identificationTypeText(agents::Cuit)},
-                      {agents::Cuil, agents::identificationTypeText(agents::Cuil)},
-                      {agents::Cdi, agents::identificationTypeText(agents::Cdi)}}),
+            .shownAs({{agents::ByCuit, agents::identificationTypeText(agents::ByCuit)},
+                      {agents::ByCuil, agents::identificationTypeText(agents::ByCuil)},
+                      {agents::ByCdi, agents::identificationTypeText(agents::ByCdi)}}),
     };
     return columns;
 }

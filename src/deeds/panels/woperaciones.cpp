@@ -116,19 +116,16 @@ WOPERACIONES::WOPERACIONES()
                        .run = [this](DeedRow& d) { return modifyDeed(d); }},
                       {.button = "Btn_emision",
                        .onEmptyList = true, // told that there is no certificate to print
-                       .when = [](const DeedRow& d) { return d.certYear > 0; },
+                       .when = [](const DeedRow& d) { return d.header.certificateYear > 0; },
                        .refusal = "No Imprime Constancia",
                        .reload = Reload::KeepPlace,
                        .run = [this](DeedRow& d) { return printCertificate(d); }},
                       {.button = "Btn_pago",
-                       .when = [](const DeedRow& d) { return d.total > Money(); },
+                       .when = [](const DeedRow& d) { return d.header.total > Money(); },
                        .reload = Reload::KeepPlace,
                        .run = [this](DeedRow& d) { return advancePayment(d); }},
                       {.button = "Btn_activa",
-                       .when =
-                           [](const DeedRow& d) {
-                               return withoutTrailingBlanks(d.annulled) == QLatin1String("S");
-                           },
+                       .when = [](const DeedRow& d) { return d.header.isAnnulled(); },
                        .question = "Esta por dejar Activar una Escritura Sin Efecto!. Confirma?",
                        .run = [this](DeedRow& d) { return reactivateDeed(d); }},
                       {.button = "Btn_extra",
@@ -163,8 +160,9 @@ void WOPERACIONES::startEvent() {
 }
 
 bool WOPERACIONES::isListed(const DeedRow& d) const {
-    return sameAgent(d.agent, agent_) && d.decYear == year_ && d.decMonth == month_ &&
-           d.decSequence == sequence_;
+    const deed_store::DeedHeaderRow& h = d.header;
+    return sameAgent(h.key.agent, agent_) && h.declarationYear == year_ && h.declarationMonth == month_ &&
+           h.declarationSeq == sequence_;
 }
 
 QVariantList WOPERACIONES::declarationKey() const {
@@ -179,12 +177,12 @@ void WOPERACIONES::refreshEvent() {
 // The totals are shown once the load has ended (the display step), not per deed.
 void WOPERACIONES::countDeed(const DeedRow& deed) {
     ++totals_.deeds; // annulled deeds are counted
-    if (!withoutTrailingBlanks(deed.annulled).isEmpty()) return;
-    totals_.liveOutOfRange |= !addInto(totals_.liveAmount, deed.total);
+    if (!withoutTrailingBlanks(deed.header.annulled).isEmpty()) return;
+    totals_.liveOutOfRange |= !addInto(totals_.liveAmount, deed.header.total);
     const DeedState state = stateOf(deed);
     if (state.voucher && state.paymentDate) {
         ++totals_.paidVouchers;
-        totals_.paidOutOfRange |= !addInto(totals_.paidAmount, deed.total);
+        totals_.paidOutOfRange |= !addInto(totals_.paidAmount, deed.header.total);
     }
 }
 
@@ -274,13 +272,14 @@ bool WOPERACIONES::newForeignDeed() {
 
 bool WOPERACIONES::modifyDeed(DeedRow& d) {
     DeedKey key = d.key();
-    return deed_list::modifyDeed.call(key, d.decYear, d.decMonth, d.decSequence);
+    deed_store::DeedHeaderRow& h = d.header;
+    return deed_list::modifyDeed.call(key, h.declarationYear, h.declarationMonth, h.declarationSeq);
 }
 
 bool WOPERACIONES::printCertificate(DeedRow& d) {
-    QString agent = d.agent;
-    qint32 number = d.certNumber;
-    qint16 year = d.certYear, sequence = d.sequence;
+    QString agent = d.key().agent;
+    qint32 number = d.header.certificateNumber;
+    qint16 year = d.header.certificateYear, sequence = d.key().sequence;
     bool printed = false;
     // Nothing printed: the deed is not marked as printed either.
     if (!deed_list::printCertificate.call(agent, number, year, sequence, printed)) return false;
@@ -295,7 +294,7 @@ bool WOPERACIONES::printCertificate(DeedRow& d) {
 bool WOPERACIONES::advancePayment(DeedRow& d) {
     QzDate due = dueDate_;
     DeedKey key = d.key();
-    return deed_list::advancePayment.call(key, due, d.voucher, d.total, d.paymentDate);
+    return deed_list::advancePayment.call(key, due, d.header.voucher, d.header.total, d.header.voucherPaidOn);
 }
 
 bool WOPERACIONES::reactivateDeed(DeedRow& d) {

@@ -81,9 +81,10 @@ OperationEntry::OperationEntry(QzPanel& panel, PanelKind kind)
 
 BindingSetup<OperationValues> OperationEntry::fields(PanelKind kind) {
     using V = Values;
-    // The field of `member` in the control of `field`, whose exit runs the field's exit event.
-    const auto on = [this]<class T>(Field field, T V::*member) {
-        return entry(member, controlOf(field)).onExitStep([this, field](V&) {
+    // The field of `member` (of the values, or of the line they extend) in the control of
+    // `field`, whose exit runs the field's exit event.
+    const auto on = [this]<class T, class Of>(Field field, T Of::*member) {
+        return entry<V, T>(member, controlOf(field)).onExitStep([this, field](V&) {
             return stepAfterExit(model_->fieldLeft(field));
         });
     };
@@ -92,13 +93,13 @@ BindingSetup<OperationValues> OperationEntry::fields(PanelKind kind) {
         return [this, field](V&) { return stepOf(model_->chosen(field)); };
     };
     QList<FormField<V>> b = {
-        on(Field::OperaNro, &V::OperaNro).length(4).picture("###0;-##0"),
-        on(Field::OperaCalculo, &V::OperaCalculo).shownUpperCase(),
+        on(Field::OperaNro, &V::PDetOperaNro).length(4).picture("###0;-##0"),
+        on(Field::OperaCalculo, &V::PDetOperaCalc).shownUpperCase(),
         // The model reads the instrument date as typed, telling a text that is no date; read
         // otherwise (the changed control) a date that does not read keeps the value out.
-        entry(&V::PDetFecInst, controlOf(Field::PDetFecInst)).readAtExitBy([this](V&, const QString& text) {
-            return stepAfterExit(model_->instrumentDateTyped(text));
-        }),
+        entry<V, QzDate>(&V::PDetFecInst, controlOf(Field::PDetFecInst))
+            .readAtExitBy(
+                [this](V&, const QString& text) { return stepAfterExit(model_->instrumentDateTyped(text)); }),
         on(Field::PDetSujeto, &V::PDetSujeto).onChoice(chosen(Field::PDetSujeto)),
         on(Field::PDetTipExe, &V::PDetTipExe).onChoice(chosen(Field::PDetTipExe)),
         on(Field::PDetResNro, &V::PDetResNro).length(6).picture("#####0;-####0"),
@@ -129,7 +130,7 @@ BindingSetup<OperationValues> OperationEntry::fields(PanelKind kind) {
              shown("edtQZVPcabesnro", [values] { return values().deed.number; }).picture("#####0;-####0"),
              shown("edtQZVPcabesano", [values] { return values().deed.year; }).picture("###0;-##0"),
              shown("edtQZVPcabesbis", [values] { return values().deed.bis; }).picture("##0;-#0"),
-             shown("edtQZVOperadescrip", [values] { return values().OperaDescrip.trimmed().toUpper(); }),
+             shown("edtQZVOperadescrip", [values] { return values().PDetOperaDesc.trimmed().toUpper(); }),
              shown("edtQZVPdetalic", [values] { return values().PDetAlic; }).picture(kAliquotPicture),
              shown("edtQZVPdetimpcalc", [values] { return values().PDetImpCalc; }).picture(kMoneyPicture),
              shown(controlOf(Field::PDetImpSel), [values] { return values().PDetImpSel; })
@@ -179,8 +180,8 @@ operation_model::OperationServices OperationEntry::services() {
         qint16 accepted = 0;
         QString answer = v.PDetPercibe;
         qint16 reason = v.PDetNoPerc;
-        qint32 number = v.LiqOrPlanNro;
-        qint16 year = v.LiqOrPlanAno;
+        qint32 number = v.liquidationOrPlanNumber();
+        qint16 year = v.liquidationOrPlanYear();
         Money amount = v.PDetImpDeu;
         Money lineTax = stampTax;
         setWaiting(true);
@@ -223,12 +224,12 @@ void OperationEntry::search() {
     showVariables();
     if (!model_->catalogueSearchAllowed()) return;
     qint16 option = 0;
-    qint16 code = model_->values().OperaNro;
+    qint16 code = model_->values().PDetOperaNro;
     setWaiting(true);
     calls::cataloguePicker.call(option, code);
     setWaiting(false);
     if (!panel().isLoaded()) return;
-    model_->values().OperaNro = code;
+    model_->values().PDetOperaNro = code;
     showVariables();
     // The code check runs when the user leaves the code field.
     sendFocus(widget(controlOf(Field::OperaNro)));

@@ -238,14 +238,14 @@ void WVISUALIZAOPERA::startEvent() {
         QZ_LOCFU_MOD::HandleError(code, error);
     }
     line.deed = key;
-    std::optional<operation_model::CatalogueEntry> entry;
+    std::optional<catalogue::CatalogueEntry> entry;
     if (line.PDetOperaNro > 0) {
-        const PTRAENOMENCLA_MOD::Result fetched = PTRAENOMENCLA_MOD::fetch(line.PDetOperaNro);
+        PTRAENOMENCLA_MOD::Result fetched = PTRAENOMENCLA_MOD::fetch(line.PDetOperaNro);
         if (fetched.error) {
             int mapped = 0;
             QZ_LOCFU_MOD::HandleError(mapped, fetched.error);
         }
-        if (fetched.entry) entry = operations::modelEntry(*fetched.entry);
+        entry = std::move(fetched.entry);
     }
     model_ = operation_model::OperationViewModel(line, entry);
     askRefresh();

@@ -45,7 +45,9 @@ public:
 protected:
     using Base::Base;
     // The Load event: the line's amount into the total.
-    void countLine(const parcel_rows::LineRow& r) { totalOutOfRange_ |= !addInto(total_, r.amount); }
+    void countLine(const parcel_rows::LineRow& r) {
+        totalOutOfRange_ |= !addInto(total_, r.parcel.values.amount);
+    }
     // The total to 0 before a reload.
     void refreshEvent() override {
         total_ = Money();

@@ -84,16 +84,14 @@ bool WPARTIDAINMOBILIARIA::addLine() {
 }
 
 bool WPARTIDAINMOBILIARIA::modifyLine(const LineRow& r) {
-    const parcels::ParcelRow row = r.parcel();
-    std::optional<parcels::LineFormCall> call = entry_->modifyCall(&row);
+    std::optional<parcels::LineFormCall> call = entry_->modifyCall(&r.parcel);
     if (!call) return false;
     openLineForm(*call);
     return true;
 }
 
 bool WPARTIDAINMOBILIARIA::removeLine(const LineRow& r) {
-    const parcels::ParcelRow row = r.parcel();
-    db::reportWriteFailure(entry_->removeLine(&row));
+    db::reportWriteFailure(entry_->removeLine(&r.parcel));
     return true; // the list shows the tables as the removal left them
 }
 

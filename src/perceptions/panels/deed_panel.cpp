@@ -242,10 +242,7 @@ BindingSetup<deed_entry::DeedRecord> DeedPanel<Derived, Args...>::recordSetup(De
         shown("edtQZVDecano", [&w] { return w.declarationYear(); }).picture(kYearPicture),
         shown("edtQZVMescara", [&w] { return withoutTrailingBlanks(w.monthDigits()); }),
         shown("edtQZVMesdesc", [&w] { return withoutTrailingBlanks(w.monthName()); }),
-        shown("edtQZVPcabpadcuit",
-              [record] {
-                  return qz_stdfu_mod::FormatNumber(record().cuit, QStringLiteral("##########0;-#########0"));
-              }),
+        shown("edtQZVPcabpadcuit", [record] { return record().cuit.text(); }),
         shown("edtQZVXcant", [&w] { return w.figures().count; }).picture(kLongPicture),
         shown("edtQZVXtotal",
               [&w] {
@@ -295,7 +292,7 @@ ListSetup<deed_lines::LineRow> DeedPanel<Derived, Args...>::listSetup(DeedPanel*
                      .reload = Reload::FromTop,
                      .run =
                          [self, &w](Line& l) {
-                             w.deleteLine(self->lines_.hasCurrentRow() ? l.PDetNro : 0);
+                             w.deleteLine(self->lines_.hasCurrentRow() ? l.line.PDetNro : 0);
                              return true;
                          }}},
     };
@@ -399,7 +396,7 @@ template <class Derived, class... Args> void DeedPanel<Derived, Args...>::addOpe
 }
 
 template <class Derived, class... Args> void DeedPanel<Derived, Args...>::viewOperation() {
-    qint32 line = lines_.readCurrentRow() ? lines_.row().PDetNro : 0;
+    qint32 line = lines_.readCurrentRow() ? lines_.row().line.PDetNro : 0;
     if (workflow_.mayView(line)) {
         DeedKey key = deedKey();
         QzDate date = deed().date;

@@ -25,6 +25,7 @@
 // value and the event that takes it).
 // The small helpers below serve panels that show values by hand (a view, a question).
 
+#include "core/cuit.h"
 #include "core/money.h"
 #include "core/qzdate.h"
 #include "data/row_columns.h"
@@ -150,7 +151,6 @@ template <class Record> struct FormField {
     }
 };
 
-// The field of member `member` shown in control `control`.
 // The field of a value of type T, shown in `control`, that `get` gives from the record and
 // `set` writes into it: a value a model keeps behind an event of its own.
 //     entry<ViewModel, Money>("edtAmount", amountOf, [](ViewModel& m, const Money& v) { m.amountTyped(v); })
@@ -158,15 +158,17 @@ template <class Record, class T>
 FormField<Record> entry(const QString& control, std::function<T(const Record&)> get,
                         std::function<void(Record&, const T&)> set) {
     FormField<Record> f;
-    // Until .length says otherwise: whole numbers of their type's digits, amounts of 15
-    // characters with 2 decimals, texts without limit.
+    // Until .length says otherwise: whole numbers of their type's digits, a CUIT of its 11
+    // (through its picture), amounts of 15 characters with 2 decimals, texts without limit.
     constexpr WorkType type = work::typeOf<T>();
     f.value.column = WorkColumn(QString(), type,
                                 type == WorkType::Int16   ? 5
                                 : type == WorkType::Int32 ? 10
+                                : std::is_same_v<T, Cuit> ? Cuit::kDigits
                                 : type == WorkType::Money ? 15
                                                           : 0,
-                                QString(), 0, type == WorkType::Money ? 2 : 0);
+                                QString(), 0, std::is_same_v<T, Money> ? 2 : 0);
+    if constexpr (std::is_same_v<T, Cuit>) f.value.column.picture = Cuit::kPicture;
     f.value.fromBase = false;
     f.value.get = [get = std::move(get)](const Record& r) { return work::valueOf(get(r)); };
     f.value.set = [set = std::move(set)](Record& r, const WorkValue& v) { set(r, work::as<T>(v)); };
