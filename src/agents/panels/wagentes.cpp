@@ -52,15 +52,9 @@ const RowColumns<AgentRow>& agentColumns() {
 } // namespace agent_list
 
 WAGENTES::WAGENTES()
-    : ListPanelOf(PanelSetup{.name = "WAGENTES",
-                             .caption = "Agentes de Percepción",
-                             .mode = CallMode::NonModal,
-                             .menu = MenuMode::Hidden,
-                             .left = 45,
-                             .top = 360,
-                             .width = 10005,
-                             .height = 4740,
-                             .controls = controls()},
+    : ListPanelOf(panelSetup("WAGENTES", "Agentes de Percepción", {45, 360, 10005, 4740}, controls())
+                      .nonModal()
+                      .withoutMenu(),
                   ListSetup<AgentRow>{
                       .grid = "ctrS15gs",
                       .columns = agent_list::agentColumns(),

@@ -201,16 +201,8 @@ QList<FormField<AgentForm>> fields(const std::function<void(AgentForm&)>& postal
 } // namespace
 
 WDATOS::WDATOS()
-    : RecordFormOf(PanelSetup{.name = "WDATOS",
-                              .caption = "Datos del Agente",
-                              .mode = CallMode::Modal,
-                              .menu = MenuMode::Hidden,
-                              .left = 45,
-                              .top = 360,
-                              .width = 10380,
-                              .height = 6855,
-                              .controls = controls()},
-                   RecordSetup<AgentForm>{
+    : RecordFormOf(panelSetup("WDATOS", "Datos del Agente", {45, 360, 10380, 6855}, controls()).withoutMenu(),
+                   BindingSetup<AgentForm>{
                        .fields = fields([this](AgentForm& r) { postalCodeLeft(r); }),
                        .saveButton = "Grabo",
                        .save = [this](AgentForm& r) { return store(r); },

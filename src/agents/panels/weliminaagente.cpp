@@ -4,8 +4,6 @@
 #include "core/messages.h"
 #include "ui/runtime/common_controls.h"
 
-#include <QLineEdit>
-
 namespace {
 
 const QString kBorra = QStringLiteral("Borra");
@@ -35,30 +33,19 @@ ControlTable controls() {
 } // namespace
 
 WELIMINAAGENTE::WELIMINAAGENTE()
-    : QzPanelOf(PanelSetup{.name = "WELIMINAAGENTE",
-                           .caption = "Elimina Agente",
-                           .mode = CallMode::Modal,
-                           .menu = MenuMode::DefaultMenu,
-                           .left = 45,
-                           .top = 360,
-                           .width = 8955,
-                           .height = 2580,
-                           .controls = controls(),
-                           .actions = {kBorra}}) {
+    : QzPanelOf(panelSetup("WELIMINAAGENTE", "Elimina Agente", {45, 360, 8955, 2580}, controls())
+                    .withActions({kBorra})) {
     onMenuAction(kBorra, [this] { deleteAgent(); });
+}
+
+BindingSetup<> WELIMINAAGENTE::shownValues() {
+    return {.shown = {shown("edtQZVMaeagente", [this] { return arg<0>().toUpper(); }),
+                      shown("edtQZVMaenombre", [this] { return arg<2>().toUpper(); }),
+                      shown("edtQZVMaecuit", [this] { return arg<1>().dashedText(); })}};
 }
 
 void WELIMINAAGENTE::afterLoad() {
     onClick(QStringLiteral("Btn_borrar"), [this] { deleteAgent(); });
-}
-
-void WELIMINAAGENTE::displayStep() {
-    const auto put = [this](const char* name, const QString& text) {
-        if (auto* e = control<QLineEdit>(QString::fromLatin1(name))) e->setText(text);
-    };
-    put("edtQZVMaeagente", arg<0>().toUpper());
-    put("edtQZVMaenombre", arg<2>().toUpper());
-    put("edtQZVMaecuit", arg<1>().dashedText());
 }
 
 void WELIMINAAGENTE::deleteAgent() {

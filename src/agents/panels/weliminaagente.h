@@ -9,7 +9,7 @@
 // panel closes after "Borra" either way, and without deleting on cancel.
 
 #include "core/cuit.h"
-#include "ui/runtime/panel.h"
+#include "ui/runtime/binding_section.h"
 
 #include <QString>
 
@@ -19,8 +19,10 @@ public:
 
 protected:
     void afterLoad() override;
-    void displayStep() override;
 
 private:
     void deleteAgent(); // the action "Borra"
+    BindingSetup<> shownValues();
+
+    BindingSection<> shown_{*this, shownValues()}; // who is about to be deleted
 };

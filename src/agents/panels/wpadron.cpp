@@ -50,15 +50,7 @@ const RowColumns<TaxpayerRow>& taxpayerColumns() {
 
 WPADRON::WPADRON()
     : ListPanelOf(
-          PanelSetup{.name = "WPADRON",
-                     .caption = "Padron de Contribuyentes",
-                     .mode = CallMode::Modal,
-                     .menu = MenuMode::DefaultMenu,
-                     .left = 45,
-                     .top = 360,
-                     .width = 10005,
-                     .height = 6030,
-                     .controls = controls()},
+          panelSetup("WPADRON", "Padron de Contribuyentes", {45, 360, 10005, 6030}, controls()),
           ListSetup<TaxpayerRow>{
               .grid = "ctrS6gs",
               .columns = taxpayer_list::taxpayerColumns(),

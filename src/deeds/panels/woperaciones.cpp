@@ -87,15 +87,7 @@ bool sameAgent(const QString& a, const QString& b) {
 
 WOPERACIONES::WOPERACIONES()
     : ListPanelOf(
-          PanelSetup{.name = "WOPERACIONES",
-                     .caption = "Percepciones",
-                     .mode = CallMode::Modal,
-                     .menu = MenuMode::Hidden,
-                     .left = 45,
-                     .top = 375,
-                     .width = 11940,
-                     .height = 6855,
-                     .controls = controls()},
+          panelSetup("WOPERACIONES", "Percepciones", {45, 375, 11940, 6855}, controls()).withoutMenu(),
           ListSetup<DeedRow>{
               .grid = "ctrS10gs",
               .columns = deedColumns(),
@@ -111,7 +103,7 @@ WOPERACIONES::WOPERACIONES()
               .paged = true,
               .loadsTheRest = true,
               .loadEvent = [this](DeedRow& d) { countDeed(d); },
-              .loaded = [this] { showTotals(); },
+              .loaded = [this] { shown_.showFields(); },
               .styles = [](const DeedRow& d) { return rowStyles(stateOf(d)); },
               .helpTopics = {{ColCertAnnulled, "HLP_WOperaciones.htm"}},
               .actions =
@@ -179,7 +171,7 @@ QVariantList WOPERACIONES::declarationKey() const {
 
 void WOPERACIONES::refreshEvent() {
     totals_ = Totals();
-    showTotals();
+    shown_.showFields();
 }
 
 // The totals are shown once the load has ended (the display step), not per deed.
@@ -194,24 +186,31 @@ void WOPERACIONES::countDeed(const DeedRow& deed) {
     }
 }
 
-void WOPERACIONES::showTotals() {
+BindingSetup<> WOPERACIONES::shownValues() {
     const QString count = QStringLiteral("#####0;-####0");
     // Blank while deeds are still being loaded: a partial total is never shown.
-    const bool loading = list().list() && !list().list()->endOfBase();
-    const auto put = [this, loading](const char* name, const QString& text) {
-        if (auto* e = control<QLineEdit>(QString::fromLatin1(name))) e->setText(loading ? QString() : text);
+    const auto loaded = [this] { return !list().list() || list().list()->endOfBase(); };
+    const auto total = [loaded](Money amount, bool outOfRange, const char* picture) {
+        return loaded() ? qz_stdfu_mod::FormatTotal(amount, outOfRange, QString::fromLatin1(picture))
+                        : QString();
     };
-    put("edtQZVXperce", qz_stdfu_mod::FormatNumber(QzValue(qint64(totals_.deeds)), count));
-    put("edtQZVPcabtotalsel", qz_stdfu_mod::FormatTotal(totals_.liveAmount, totals_.liveOutOfRange,
-                                                        QStringLiteral("###########0.00;-##########0.00")));
-    put("edtQZVXpagos", qz_stdfu_mod::FormatNumber(QzValue(qint64(totals_.paidVouchers)), count));
-    put("edtQZVXtotalpago", qz_stdfu_mod::FormatTotal(totals_.paidAmount, totals_.paidOutOfRange,
-                                                      QStringLiteral("######0.00;-#####0.00")));
+    const auto number = [loaded, count](qint32 n) {
+        return loaded() ? qz_stdfu_mod::FormatNumber(QzValue(qint64(n)), count) : QString();
+    };
+    return {.shown = {shown(kPeriodText, [this] { return periodText_; }),
+                      shown("edtQZVXperce", [this, number] { return number(totals_.deeds); }),
+                      shown("edtQZVPcabtotalsel",
+                            [this, total] {
+                                return total(totals_.liveAmount, totals_.liveOutOfRange,
+                                             "###########0.00;-##########0.00");
+                            }),
+                      shown("edtQZVXpagos", [this, number] { return number(totals_.paidVouchers); }),
+                      shown("edtQZVXtotalpago", [this, total] {
+                          return total(totals_.paidAmount, totals_.paidOutOfRange, "######0.00;-#####0.00");
+                      })}};
 }
 
 void WOPERACIONES::displayStep() {
-    if (auto* e = control<QLineEdit>(kPeriodText)) e->setText(periodText_);
-    showTotals();
     combo(kAgentCombo).SetIdx(agent_);
     combo(kPeriodCombo).SetIdx(periodKey_);
 }

@@ -22,15 +22,7 @@ ControlTable controls() {
 
 WPARTIDAINMOBILIARIA::WPARTIDAINMOBILIARIA()
     : LinesPanel(
-          PanelSetup{.name = "WPARTIDAINMOBILIARIA",
-                     .caption = "Partida Inmobiliaria",
-                     .mode = CallMode::Modal,
-                     .menu = MenuMode::DefaultMenu,
-                     .left = 45,
-                     .top = 375,
-                     .width = 10620,
-                     .height = 6390,
-                     .controls = controls()},
+          panelSetup("WPARTIDAINMOBILIARIA", "Partida Inmobiliaria", {45, 375, 10620, 6390}, controls()),
           ListSetup<LineRow>{.grid = "ctrS17gs",
                              .columns = parcel_rows::listColumns(),
                              // All of the operation's lines in one pass: count and total cover them all.

@@ -44,20 +44,18 @@ ControlTable controls() {
 // The period text shown; the due date read as a date field reads it. The key, never typed
 // and locked as the form starts, is shown by the display step.
 TVENAGENTE::TVENAGENTE()
-    : QzPanelOf(PanelSetup{.name = "TVENAGENTE",
-                           .caption = "Vencimiento de Presentaciones",
-                           .mode = CallMode::Modal,
-                           .menu = MenuMode::DefaultMenu,
-                           .left = 45,
-                           .top = 360,
-                           .width = 5145,
-                           .height = 2880,
-                           .controls = controls()}),
-      fields_(*this, [this]() -> DueDateRow& { return entry_ ? entry_->screen() : blank_; },
-              {::entry(&DueDateRow::text, kText),
-               // A due date that does not read is told and keeps the focus.
-               ::entry(&DueDateRow::dueDate, kDueDate)
-                   .invalid(QStringLiteral("Fecha inválida"), QStringLiteral("VenAgente"))}) {}
+    : QzPanelOf(panelSetup("TVENAGENTE", "Vencimiento de Presentaciones", {45, 360, 5145, 2880}, controls())),
+      fields_(
+          *this, [this]() -> DueDateRow& { return entry_ ? entry_->screen() : blank_; },
+          {.fields = {::entry(&DueDateRow::text, kText),
+                      // A due date that does not read is told and keeps the focus.
+                      ::entry(&DueDateRow::dueDate, kDueDate)
+                          .invalid(QStringLiteral("Fecha inválida"), QStringLiteral("VenAgente"))},
+           // The key is given by the caller and never typed.
+           .shown = {
+               shown(kYear, [this] { return fields_.record().year; }).picture(reference::kYearPicture),
+               shown(kMonth, [this] { return fields_.record().month; }).picture(reference::kMonthPicture),
+               shown(kDay, [this] { return fields_.record().day; }).picture(reference::kMonthPicture)}}) {}
 
 TVENAGENTE::~TVENAGENTE() = default;
 
@@ -77,13 +75,6 @@ void TVENAGENTE::startEvent() {
     QTimer::singleShot(0, this, [this] {
         if (dueDate_ && dueDate_->hasFocus()) dueDateEntered();
     });
-}
-
-void TVENAGENTE::displayStep() {
-    const DueDateRow& s = entry_ ? entry_->screen() : blank_;
-    reference::showNumber(control<QLineEdit>(kYear), s.year, reference::kYearPicture);
-    reference::showNumber(control<QLineEdit>(kMonth), s.month, reference::kMonthPicture);
-    reference::showNumber(control<QLineEdit>(kDay), s.day, reference::kMonthPicture);
 }
 
 void TVENAGENTE::showMode() {

@@ -11,7 +11,7 @@
 // The rules are reference::DueDateEntry (due_date_entry.h); this is its window.
 
 #include "reference/due_date_entry.h"
-#include "ui/runtime/model_section.h"
+#include "ui/runtime/binding_section.h"
 #include "ui/runtime/panel.h"
 
 #include <memory>
@@ -29,8 +29,7 @@ public:
 
 protected:
     void afterLoad() override;
-    void startEvent() override; // UP0C19: the form on the first row, then the key
-    void displayStep() override;
+    void startEvent() override;    // UP0C19: the form on the first row, then the key
     void activateEvent() override; // the mode word itself ("UPD", "INS") in the status bar
     void Form_KeyDown(int& key, Qt::KeyboardModifiers shift) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -47,8 +46,8 @@ private:
 
     std::unique_ptr<reference::DueDateEntry> entry_;
     reference::DueDateRow blank_; // shown before the start
-    // The text is shown only; the due date is read back as a date (the calendar's day too,
-    // as an entry pop-up's result).
-    ModelSection<reference::DueDateRow> fields_;
+    // The text is shown only (a read-only field); the due date is read back as a date (the
+    // calendar's day too, as an entry pop-up's result); the key is shown.
+    BindingSection<reference::DueDateRow> fields_;
     QWidget* dueDate_ = nullptr;
 };
