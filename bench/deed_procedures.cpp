@@ -217,7 +217,7 @@ int main(int argc, char** argv) {
                        bench::checkedRun([&] { plain.numberedInsert(); }, oneMore), bench::betweenCalls);
 
     // The program works on deeds from 1 on, the plain statements on deeds from 2,501 on.
-    const PACTUALCABECERA_MOD::SaveData saved{QzDate::fromYmd(2023, 5, 10), Money(), "PEREZ", 1,
+    const PACTUALCABECERA_MOD::SaveData saved{QzDate::fromYmd(2023, 5, 10), Cuit(), "PEREZ", 1,
                                               Money::fromInt(10)};
     int ours = 0, bare = 0;
     const auto savedSoFar = [&] {

@@ -29,11 +29,11 @@ QStringList agentNumberExit(QString& agent) {
     return messages;
 }
 
-QStringList cuitExit(Money& cuit) {
-    if (cuit <= Money()) return {};
+QStringList cuitExit(Cuit& cuit) {
+    if (cuit <= Cuit()) return {};
     const agents::CuitCheck check = agents::checkCuit(cuit);
     if (check.valid) return {};
-    cuit = Money();
+    cuit = Cuit();
     return {check.message};
 }
 

@@ -37,7 +37,7 @@ QStringList agentNumberExit(QString& agent);
 // A CUIT of the agent or of the other person, when left: a value above 0 that fails
 // its check digit is told (the check's message) and set to 0; 0 or less is not
 // tested.
-QStringList cuitExit(Money& cuit);
+QStringList cuitExit(Cuit& cuit);
 
 // The title of the lower section and the other person's role (MaeTipo) from
 // MaeTit_ads: "T" gives the adscripto's section ("A"), "A" the titular's ("T");

@@ -10,7 +10,7 @@ namespace {
 
 // A CUIT that is stored is 0 or carries its check digit.
 db::WriteState checkCuits(const AgentRecord& r) {
-    for (const Money& cuit : {r.maeCuit, r.maeTCuit}) {
+    for (const Cuit cuit : {r.maeCuit, r.maeTCuit}) {
         if (cuit.isZero()) continue;
         const agents::CuitCheck check = agents::checkCuit(cuit);
         if (!check.valid) return db::WriteState::refused(agents::ErrInvalidCuit, check.message);

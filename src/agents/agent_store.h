@@ -3,7 +3,7 @@
 // program reach the register through here and pass the agent number; none names a column
 // of it.
 
-#include "core/money.h"
+#include "core/cuit.h"
 #include "core/qzdate.h"
 #include "data/cursor.h"
 #include "data/database.h"
@@ -32,7 +32,7 @@ struct AgentRecord {
     QString maeCalle;
     qint16 maeConsAno = 0;
     qint32 maeConsNro = 0; // 5
-    Money maeCuit;
+    Cuit maeCuit;
     QString maeDpto;
     qint16 maeEscAno = 0;
     qint32 maeEscNro = 0;
@@ -50,7 +50,7 @@ struct AgentRecord {
     QString maeTitAds; // MaeTit_ads: "T" titular, "A" adscripto
     qint16 locCod = 0;
     QString maeTAgente;
-    Money maeTCuit;
+    Cuit maeTCuit;
     QString maeTipo; // 25: the other person's role, "A" or "T"
     QString maeTNom;
     qint16 maeEscBAno = 0; // MAEESCBANO

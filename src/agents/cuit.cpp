@@ -1,7 +1,6 @@
 #include "agents/cuit.h"
 
 #include "core/messages.h"
-#include "core/numbers.h"
 
 #include <array>
 
@@ -21,16 +20,14 @@ int checkDigitOf(int weightedSum) {
 
 } // namespace
 
-CuitCheck checkCuit(Money cuit) {
-    if (cuit < Money::fromInt(kLowestCuit) || cuit >= Money::fromInt(kBeyondCuit) ||
-        cuit.truncatedTo(0) != cuit)
+CuitCheck checkCuit(Cuit cuit) {
+    const qint64 whole = cuit.number();
+    if (!cuit.isWhole() || whole < kLowestCuit || whole >= kBeyondCuit)
         return {false, kCuitDigitCountMessage};
-    const qint64 whole = cuit.truncated();
 
-    std::array<int, 11> d{};
-    qint64 rest = whole;
-    for (int i = 10; i >= 0; --i, rest /= 10)
-        d[i] = int(rest % 10);
+    std::array<int, Cuit::kDigits> d{};
+    for (int i = 0; i < Cuit::kDigits; ++i)
+        d[size_t(i)] = cuit.digit(i);
 
     static constexpr std::array<int, 10> kWeights{5, 4, 3, 2, 7, 6, 5, 4, 3, 2};
     int sum = 0;
@@ -57,9 +54,8 @@ CuitCheck checkCuit(Money cuit) {
     return {false, second != d[1] ? kCuitWrongMessage : kCheckDigitWrongMessage};
 }
 
-qint16 dueDay(Money cuit) {
-    const QString text = qz_stdfu_mod::Str(QzValue(cuit), 11, 0);
-    const int last = text.isEmpty() || !text.back().isDigit() ? 0 : text.back().digitValue();
+qint16 dueDay(Cuit cuit) {
+    const int last = cuit.lastDigit();
     if (last <= 3) return 8;
     if (last <= 6) return 9;
     return 10;
@@ -69,7 +65,7 @@ qint16 dueDay(Money cuit) {
 
 namespace PCUIT_MOD {
 
-void Execute(const Money& cuit, qint16& valid) {
+void Execute(const Cuit& cuit, qint16& valid) {
     valid = 0;
     const agents::CuitCheck check = agents::checkCuit(cuit);
     if (!check.valid) {

@@ -7,8 +7,8 @@ namespace taxpayer_form_rules {
 namespace {
 
 // The check digit's message for a number that is tested and fails; empty otherwise.
-QString checkDigitMessage(qint16 type, Money number) {
-    if (type == agents::Cdi || number.isZero()) return QString();
+QString checkDigitMessage(qint16 type, Cuit number) {
+    if (type == agents::ByCdi || number.isZero()) return QString();
     return agents::checkCuit(number).message;
 }
 
@@ -27,10 +27,10 @@ QString title(qint16 mode) {
     }
 }
 
-QStringList identificationExit(qint16 type, Money& number) {
+QStringList identificationExit(qint16 type, Cuit& number) {
     const QString message = checkDigitMessage(type, number);
     if (message.isEmpty()) return {};
-    number = Money();
+    number = Cuit();
     return {message};
 }
 

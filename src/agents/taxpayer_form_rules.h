@@ -17,7 +17,7 @@ QString title(qint16 mode);
 // The identification number, when left: unless the type is "CDI" or the number is
 // 0, a number that fails its check digit is told (the check's message) and set to 0.
 // Type 0 (none chosen yet) is tested like "CUIT" and "CUIL".
-QStringList identificationExit(qint16 type, Money& number);
+QStringList identificationExit(qint16 type, Cuit& number);
 
 // The checks of the save, in their order, the message of every failing one: the
 // name, the type, the number, and then, for a new or changed taxpayer, the check

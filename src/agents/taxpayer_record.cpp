@@ -11,11 +11,11 @@ namespace agents {
 
 QString identificationTypeText(qint16 type) {
     switch (type) {
-    case Cuit:
+    case ByCuit:
         return QStringLiteral("CUIT");
-    case Cuil:
+    case ByCuil:
         return QStringLiteral("CUIL");
-    case Cdi:
+    case ByCdi:
         return QStringLiteral("CDI");
     default:
         return QString();
@@ -48,7 +48,7 @@ std::optional<qint16> nextTaxpayerNumber(db::Database& d, db::WriteState& state)
 
 // An identification number that is stored is 0, a "CDI", or carries its check digit.
 db::WriteState checkIdentification(const PGRABAPADRON_MOD::TaxpayerRecord& r) {
-    if (r.cuit.isZero() || r.type == agents::Cdi) return db::WriteState::done();
+    if (r.cuit.isZero() || r.type == agents::ByCdi) return db::WriteState::done();
     const agents::CuitCheck check = agents::checkCuit(r.cuit);
     if (check.valid) return db::WriteState::done();
     return db::WriteState::refused(agents::ErrInvalidCuit, check.message);
@@ -151,7 +151,7 @@ db::WriteState Execute(qint16& next) {
 
 namespace PTRAECUITPADRON_MOD {
 
-bool Execute(const qint16& number, Money& cuit, QString& name) {
+bool Execute(const qint16& number, Cuit& cuit, QString& name) {
     db::Error error;
     const auto stored = taxpayer_store::readTaxpayer(db::appDb(), number, error);
     if (!stored) return false;

@@ -12,7 +12,7 @@
 namespace agents {
 
 // Identification types of a taxpayer (PadronTipo); 0 means none chosen.
-enum IdentificationType : qint16 { NoIdentification = 0, Cuit = 1, Cuil = 2, Cdi = 3 };
+enum IdentificationType : qint16 { NoIdentification = 0, ByCuit = 1, ByCuil = 2, ByCdi = 3 };
 
 // "CUIT", "CUIL", "CDI"; empty for any other value.
 QString identificationTypeText(qint16 type);
@@ -73,6 +73,6 @@ namespace PTRAECUITPADRON_MOD {
 
 // When the taxpayer `number` is stored, `cuit` and `name` become its identification
 // number and name and the result is true; otherwise both keep what the caller passed.
-bool Execute(const qint16& number, Money& cuit, QString& name);
+bool Execute(const qint16& number, Cuit& cuit, QString& name);
 
 } // namespace PTRAECUITPADRON_MOD

@@ -3,7 +3,7 @@
 // program reach the register through here and pass the taxpayer number; none names a
 // column of it.
 
-#include "core/money.h"
+#include "core/cuit.h"
 #include "data/cursor.h"
 #include "data/database.h"
 #include "data/layout_columns.h"
@@ -28,7 +28,7 @@ namespace field = db::taxpayer_fields;
 struct TaxpayerEntry {
     qint16 number = 0; // PadronNro
     QString agent;     // MaeAgente; may be empty
-    Money cuit;        // PadronCuitCont: the identification number
+    Cuit cuit;         // PadronCuitCont: the identification number
     QString name;      // PadronNomCont
     qint16 type = 0;   // PadronTipo (agents::IdentificationType)
     bool operator==(const TaxpayerEntry&) const = default;

@@ -1,7 +1,8 @@
 #pragma once
 // One entry of the catalogue of taxable operations (table OPERA): its texts, its
 // calculation type, its real-estate flag and its rates, once as a base set and once for
-// each year from 2015 to 2023.
+// each year from 2015 to 2023. The catalogue's panels, its import and listing, and the
+// operation entry (which takes the rates of a deed's date) share it.
 //
 // The 39 fields stand everywhere in one order (the import file, the table): the code,
 // concept, description, the two norms, the calculation text, the base percentage, the

@@ -47,6 +47,7 @@
 //   errorFlag() 1, errorNumber() (3022 duplicate key, 3260 locked, ...) and errorText()
 //   ("Ya existe el registro" for a duplicate) and writes nothing.
 
+#include "core/cuit.h"
 #include "core/money.h"
 #include "core/qzdate.h"
 #include "data/database.h"
@@ -121,6 +122,8 @@ public:
     int16_t int16(const QString& field) const;
     int32_t int32(const QString& field) const;
     Money money(const QString& field) const;
+    // A CUIT field (stored as a fixed-point value, Cuit::stored()).
+    Cuit cuit(const QString& field) const { return Cuit::fromStored(money(field)); }
     QzDate date(const QString& field) const;
     double real(const QString& field) const;
     bool isNull(const QString& field) const;
@@ -143,6 +146,7 @@ public:
     void set(const QString& field, int value) { setStored(field, qlonglong(value)); }
     void set(const QString& field, qint64 value) { setStored(field, qlonglong(value)); }
     void set(const QString& field, Money value);
+    void set(const QString& field, Cuit value) { set(field, value.stored()); }
     void set(const QString& field, const QzDate& value);
     void set(const QString& field, double value);
     void setNull(const QString& field);

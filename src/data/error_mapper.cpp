@@ -130,10 +130,11 @@ namespace {
 
 // Runs `attempt` (given the longest it may wait on the engine) until it gets the data
 // or fails for another reason than a lock (`locked` tells which), with the interface
-// alive between tries; at the bound shows the message and gives up. True when it had to
-// wait at least once.
+// alive between tries; at the bound shows the message and gives up (`told`, when given,
+// says whether it did). True when it had to wait at least once.
 template <class Attempt, class Locked>
-bool retryWhileLocked(db::Database& db, Attempt attempt, Locked locked) {
+bool retryWhileLocked(db::Database& db, Attempt attempt, Locked locked, bool* told = nullptr) {
+    if (told) *told = false;
     bool waited = false;
     QElapsedTimer elapsed;
     elapsed.start();
@@ -144,6 +145,7 @@ bool retryWhileLocked(db::Database& db, Attempt attempt, Locked locked) {
         waited = true;
         if (elapsed.elapsed() >= g_limitMs) {
             Msg::box(recordHeldMessage(), Msg::OkOnly | Msg::Exclamation);
+            if (told) *told = true;
             return waited;
         }
         if (g_pause) {
@@ -161,7 +163,7 @@ bool EditWithRetry(db::Cursor& cursor) {
         [&] { return cursor.errorNumber() == db::ErrRecordLocked; });
 }
 
-std::unique_ptr<db::Transaction> BeginWithRetry(db::Database& db) {
+std::unique_ptr<db::Transaction> BeginWithRetry(db::Database& db, bool* told) {
     std::unique_ptr<db::Transaction> tx;
     retryWhileLocked(
         db,
@@ -170,7 +172,7 @@ std::unique_ptr<db::Transaction> BeginWithRetry(db::Database& db) {
             tx = std::make_unique<db::Transaction>(db, tryMs);
             return tx->ok();
         },
-        [&] { return tx->error().number == db::ErrRecordLocked; });
+        [&] { return tx->error().number == db::ErrRecordLocked; }, told);
     return tx;
 }
 

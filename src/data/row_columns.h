@@ -7,7 +7,7 @@
 //     struct TaxpayerRow {
 //         qint16 number = 0;    // PadronNro
 //         QString name;         // PadronNomCont
-//         Money cuit;           // PadronCuitCont
+//         Cuit cuit;            // PadronCuitCont
 //         qint16 kind = 0;      // PadronTipo
 //         qint16 marked = 0;    // not in the base table
 //     };
@@ -22,14 +22,16 @@
 //         return columns;
 //     }
 //
-// Member types and their kinds: qint16 (Int16), qint32 (Int32), Money, QzDate (Date),
-// QString (Text). Options: .length(n) (texts are cut to it; the input length of numbers),
-// .decimals(d), .picture(p), .hidden() (in the work table, not shown), .editable() (the
+// Member types and their kinds: qint16 (Int16), qint32 (Int32), Money, Cuit (Money, as its
+// column stores it: 11 digits, no decimals, shown through Cuit::kPicture unless another
+// picture is given), QzDate (Date), QString (Text). Options: .length(n) (texts are cut to it; the input
+// length of numbers), .decimals(d), .picture(p), .hidden() (in the work table, not shown), .editable() (the
 // user may change the cell), .checkBox() (a qint16 shown as a check box, 1 ticked),
 // .trimmed() (trailing blanks cut on display), .upperCase(), .leftAligned(),
 // .shownAs(entries) (a key shown by its text), .display(fn), .computed() (not read from
 // the base table: the panel's Load event sets it).
 
+#include "core/cuit.h"
 #include "core/texts.h"
 #include "data/work_table.h"
 
@@ -54,12 +56,13 @@ template <class T> constexpr WorkType typeOf() {
         return WorkType::Int16;
     else if constexpr (std::is_same_v<T, qint32>)
         return WorkType::Int32;
-    else if constexpr (std::is_same_v<T, Money>)
+    else if constexpr (std::is_same_v<T, Money> || std::is_same_v<T, Cuit>)
         return WorkType::Money;
     else if constexpr (std::is_same_v<T, QzDate>)
         return WorkType::Date;
     else {
-        static_assert(std::is_same_v<T, QString>, "row members are qint16, qint32, Money, QzDate or QString");
+        static_assert(std::is_same_v<T, QString>,
+                      "row members are qint16, qint32, Money, Cuit, QzDate or QString");
         return WorkType::Text;
     }
 }
@@ -68,6 +71,8 @@ template <class T> constexpr WorkType typeOf() {
 template <class T> WorkValue valueOf(const T& v) {
     if constexpr (std::is_integral_v<T>)
         return WorkValue(qint64(v));
+    else if constexpr (std::is_same_v<T, Cuit>)
+        return WorkValue(v.stored());
     else
         return WorkValue(v);
 }
@@ -78,6 +83,8 @@ template <class T> T as(const WorkValue& v) {
         return T(toInt(v));
     else if constexpr (std::is_same_v<T, Money>)
         return toMoney(v);
+    else if constexpr (std::is_same_v<T, Cuit>)
+        return Cuit::fromStored(toMoney(v));
     else if constexpr (std::is_same_v<T, QzDate>)
         return toDate(v);
     else
@@ -137,7 +144,11 @@ RowColumn<Row> column(T Row::*member, const QString& field, const QString& capti
     constexpr WorkType type = work::typeOf<T>();
     RowColumn<Row> c;
     c.column = WorkColumn(field, type, type == WorkType::Text ? 0 : 10, caption, width,
-                          type == WorkType::Money ? 2 : 0);
+                          std::is_same_v<T, Money> ? 2 : 0);
+    if constexpr (std::is_same_v<T, Cuit>) {
+        c.column.length = Cuit::kDigits;
+        c.column.picture = Cuit::kPicture;
+    }
     c.get = [member](const Row& r) { return work::valueOf(r.*member); };
     c.set = [member](Row& r, const WorkValue& v) { r.*member = work::as<T>(v); };
     return c;
@@ -152,6 +163,21 @@ RowColumn<Row> column(Part Row::*part, T Part::*member, const QString& field, co
     c.column = column(member, field, caption, width).column;
     c.get = [part, member](const Row& r) { return work::valueOf(r.*part.*member); };
     c.set = [part, member](Row& r, const WorkValue& v) { (r.*part).*member = work::as<T>(v); };
+    return c;
+}
+
+// The column of member `member` of a part `inner` of the row's part `part`: the key of a
+// store's row that the row carries whole (column(&DeedRow::header, &DeedHeaderRow::key,
+// &DeedKey::agent, ...)).
+template <class Row, class Part, class Inner, class T>
+RowColumn<Row> column(Part Row::*part, Inner Part::*inner, T Inner::*member, const QString& field,
+                      const QString& caption, int width) {
+    RowColumn<Row> c;
+    c.column = column(member, field, caption, width).column;
+    c.get = [part, inner, member](const Row& r) { return work::valueOf(r.*part.*inner.*member); };
+    c.set = [part, inner, member](Row& r, const WorkValue& v) {
+        ((r.*part).*inner).*member = work::as<T>(v);
+    };
     return c;
 }
 

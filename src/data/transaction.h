@@ -54,7 +54,8 @@ namespace qz_stdfu_mod {
 // Starts a write transaction on `db` (one step of several rows, all or nothing),
 // waiting as EditWithRetry does while another user holds the data, with the same
 // bound and message. At the bound, or on another failure, the transaction comes
-// back with ok() false and its error (3260 for the lock); nothing is written.
-std::unique_ptr<db::Transaction> BeginWithRetry(db::Database& db);
+// back with ok() false and its error (3260 for the lock); nothing is written. `told`,
+// when given, says whether the wait reached its bound and showed its message.
+std::unique_ptr<db::Transaction> BeginWithRetry(db::Database& db, bool* told = nullptr);
 
 } // namespace qz_stdfu_mod

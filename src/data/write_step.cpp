@@ -8,13 +8,14 @@
 namespace db {
 
 WriteState runWriteStep(Database& d, const WriteStep& step, LockWait wait) {
+    // The bounded wait tells the user when it gives up; the state says so.
+    bool told = false;
     const auto tx = wait == LockWait::Retry
-                        ? qz_stdfu_mod::BeginWithRetry(d)
+                        ? qz_stdfu_mod::BeginWithRetry(d, &told)
                         : std::make_unique<Transaction>(d, wait == LockWait::Brief ? kEditLockWaitMs : -1);
     if (!tx->ok()) {
         WriteState refused = WriteState::from(tx->error());
-        // The bounded wait tells the user when it gives up.
-        refused.told = wait == LockWait::Retry && refused.number == ErrRecordLocked;
+        refused.told = told;
         return refused;
     }
     const WriteState state = step(d);
@@ -28,9 +29,19 @@ WriteState runWriteStep(const WriteStep& step, LockWait wait) {
 }
 
 void reportWriteFailure(const WriteState& state) {
-    if (state.ok() || state.told || state.number == ErrRecordLocked) return;
+    if (state.ok() || state.told) return;
+    // Another user held the data and no wait told the user (a commit that could not have
+    // the file, a step begun at once): the change was not stored.
+    if (state.number == ErrRecordLocked) {
+        Msg::box(failureText(state), Msg::OkOnly | Msg::Exclamation);
+        return;
+    }
     int out = 0;
     QZ_LOCFU_MOD::HandleError(out, state.number, state.text);
+}
+
+QString failureText(const WriteState& state) {
+    return state.number == ErrRecordLocked ? qz_stdfu_mod::recordHeldMessage() : state.text;
 }
 
 void tellError(const Error& error) {

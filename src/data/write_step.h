@@ -7,10 +7,11 @@
 // A procedure shows no message of its own for a failed write; the caller decides what
 // to show (reportWriteFailure shows it through the error mapper). Numbers and texts are
 // those of the error mapper: 3022 "Ya existe el registro" for a key that is taken, 3260
-// when another user held the database for writing past the wait (the user was already
-// told then, by the wait itself); numbers from 1001 to 1200 are the program's own
-// refusals, shown with their text alone. A step that asked the user and was turned
-// down has told already (WriteState::toldRefusal()).
+// when another user held the database (past the wait of its start, or at its commit);
+// numbers from 1001 to 1200 are the program's own refusals, shown with their text alone.
+// A state says when the user was told already (WriteState::told): by the wait of its
+// start that reached its bound, or by a step that asked the user and was turned down
+// (WriteState::toldRefusal()). Whoever passes a state on keeps that fact with it.
 
 #include "data/cursor.h"
 #include "data/database.h"
@@ -78,10 +79,17 @@ WriteState runWriteStep(Database& d, const WriteStep& step, LockWait wait = Lock
 // The same on the application database.
 WriteState runWriteStep(const WriteStep& step, LockWait wait = LockWait::Retry);
 
-// Shows a refused write through the error mapper (QZ_LOCFU_MOD::HandleError), except
-// one the user was told of already: a wait that reached its bound (3260), a refusal the
-// step told itself. Nothing for a write that was made.
+// Tells a refused write once: nothing when the user was told of it already (told: a wait
+// that reached its bound, a refusal the step told itself) or when the write was made;
+// 3260 with the message of a record held by another user (recordHeldMessage()), whatever
+// held it (a commit that could not have the file, a step begun at once); any other
+// through the error mapper (QZ_LOCFU_MOD::HandleError).
 void reportWriteFailure(const WriteState& state);
+
+// The text of a failed write for a box of the caller's own: the message of a record held
+// by another user (recordHeldMessage()) for 3260, else the state's text. The caller shows
+// it only when the user was not told already (WriteState::told).
+QString failureText(const WriteState& state);
 
 // Shows a database error through the error mapper ("Ya existe el registro" for a
 // duplicate key and so on).

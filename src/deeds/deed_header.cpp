@@ -44,7 +44,7 @@ DeedWriteState ExecuteNumbered(DeedKey& key, qint16 declarationYear, qint16 decl
 
 namespace PTRAEPERCE_MOD {
 
-bool Execute(const DeedKey& key, QzDate& date, Money& cuit, qint16& taxpayer) {
+bool Execute(const DeedKey& key, QzDate& date, Cuit& cuit, qint16& taxpayer) {
     db::Error error;
     const auto header = deed_store::readHeader(deed_store::database(), key, error);
     if (!header) return false;

@@ -1,6 +1,7 @@
 #pragma once
 // Insert, read and update at save of a deed header (PERCABE).
 
+#include "core/cuit.h"
 #include "core/money.h"
 #include "core/qzdate.h"
 #include "deeds/deed_key.h"
@@ -33,7 +34,7 @@ namespace PTRAEPERCE_MOD {
 // Reads the deed date, the taxpayer's CUIT and the taxpayer number of a header.
 // When the header does not exist the outputs keep what the caller passed and
 // the result is false.
-bool Execute(const DeedKey& key, QzDate& date, Money& cuit, qint16& taxpayer);
+bool Execute(const DeedKey& key, QzDate& date, Cuit& cuit, qint16& taxpayer);
 
 } // namespace PTRAEPERCE_MOD
 
@@ -42,7 +43,7 @@ namespace PACTUALCABECERA_MOD {
 // The deed's data written at save.
 struct SaveData {
     QzDate date;         // PCabFecha, with its month (PCabMes) and year (PCabAno)
-    Money cuit;          // PCabPadCuit
+    Cuit cuit;           // PCabPadCuit
     QString name;        // PCabPadNom
     qint16 taxpayer = 0; // PCabPadNro
     Money total;         // PCabTotalSel

@@ -3,6 +3,7 @@
 // shared by the deed procedures. Other parts of the program reach the register through
 // here and pass a DeedKey; none names a column of it.
 
+#include "core/cuit.h"
 #include "core/money.h"
 #include "core/qzdate.h"
 #include "data/cursor.h"
@@ -64,7 +65,7 @@ struct DeedHeaderRow {
     qint32 certificateNumber = 0; // PCabNroCons
     qint16 certificateYear = 0;   // PCabAnoCons: 0 while the deed has no certificate
     qint16 taxpayer = 0;          // PCabPadNro
-    Money cuit;                   // PCabPadCuit
+    Cuit cuit;                    // PCabPadCuit
     QString name;                 // PCabPadNom
 
     bool isAnnulled() const { return withoutTrailingBlanks(annulled) == QLatin1String("S"); }
@@ -201,7 +202,7 @@ void setDeedDate(db::Cursor& header, const QzDate& date, int lineCount);
 // The taxpayer a deed names, as its header carries it.
 struct DeedTaxpayer {
     qint16 number = 0; // PCabPadNro, 0 for none
-    Money cuit;        // PCabPadCuit
+    Cuit cuit;         // PCabPadCuit
     QString name;      // PCabPadNom
 };
 // Sets the taxpayer and the total of the deed on the header row being written.

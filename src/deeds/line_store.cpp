@@ -15,8 +15,8 @@ QVariantList lineKey(const DeedKey& key, qint32 number) {
     return QVariantList{number} + key.values();
 }
 
-// The stored values of a line but its number, its key and the liquidation or payment
-// plan pair (which of the two the reason says).
+// The values an add writes and a read reads: every stored value but the number, the key,
+// the annulment mark, the resolution date and the periods (which an add leaves empty).
 const RowColumns<OperationLine>& valueColumns() {
     using R = OperationLine;
     static const RowColumns<R> columns{
@@ -39,6 +39,10 @@ const RowColumns<OperationLine>& valueColumns() {
         column(&R::PDetImpSel, field::kCollectedTax, "", 0),
         column(&R::PDetPercibe, field::kCollected, "", 0),
         column(&R::PDetNoPerc, field::kNoCollectionReason, "", 0),
+        column(&R::PDetLiqNro, field::kLiquidationNumber, "", 0),
+        column(&R::PDetLiqAno, field::kLiquidationYear, "", 0),
+        column(&R::PDetPlanNro, field::kPlanNumber, "", 0),
+        column(&R::PDetPlanAno, field::kPlanYear, "", 0),
         column(&R::PDetImpDeu, field::kOwedTax, "", 0),
         column(&R::PDetObs, field::kRemark, "", 0),
         column(&R::PDetExCuil, field::kExemptCuil, "", 0),
@@ -76,11 +80,6 @@ db::Error addLine(db::Database& d, qint32 number, const OperationLine& line) {
     deed_store::setKey(c, line.deed);
     c.set(field::kNumber, int(number));
     valueColumns().writeTo(c, line);
-    const bool plan = line.PDetNoPerc == kPaymentPlanReason;
-    c.set(field::kLiquidationNumber, plan ? 0 : int(line.LiqOrPlanNro));
-    c.set(field::kLiquidationYear, plan ? 0 : int(line.LiqOrPlanAno));
-    c.set(field::kPlanNumber, plan ? int(line.LiqOrPlanNro) : 0);
-    c.set(field::kPlanYear, plan ? int(line.LiqOrPlanAno) : 0);
     c.update();
     return c.error();
 }
@@ -93,11 +92,12 @@ bool readLine(db::Database& d, const DeedKey& key, qint32 number, OperationLine&
         return false;
     }
     line.deed = key;
-    line.FreeFixedAmount = Money();
+    line.PDetNro = number;
     valueColumns().readFrom(c, line);
-    const bool plan = line.PDetNoPerc == kPaymentPlanReason;
-    line.LiqOrPlanNro = c.int32(plan ? field::kPlanNumber : field::kLiquidationNumber);
-    line.LiqOrPlanAno = c.int16(plan ? field::kPlanYear : field::kLiquidationYear);
+    line.PDetAnula = c.int16(field::kAnnulled);
+    line.PDetFecRes = c.date(field::kResolutionDate);
+    line.PDetPerDes = c.int16(field::kPeriodFrom);
+    line.PDetPerHas = c.int16(field::kPeriodTo);
     return true;
 }
 

@@ -4,6 +4,7 @@
 // number within the deed and the deed key; the rest of the program reaches the lines
 // through here and names none of their columns.
 
+#include "core/cuit.h"
 #include "core/money.h"
 #include "core/qzdate.h"
 #include "data/cursor.h"
@@ -21,54 +22,78 @@ namespace line_store {
 // The columns of a line after the deed key (which is the layout's, db::deed_fields).
 namespace field = db::line_fields;
 
-// The values of one operation line as the entry hands them to the store.
-struct OperationLine {
-    DeedKey deed; // MaeAgente, PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis, PCabEsSec
-    qint16 PDetOperaNro = 0;
-    QString PDetOperaDesc; // the catalogue description; the typed one for code 9999
-    Money PDetAlic;        // aliquot in percent; the typed one for code 9999
-    Money PDetBImp;
-    qint16 PDetCantAno = 0;
-    QzDate PDetFecInst;
-    QzDate PDetFecVen;
-    Money PDetImpCalc;
-    Money PDetImpDeu;
-    Money PDetImpSel;
-    qint16 LiqOrPlanAno = 0; // liquidation year, or payment-plan year when PDetNoPerc is 2
-    qint32 LiqOrPlanNro = 0; // liquidation number, or payment-plan number when PDetNoPerc is 2
-    qint16 PDetMasDe = 0;
-    qint16 PDetNoPerc = 0;
-    QString PDetPercibe; // "S" or "N"
-    Money PDetPorExe;
-    qint16 PDetSujeto = 0;
-    qint16 PDetTipExe = 0;
-    qint16 PDetTipo = 0; // OperaTipo; the typed calculation type for code 9999
-    Money PDetValFis;
-    QString PDetProvin;
-    Money FreeFixedAmount; // handed over, not stored
-    QString PDetOperaCalc; // the typed calculation text of code 9999
-    QString PDetObs;       // notary of another jurisdiction; empty on an own deed
-    Money PDetExCuil;      // that notary's CUIT; 0 on an own deed
-    qint32 PDetResNro = 0; // resolution of the exemption
-    qint16 PDetResAno = 0;
-};
-
 // The reason for no collection that sends the liquidation number and year to the
 // payment plan fields: "Fac. de Pago".
 inline constexpr qint16 kPaymentPlanReason = 2;
 
+// One operation line of a deed (PERDETA) under the names of its columns: the deed key, the
+// line's number within the deed and every stored value. The store reads and writes it, the
+// operation entry's model extends it with what the entry holds beside the line, the view of
+// one line shows it and the deed panels' line grid holds it in each row.
+struct OperationLine {
+    DeedKey deed;       // MaeAgente, PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis, PCabEsSec
+    qint32 PDetNro = 0; // the line number; the add gives it
+    qint16 PDetOperaNro = 0;
+    QString PDetOperaDesc; // the catalogue description; the typed one for code 9999
+    QString PDetOperaCalc; // the typed calculation text of code 9999; " " stored for any other
+    qint16 PDetTipo = 0;   // the catalogue's calculation type; the typed one for code 9999
+    Money PDetAlic;        // aliquot in percent; the typed one for code 9999
+    qint16 PDetSujeto = 0;
+    QString PDetProvin;
+    QzDate PDetFecInst;
+    QzDate PDetFecVen;
+    Money PDetValFis;
+    qint16 PDetCantAno = 0;
+    qint16 PDetMasDe = 0;
+    Money PDetBImp;
+    Money PDetImpCalc;
+    qint16 PDetTipExe = 0;
+    Money PDetPorExe;
+    Money PDetImpSel;
+    QString PDetPercibe; // "S" or "N"
+    qint16 PDetNoPerc = 0;
+    qint32 PDetLiqNro = 0; // the liquidation, under any reason but kPaymentPlanReason
+    qint16 PDetLiqAno = 0;
+    qint32 PDetPlanNro = 0; // the payment plan, under kPaymentPlanReason
+    qint16 PDetPlanAno = 0;
+    Money PDetImpDeu;
+    QString PDetObs;       // notary of another jurisdiction; empty on an own deed
+    Cuit PDetExCuil;       // that notary's CUIT; 0 on an own deed
+    qint16 PDetAnula = 0;  // 1 while the deed is annulled
+    qint32 PDetResNro = 0; // resolution of the exemption
+    qint16 PDetResAno = 0;
+    QzDate PDetFecRes; // kept with the line, as are the two periods
+    qint16 PDetPerDes = 0;
+    qint16 PDetPerHas = 0;
+
+    // The liquidation or payment plan number and year of the collection answer: the pair
+    // the reason (PDetNoPerc) names receives them, the other pair becomes 0.
+    void setLiquidationOrPlan(qint32 number, qint16 year) {
+        const bool plan = PDetNoPerc == kPaymentPlanReason;
+        PDetLiqNro = plan ? 0 : number;
+        PDetLiqAno = plan ? qint16(0) : year;
+        PDetPlanNro = plan ? number : 0;
+        PDetPlanAno = plan ? year : qint16(0);
+    }
+    // The number and year of the pair the reason names.
+    qint32 liquidationOrPlanNumber() const {
+        return PDetNoPerc == kPaymentPlanReason ? PDetPlanNro : PDetLiqNro;
+    }
+    qint16 liquidationOrPlanYear() const {
+        return PDetNoPerc == kPaymentPlanReason ? PDetPlanAno : PDetLiqAno;
+    }
+};
+
 // The deed's highest line number (0 without lines); nothing, with `error` set, when it
 // cannot be read.
 std::optional<qint32> highestLine(db::Database& d, const DeedKey& key, db::Error& error);
-// Adds line `number` of the deed `line.deed`. The liquidation number and year go to the
-// payment plan fields under reason 2 and to the liquidation fields otherwise (the other
-// pair stored as 0); the annulment mark and the resolution date and period fields stay
-// empty. Runs in the caller's transaction; the error of a failed write.
+// Adds line `number` of the deed `line.deed` with the line's values; the annulment mark
+// and the resolution date and period fields are not written and stay empty. Runs in the
+// caller's transaction; the error of a failed write.
 db::Error addLine(db::Database& d, qint32 number, const OperationLine& line);
-// Reads line `number` of the deed into `line` (the deed key and every stored value; the
-// liquidation or payment plan pair into LiqOrPlanNro/LiqOrPlanAno by the stored reason;
-// FreeFixedAmount 0) and returns true. A line that is not there, or a read that fails
-// (`error` set when given), leaves `line` as it was and returns false.
+// Reads line `number` of the deed into `line` (the deed key, the number and every stored
+// value) and returns true. A line that is not there, or a read that fails (`error` set
+// when given), leaves `line` as it was and returns false.
 bool readLine(db::Database& d, const DeedKey& key, qint32 number, OperationLine& line,
               db::Error* error = nullptr);
 // Deletes line `number` of the deed and hands back its operation code; nothing when the

@@ -14,18 +14,14 @@ namespace {
 
 using namespace operation_model;
 
-Rates modelRates(const catalogue::Rates& r) {
-    return Rates{r.aliquot, r.minimum, r.fixedAmount};
-}
-
 CatalogueFetch fetchEntry(qint16 code) {
     const PTRAENOMENCLA_MOD::Result r = PTRAENOMENCLA_MOD::fetch(code);
     CatalogueFetch fetched;
     if (r.error) {
         db::tellError(r.error);
         fetched.failed = true;
-    } else if (r.entry) {
-        fetched.entry = modelEntry(*r.entry);
+    } else {
+        fetched.entry = r.entry;
     }
     return fetched;
 }
@@ -53,23 +49,6 @@ void removeParcels(const DeedKey& deed, qint16 code) {
 
 } // namespace
 
-CatalogueEntry modelEntry(const catalogue::CatalogueEntry& e) {
-    CatalogueEntry m;
-    m.OperaNro = e.code;
-    m.OperaDescrip = e.description;
-    m.OperaCalculo = e.calculation;
-    m.OperaConcepto = e.conceptText;
-    m.OperaNorma1 = e.norm1;
-    m.OperaNorma2 = e.norm2;
-    m.OperaTipo = e.type;
-    m.OperaBaseImp = e.baseShare;
-    m.OperaInmue = e.realEstate;
-    m.base = modelRates(e.base);
-    for (int y = kFirstRateYear; y <= kLastRateYear; ++y)
-        m.year(y) = modelRates(e.yearRates(y));
-    return m;
-}
-
 qint16 realEstateFlagOf(qint16 code) {
     db::Error error;
     const auto entry = catalogue::findEntry(db::appDb(), code, error);
@@ -78,14 +57,14 @@ qint16 realEstateFlagOf(qint16 code) {
 }
 
 OperationServices entryServices() {
-    OperationServices s;
-    s.catalogueEntry = fetchEntry;
-    s.realEstateFlag = realEstateFlagOf;
-    s.instrumentDue = instrumentDue;
-    s.removeParcels = removeParcels;
-    s.confirmParcels = confirmParcels;
-    s.storeLine = storeLine;
-    return s;
+    return OperationServices{.catalogueEntry = fetchEntry,
+                             .realEstateFlag = realEstateFlagOf,
+                             .instrumentDue = instrumentDue,
+                             .enterParcels = {}, // the panel's
+                             .removeParcels = removeParcels,
+                             .confirmParcels = confirmParcels,
+                             .askCollection = {}, // the panel's
+                             .storeLine = storeLine};
 }
 
 } // namespace operations

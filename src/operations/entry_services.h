@@ -19,9 +19,6 @@
 //
 // Failures of the database are told here, through the error mapper.
 
-#include "catalogue/catalogue_entry.h"
-#include "deeds/deed_key.h"
-#include "operations/model/catalogue_entry.h"
 #include "operations/model/operation_services.h"
 
 #include <QtGlobal>
@@ -30,9 +27,6 @@ namespace operations {
 
 // Every service but enterParcels and askCollection, which are left empty.
 operation_model::OperationServices entryServices();
-
-// The catalogue's entry as the operation entry holds it.
-operation_model::CatalogueEntry modelEntry(const catalogue::CatalogueEntry& entry);
 
 // The real-estate flag (OperaInmue) of the catalogue row of `code`, 9999 included; 0
 // when there is none or the catalogue cannot be read (then told).

@@ -19,12 +19,11 @@ using operation_model::OperationLine;
 // Stores a new line of the deed `line.deed`. Its number is one above the deed's highest line
 // number (1 for a deed without lines; a number freed below the highest is not
 // used again), taken and stored in one write transaction, so two users adding
-// lines to one deed never receive the same number. The liquidation number and
-// year go to the payment plan fields under reason 2 ("Fac. de Pago") and to the
-// liquidation fields otherwise (the other pair stored as 0). A code other than
-// the free operation (9999) gets the calculation text " " (also in `line`).
-// FreeFixedAmount is stored nowhere. The annulment mark and the resolution date
-// and period fields stay empty.
+// lines to one deed never receive the same number. The liquidation and payment plan
+// pairs are stored as the line holds them (OperationLine::setLiquidationOrPlan puts the
+// collection answer's pair where its reason says). A code other than the free operation
+// (9999) gets the calculation text " " (also in `line`). The annulment mark and the
+// resolution date and period fields stay empty.
 // A store that fails is reported and nothing is written; `lineNumber` then keeps
 // what it held, otherwise it receives the number stored.
 DeedWriteState Execute(OperationLine& line, qint32& lineNumber);
@@ -36,9 +35,8 @@ namespace PTRAEPERCEDETA_MOD {
 
 using operation_model::OperationLine;
 
-// Reads line `lineNumber` of the deed into `line` (the deed key and every stored
-// value; the liquidation or payment plan pair into LiqOrPlanNro/LiqOrPlanAno by
-// the stored reason; FreeFixedAmount 0) and returns true. A line that does not exist, or a read that fails
+// Reads line `lineNumber` of the deed into `line` (the deed key, the number and every
+// stored value) and returns true. A line that does not exist, or a read that fails
 // (`error` set when given), leaves `line` as passed and returns false.
 bool Execute(const DeedKey& key, const qint32& lineNumber, OperationLine& line, db::Error* error = nullptr);
 

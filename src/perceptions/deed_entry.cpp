@@ -21,19 +21,9 @@ QString firstAddRefusal(const QzDate& date, const DeedKey& key) {
     return {};
 }
 
-HeaderView readHeader(const DeedKey& key) {
-    HeaderView view;
+std::optional<deed_store::DeedHeaderRow> readHeader(const DeedKey& key) {
     db::Error error;
-    const auto header = deed_store::readHeader(deed_store::database(), key, error);
-    if (!header) return view;
-    view.found = true;
-    view.date = header->date;
-    view.cuit = header->cuit;
-    view.name = header->name;
-    view.taxpayer = header->taxpayer;
-    view.total = header->total;
-    view.annulled = header->isAnnulled();
-    return view;
+    return deed_store::readHeader(deed_store::database(), key, error);
 }
 
 bool hasLiveCertificate(const DeedKey& key) {

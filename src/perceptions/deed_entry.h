@@ -4,11 +4,13 @@
 // reopened deed shows, and whether a deed holds a live collection certificate. No user
 // interface here.
 
-#include "core/money.h"
 #include "core/qzdate.h"
 #include "deeds/deed_key.h"
+#include "deeds/deed_store.h"
 
 #include <QString>
+
+#include <optional>
 
 namespace deed_entry {
 
@@ -18,17 +20,9 @@ namespace deed_entry {
 // numbered for that year).
 QString firstAddRefusal(const QzDate& date, const DeedKey& key);
 
-// The stored header of a deed as a reopened deed shows it.
-struct HeaderView {
-    bool found = false;
-    QzDate date;           // PCabFecha
-    Money cuit;            // PCabPadCuit
-    QString name;          // PCabPadNom
-    qint16 taxpayer = 0;   // PCabPadNro
-    Money total;           // PCabTotalSel
-    bool annulled = false; // PCabAnula "S"
-};
-HeaderView readHeader(const DeedKey& key);
+// The stored header of a deed, which a reopened deed shows; nothing when the deed has no
+// header or it cannot be read.
+std::optional<deed_store::DeedHeaderRow> readHeader(const DeedKey& key);
 
 // True when a collection certificate of the deed (any certificate row carrying its key)
 // is not annulled.

@@ -67,13 +67,14 @@ void DeedWorkflow::start() {
         r_.sequence = decSequence_;
         break;
     case Variant::Modify: {
-        const HeaderView stored = readHeader(deedKey());
+        // A header not stored, or that cannot be read, leaves the deed empty.
+        const deed_store::DeedHeaderRow stored = readHeader(deedKey()).value_or(deed_store::DeedHeaderRow{});
         r_.date = stored.date;
         r_.cuit = stored.cuit;
         r_.name = stored.name;
         r_.taxpayer = stored.taxpayer;
         storedTotal_ = stored.total;
-        annulled_ = stored.annulled;
+        annulled_ = stored.isAnnulled();
         break;
     }
     }

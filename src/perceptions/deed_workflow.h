@@ -21,6 +21,7 @@
 // a new deed left any way but save and annul is deleted with its lines; a reopened deed is
 // never deleted, and when its lines changed its count and total are stored on leaving.
 
+#include "core/cuit.h"
 #include "core/money.h"
 #include "core/qzdate.h"
 #include "deeds/deed_key.h"
@@ -49,7 +50,7 @@ struct DeedRecord {
     qint16 sequence = 0; // PCabEsSec
     qint16 bisMark = 0;  // Xbis: the bis box
     qint16 taxpayer = 0; // PCabPadNro
-    Money cuit;          // PCabPadCuit
+    Cuit cuit;           // PCabPadCuit
     QString name;        // PCabPadNom
     bool operator==(const DeedRecord&) const = default;
 };

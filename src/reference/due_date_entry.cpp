@@ -122,7 +122,7 @@ DueDateEntry::Next DueDateEntry::insert() {
         },
         db::LockWait::Once);
     if (!state.ok()) {
-        db::tellError(state.error());
+        db::reportWriteFailure(state);
         return Next::Stay;
     }
     mode_ = initialMode_;

@@ -64,7 +64,7 @@ QString fixed(const char* text) {
 const QList<CopyText>& copyTexts() {
     static const QList<CopyText> texts = {
         {kCalibri10, [](const Figures&) { return fixed("/"); }, 255, 317, 259, 331},
-        {kCalibri10, [](const Figures& f) { return amount(f.cuit, pic::kCuit); }, 267, 267, 357, 281, Right},
+        {kCalibri10, [](const Figures& f) { return f.cuit.dashedText(); }, 267, 267, 357, 281, Right},
         {kCalibri10, [](const Figures& f) { return upper(f.name); }, 78, 288, 357, 302},
         {kCalibri10, [](const Figures& f) { return number(f.bis, pic::kSmall); }, 327, 317, 347, 331, Right},
         {kCalibri10, [](const Figures& f) { return number(f.year, pic::kYear); }, 263, 317, 290, 331, Right},

@@ -2,6 +2,7 @@
 // The advance-payment voucher of one deed on the agency's form "F-3512": two identical
 // copies, one above the other, on one page. Its figures are read apart from its page.
 
+#include "core/cuit.h"
 #include "core/money.h"
 #include "core/procedure_host.h"
 #include "core/qzdate.h"
@@ -18,7 +19,7 @@ struct Figures {
     qint32 voucher = 0;
     QzDate deedDate;
     QString agent;
-    Money cuit;
+    Cuit cuit;
     QString name;
     QString protocol;
     qint32 number = 0;

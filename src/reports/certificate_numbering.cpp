@@ -42,6 +42,13 @@ QString alreadyIssuedMessage(qint32 number, qint16 year) {
            qz_stdfu_mod::Str(QzValue(int(year)), 4, 0);
 }
 
+db::WriteState Result::writeState() const {
+    if (ok()) return db::WriteState::done();
+    db::WriteState state = db::WriteState::from(error);
+    state.told = told;
+    return state;
+}
+
 Result Execute(const DeedKey& key, qint32& number, qint16& year) {
     number = 0;
     year = 0;
@@ -68,7 +75,7 @@ Result Execute(const DeedKey& key, qint32& number, qint16& year) {
         Msg::box(alreadyIssuedMessage(number, year), Msg::OkOnly | Msg::Information);
         return {Outcome::AlreadyIssued, {}};
     }
-    if (!state.ok()) return {Outcome::Failed, state.error()};
+    if (!state.ok()) return {Outcome::Failed, state.error(), state.told};
     return {Outcome::Issued, {}};
 }
 

@@ -4,6 +4,7 @@
 // its header rows (in any sequence) already carries a live certificate. No widgets.
 
 #include "data/database.h"
+#include "data/write_step.h"
 #include "deeds/deed_key.h"
 
 #include <QString>
@@ -19,8 +20,11 @@ enum class Outcome {
 
 struct Result {
     Outcome outcome = Outcome::Failed;
-    db::Error error; // why it failed: 3021 no such deed header, 3260 held by another user, ...
+    db::Error error;   // why it failed: 3021 no such deed header, 3260 held by another user, ...
+    bool told = false; // the user was told of it already (the wait for another user gave up)
     bool ok() const { return outcome != Outcome::Failed; }
+    // As the state of a write, for the caller to tell (db::reportWriteFailure).
+    db::WriteState writeState() const;
 };
 
 // For the deed (agent, deed year, bis, number, protocol, sequence: the deed procedures'

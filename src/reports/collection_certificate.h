@@ -4,6 +4,7 @@
 // every operation line on which the tax was perceived, and the total perceived. Its figures
 // are read apart from its pages.
 
+#include "core/cuit.h"
 #include "core/money.h"
 #include "core/procedure_host.h"
 #include "core/qzdate.h"
@@ -32,11 +33,11 @@ struct PerceivedLine {
 // A deed header carrying the certificate, with what its copies print.
 struct CertificateDeed {
     QString agent; // the agent's number as the agent record has it
-    Money agentCuit;
+    Cuit agentCuit;
     QString agentName;
     QzDate deedDate;
     QString taxpayerName; // first 38 characters
-    Money taxpayerCuit;
+    Cuit taxpayerCuit;
     QString address; // street, door number, floor, flat, office
     QString locality;
     QString protocol;

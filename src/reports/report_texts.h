@@ -20,8 +20,6 @@ inline const QString kDigit = QStringLiteral("0");              // sequences
 inline const QString kAmount = QStringLiteral("###########0.00;-##########0.00");
 inline const QString kShortAmount = QStringLiteral("######0.00;-#####0.00");
 inline const QString kAliquot = QStringLiteral("0.000;-.000");
-inline const QString kCuit = QStringLiteral("##-########-0;-#-########-0");
-inline const QString kDocument = QStringLiteral("##########0;-#########0"); // taxpayer CUIT or ID
 inline const QString kDate = QStringLiteral("dd/mm/yyyy");
 } // namespace pic
 

@@ -174,7 +174,7 @@ private:
         r_.text(kCalibri12, f_.presentation, 364, 4, 467, 22);
         r_.text(kCalibri12, f_.sequenceText, 471, 4, 484, 22);
         r_.text(kCalibri12, upper(f_.key.agent), 102, 36, 181, 54);
-        r_.text(kCalibri12, amount(f_.cuit, pic::kCuit), 596, 36, 699, 54, Right);
+        r_.text(kCalibri12, f_.cuit.dashedText(), 596, 36, 699, 54, Right);
         r_.text(kCalibri12, upper(f_.name), 155, 64, 474, 82);
         r_.text(kCalibri12, number(f_.registry, pic::kSmall), 102, 92, 125, 110, Right);
         r_.text(kCalibri12, upper(f_.holderMark), 672, 92, 699, 110);

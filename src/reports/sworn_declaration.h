@@ -2,6 +2,7 @@
 // The monthly sworn declaration of a collection agent on the agency's form "F-3510":
 // its figures, read apart from its pages, and the form itself.
 
+#include "core/cuit.h"
 #include "core/money.h"
 #include "core/procedure_host.h"
 #include "core/qzdate.h"
@@ -49,7 +50,7 @@ struct Figures {
 
     QString presentation; // "Original" or "Rectificativa"
     QString sequenceText; // empty on a first declaration
-    Money cuit;
+    Cuit cuit;
     QString name;
     qint16 registry = 0;
     QString holderMark; // "T" or "A"

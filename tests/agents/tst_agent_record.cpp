@@ -92,8 +92,8 @@ private slots:
         support::TempDataFolder data;
         QVERIFY(data.ok());
         AgentRecord r = completeAgent();
-        r.maeCuit = Money();
-        r.maeTCuit = Money();
+        r.maeCuit = Cuit();
+        r.maeTCuit = Cuit();
         QVERIFY(PGRABAMAE_MOD::Execute(PGRABAMAE_MOD::Insert, r).ok());
         QCOMPARE(storedInt(data.db(), "MaeDia"), 8);
     }
@@ -203,7 +203,7 @@ private slots:
             QVERIFY(PGRABAMAE_MOD::Execute(PGRABAMAE_MOD::Insert, r).ok());
         }
         AgentRecord r = completeAgent();
-        (otherPerson ? r.maeTCuit : r.maeCuit) = Money::fromInt(20123456787LL);
+        (otherPerson ? r.maeTCuit : r.maeCuit) = Cuit(20123456787LL);
         const db::WriteState s = PGRABAMAE_MOD::Execute(mode, r);
         QVERIFY(!s.ok());
         QCOMPARE(s.number, int(agents::ErrInvalidCuit));

@@ -50,7 +50,7 @@ private slots:
     void checkDigit() {
         QFETCH(QString, cuit);
         QFETCH(QString, message);
-        const CuitCheck c = checkCuit(Money::parse(cuit).value());
+        const CuitCheck c = checkCuit(Cuit::fromStored(Money::parse(cuit).value()));
         QCOMPARE(c.valid, message.isEmpty());
         QCOMPARE(c.message, message);
     }
@@ -58,11 +58,11 @@ private slots:
     void checkProcedureTellsRefusals() {
         Msg::Scripted msgs;
         qint16 valid = 7;
-        PCUIT_MOD::Execute(Money::fromInt(20123456786LL), valid);
+        PCUIT_MOD::Execute(Cuit(20123456786LL), valid);
         QCOMPARE(valid, qint16(1));
         QVERIFY(msgs.shown.isEmpty());
 
-        PCUIT_MOD::Execute(Money::fromInt(20123456787LL), valid);
+        PCUIT_MOD::Execute(Cuit(20123456787LL), valid);
         QCOMPARE(valid, qint16(0));
         QCOMPARE(msgs.texts(), QStringList{kCheckDigitWrongMessage});
         QCOMPARE(msgs.shown.first().style, int(Msg::OkOnly | Msg::Information));
@@ -83,7 +83,7 @@ private slots:
     void dueDay() {
         QFETCH(qint64, cuit);
         QFETCH(int, day);
-        QCOMPARE(int(agents::dueDay(Money::fromInt(cuit))), day);
+        QCOMPARE(int(agents::dueDay(Cuit(cuit))), day);
     }
 };
 

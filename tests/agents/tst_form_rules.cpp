@@ -65,9 +65,9 @@ private slots:
         QFETCH(qint64, typed);
         QFETCH(qint64, kept);
         QFETCH(QString, message);
-        Money cuit = Money::fromInt(typed);
+        Cuit cuit(typed);
         const QStringList messages = agent_form_rules::cuitExit(cuit);
-        QCOMPARE(cuit, Money::fromInt(kept));
+        QCOMPARE(cuit, Cuit(kept));
         QCOMPARE(messages, message.isEmpty() ? QStringList() : QStringList{message});
     }
 
@@ -169,7 +169,7 @@ private slots:
         AgentRecord adscripto = full;
         adscripto.maeTitAds = "A";
         adscripto.maeTNom = "  ";
-        adscripto.maeTCuit = Money();
+        adscripto.maeTCuit = Cuit();
         adscripto.maeTAgente = "";
         QTest::newRow("adscripto without titular")
             << adscripto << "4700"
@@ -214,20 +214,20 @@ private slots:
         QTest::addColumn<qint16>("type");
         QTest::addColumn<qint64>("typed");
         QTest::addColumn<qint64>("kept");
-        QTest::newRow("CUIT, wrong") << qint16(agents::Cuit) << 20123456787LL << 0LL;
-        QTest::newRow("CUIL, wrong") << qint16(agents::Cuil) << 20123456787LL << 0LL;
+        QTest::newRow("CUIT, wrong") << qint16(agents::ByCuit) << 20123456787LL << 0LL;
+        QTest::newRow("CUIL, wrong") << qint16(agents::ByCuil) << 20123456787LL << 0LL;
         QTest::newRow("no type, wrong") << qint16(agents::NoIdentification) << 20123456787LL << 0LL;
-        QTest::newRow("CUIT, sound") << qint16(agents::Cuit) << 20123456786LL << 20123456786LL;
-        QTest::newRow("CDI, any") << qint16(agents::Cdi) << 123LL << 123LL;
-        QTest::newRow("zero") << qint16(agents::Cuit) << 0LL << 0LL;
+        QTest::newRow("CUIT, sound") << qint16(agents::ByCuit) << 20123456786LL << 20123456786LL;
+        QTest::newRow("CDI, any") << qint16(agents::ByCdi) << 123LL << 123LL;
+        QTest::newRow("zero") << qint16(agents::ByCuit) << 0LL << 0LL;
     }
     void identificationExit() {
         QFETCH(qint16, type);
         QFETCH(qint64, typed);
         QFETCH(qint64, kept);
-        Money number = Money::fromInt(typed);
+        Cuit number(typed);
         const QStringList messages = taxpayer_form_rules::identificationExit(type, number);
-        QCOMPARE(number, Money::fromInt(kept));
+        QCOMPARE(number, Cuit(kept));
         QCOMPARE(messages.size(), typed == kept ? 0 : 1);
     }
 
@@ -248,13 +248,13 @@ private slots:
         QTest::newRow("no agent") << noAgent << qint16(1) << QStringList();
         // The type changed to CUIT after a CDI number was left.
         TaxpayerRecord changedType = sound;
-        changedType.cuit = Money::fromInt(12345);
+        changedType.cuit = Cuit(12345);
         QTest::newRow("insert, CUIT of a CDI")
             << changedType << qint16(1) << QStringList{agents::kCuitDigitCountMessage};
         QTest::newRow("update, CUIT of a CDI")
             << changedType << qint16(2) << QStringList{agents::kCuitDigitCountMessage};
         QTest::newRow("delete, CUIT of a CDI") << changedType << qint16(3) << QStringList();
-        changedType.type = agents::Cdi;
+        changedType.type = agents::ByCdi;
         QTest::newRow("insert, CDI") << changedType << qint16(1) << QStringList();
     }
     void taxpayerSaveChecks() {

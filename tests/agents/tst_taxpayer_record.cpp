@@ -149,9 +149,9 @@ private slots:
         TaxpayerRecord r;
         r.number = 8;
         r.agent = "S-0002";
-        r.cuit = Money::fromInt(99999);
+        r.cuit = Cuit(99999);
         r.name = "EMPRESA SA";
-        r.type = agents::Cdi;
+        r.type = agents::ByCdi;
         QVERIFY(PGRABAPADRON_MOD::Execute(PGRABAPADRON_MOD::Update, r).ok());
         compareRecords(stored(8), r);
         db::Cursor c(data.db(), "PADRON", "IPADRON");
@@ -255,11 +255,11 @@ private slots:
         const qint64 good = 20123456786LL;
         for (qint16 mode : {qint16(PGRABAPADRON_MOD::Insert), qint16(PGRABAPADRON_MOD::Update)}) {
             const char* m = mode == PGRABAPADRON_MOD::Insert ? "insert" : "update";
-            QTest::addRow("%s, CUIT, bad", m) << mode << qint16(agents::Cuit) << bad << false;
-            QTest::addRow("%s, CUIL, bad", m) << mode << qint16(agents::Cuil) << bad << false;
+            QTest::addRow("%s, CUIT, bad", m) << mode << qint16(agents::ByCuit) << bad << false;
+            QTest::addRow("%s, CUIL, bad", m) << mode << qint16(agents::ByCuil) << bad << false;
             QTest::addRow("%s, no type, bad", m) << mode << qint16(agents::NoIdentification) << bad << false;
-            QTest::addRow("%s, CUIL, good", m) << mode << qint16(agents::Cuil) << good << true;
-            QTest::addRow("%s, CDI, any number", m) << mode << qint16(agents::Cdi) << qint64(12345) << true;
+            QTest::addRow("%s, CUIL, good", m) << mode << qint16(agents::ByCuil) << good << true;
+            QTest::addRow("%s, CDI, any number", m) << mode << qint16(agents::ByCdi) << qint64(12345) << true;
         }
     }
     void checkDigitAtSave() {
@@ -273,7 +273,7 @@ private slots:
         if (mode == PGRABAPADRON_MOD::Update) store(data.db(), before);
         TaxpayerRecord r = taxpayer(1, "CAMBIADO");
         r.type = type;
-        r.cuit = Money::fromInt(cuit);
+        r.cuit = Cuit(cuit);
         const db::WriteState s = PGRABAPADRON_MOD::Execute(mode, r);
         QCOMPARE(s.ok(), accepted);
         if (accepted) {
@@ -292,7 +292,7 @@ private slots:
         support::TempDataFolder data;
         QVERIFY(data.ok());
         TaxpayerRecord r = taxpayer(1);
-        r.cuit = Money::fromInt(20123456787LL);
+        r.cuit = Cuit(20123456787LL);
         store(data.db(), r);
         QVERIFY(PGRABAPADRON_MOD::Execute(PGRABAPADRON_MOD::Delete, r).ok());
         QCOMPARE(support::rowCount(data.db(), "PADRON"), 0);
@@ -313,10 +313,10 @@ private slots:
         support::TempDataFolder data;
         QVERIFY(data.ok());
         store(data.db(), taxpayer(3, "GARCIA LUIS"));
-        Money cuit = Money::fromInt(1);
+        Cuit cuit(1);
         QString name = "DEL LLAMADOR";
         QVERIFY(!PTRAECUITPADRON_MOD::Execute(4, cuit, name));
-        QCOMPARE(cuit, Money::fromInt(1));
+        QCOMPARE(cuit, Cuit(1));
         QCOMPARE(name, QStringLiteral("DEL LLAMADOR"));
         QVERIFY(PTRAECUITPADRON_MOD::Execute(3, cuit, name));
         QCOMPARE(cuit, cuitEndingIn(6));

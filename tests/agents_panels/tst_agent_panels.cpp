@@ -450,7 +450,7 @@ private slots:
         declaration.maeAgente = "S-1";
         QVERIFY(support::insertDeclaration(db(), declaration));
         QString agent = "S-1", name = "ESCRIBANO DE PRUEBA";
-        Money cuit = Money::fromInt(20123456832LL);
+        Cuit cuit(20123456832LL);
         through(
             "WELIMINAAGENTE", [&] { WELIMINAAGENTE::QZObjDsp(agent, cuit, name); },
             [&](QzPanel& p) {

@@ -112,7 +112,7 @@ private slots:
         QFETCH(int, number);
         QFETCH(qint64, cuit);
         support::Taxpayer t = taxpayer(number, "AAA WIDEST");
-        t.padronCuitCont = Money::fromInt(cuit);
+        t.padronCuitCont = Cuit(cuit);
         QVERIFY(support::insertTaxpayer(db(), t));
         qint16 n = 0, option = 0;
         through(

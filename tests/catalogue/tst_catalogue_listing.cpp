@@ -1,7 +1,7 @@
 // The printed catalogue listing: pages, blocks and their places as recorded from the
 // report bridge, its numbers in the machine's decimal setting, and its PDF text.
 
-#include "catalogue/catalogue_listing.h"
+#include "catalogue/listing/catalogue_listing.h"
 #include "core/clock.h"
 #include "data/version.h"
 #include "drawing/qzrview.h"

@@ -1,4 +1,5 @@
 #include "core/clock.h"
+#include "core/cuit.h"
 #include "core/messages.h"
 #include "core/money.h"
 #include "core/qzdate.h"
@@ -240,6 +241,61 @@ private slots:
         Msg::box("Listo");
         QCOMPARE(script.texts(), QStringList({"¿Seguro?", "¿Otra vez?", "Listo"}));
         QCOMPARE(script.shown.last().title, Msg::appTitle());
+    }
+
+    // A CUIT's digits as written in 11 with leading zeros, the sign left out.
+    void cuitDigits_data() {
+        QTest::addColumn<qint64>("number");
+        QTest::addColumn<QString>("digits"); // the places 0 to 10
+        QTest::newRow("eleven digits") << 20123456786LL << "20123456786";
+        QTest::newRow("short: leading zeros") << 5LL << "00000000005";
+        QTest::newRow("zero") << 0LL << "00000000000";
+        QTest::newRow("negative") << -20123456786LL << "20123456786";
+        QTest::newRow("twelve digits: the last eleven") << 201234567869LL << "01234567869";
+    }
+    void cuitDigits() {
+        QFETCH(qint64, number);
+        QFETCH(QString, digits);
+        const Cuit cuit(number);
+        QString got;
+        for (int place = 0; place < Cuit::kDigits; ++place)
+            got += QString::number(cuit.digit(place));
+        QCOMPARE(got, digits);
+        QCOMPARE(cuit.lastDigit(), digits.back().digitValue());
+    }
+
+    // The value its column stores, held as it is, its whole number and its two texts.
+    void cuitStoredAndShown_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<qint64>("number");
+        QTest::addColumn<bool>("whole");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("dashed");
+        QTest::newRow("whole") << "20123456786" << 20123456786LL << true << "20123456786"
+                               << "20-12345678-6";
+        QTest::newRow("zero") << "0" << 0LL << true << "0"
+                              << "--0"; // the literal dashes stay
+        // The program never stores a fraction; one in the file is kept, and shown rounded.
+        QTest::newRow("a fraction, half") << "20123456786.5" << 20123456786LL << false << "20123456787"
+                                          << "20-12345678-7";
+        QTest::newRow("a fraction, below half")
+            << "20123456786.4999" << 20123456786LL << false << "20123456786"
+            << "20-12345678-6";
+    }
+    void cuitStoredAndShown() {
+        QFETCH(QString, stored);
+        QFETCH(qint64, number);
+        QFETCH(bool, whole);
+        QFETCH(QString, text);
+        QFETCH(QString, dashed);
+        const Money value = Money::parse(stored).value();
+        const Cuit cuit = Cuit::fromStored(value);
+        QCOMPARE(cuit.stored(), value);
+        QCOMPARE(cuit.number(), number);
+        QCOMPARE(cuit.isWhole(), whole);
+        QCOMPARE(cuit == Cuit(number), whole);
+        QCOMPARE(cuit.text(), text);
+        QCOMPARE(cuit.dashedText(), dashed);
     }
 };
 

@@ -679,7 +679,7 @@ private slots:
         c.set("PDetFecInst", QzDate::fromQDateTime(QDateTime(QDate(2023, 5, 12), QTime(9, 7, 9))));
         c.set("PDetFecVen", QzDate::fromYmd(2040, 1, 1));
         c.set("PDetProvin", "SSS");
-        c.set("PDetExCuil", Money::fromInt(20123456786LL));
+        c.set("PDetExCuil", Cuit(20123456786LL));
         QVERIFY(c.update());
         QCOMPARE(c.text("MaeAgente"), QStringLiteral("S-0001-EXT"));
         QCOMPARE(c.int32("PDetNro"), 70000);
@@ -689,7 +689,8 @@ private slots:
         QCOMPARE(c.value("PDetFecInst").toString(), QStringLiteral("2023-05-12 09:07:09"));
         QCOMPARE(c.date("PDetFecVen").date(), QDate(2040, 1, 1));
         QCOMPARE(c.text("PDetProvin"), QStringLiteral("SS"));
-        QCOMPARE(c.money("PDetExCuil").truncated(), 20123456786LL);
+        QCOMPARE(c.cuit("PDetExCuil"), Cuit(20123456786LL));
+        QCOMPARE(c.value("PDetExCuil"), QVariant(qlonglong(201234567860000LL))); // as a fixed-point value
     }
 
     // Whole numbers and texts bound directly are stored as through a QVariant (a null

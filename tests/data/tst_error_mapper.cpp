@@ -325,6 +325,43 @@ private slots:
         QCOMPARE(boxes.texts(), told);
     }
 
+    // Another user holds the data and the step fails with 3260: the user is told once that
+    // the change was not stored, by the wait when it gave up, else by the report. A reader
+    // in the middle of its reading keeps the commit from having the file; a writer keeps
+    // the step from beginning.
+    void heldDataIsToldOnce_data() {
+        QTest::addColumn<bool>("reader"); // else a writer
+        QTest::addColumn<int>("wait");
+        QTest::newRow("commit kept by a reader") << true << int(db::LockWait::Retry);
+        QTest::newRow("commit kept by a reader, begun at once") << true << int(db::LockWait::Once);
+        QTest::newRow("begun at once") << false << int(db::LockWait::Once);
+        QTest::newRow("the wait gave up") << false << int(db::LockWait::Retry);
+    }
+    void heldDataIsToldOnce() {
+        QFETCH(bool, reader);
+        QFETCH(int, wait);
+        support::TempDataFolder data;
+        QVERIFY(data.ok());
+        const QString insert =
+            QStringLiteral("INSERT INTO FERIADO (FeriadoFecha, FeriadoDesc) VALUES (?1, 'X')");
+        using Held = support::HeldByAnotherUser;
+        Held held(data, reader ? Held::Kind::Reader : Held::Kind::Writer);
+        QVERIFY(held.ok());
+        Msg::Scripted boxes;
+        const db::WriteState state = db::runWriteStep(
+            data.db(),
+            [&](db::Database& d) {
+                return d.exec(insert, {"2024-05-01"}) ? db::WriteState::done()
+                                                      : db::WriteState::from(d.lastError());
+            },
+            db::LockWait(wait));
+        db::reportWriteFailure(state);
+        held.release();
+        QCOMPARE(state.number, int(db::ErrRecordLocked));
+        QCOMPARE(boxes.texts(), QStringList{qz_stdfu_mod::recordHeldMessage()});
+        QCOMPARE(support::rowCount(data.db(), "FERIADO"), 0);
+    }
+
     // A change of one row the user confirmed: written in one step while the row is as read;
     // a row gone, changed by another user or held by another user is told (never while the
     // data is held), and nothing is written; a failed write goes through the error mapper.

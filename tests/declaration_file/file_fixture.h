@@ -90,7 +90,7 @@ inline void addAgentAndTaxpayer(db::Database& d) {
     t.padronNro = 7;
     t.padronNomCont = QStringLiteral("GÓMEZ, ANA MARÍA");
     t.padronTipo = 2;
-    t.padronCuitCont = Money::fromInt(27111222333LL);
+    t.padronCuitCont = Cuit(27111222333LL);
     t.extra = {text("PadronCalleCont", "CORDOBA"), whole("PadronPuertaCont", 950),
                text("PadronPisoCont", "1"), text("PadronDptoCont", "A")};
     QVERIFY(support::insertTaxpayer(d, t));

@@ -38,7 +38,7 @@ void addLine(db::Database& d, const DeedKey& k, int lineNumber, int annulled = 0
     l.extra.push_back([](db::Cursor& c) {
         c.set("PDetObs", "OBSERVACION");
         c.set("PDetLiqNro", 77);
-        c.set("PDetExCuil", Money::fromInt(20123456786LL));
+        c.set("PDetExCuil", Cuit(20123456786LL));
     });
     QVERIFY(support::insertDeedLine(d, l));
 }

@@ -16,7 +16,7 @@ namespace {
 const QString kNoLines = QStringLiteral("No tiene Operaciones Grabadas!");
 
 PACTUALCABECERA_MOD::SaveData saveData() {
-    return {QzDate::fromYmd(2023, 5, 17), Money::fromInt(20300400506LL), QStringLiteral("PEREZ JUAN"), 12,
+    return {QzDate::fromYmd(2023, 5, 17), Cuit(20300400506LL), QStringLiteral("PEREZ JUAN"), 12,
             *Money::parse("1234.56")};
 }
 
@@ -77,7 +77,7 @@ private slots:
         QCOMPARE(h->int16("PCabAno"), 0);
         QCOMPARE(h->int16("PCabPadNro"), 0);
         QCOMPARE(h->text("PCabPadNom"), QString());
-        QVERIFY(h->money("PCabPadCuit").isZero());
+        QVERIFY(h->cuit("PCabPadCuit").isZero());
         QVERIFY(h->money("PCabTotalSel").isZero());
         QCOMPARE(h->text("PCabAnula"), QString());
     }
@@ -185,17 +185,17 @@ private slots:
         support::DeedHeader stored = header(key(5));
         stored.pcabFecha = QzDate::fromYmd(2023, 5, 3);
         stored.pcabPadNro = 14;
-        stored.extra.push_back([](db::Cursor& c) { c.set("PCabPadCuit", Money::fromInt(27111222333LL)); });
+        stored.extra.push_back([](db::Cursor& c) { c.set("PCabPadCuit", Cuit(27111222333LL)); });
         QVERIFY(support::insertDeedHeader(data.db(), stored));
         addHeader(data.db(), key(6)); // no taxpayer
 
         QzDate date = QzDate::fromYmd(2000, 1, 1);
-        Money cuit = Money::fromInt(1);
+        Cuit cuit(1);
         qint16 taxpayer = 99;
         QVERIFY(PTRAEPERCE_MOD::Execute(DeedKey::inProcedureOrder(kAgent, 2023, 0, 5, "A", 0), date, cuit,
                                         taxpayer));
         QCOMPARE(date, QzDate::fromYmd(2023, 5, 3));
-        QCOMPARE(cuit, Money::fromInt(27111222333LL));
+        QCOMPARE(cuit, Cuit(27111222333LL));
         QCOMPARE(taxpayer, qint16(14));
 
         QVERIFY(PTRAEPERCE_MOD::Execute(DeedKey::inProcedureOrder(kAgent, 2023, 0, 6, "A", 0), date, cuit,
@@ -205,12 +205,12 @@ private slots:
 
         // A missing header leaves the outputs as passed.
         date = QzDate::fromYmd(2000, 1, 1);
-        cuit = Money::fromInt(1);
+        cuit = Cuit(1);
         taxpayer = 99;
         QVERIFY(!PTRAEPERCE_MOD::Execute(DeedKey::inProcedureOrder(kAgent, 2023, 0, 5, "A", 1), date, cuit,
                                          taxpayer));
         QCOMPARE(date, QzDate::fromYmd(2000, 1, 1));
-        QCOMPARE(cuit, Money::fromInt(1));
+        QCOMPARE(cuit, Cuit(1));
         QCOMPARE(taxpayer, qint16(99));
     }
 
@@ -254,7 +254,7 @@ private slots:
         QCOMPARE(h->int16("PCabMes"), month);
         QCOMPARE(h->int16("PCabAno"), year);
         QCOMPARE(h->date("PCabFecGraba"), QzDate::fromYmd(2023, 5, 20));
-        QCOMPARE(h->money("PCabPadCuit"), in.cuit);
+        QCOMPARE(h->cuit("PCabPadCuit"), in.cuit);
         QCOMPARE(h->text("PCabPadNom"), in.name);
         QCOMPARE(h->int16("PCabPadNro"), in.taxpayer);
         QCOMPARE(h->money("PCabTotalSel"), in.total);

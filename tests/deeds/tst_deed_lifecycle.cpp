@@ -149,7 +149,7 @@ private slots:
         stored.pcabPadNom = "GOMEZ ANA";
         stored.decMes = 4;
         stored.extra.push_back([](db::Cursor& c) {
-            c.set("PCabPadCuit", Money::fromInt(20111111112LL));
+            c.set("PCabPadCuit", Cuit(20111111112LL));
             c.set("PCabBoleta", 17);
             c.set("PCabBolFPago", QzDate::fromYmd(2023, 4, 28));
             c.set("PCabNroCons", 31);
@@ -169,7 +169,7 @@ private slots:
             QCOMPARE(h->int16("PCabAno"), 100);
             QCOMPARE(h->int16("PCabPadNro"), 0);
             QCOMPARE(h->text("PCabPadNom"), QString());
-            QVERIFY(h->money("PCabPadCuit").isZero());
+            QVERIFY(h->cuit("PCabPadCuit").isZero());
             QVERIFY(h->money("PCabTotalSel").isZero());
             QCOMPARE(h->int16("DecMes"), 4); // the declaration is used only for an insert
             QCOMPARE(h->int32("PCabBoleta"), 17);

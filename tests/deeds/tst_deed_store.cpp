@@ -36,7 +36,7 @@ private slots:
             c.set("PCabBolALiq", 2021);
             c.set("PCabNroCons", 99);
             c.set("PCabAnoCons", 2020);
-            c.set("PCabPadCuit", Money::fromInt(20300400506LL));
+            c.set("PCabPadCuit", Cuit(20300400506LL));
         });
         QVERIFY(support::insertDeedHeader(data.db(), h));
 
@@ -62,7 +62,7 @@ private slots:
         QCOMPARE(row->certificateNumber, 99);
         QCOMPARE(row->certificateYear, 2020);
         QCOMPARE(row->taxpayer, 31);
-        QCOMPARE(row->cuit, Money::fromInt(20300400506LL));
+        QCOMPARE(row->cuit, Cuit(20300400506LL));
         QCOMPARE(row->name, QStringLiteral("PEREZ JUAN"));
 
         QVERIFY(!deed_store::readHeader(data.db(), key(13), error));

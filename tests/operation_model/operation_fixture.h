@@ -38,6 +38,13 @@ inline Money money(const QString& text) {
     return *m;
 }
 
+inline Cuit cuit(const QString& digits) {
+    bool ok = false;
+    const qint64 number = digits.toLongLong(&ok);
+    if (!ok) qFatal("not a CUIT: %s", qPrintable(digits));
+    return Cuit(number);
+}
+
 inline QzDate date(const QString& ddmmyyyy) {
     const QDate d = QDate::fromString(ddmmyyyy, QStringLiteral("dd/MM/yyyy"));
     if (!d.isValid()) qFatal("not a date: %s", qPrintable(ddmmyyyy));
@@ -48,25 +55,27 @@ inline QzDate date(const QString& ddmmyyyy) {
 inline CatalogueEntry entry(qint16 code, qint16 type, const QString& aliquot, const QString& minimum,
                             const QString& fixed, qint16 realEstate = 0, const QString& basePercent = "0") {
     CatalogueEntry e;
-    e.OperaNro = code;
-    e.OperaDescrip = QStringLiteral("OPERACION %1").arg(code);
-    e.OperaCalculo = QStringLiteral("CALCULO %1").arg(code);
-    e.OperaTipo = type;
-    e.OperaInmue = realEstate;
-    e.OperaBaseImp = money(basePercent);
-    e.base = Rates{money(aliquot), money(minimum), money(fixed)};
-    e.yearly.fill(e.base);
+    e.code = code;
+    e.description = QStringLiteral("OPERACION %1").arg(code);
+    e.calculation = QStringLiteral("CALCULO %1").arg(code);
+    e.type = type;
+    e.realEstate = realEstate;
+    e.baseShare = money(basePercent);
+    e.base = Rates{.aliquot = money(aliquot), .fixedAmount = money(fixed), .minimum = money(minimum)};
+    e.years.fill(e.base);
     return e;
 }
 
 // The catalogue the tests use (aliquots as fractions).
 inline QMap<qint16, CatalogueEntry> testCatalogue() {
     QMap<qint16, CatalogueEntry> c;
-    auto add = [&c](const CatalogueEntry& e) { c.insert(e.OperaNro, e); };
+    auto add = [&c](const CatalogueEntry& e) { c.insert(e.code, e); };
     add(entry(1, 1, "0.015", "50", "0"));                  // fiscal value, minimum 50
     CatalogueEntry byYear = entry(2, 1, "0.01", "1", "0"); // distinct rates per year
-    for (int y = kFirstRateYear; y <= kLastRateYear; ++y)
-        byYear.year(y) = Rates{Money::fromRaw(100 + (y - 2014)), Money::fromInt(y - 2014), Money()};
+    for (int y = catalogue::kFirstYear; y <= catalogue::kLastYear; ++y)
+        byYear.yearRates(y) = Rates{.aliquot = Money::fromRaw(100 + (y - 2014)),
+                                    .fixedAmount = Money(),
+                                    .minimum = Money::fromInt(y - 2014)};
     add(byYear);
     add(entry(7, 1, "0.01", "20", "0"));
     add(entry(8, 1, "0.01", "0", "0"));
@@ -96,17 +105,17 @@ inline QMap<qint16, CatalogueEntry> testCatalogue() {
     // Fixed amounts that tell the years apart: 2015 (and before) 25 or 45, 2016 30 or 50,
     // from 2017 on 35 or 55.
     CatalogueEntry from2016 = entry(145, 1, "0", "0", "45");
-    from2016.year(2016).fixedAmount = money("50");
-    for (int y = 2017; y <= kLastRateYear; ++y)
-        from2016.year(y).fixedAmount = money("55");
+    from2016.yearRates(2016).fixedAmount = money("50");
+    for (int y = 2017; y <= catalogue::kLastYear; ++y)
+        from2016.yearRates(y).fixedAmount = money("55");
     add(from2016);
     add(entry(150, 2, "0", "0", "0")); // not taxed
     add(entry(153, 1, "0.01", "0", "0"));
     add(entry(160, 3, "0.01", "0", "0")); // exempt
     CatalogueEntry from2015 = entry(184, 1, "0", "0", "25", 1, "100");
-    from2015.year(2016).fixedAmount = money("30");
-    for (int y = 2017; y <= kLastRateYear; ++y)
-        from2015.year(y).fixedAmount = money("35");
+    from2015.yearRates(2016).fixedAmount = money("30");
+    for (int y = 2017; y <= catalogue::kLastYear; ++y)
+        from2015.yearRates(y).fixedAmount = money("35");
     add(from2015);
     add(entry(kFreeOperation, 1, "0", "0", "0", 1, "0"));
     return c;
@@ -135,7 +144,7 @@ struct Services {
             return fetched;
         };
         s.realEstateFlag = [this](qint16 code) -> qint16 {
-            return catalogue.contains(code) ? catalogue.value(code).OperaInmue : qint16(0);
+            return catalogue.contains(code) ? catalogue.value(code).realEstate : qint16(0);
         };
         s.instrumentDue = [this](QzDate instrument, QzDate deedDate, const QString& answer) {
             QDate d = instrument.date();
@@ -216,7 +225,7 @@ private:
         OperationValues& val = v();
         auto leave = [this](Field f) { lastReaction = m().fieldLeft(f); };
         if (name == "code") {
-            val.OperaNro = qint16(value.toInt());
+            val.PDetOperaNro = qint16(value.toInt());
             leave(Field::OperaNro);
         } else if (name == "provin") {
             val.PDetProvin = value;
@@ -258,7 +267,7 @@ private:
             val.FreeDescription = value;
             leave(Field::FreeDescription);
         } else if (name == "calc") {
-            val.OperaCalculo = value;
+            val.PDetOperaCalc = value;
             leave(Field::OperaCalculo);
         } else if (name == "freetype") {
             val.FreeCalcType = qint16(value.toInt());
@@ -273,7 +282,7 @@ private:
             val.PDetObs = value;
             leave(Field::PDetObs);
         } else if (name == "cuit") {
-            val.PDetExCuil = money(value);
+            val.PDetExCuil = cuit(value);
             leave(Field::PDetExCuil);
         } else if (name == "search") {
             searchAllowed = m().catalogueSearchAllowed();
@@ -401,11 +410,11 @@ inline QString mismatch(Entry& e, const QString& expectations) {
         else if (name == "valfislocked")
             got = yesNo(l.fiscalValueLocked);
         else if (name == "calctext")
-            got = v.OperaCalculo;
+            got = v.PDetOperaCalc;
         else if (name == "freealiq")
             got = amount(v.FreeAliquot);
         else if (name == "cuit")
-            got = amount(v.PDetExCuil);
+            got = QString::number(v.PDetExCuil.number());
         else if (name == "obs")
             got = v.PDetObs;
         else if (name == "search")
@@ -440,13 +449,15 @@ inline QString mismatch(Entry& e, const QString& expectations) {
             else if (field == "noperc")
                 got = QString::number(line.PDetNoPerc);
             else if (field == "liq")
-                got = QStringLiteral("%1/%2").arg(line.LiqOrPlanNro).arg(line.LiqOrPlanAno);
+                got = QStringLiteral("%1/%2")
+                          .arg(line.liquidationOrPlanNumber())
+                          .arg(line.liquidationOrPlanYear());
             else if (field == "deu")
                 got = amount(line.PDetImpDeu);
             else if (field == "obs")
                 got = line.PDetObs;
             else if (field == "cuit")
-                got = amount(line.PDetExCuil);
+                got = QString::number(line.PDetExCuil.number());
             else if (field == "resnro")
                 got = QString::number(line.PDetResNro);
             else if (field == "resano")

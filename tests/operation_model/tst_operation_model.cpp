@@ -201,7 +201,7 @@ private slots:
         e.run("freetype=3");
         l = e.m().layout();
         QVERIFY(l.freeInputs && !l.freeValueInputs && !l.base);
-        QCOMPARE(e.v().OperaCalculo, QStringLiteral("EXENTA"));
+        QCOMPARE(e.v().PDetOperaCalc, QStringLiteral("EXENTA"));
     }
 
     void instrumentDate_data() {
@@ -334,7 +334,7 @@ private slots:
         Entry e;
         CatalogueEntry& entry = e.services.catalogue[qint16(code)];
         entry.base.fixedAmount = money(fixedAmount);
-        entry.yearly.fill(entry.base);
+        entry.years.fill(entry.base);
         QVERIFY(e.run(steps));
         QCOMPARE(e.lastSave, SaveOutcome::Refused);
         QVERIFY(e.m().tax().outOfRange);
@@ -423,11 +423,13 @@ private slots:
         QCOMPARE(l.PDetFecVen, date("04/07/2023"));
         QCOMPARE(l.PDetPercibe, QStringLiteral("N"));
         QCOMPARE(l.PDetNoPerc, qint16(1));
-        QCOMPARE(l.LiqOrPlanNro, 44);
-        QCOMPARE(l.LiqOrPlanAno, qint16(2023));
+        QCOMPARE(l.PDetLiqNro, 44); // reason 1: the liquidation pair
+        QCOMPARE(l.PDetLiqAno, qint16(2023));
+        QCOMPARE(l.PDetPlanNro, 0);
+        QCOMPARE(l.PDetPlanAno, qint16(0));
         QCOMPARE(l.PDetImpDeu, money("30"));
         QCOMPARE(l.PDetObs, QString());
-        QCOMPARE(l.PDetExCuil, Money());
+        QCOMPARE(l.PDetExCuil, Cuit());
         QVERIFY(e.services.confirmedParcels == QList<qint16>{9999});
     }
 
@@ -440,7 +442,8 @@ private slots:
         const OperationLine& l = e.services.stored.front();
         QCOMPARE(l.PDetPercibe, QStringLiteral("N"));
         QCOMPARE(l.PDetNoPerc, qint16(0));
-        QCOMPARE(l.LiqOrPlanNro, 0);
+        QCOMPARE(l.PDetLiqNro, 0);
+        QCOMPARE(l.PDetPlanNro, 0); // the earlier answer's plan pair is gone too
         QCOMPARE(l.PDetImpDeu, Money());
     }
 

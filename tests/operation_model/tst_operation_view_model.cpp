@@ -146,10 +146,10 @@ private slots:
         std::optional<CatalogueEntry> entry;
         if (inCatalogue) {
             entry.emplace();
-            entry->OperaNro = qint16(code);
-            entry->OperaDescrip = QStringLiteral("Operacion %1").arg(code);
-            entry->OperaCalculo = QStringLiteral("Calculo %1").arg(code);
-            entry->OperaTipo = qint16(type);
+            entry->code = qint16(code);
+            entry->description = QStringLiteral("Operacion %1").arg(code);
+            entry->calculation = QStringLiteral("Calculo %1").arg(code);
+            entry->type = qint16(type);
         }
         const OperationViewModel m(line, entry);
         QCOMPARE(m.values().OperaDescrip, description);

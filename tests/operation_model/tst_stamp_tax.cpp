@@ -532,14 +532,16 @@ private slots:
         QFETCH(QString, deedDate);
         QFETCH(int, year);
         CatalogueEntry e = entry(2, 1, "0.01", "1", "2");
-        for (int y = kFirstRateYear; y <= kLastRateYear; ++y)
-            e.year(y) = Rates{Money::fromRaw(y), Money::fromInt(y), Money::fromInt(y * 10)};
-        QCOMPARE(ratesOfDeedDate(e, date(deedDate)), year == 0 ? e.base : e.year(year));
+        for (int y = catalogue::kFirstYear; y <= catalogue::kLastYear; ++y)
+            e.yearRates(y) = Rates{.aliquot = Money::fromRaw(y),
+                                   .fixedAmount = Money::fromInt(y * 10),
+                                   .minimum = Money::fromInt(y)};
+        QCOMPARE(ratesOfDeedDate(e, date(deedDate)), year == 0 ? e.base : e.yearRates(year));
     }
 
     void aYearOfZerosStillReplaces() {
         CatalogueEntry e = entry(2, 1, "0.01", "1", "2");
-        e.year(2016) = Rates{};
+        e.yearRates(2016) = Rates{};
         QCOMPARE(ratesOfDeedDate(e, date("10/10/2016")), Rates{});
     }
 };

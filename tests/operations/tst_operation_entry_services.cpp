@@ -83,23 +83,28 @@ private slots:
     void init() { Clock::setFixed(QDateTime(QDate(2023, 5, 15), QTime(9, 0))); }
     void cleanup() { Clock::reset(); }
 
+    // The model takes the catalogue's entry as the fetch reads it, every value of it.
     void catalogueEntryAsTheModelHoldsIt() {
+        support::TempDataFolder data;
+        QVERIFY(data.ok());
         const catalogue::CatalogueEntry e = support::sampleEntry(7);
-        const CatalogueEntry m = operations::modelEntry(e);
-        QCOMPARE(m.OperaNro, qint16(7));
-        QCOMPARE(m.OperaDescrip, e.description);
-        QCOMPARE(m.OperaCalculo, e.calculation);
-        QCOMPARE(m.OperaConcepto, e.conceptText);
-        QCOMPARE(m.OperaNorma1, e.norm1);
-        QCOMPARE(m.OperaNorma2, e.norm2);
-        QCOMPARE(m.OperaTipo, e.type);
-        QCOMPARE(m.OperaBaseImp, e.baseShare);
-        QCOMPARE(m.OperaInmue, e.realEstate);
-        QCOMPARE(m.base, (Rates{e.base.aliquot, e.base.minimum, e.base.fixedAmount}));
-        for (int y = kFirstRateYear; y <= kLastRateYear; ++y) {
-            const catalogue::Rates& r = e.yearRates(y);
-            QCOMPARE(m.year(y), (Rates{r.aliquot, r.minimum, r.fixedAmount}));
-        }
+        QVERIFY(support::insertEntry(data.db(), e));
+        const CatalogueFetch fetched = operations::entryServices().catalogueEntry(7);
+        QVERIFY(!fetched.failed);
+        QVERIFY(fetched.entry);
+        const CatalogueEntry& m = *fetched.entry;
+        QCOMPARE(m.code, qint16(7));
+        QCOMPARE(m.description, e.description);
+        QCOMPARE(m.calculation, e.calculation);
+        QCOMPARE(m.conceptText, e.conceptText);
+        QCOMPARE(m.norm1, e.norm1);
+        QCOMPARE(m.norm2, e.norm2);
+        QCOMPARE(m.type, e.type);
+        QCOMPARE(m.baseShare, e.baseShare);
+        QCOMPARE(m.realEstate, e.realEstate);
+        QCOMPARE(m.base, e.base);
+        for (int y = catalogue::kFirstYear; y <= catalogue::kLastYear; ++y)
+            QCOMPARE(m.yearRates(y), e.yearRates(y));
     }
 
     // Code typed -> catalogue fetched -> due date -> tax -> save -> line stored -> parcels confirmed.
@@ -113,10 +118,10 @@ private slots:
         OperationModel m(PanelKind::OwnRegister, kKey, deedDate(), panel.services());
         OperationValues& v = m.values();
 
-        v.OperaNro = 113;
+        v.PDetOperaNro = 113;
         QCOMPARE(m.fieldLeft(Field::OperaNro).focus, std::optional<Field>(Field::PDetProvin));
         QCOMPARE(m.codeState(), CodeState::Accepted);
-        QCOMPARE(v.OperaDescrip, QStringLiteral("OPERACION 113"));
+        QCOMPARE(v.PDetOperaDesc, QStringLiteral("OPERACION 113"));
         QCOMPARE(v.PDetAlic, Money::fromRaw(15000)); // the 2023 aliquot, 1.5 %
         QCOMPARE(panel.parcelRequests.size(), 1);
         v.PDetProvin = QStringLiteral("S");
@@ -161,15 +166,15 @@ private slots:
         PanelStandIns panel;
         {
             OperationModel m(PanelKind::OwnRegister, kKey, deedDate(), panel.services());
-            m.values().OperaNro = 113;
+            m.values().PDetOperaNro = 113;
             m.fieldLeft(Field::OperaNro);
             QCOMPARE(confirmationsOf(data.db()), QStringLiteral("113:"));
-            m.values().OperaNro = 8; // another code: the blocks of 113 go
+            m.values().PDetOperaNro = 8; // another code: the blocks of 113 go
             m.fieldLeft(Field::OperaNro);
             QCOMPARE(confirmationsOf(data.db()), QString());
         }
         OperationModel cancelled(PanelKind::OwnRegister, kKey, deedDate(), panel.services());
-        cancelled.values().OperaNro = 113;
+        cancelled.values().PDetOperaNro = 113;
         cancelled.fieldLeft(Field::OperaNro);
         QCOMPARE(confirmationsOf(data.db()), QStringLiteral("113:"));
         cancelled.closedWithoutSave();
@@ -215,14 +220,14 @@ private slots:
         const DeedKey foreignDeed = kKey;
         OperationModel m(PanelKind::ForeignJurisdiction, foreignDeed, deedDate(), panel.services());
         m.values().PDetObs = QStringLiteral("JUAN");
-        m.values().PDetExCuil = Money::fromInt(20123456786LL);
+        m.values().PDetExCuil = Cuit(20123456786LL);
         // A second line of the code the deed holds is taken: its parcel entry opens.
-        m.values().OperaNro = 113;
+        m.values().PDetOperaNro = 113;
         m.fieldLeft(Field::OperaNro);
         QCOMPARE(m.codeState(), CodeState::Accepted);
         QCOMPARE(panel.parcelRequests.size(), 1);
         QVERIFY(shown.texts().isEmpty());
-        m.values().OperaNro = 8;
+        m.values().PDetOperaNro = 8;
         m.fieldLeft(Field::OperaNro);
         QCOMPARE(shown.texts().last(), QStringLiteral("Operación No Válida!"));
         QVERIFY(m.closeRequested());
@@ -235,7 +240,7 @@ private slots:
         Msg::Scripted shown;
         PanelStandIns panel;
         OperationModel m(PanelKind::OwnRegister, kKey, deedDate(), panel.services());
-        m.values().OperaNro = 8;
+        m.values().PDetOperaNro = 8;
         m.fieldLeft(Field::OperaNro);
         m.values().PDetBImp = Money::fromInt(1000);
         m.fieldLeft(Field::PDetBImp);
@@ -255,7 +260,7 @@ private slots:
         // A catalogue that cannot be read is told as such, not as a missing code.
         shown.clear();
         QVERIFY(data.db().exec(QStringLiteral("DROP TABLE OPERA")));
-        m.values().OperaNro = 8;
+        m.values().PDetOperaNro = 8;
         m.fieldLeft(Field::OperaNro);
         QCOMPARE(shown.texts().size(), 1);
         QVERIFY(shown.texts().first().startsWith(QStringLiteral("Error No.")));

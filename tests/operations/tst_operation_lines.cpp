@@ -39,20 +39,19 @@ OperationLine fullLine(const DeedKey& deed) {
     l.PDetImpSel = Money::fromRaw(47840);
     l.PDetPercibe = QStringLiteral("N");
     l.PDetNoPerc = 4;
-    l.LiqOrPlanNro = 15;
-    l.LiqOrPlanAno = 2023;
+    l.setLiquidationOrPlan(15, 2023);
     l.PDetImpDeu = Money::fromRaw(47840);
     l.PDetObs = QStringLiteral("ESCRIBANA DE OTRA JURISDICCION");
-    l.PDetExCuil = Money::fromInt(27111222333LL);
+    l.PDetExCuil = Cuit(27111222333LL);
     l.PDetResNro = 812;
     l.PDetResAno = 2022;
-    l.FreeFixedAmount = Money::fromInt(300); // stored nowhere
     return l;
 }
 
 // Every value of a line as one text, to compare two lines.
 QString valuesOf(const OperationLine& l) {
     return QStringList{l.deed.toString(),
+                       QString::number(l.PDetNro),
                        QString::number(l.PDetOperaNro),
                        l.PDetOperaDesc,
                        l.PDetOperaCalc,
@@ -72,14 +71,19 @@ QString valuesOf(const OperationLine& l) {
                        l.PDetImpSel.toString(4),
                        l.PDetPercibe,
                        QString::number(l.PDetNoPerc),
-                       QString::number(l.LiqOrPlanNro),
-                       QString::number(l.LiqOrPlanAno),
+                       QString::number(l.PDetLiqNro),
+                       QString::number(l.PDetLiqAno),
+                       QString::number(l.PDetPlanNro),
+                       QString::number(l.PDetPlanAno),
                        l.PDetImpDeu.toString(4),
-                       l.FreeFixedAmount.toString(4),
                        l.PDetObs,
-                       l.PDetExCuil.toString(4),
+                       QString::number(l.PDetExCuil.number()),
                        QString::number(l.PDetResNro),
-                       QString::number(l.PDetResAno)}
+                       QString::number(l.PDetResAno),
+                       QString::number(l.PDetAnula),
+                       l.PDetFecRes.toStorage(),
+                       QString::number(l.PDetPerDes),
+                       QString::number(l.PDetPerHas)}
         .join(QLatin1Char('|'));
 }
 
@@ -165,6 +169,7 @@ private slots:
         OperationLine line = fullLine(k);
         line.PDetOperaNro = qint16(code);
         line.PDetNoPerc = qint16(reason);
+        line.setLiquidationOrPlan(15, 2023); // the pair the reason names
         if (code == operation_model::kFreeOperation) line.PDetOperaCalc = calcStored;
         const OperationLine given = line;
         QVERIFY(PGRABADETALLE_MOD::Execute(line).ok());
@@ -197,18 +202,18 @@ private slots:
         QCOMPARE(c.int16("PDetPlanAno"), qint16(plan ? 2023 : 0));
         QCOMPARE(c.money("PDetImpDeu"), given.PDetImpDeu);
         QCOMPARE(c.text("PDetObs"), given.PDetObs);
-        QCOMPARE(c.money("PDetExCuil"), given.PDetExCuil);
+        QCOMPARE(c.cuit("PDetExCuil"), given.PDetExCuil);
         QCOMPARE(c.int32("PDetResNro"), 812);
         QCOMPARE(c.int16("PDetResAno"), qint16(2022));
         for (const char* empty : {"PDetAnula", "PDetFecRes", "PDetPerDes", "PDetPerHas"})
             QVERIFY2(c.isNull(empty), empty);
 
-        // The read gives the same values back, the pair by the stored reason.
+        // The read gives the same values back, with the line's number.
         OperationLine read;
         QVERIFY(PTRAEPERCEDETA_MOD::Execute(k, 1, read));
         OperationLine expected = given;
         expected.PDetOperaCalc = calcStored;
-        expected.FreeFixedAmount = Money();
+        expected.PDetNro = 1;
         QCOMPARE(valuesOf(read), valuesOf(expected));
     }
 

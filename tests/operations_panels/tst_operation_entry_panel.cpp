@@ -552,7 +552,7 @@ private slots:
         QCOMPARE(bench.msgs().texts(), QStringList());
         const auto line = stored(key);
         QCOMPARE(line.PDetObs, QStringLiteral("Juana Perez"));
-        QCOMPARE(line.PDetExCuil, Money::fromInt(20123456785LL));
+        QCOMPARE(line.PDetExCuil, Cuit(20123456785LL));
         QCOMPARE(line.PDetImpSel, Money::fromInt(2000));
     }
 

@@ -226,7 +226,7 @@ private slots:
                 QVERIFY(!list());
                 QCOMPARE(blockTotalOf(db(), k, 5), QString("3500.00/"));
             });
-            m.values().OperaNro = kCode;
+            m.values().PDetOperaNro = kCode;
             m.fieldLeft(Field::OperaNro);
             QVERIFY(*entered);
             QCOMPARE(m.values().ParcelTotal, Money::fromInt(3500));

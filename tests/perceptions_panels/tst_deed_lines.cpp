@@ -31,17 +31,17 @@ private slots:
         QFETCH(qint64, total);
         QFETCH(int, subject);
         QFETCH(bool, navy);
-        LineRow line;
-        line.PDetPercibe = collected;
-        line.PDetImpSel = Money::fromInt(150);
-        line.PDetBImp = Money::fromInt(base);
+        LineRow row;
+        row.line.PDetPercibe = collected;
+        row.line.PDetImpSel = Money::fromInt(150);
+        row.line.PDetBImp = Money::fromInt(base);
         LineFigures figures;
-        figures.add(line);
+        figures.add(row);
         QCOMPARE(figures.count, 1);
         QCOMPARE(figures.total, Money::fromInt(total));
         QCOMPARE(int(figures.subjectRequired), subject);
 
-        const RowStyle styles = lineStyles(line);
+        const RowStyle styles = lineStyles(row);
         QCOMPARE(int(styles.size()), int(ColumnCount));
         const QList<int> shown{ColCode,    ColDescription, ColTax,       ColInstrument, ColBase,
                                ColAliquot, ColComputed,    ColCollected, ColAnnulled};
@@ -59,16 +59,16 @@ private slots:
     // A collected total beyond the amounts the system holds is kept out: the figure shows
     // it is out of range (the deed's save refuses it) instead of a wrapped amount.
     void totalBeyondTheRange() {
-        LineRow line;
-        line.PDetPercibe = QStringLiteral("S");
-        line.PDetImpSel = *Money::parse("600000000000000");
+        LineRow row;
+        row.line.PDetPercibe = QStringLiteral("S");
+        row.line.PDetImpSel = *Money::parse("600000000000000");
         LineFigures figures;
-        figures.add(line);
+        figures.add(row);
         QVERIFY(!figures.totalOutOfRange);
-        figures.add(line);
+        figures.add(row);
         QVERIFY(figures.totalOutOfRange);
-        line.PDetImpSel = *Money::parse("-600000000000000");
-        figures.add(line); // back in range, still no exact total
+        row.line.PDetImpSel = *Money::parse("-600000000000000");
+        figures.add(row); // back in range, still no exact total
         QVERIFY(figures.totalOutOfRange);
         QCOMPARE(figures.count, 3);
         const QString picture = QStringLiteral("######0.00;-#####0.00");

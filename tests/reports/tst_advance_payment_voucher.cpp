@@ -38,7 +38,7 @@ private slots:
         QVERIFY(f.found);
         QCOMPARE(f.voucher, 45);
         QCOMPARE(f.deedDate, QzDate::fromYmd(2023, 5, 10));
-        QCOMPARE(f.cuit, Money::fromInt(20123456832LL));
+        QCOMPARE(f.cuit, Cuit(20123456832LL));
         QCOMPARE(f.name, QStringLiteral("ESCRIBANO DE PRUEBA"));
         QCOMPARE(f.protocol, QStringLiteral("A"));
         QCOMPARE(f.declarationMonth, 5);
@@ -70,7 +70,7 @@ private slots:
             RPAGOADELANTADO_MOD::ReadFigures(fx.db(), DeedKey::inTableOrder("S-0002", "B", 7, 2023, 0, 0));
         QVERIFY(f.found);
         QCOMPARE(f.voucher, 0);
-        QCOMPARE(f.cuit, Money());
+        QCOMPARE(f.cuit, Cuit());
         QVERIFY(f.name.isEmpty());
         QVERIFY(f.dueDate.isEmpty());
         QCOMPARE(f.declarationMonth, 5); // the period comes from the deed

@@ -223,6 +223,13 @@ private slots:
         QCOMPARE(stored(fx.db(), "SELECT COUNT(*) FROM PERCABE WHERE PCabAnoCons <> 0"), 0);
         QCOMPARE(fx.msgs.texts(),
                  trouble == "lock" ? QStringList{qz_stdfu_mod::recordHeldMessage()} : QStringList{});
+        // The failure as the caller tells it: the wait that gave up has told it already.
+        const db::WriteState state = result.writeState();
+        QCOMPARE(state.number, error);
+        QCOMPARE(state.told, trouble == "lock");
+        fx.msgs.clear();
+        db::reportWriteFailure(state);
+        QCOMPARE(fx.msgs.shown.size(), trouble == "lock" ? 0 : 1);
     }
 };
 

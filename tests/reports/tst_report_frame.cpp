@@ -2,6 +2,7 @@
 // header and footer, the end of the document and whether the document was output; the
 // shared texts of deed and certificate numbers.
 
+#include "core/cuit.h"
 #include "core/messages.h"
 #include "drawing/qzrview.h"
 #include "reports/report_frame.h"
@@ -260,7 +261,7 @@ private slots:
         const QLocale previous;
         QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
         const QString a = reports::amount(*Money::parse("-1234.5"), reports::pic::kAmount);
-        const QString c = reports::amount(Money::fromInt(20123456786LL), reports::pic::kCuit);
+        const QString c = Cuit(20123456786LL).dashedText();
         QLocale::setDefault(previous);
         QCOMPARE(a, QStringLiteral("-1234.50"));
         QCOMPARE(c, QStringLiteral("20-12345678-6"));

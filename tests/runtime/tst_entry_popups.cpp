@@ -9,8 +9,8 @@
 #include "support/entry_popups.h"
 #include "support/panel_bench.h"
 #include "support/panel_driving.h"
+#include "ui/runtime/binding_section.h"
 #include "ui/runtime/field_exit.h"
-#include "ui/runtime/record_section.h"
 
 #include <QLineEdit>
 #include <QtTest>
@@ -49,14 +49,15 @@ public:
                                ctl::numberField("edtLocked", {1200, 1560, 900, 285}).readOnly().tab(4),
                                ctl::field("edtName", {1200, 1920, 3000, 285}).tab(5),
                                ctl::button("Btn_cancel", {4500, 120, 900, 400}, "Cancelar").cancel().tab(6)}},
-              RecordSetup<R>{
-                  .fields = {
-                      noted(entry(&R::year, "edtYear").length(4).picture("###0;-##0")),
-                      noted(entry(&R::amount, "edtAmount").length(7).decimals(2).picture("###0.00;-##0.00")),
-                      noted(entry(&R::day, "edtDay")),
-                      noted(entry(&R::isoDay, "edtIsoDay").dates("yyyy-mm-dd")),
-                      noted(entry(&R::locked, "edtLocked").length(4)),
-                      noted(entry(&R::name, "edtName").length(20))}}) {}
+              BindingSetup<R>{
+                  .fields =
+                      {noted(entry(&R::year, "edtYear").length(4).picture("###0;-##0")),
+                       noted(entry(&R::amount, "edtAmount").length(7).decimals(2).picture("###0.00;-##0.00")),
+                       noted(entry(&R::day, "edtDay")),
+                       noted(entry(&R::isoDay, "edtIsoDay").dates("yyyy-mm-dd")),
+                       noted(entry(&R::locked, "edtLocked").length(4)),
+                       noted(entry(&R::name, "edtName").length(20))},
+                  .leaving = Leaving::AskWhileUnsaved}) {}
     using RecordFormOf::form;
 
 private:

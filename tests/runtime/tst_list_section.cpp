@@ -5,6 +5,7 @@
 // nothing writing the row back), the row count written when a load ends, picker mode (by
 // Enter or by a picking action), the name filter, and F1 with the topic of a grid column.
 
+#include "core/cuit.h"
 #include "core/messages.h"
 #include "data/cursor.h"
 #include "support/panel_bench.h"
@@ -29,7 +30,7 @@ struct TaxpayerRow {
     qint16 number = 0; // PadronNro
     QString name;      // PadronNomCont
     qint16 kind = 0;   // PadronTipo
-    Money cuit;        // PadronCuitCont
+    Cuit cuit;         // PadronCuitCont
     qint16 marked = 0; // computed by the Load event
 };
 
@@ -203,7 +204,7 @@ private slots:
             // The row variables follow the current cell, typed.
             p->list().grid()->setCurrentCell(1, 1);
             QCOMPARE(p->list().row().number, qint16(3));
-            QCOMPARE(p->list().row().cuit, Money::fromInt(20987654326LL));
+            QCOMPARE(p->list().row().cuit, Cuit(20987654326LL));
             QCOMPARE(p->list().row().marked, qint16(1));
         });
         WTESTPADRON::pattern = QStringLiteral("%BETO%");

@@ -5,16 +5,18 @@
 // another user holds, and a record form holding a grid of lines.
 
 #include "core/beep.h"
+#include "core/cuit.h"
 #include "core/messages.h"
 #include "data/cursor.h"
 #include "data/error_mapper.h"
+#include "data/write_step.h"
 #include "support/panel_bench.h"
 #include "support/panel_driving.h"
 #include "ui/lists/work_grid.h"
 #include "ui/runtime/app_state.h"
+#include "ui/runtime/binding_section.h"
 #include "ui/runtime/list_section.h"
 #include "ui/runtime/main_form.h"
-#include "ui/runtime/record_section.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -28,7 +30,7 @@ struct TaxpayerRecord {
     qint16 number = 0; // PadronNro, the key: the panel's argument
     QString name;      // PadronNomCont
     qint16 kind = 0;   // PadronTipo
-    Money cuit;        // PadronCuitCont
+    Cuit cuit;         // PadronCuitCont
     qint32 door = 0;   // PadronPuertaCont
     QzDate since;      // a variable of the form only
     bool operator==(const TaxpayerRecord&) const = default;
@@ -57,27 +59,21 @@ public:
     WTESTFORM()
         : RecordFormOf(
               PanelSetup{.name = "WTESTFORM", .width = 6000, .height = 2400, .controls = taxpayerControls()},
-              RecordSetup<R>{
-                  .fields = {entry(&R::name, "edtName")
-                                 .column("PadronNomCont")
-                                 .length(40)
-                                 .upperCase()
-                                 .required("Debe Ingresar el Nombre!"),
-                             entry(&R::kind, "cmbKind").column("PadronTipo"),
-                             entry(&R::cuit, "edtCuit")
-                                 .column("PadronCuitCont")
-                                 .length(11)
-                                 .decimals(0)
-                                 .picture("##########0")
-                                 .check([](const R& r) {
-                                     return r.cuit > Money() ? QString()
-                                                             : QStringLiteral("Debe Ingresar el CUIT!");
-                                 }),
-                             entry(&R::door, "edtDoor")
-                                 .column("PadronPuertaCont")
-                                 .length(5)
-                                 .range(Money(), Money::fromInt(9999), "Número de puerta fuera de rango"),
-                             entry(&R::since, "edtSince")},
+              BindingSetup<R>{
+                  .fields =
+                      {entry(&R::name, "edtName").length(40).upperCase().required("Debe Ingresar el Nombre!"),
+                       entry(&R::kind, "cmbKind"),
+                       entry(&R::cuit, "edtCuit")
+                           .length(11)
+                           .decimals(0)
+                           .picture("##########0")
+                           .check([](const R& r) {
+                               return r.cuit > Cuit() ? QString() : QStringLiteral("Debe Ingresar el CUIT!");
+                           }),
+                       entry(&R::door, "edtDoor")
+                           .length(5)
+                           .range(Money(), Money::fromInt(9999), "Número de puerta fuera de rango"),
+                       entry(&R::since, "edtSince")},
                   .saveButton = "Btn_graba",
                   .save = [this](R& r) { return store(r); },
                   .discard = [](R& r) { discarded << r.name; },
@@ -87,20 +83,41 @@ public:
 
 protected:
     void startEvent() override {
-        form().record().number = arg<0>();
+        R& r = form().record();
+        r.number = arg<0>();
         db::Cursor c(db::appDb(), "PADRON", "IPADRON");
-        if (c.find({arg<0>()})) form().readFrom(c);
+        if (!c.find({arg<0>()})) return;
+        r.name = c.text("PadronNomCont");
+        r.kind = c.int16("PadronTipo");
+        r.cuit = c.cuit("PadronCuitCont");
+        r.door = c.int32("PadronPuertaCont");
     }
 
 private:
-    // The save procedure of the test: the taxpayer's row, added when it is new.
+    // The save procedure of the test: the taxpayer's row, added when it is new, in one write
+    // step; an update waits (bounded, with the interface alive) while another user holds the
+    // database, and tells the user when the wait ends without it.
     bool store(R& r) {
         db::Cursor c(db::appDb(), "PADRON", "IPADRON");
-        if (!c.find({r.number})) {
-            c.addNew();
-            c.set("PadronNro", int(r.number));
-        }
-        return form().storeRow(c);
+        const bool adding = !c.find({r.number});
+        const db::WriteState state = db::runWriteStep(
+            c.database(),
+            [&](db::Database&) {
+                if (adding) {
+                    c.addNew();
+                    c.set("PadronNro", int(r.number));
+                } else if (!c.edit()) {
+                    return db::WriteState::from(c.error());
+                }
+                c.set("PadronNomCont", r.name);
+                c.set("PadronTipo", int(r.kind));
+                c.set("PadronCuitCont", r.cuit);
+                c.set("PadronPuertaCont", int(r.door));
+                return c.update() ? db::WriteState::done() : db::WriteState::from(c.error());
+            },
+            adding ? db::LockWait::Once : db::LockWait::Retry);
+        db::reportWriteFailure(state);
+        return state.ok();
     }
 };
 
@@ -165,8 +182,8 @@ public:
                          .controls = {ctl::field("edtName", {120, 120, 3000, 285}).tab(0),
                                       ctl::grid("ctrLines", {120, 600, 7000, 2500}).tab(1),
                                       ctl::button("Btn_borra", {120, 3300, 900, 400}, "Borra")}},
-              RecordSetup<HeaderRecord>{
-                  .fields = {entry(&HeaderRecord::name, "edtName").column("PCabPadNom").length(40)}}),
+              BindingSetup<HeaderRecord>{.fields = {entry(&HeaderRecord::name, "edtName").length(40)},
+                                         .leaving = Leaving::AskWhileUnsaved}),
           lines_(
               *this,
               ListSetup<LineRow>{
@@ -193,7 +210,7 @@ public:
 protected:
     void startEvent() override {
         db::Cursor c(db::appDb(), "PERCABE", "IPERCABE");
-        if (c.find({"S-0001", "A", 1, 2023, 0, 0})) form().readFrom(c);
+        if (c.find({"S-0001", "A", 1, 2023, 0, 0})) form().record().name = c.text("PCabPadNom");
     }
 
 private:
@@ -323,7 +340,7 @@ private slots:
         QVERIFY(c.find({7}));
         QCOMPARE(c.text("PadronNomCont"), QString("NUEVO CONTRIBUYENTE"));
         QCOMPARE(c.int16("PadronTipo"), qint16(2));
-        QCOMPARE(c.money("PadronCuitCont"), Money::fromInt(20111111112LL));
+        QCOMPARE(c.cuit("PadronCuitCont"), Cuit(20111111112LL));
     }
 
     void leaving_data() {

@@ -19,11 +19,11 @@
 namespace agents_fixtures {
 
 // Valid CUITs by their last digit (index 0 to 9).
-inline Money cuitEndingIn(int digit) {
+inline Cuit cuitEndingIn(int digit) {
     static const qint64 kCuits[] = {27123456780LL, 20000000001LL, 20111111112LL, 20222222223LL,
                                     20333333334LL, 20444444445LL, 20123456786LL, 20666666667LL,
                                     20777777778LL, 20888888889LL};
-    return Money::fromInt(kCuits[digit]);
+    return Cuit(kCuits[digit]);
 }
 
 // An agent record that passes every check of the agent form: a titular with a
@@ -69,7 +69,7 @@ inline PGRABAPADRON_MOD::TaxpayerRecord taxpayer(qint16 number,
     r.agent = QStringLiteral("S-0001");
     r.cuit = cuitEndingIn(6);
     r.name = name;
-    r.type = agents::Cuit;
+    r.type = agents::ByCuit;
     return r;
 }
 

@@ -14,7 +14,8 @@ TempDataFolder::TempDataFolder(bool installAsAppDb) {
     }
     // As in the program, a write waiting for another user's lock lets the event loop run:
     // the tests' timers end the other user's hold.
-    qz_stdfu_mod::setLockWaitPause([](int ms) { QCoreApplication::processEvents(QEventLoop::AllEvents, ms); });
+    qz_stdfu_mod::setLockWaitPause(
+        [](int ms) { QCoreApplication::processEvents(QEventLoop::AllEvents, ms); });
     db_ = db::openDataFolder(dir_.path(), message_);
     if (db_ && installAsAppDb) {
         db::setAppDb(db_.get());
@@ -40,6 +41,34 @@ std::unique_ptr<db::Database> TempDataFolder::openSecondConnection() const {
     auto other = std::make_unique<db::Database>();
     if (!other->open(dbPath())) return nullptr;
     return other;
+}
+
+HeldByAnotherUser::HeldByAnotherUser(TempDataFolder& folder, Kind kind)
+    : folder_(folder), other_(folder.openSecondConnection()), busyTimeout_(folder.db().busyTimeout()),
+      retryLimit_(qz_stdfu_mod::editRetryLimitMs()) {
+    if (other_ && kind == Kind::Reader) {
+        // The layout has many rows: one read, more to come.
+        reading_ = std::make_unique<db::Statement>(*other_, QStringLiteral("SELECT name FROM sqlite_master"));
+        ok_ = reading_->next();
+    } else if (other_) {
+        writing_ = std::make_unique<db::Transaction>(*other_);
+        ok_ = writing_->ok();
+    }
+    folder.db().setBusyTimeout(200);
+    qz_stdfu_mod::setEditRetryLimitMs(300);
+}
+
+HeldByAnotherUser::~HeldByAnotherUser() {
+    release();
+}
+
+void HeldByAnotherUser::release() {
+    if (!held_) return;
+    held_ = false;
+    reading_.reset();
+    writing_.reset();
+    folder_.db().setBusyTimeout(busyTimeout_);
+    qz_stdfu_mod::setEditRetryLimitMs(retryLimit_);
 }
 
 namespace {

@@ -52,12 +52,40 @@ private:
     bool installed_ = false;
 };
 
+// Another user who holds the data of `folder` while the object lives, on a second
+// connection: a reader in the middle of its reading (the file is held for reading, so a
+// commit cannot have it) or a writer (a write step cannot begin). Meanwhile the waits of
+// the folder's connection are short: 200 ms on the engine, 300 ms for the wait that tells
+// the user (qz_stdfu_mod::editRetryLimitMs()).
+class HeldByAnotherUser {
+public:
+    enum class Kind { Reader, Writer };
+    HeldByAnotherUser(TempDataFolder& folder, Kind kind);
+    ~HeldByAnotherUser();
+    HeldByAnotherUser(const HeldByAnotherUser&) = delete;
+    HeldByAnotherUser& operator=(const HeldByAnotherUser&) = delete;
+
+    bool ok() const { return ok_; }
+    // The other user lets go; the waits are as they were.
+    void release();
+
+private:
+    TempDataFolder& folder_;
+    std::unique_ptr<db::Database> other_;
+    std::unique_ptr<db::Statement> reading_;
+    std::unique_ptr<db::Transaction> writing_;
+    int busyTimeout_ = 0;
+    int retryLimit_ = 0;
+    bool ok_ = false;
+    bool held_ = true;
+};
+
 using Setter = std::function<void(db::Cursor&)>;
 
 struct Agent {
     QString maeAgente = QStringLiteral("S-0001");
     QString maeNombre = QStringLiteral("ESCRIBANO DE PRUEBA");
-    Money maeCuit = Money::fromInt(20123456832LL); // a sound check digit; ends in 2: due day 8
+    Cuit maeCuit = Cuit(20123456832LL); // a sound check digit; ends in 2: due day 8
     QString maeTitAds = QStringLiteral("T");
     int maeDia = 8;
     int locCod = 1;
@@ -145,7 +173,7 @@ struct Taxpayer {
     QString maeAgente = QStringLiteral("S-0001");
     QString padronNomCont = QStringLiteral("CONTRIBUYENTE DE PRUEBA");
     int padronTipo = 1;
-    Money padronCuitCont = Money::fromInt(20987654326LL); // a sound check digit
+    Cuit padronCuitCont = Cuit(20987654326LL); // a sound check digit
     int padronLocCod = 1;
     std::vector<Setter> extra;
 };

@@ -3,6 +3,7 @@
 
 #include "core/clock.h"
 #include "core/messages.h"
+#include "data/error_mapper.h"
 #include "declarations/vouchers/advance_payments.h"
 #include "declarations/vouchers/payment_entry.h"
 #include "deeds/deed_fixture.h"
@@ -166,6 +167,33 @@ private slots:
         QCOMPARE(panel.voucher(), 1);
         QCOMPARE(messages.texts(), QStringList{kIssueQuestion});
         QCOMPARE(storedVoucher(data.db()), 1);
+    }
+
+    // Another user holds the data: a reader keeps the issue from being stored at its commit,
+    // a writer keeps it from beginning until the wait gives up. Either way the user is told
+    // once that it was not stored, and no voucher is issued.
+    void heldDataIsToldOnce_data() {
+        QTest::addColumn<bool>("reader"); // else a writer
+        QTest::newRow("a reader at the commit") << true;
+        QTest::newRow("a writer past the wait") << false;
+    }
+    void heldDataIsToldOnce() {
+        QFETCH(bool, reader);
+        FixedToday today;
+        support::TempDataFolder data;
+        QVERIFY(data.ok());
+        addDeed(data.db());
+        using Held = support::HeldByAnotherUser;
+        Held held(data, reader ? Held::Kind::Reader : Held::Kind::Writer);
+        QVERIFY(held.ok());
+        Msg::Scripted messages;
+        messages.answer(Msg::Yes);
+        AdvancePayments panel = panelFor(QzDate::fromYmd(2023, 6, 20));
+        QVERIFY(!panel.issue().print);
+        held.release();
+        QCOMPARE(messages.texts(), (QStringList{kIssueQuestion, qz_stdfu_mod::recordHeldMessage()}));
+        QCOMPARE(panel.voucher(), 0);
+        QCOMPARE(storedVoucher(data.db()), 0);
     }
 
     void paymentEntryStep() {

@@ -16,9 +16,9 @@ void registerObjects() {
     QZ_DISP_MOD::installEntry<>(QStringLiteral("WAGENTES"), [] { WAGENTES::QZObjDsp(); });
     QZ_DISP_MOD::installEntry<QString, qint16>(
         QStringLiteral("WDATOS"), [](QString& agent, qint16& mode) { WDATOS::QZObjDsp(agent, mode); });
-    QZ_DISP_MOD::installEntry<QString, Money, QString>(
+    QZ_DISP_MOD::installEntry<QString, Cuit, QString>(
         QStringLiteral("WELIMINAAGENTE"),
-        [](QString& agent, Money& cuit, QString& name) { WELIMINAAGENTE::QZObjDsp(agent, cuit, name); });
+        [](QString& agent, Cuit& cuit, QString& name) { WELIMINAAGENTE::QZObjDsp(agent, cuit, name); });
     // The main menu keeps the register: number 0, option 0.
     QZ_DISP_MOD::installEntry<>(QStringLiteral("WPADRON"), [] {
         qint16 number = 0, option = 0;

@@ -43,10 +43,7 @@ const RowColumns<AgentRow>& agentColumns() {
     static const RowColumns<AgentRow> columns{
         column(&AgentRow::agent, field::kAgent, "Agente", 1170).length(10).trimmed(),
         column(&AgentRow::name, field::kName, "Nombre", 4320).length(40).trimmed(),
-        column(&AgentRow::cuit, field::kCuit, "Cuit", 1485)
-            .length(13)
-            .decimals(0)
-            .picture("##-########-0;-#-########-0"),
+        column(&AgentRow::cuit, field::kCuit, "Cuit", 1485).length(13).picture(Cuit::kDashedPicture),
         column(&AgentRow::titAds, field::kHolderMark, "Titular o Adscripto", 1710).length(2).trimmed(),
     };
     return columns;
@@ -55,15 +52,9 @@ const RowColumns<AgentRow>& agentColumns() {
 } // namespace agent_list
 
 WAGENTES::WAGENTES()
-    : ListPanelOf(PanelSetup{.name = "WAGENTES",
-                             .caption = "Agentes de Percepción",
-                             .mode = CallMode::NonModal,
-                             .menu = MenuMode::Hidden,
-                             .left = 45,
-                             .top = 360,
-                             .width = 10005,
-                             .height = 4740,
-                             .controls = controls()},
+    : ListPanelOf(panelSetup("WAGENTES", "Agentes de Percepción", {45, 360, 10005, 4740}, controls())
+                      .nonModal()
+                      .withoutMenu(),
                   ListSetup<AgentRow>{
                       .grid = "ctrS15gs",
                       .columns = agent_list::agentColumns(),
@@ -100,7 +91,7 @@ bool WAGENTES::modifyAgent(AgentRow& r) {
 
 bool WAGENTES::deleteAgent(AgentRow& r) {
     QString agent = r.agent, name = r.name;
-    Money cuit = r.cuit;
+    Cuit cuit = r.cuit;
     WELIMINAAGENTE::QZObjDsp(agent, cuit, name);
     return true;
 }

@@ -8,7 +8,7 @@
 // does nothing. It shows no menu bar and no toolbar (hidden when it opens and whenever it
 // becomes the active window); its actions are buttons only.
 
-#include "core/money.h"
+#include "core/cuit.h"
 #include "ui/runtime/list_section.h"
 
 #include <QString>
@@ -19,7 +19,7 @@ namespace agent_list {
 struct AgentRow {
     QString agent;  // MaeAgente
     QString name;   // MaeNombre
-    Money cuit;     // MaeCuit, shown "##-########-0"
+    Cuit cuit;      // MaeCuit, shown "##-########-0"
     QString titAds; // MaeTit_ads
 };
 

@@ -17,8 +17,6 @@ namespace rules = agent_form_rules;
 
 namespace {
 
-const QString kCuitPicture = QStringLiteral("##-########-0;-#-########-0");
-const QString kCuitEntry = QStringLiteral("##-########-0");
 const QString kLocalityCombo = QStringLiteral("dynQZVLoccod");
 
 ControlTable controls() {
@@ -146,10 +144,8 @@ QList<FormField<AgentForm>> fields(const std::function<void(AgentForm&)>& postal
     };
     const auto cuit = [](auto member, const char* control) {
         return on(member, control)
-            .length(11)
-            .decimals(0)
-            .picture(kCuitPicture)
-            .readThrough(kCuitEntry)
+            .picture(Cuit::kDashedPicture)
+            .readThrough(Cuit::kDashedEntry)
             .onExit(telling([member](R& r) { return rules::cuitExit(r.*member); }));
     };
     return {
@@ -205,16 +201,8 @@ QList<FormField<AgentForm>> fields(const std::function<void(AgentForm&)>& postal
 } // namespace
 
 WDATOS::WDATOS()
-    : RecordFormOf(PanelSetup{.name = "WDATOS",
-                              .caption = "Datos del Agente",
-                              .mode = CallMode::Modal,
-                              .menu = MenuMode::Hidden,
-                              .left = 45,
-                              .top = 360,
-                              .width = 10380,
-                              .height = 6855,
-                              .controls = controls()},
-                   RecordSetup<AgentForm>{
+    : RecordFormOf(panelSetup("WDATOS", "Datos del Agente", {45, 360, 10380, 6855}, controls()).withoutMenu(),
+                   BindingSetup<AgentForm>{
                        .fields = fields([this](AgentForm& r) { postalCodeLeft(r); }),
                        .saveButton = "Grabo",
                        .save = [this](AgentForm& r) { return store(r); },

@@ -10,7 +10,7 @@
 // number stored already: "Ya existe el registro") is told and the form stays open.
 
 #include "agents/agent_record.h"
-#include "ui/runtime/record_section.h"
+#include "ui/runtime/binding_section.h"
 
 #include <QString>
 

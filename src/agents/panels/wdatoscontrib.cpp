@@ -47,17 +47,9 @@ ControlTable controls() {
 } // namespace
 
 WDATOSCONTRIB::WDATOSCONTRIB()
-    : RecordFormOf(PanelSetup{.name = "WDATOSCONTRIB",
-                              .caption = "Datos del Contribuyente",
-                              .mode = CallMode::Modal,
-                              .menu = MenuMode::DefaultMenu,
-                              .left = 45,
-                              .top = 360,
-                              .width = 10440,
-                              .height = 3390,
-                              .controls = controls(),
-                              .actions = {kSave}},
-                   RecordSetup<TaxpayerRecord>{
+    : RecordFormOf(panelSetup("WDATOSCONTRIB", "Datos del Contribuyente", {45, 360, 10440, 3390}, controls())
+                       .withActions({kSave}),
+                   BindingSetup<TaxpayerRecord>{
                        .fields = {entry(&TaxpayerRecord::agent, "dynQZVMaeagente"),
                                   entry(&TaxpayerRecord::name, "edtQZVPadronnomcont").length(40).upperCase(),
                                   entry(&TaxpayerRecord::type, "cmbQZVPadrontipo"),
@@ -69,6 +61,7 @@ WDATOSCONTRIB::WDATOSCONTRIB()
                                           Msg::inform(rules::identificationExit(r.type, r.cuit));
                                           return QString();
                                       })},
+                       .shown = {shown("edtQZVTitulo", [this] { return title_; })},
                        .saveButton = "Grabo",
                        .save = [this](TaxpayerRecord& r) { return store(r); },
                        // Cancel, Esc and the close box close without saving, asking nothing.
@@ -87,10 +80,6 @@ void WDATOSCONTRIB::startEvent() {
     // A number that is not stored leaves the fields empty; its save is then refused.
     if (mode == PGRABAPADRON_MOD::Update || mode == PGRABAPADRON_MOD::Delete)
         PGRABAPADRON_MOD::Execute(PGRABAPADRON_MOD::Read, r);
-}
-
-void WDATOSCONTRIB::displayStep() {
-    if (auto* e = control<QLineEdit>(QStringLiteral("edtQZVTitulo"))) e->setText(title_);
 }
 
 bool WDATOSCONTRIB::store(TaxpayerRecord& r) {

@@ -11,7 +11,7 @@
 // form stays open.
 
 #include "agents/taxpayer_record.h"
-#include "ui/runtime/record_section.h"
+#include "ui/runtime/binding_section.h"
 
 #include <QString>
 
@@ -22,7 +22,6 @@ public:
 
 protected:
     void startEvent() override;
-    void displayStep() override;
 
 private:
     bool store(PGRABAPADRON_MOD::TaxpayerRecord& r);

@@ -2,10 +2,7 @@
 
 #include "agents/agent_deletion.h"
 #include "core/messages.h"
-#include "core/numbers.h"
 #include "ui/runtime/common_controls.h"
-
-#include <QLineEdit>
 
 namespace {
 
@@ -36,30 +33,19 @@ ControlTable controls() {
 } // namespace
 
 WELIMINAAGENTE::WELIMINAAGENTE()
-    : QzPanelOf(PanelSetup{.name = "WELIMINAAGENTE",
-                           .caption = "Elimina Agente",
-                           .mode = CallMode::Modal,
-                           .menu = MenuMode::DefaultMenu,
-                           .left = 45,
-                           .top = 360,
-                           .width = 8955,
-                           .height = 2580,
-                           .controls = controls(),
-                           .actions = {kBorra}}) {
+    : QzPanelOf(panelSetup("WELIMINAAGENTE", "Elimina Agente", {45, 360, 8955, 2580}, controls())
+                    .withActions({kBorra})) {
     onMenuAction(kBorra, [this] { deleteAgent(); });
+}
+
+BindingSetup<> WELIMINAAGENTE::shownValues() {
+    return {.shown = {shown("edtQZVMaeagente", [this] { return arg<0>().toUpper(); }),
+                      shown("edtQZVMaenombre", [this] { return arg<2>().toUpper(); }),
+                      shown("edtQZVMaecuit", [this] { return arg<1>().dashedText(); })}};
 }
 
 void WELIMINAAGENTE::afterLoad() {
     onClick(QStringLiteral("Btn_borrar"), [this] { deleteAgent(); });
-}
-
-void WELIMINAAGENTE::displayStep() {
-    const auto put = [this](const char* name, const QString& text) {
-        if (auto* e = control<QLineEdit>(QString::fromLatin1(name))) e->setText(text);
-    };
-    put("edtQZVMaeagente", arg<0>().toUpper());
-    put("edtQZVMaenombre", arg<2>().toUpper());
-    put("edtQZVMaecuit", qz_stdfu_mod::FormatNumber(arg<1>(), QStringLiteral("##-########-0;-#-########-0")));
 }
 
 void WELIMINAAGENTE::deleteAgent() {

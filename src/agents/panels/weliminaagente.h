@@ -8,19 +8,21 @@
 // deletion happened; a deletion that failed is told instead and nothing is deleted. The
 // panel closes after "Borra" either way, and without deleting on cancel.
 
-#include "core/money.h"
-#include "ui/runtime/panel.h"
+#include "core/cuit.h"
+#include "ui/runtime/binding_section.h"
 
 #include <QString>
 
-class WELIMINAAGENTE : public QzPanelOf<WELIMINAAGENTE, QString, Money, QString> {
+class WELIMINAAGENTE : public QzPanelOf<WELIMINAAGENTE, QString, Cuit, QString> {
 public:
     WELIMINAAGENTE();
 
 protected:
     void afterLoad() override;
-    void displayStep() override;
 
 private:
     void deleteAgent(); // the action "Borra"
+    BindingSetup<> shownValues();
+
+    BindingSection<> shown_{*this, shownValues()}; // who is about to be deleted
 };

@@ -36,15 +36,12 @@ const RowColumns<TaxpayerRow>& taxpayerColumns() {
     static const RowColumns<TaxpayerRow> columns{
         column(&TaxpayerRow::number, field::kNumber, "Padron Nro", 1110).length(4).picture("###0;-##0"),
         column(&TaxpayerRow::name, field::kName, "Nombre Contrib", 4320).length(40).trimmed(),
-        column(&TaxpayerRow::cuit, field::kCuit, "Cuit Contrib", 1275)
-            .length(11)
-            .decimals(0)
-            .picture("##########0;-#########0"),
+        column(&TaxpayerRow::cuit, field::kCuit, "Cuit Contrib", 1275),
         column(&TaxpayerRow::type, field::kType, "Tipo", 795)
             .length(1)
-            .shownAs({{agents::Cuit, agents::identificationTypeText(agents::Cuit)},
-                      {agents::Cuil, agents::identificationTypeText(agents::Cuil)},
-                      {agents::Cdi, agents::identificationTypeText(agents::Cdi)}}),
+            .shownAs({{agents::ByCuit, agents::identificationTypeText(agents::ByCuit)},
+                      {agents::ByCuil, agents::identificationTypeText(agents::ByCuil)},
+                      {agents::ByCdi, agents::identificationTypeText(agents::ByCdi)}}),
     };
     return columns;
 }
@@ -53,15 +50,7 @@ const RowColumns<TaxpayerRow>& taxpayerColumns() {
 
 WPADRON::WPADRON()
     : ListPanelOf(
-          PanelSetup{.name = "WPADRON",
-                     .caption = "Padron de Contribuyentes",
-                     .mode = CallMode::Modal,
-                     .menu = MenuMode::DefaultMenu,
-                     .left = 45,
-                     .top = 360,
-                     .width = 10005,
-                     .height = 6030,
-                     .controls = controls()},
+          panelSetup("WPADRON", "Padron de Contribuyentes", {45, 360, 10005, 6030}, controls()),
           ListSetup<TaxpayerRow>{
               .grid = "ctrS6gs",
               .columns = taxpayer_list::taxpayerColumns(),

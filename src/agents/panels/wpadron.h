@@ -10,7 +10,7 @@
 // number into `number` and closes (0 on an empty list). Closed otherwise, `number` comes
 // back as it was passed. Modal; the option comes back unchanged.
 
-#include "core/money.h"
+#include "core/cuit.h"
 #include "ui/runtime/list_section.h"
 
 #include <QString>
@@ -21,7 +21,7 @@ namespace taxpayer_list {
 struct TaxpayerRow {
     qint16 number = 0; // PadronNro
     QString name;      // PadronNomCont
-    Money cuit;        // PadronCuitCont
+    Cuit cuit;         // PadronCuitCont
     qint16 type = 0;   // PadronTipo: 1 "CUIT", 2 "CUIL", 3 "CDI"
 };
 

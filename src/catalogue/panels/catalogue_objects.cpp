@@ -1,7 +1,7 @@
 #include "catalogue/panels/catalogue_objects.h"
 
 #include "catalogue/catalogue_import.h"
-#include "catalogue/catalogue_listing.h"
+#include "catalogue/listing/catalogue_listing.h"
 #include "catalogue/panels/wconsultanomenclador.h"
 #include "catalogue/panels/wvertodos.h"
 #include "ui/runtime/app_state.h"

@@ -1,7 +1,7 @@
 #include "catalogue/panels/wconsultanomenclador.h"
 
 #include "catalogue/catalogue_import.h"
-#include "catalogue/catalogue_listing.h"
+#include "catalogue/listing/catalogue_listing.h"
 #include "catalogue/panels/wvertodos.h"
 #include "ui/lists/work_grid.h"
 #include "ui/runtime/app_state.h"
@@ -108,44 +108,38 @@ ControlTable controls() {
 } // namespace
 
 WCONSULTANOMENCLADOR::WCONSULTANOMENCLADOR()
-    : ListPanelOf(PanelSetup{.name = "WCONSULTANOMENCLADOR",
-                             .caption = "Consulta Nomenclador",
-                             .mode = CallMode::Modal,
-                             .menu = MenuMode::Hidden,
-                             .left = 45,
-                             .top = 375,
-                             .width = 10425,
-                             .height = 8190,
-                             .controls = controls()},
-                  ListSetup<CatalogueEntry>{
-                      .grid = kGrid,
-                      .columns = catalogue_list::rowColumns(),
-                      // The whole catalogue in concept order; listed: the entries that pass.
-                      .walk =
-                          CursorWalk<CatalogueEntry>{
-                              .table = catalogue::kTable,
-                              .index = catalogue::kConceptIndex,
-                              .passes = [this](const CatalogueEntry& e) { return filter_.passes(e); }},
-                      .rowCount = RowCountField{kCountField, "###0;-##0"}, // U15V0L2
-                      .actions = {
-                          // U11V0L2; not when consulting only.
-                          {.button = kSelectButton,
-                           .onEmptyList = true, // hands back code 0 and closes
-                           .when = [this](const CatalogueEntry&) { return arg<0>() != 1; },
-                           .run = PickRow{}},
-                          {.button = "Btn_actual",
-                           .onEmptyList = true,
-                           .run = [this](CatalogueEntry&) { return importCatalogue(); }},
-                          {.button = "Btn_imprimir",
-                           .onEmptyList = true,
-                           .reload = Reload::None,
-                           .run = [this](CatalogueEntry&) { return printListing(); }},
-                          // U14V0L2; with no row, on code 0 (the view shows zeros).
-                          {.button = "qzBtn98",
-                           .onEmptyList = true,
-                           .reload = Reload::None,
-                           .run = [this](CatalogueEntry& e) { return showAllRates(e); }},
-                      }}) {
+    : ListPanelOf(
+          panelSetup("WCONSULTANOMENCLADOR", "Consulta Nomenclador", {45, 375, 10425, 8190}, controls())
+              .withoutMenu(),
+          ListSetup<CatalogueEntry>{.grid = kGrid,
+                                    .columns = catalogue_list::rowColumns(),
+                                    // The whole catalogue in concept order; listed: the entries that pass.
+                                    .walk = CursorWalk<CatalogueEntry>{.table = catalogue::kTable,
+                                                                       .index = catalogue::kConceptIndex,
+                                                                       .passes =
+                                                                           [this](const CatalogueEntry& e) {
+                                                                               return filter_.passes(e);
+                                                                           }},
+                                    .rowCount = RowCountField{kCountField, "###0;-##0"}, // U15V0L2
+                                    .actions = {
+                                        // U11V0L2; not when consulting only.
+                                        {.button = kSelectButton,
+                                         .onEmptyList = true, // hands back code 0 and closes
+                                         .when = [this](const CatalogueEntry&) { return arg<0>() != 1; },
+                                         .run = PickRow{}},
+                                        {.button = "Btn_actual",
+                                         .onEmptyList = true,
+                                         .run = [this](CatalogueEntry&) { return importCatalogue(); }},
+                                        {.button = "Btn_imprimir",
+                                         .onEmptyList = true,
+                                         .reload = Reload::None,
+                                         .run = [this](CatalogueEntry&) { return printListing(); }},
+                                        // U14V0L2; with no row, on code 0 (the view shows zeros).
+                                        {.button = "qzBtn98",
+                                         .onEmptyList = true,
+                                         .reload = Reload::None,
+                                         .run = [this](CatalogueEntry& e) { return showAllRates(e); }},
+                                    }}) {
     list().pickWith([this](const CatalogueEntry& e) { arg<1>() = e.code; }, {.byEnter = false});
 }
 

@@ -60,15 +60,7 @@ ControlTable controls() {
 } // namespace
 
 WVERTODOS::WVERTODOS()
-    : QzPanelOf(PanelSetup{.name = "WVERTODOS",
-                           .caption = "Ver todos los valores",
-                           .mode = CallMode::Modal,
-                           .menu = MenuMode::DefaultMenu,
-                           .left = 45,
-                           .top = 375,
-                           .width = 9600,
-                           .height = 7290,
-                           .controls = controls()}) {}
+    : QzPanelOf(panelSetup("WVERTODOS", "Ver todos los valores", {45, 375, 9600, 7290}, controls())) {}
 
 void WVERTODOS::reloadList(bool) {
     db::Error error;

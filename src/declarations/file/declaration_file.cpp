@@ -42,7 +42,7 @@ enum class Render {
     Text,        // as stored
     Trimmed,     // leading and trailing blanks removed
     Whole,       // a whole-number column, N(w)
-    Units,       // a fixed-point column as a whole number, N(w)
+    Cuit,        // a CUIT column (as stored, a fixed-point value) as a whole number, N(w)
     Hundredths,  // a money column in whole hundredths, C(w)
     Thousandths, // a percentage column in whole thousandths, M(w)
     Date,        // dd/mm/yy
@@ -100,7 +100,7 @@ const Field kHeading[] = {
 // Type 2: agent identity.
 const Field kAgentIdentity[] = {
     {onAgent(agent_store::field::kName), R::Text, 0, "Nombre"},
-    {onAgent(agent_store::field::kCuit), R::Units, 11, "CUIT"},
+    {onAgent(agent_store::field::kCuit), R::Cuit, 11, "CUIT"},
     {onAgent(agent_store::field::kHolderMark), R::Text, 0, "Titular/Adscripto"},
     {onAgent(agent_store::field::kRegistry), R::Whole, 3, "Nro Registro"},
     {onAgent(agent_store::field::kDueDay), R::Whole, 2, "Día Vencimiento"},
@@ -120,7 +120,7 @@ const Field kAgentAddress[] = {
     {onAgent(agent_store::field::kFloor), R::Text, 0, "Piso"},
     {onAgent(agent_store::field::kOtherRole), R::Text, 0, "Tipo"},
     {onAgent(agent_store::field::kOtherAgent), R::Text, 0, "Agente del Registro"},
-    {onAgent(agent_store::field::kOtherCuit), R::Units, 11, "CUIT del Registro"},
+    {onAgent(agent_store::field::kOtherCuit), R::Cuit, 11, "CUIT del Registro"},
     {onAgent(agent_store::field::kOtherName), R::Text, 0, "Nombre del Registro"},
 };
 
@@ -177,7 +177,7 @@ const Field kTaxpayer[] = {
     {onTaxpayer(taxpayer_store::field::kNumber), R::Whole, 4, "Nro Contribuyente"},
     {onTaxpayer(taxpayer_store::field::kName), R::Text, 0, "Nombre Contribuyente"},
     {onTaxpayer(taxpayer_store::field::kType), R::Whole, 1, "Tipo Documento"},
-    {onTaxpayer(taxpayer_store::field::kCuit), R::Units, 11, "CUIT Contribuyente"},
+    {onTaxpayer(taxpayer_store::field::kCuit), R::Cuit, 11, "CUIT Contribuyente"},
     {onTaxpayer(taxpayer_store::field::kStreet), R::Text, 0, "Calle Contribuyente"},
     {onTaxpayer(taxpayer_store::field::kDoor), R::Whole, 5, "Puerta Contribuyente"},
     {onTaxpayer(taxpayer_store::field::kFloor), R::Text, 0, "Piso Contribuyente"},
@@ -215,7 +215,7 @@ const Field kOperation[] = {
     {onLine(line_store::field::kCollected), R::Text, 0, "Percibe"},
     {onLine(line_store::field::kNoCollectionReason), R::Whole, 1, "No Percibe"},
     {onLine(line_store::field::kRemark), R::Trimmed, 0, "Observación"},
-    {onLine(line_store::field::kExemptCuil), R::Units, 11, "CUIL Exento"},
+    {onLine(line_store::field::kExemptCuil), R::Cuit, 11, "CUIL Exento"},
 };
 
 // Type 9 after the key.
@@ -400,7 +400,7 @@ public:
                 if (!null) appendShortDate(line_.text, st.utf8(c));
                 break;
             case R::Whole:
-            case R::Units:
+            case R::Cuit:
             case R::Hundredths:
             case R::Thousandths:
                 if (const std::optional<qint64> value =

@@ -38,10 +38,6 @@ bool appendWholeNumber(QString& line, qint64 numerator, qint64 denominator, int 
 inline FieldText wholeNumber(qint64 value, int width) {
     return wholeNumber(value, 1, width);
 }
-// A fixed-point value as a whole number (the CUIT).
-inline FieldText wholeUnits(Money value, int width) {
-    return wholeNumber(value.raw(), Money::kScale, width);
-}
 // An amount in whole hundredths: 2.50 gives "       250" in ten characters.
 inline FieldText hundredths(Money value, int width) {
     return wholeNumber(value.raw(), Money::kScale / 100, width);

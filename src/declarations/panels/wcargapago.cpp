@@ -2,7 +2,7 @@
 
 #include "core/messages.h"
 #include "core/numbers.h"
-#include "data/error_mapper.h"
+#include "data/write_step.h"
 #include "ui/runtime/common_controls.h"
 
 #include <QLineEdit>
@@ -59,18 +59,11 @@ QList<FormField<PaymentEntry>> fields() {
 } // namespace
 
 WCARGAPAGO::WCARGAPAGO()
-    : QzPanelOf(PanelSetup{.name = "WCARGAPAGO",
-                           .caption = "Carga Datos del Pago",
-                           .mode = CallMode::Modal,
-                           .menu = MenuMode::DefaultMenu,
-                           .left = 45,
-                           .top = 360,
-                           .width = 5175,
-                           .height = 2175,
-                           .controls = controls(),
-                           .actions = {QStringLiteral("Grabar")}}),
-      fields_(
-          *this, [this]() -> PaymentEntry& { return rules_; }, fields()) {
+    : QzPanelOf(panelSetup("WCARGAPAGO", "Carga Datos del Pago", {45, 360, 5175, 2175}, controls())
+                    .withActions({QStringLiteral("Grabar")})),
+      fields_(*this, [this]() -> PaymentEntry& { return rules_; },
+              {.fields = fields(),
+               .shown = {shown(kVoucher, [this] { return rules_.voucher(); }).picture("#####0;-####0")}}) {
     onMenuAction(QStringLiteral("Grabar"), [this] { save(); });
 }
 
@@ -81,14 +74,8 @@ void WCARGAPAGO::afterLoad() {
 void WCARGAPAGO::startEvent() {
     rules_ = PaymentEntry(
         DeedKey::inProcedureOrder(arg<0>(), arg<1>(), arg<2>(), arg<3>(), arg<4>(), arg<5>()), arg<6>());
-    if (auto* e = control<QLineEdit>(kVoucher))
-        e->setText(
-            qz_stdfu_mod::FormatNumber(QzValue(qint64(rules_.voucher())), QStringLiteral("#####0;-####0")));
     if (QWidget* w = control(kDate)) w->setFocus(Qt::OtherFocusReason);
 }
-
-// The entry fields are shown by their bindings; the voucher is shown once.
-void WCARGAPAGO::displayStep() {}
 
 void WCARGAPAGO::save() {
     // The field being left is read first, as its exit reads it (a save from the menu leaves
@@ -101,7 +88,7 @@ void WCARGAPAGO::save() {
     if (!refusals.isEmpty()) return;
     if (!state.ok()) {
         // A record held past the wait was told by the wait itself.
-        if (state.number != db::ErrRecordLocked) Msg::box(state.text, Msg::OkOnly | Msg::Exclamation);
+        if (!state.told) Msg::box(db::failureText(state), Msg::OkOnly | Msg::Exclamation);
         return;
     }
     requestClose();

@@ -10,7 +10,7 @@
 // widgets); the three fields are bound to it, each read by its own text rule.
 
 #include "declarations/vouchers/payment_entry.h"
-#include "ui/runtime/model_section.h"
+#include "ui/runtime/binding_section.h"
 #include "ui/runtime/panel.h"
 
 #include <QString>
@@ -22,13 +22,13 @@ public:
 protected:
     void afterLoad() override;
     void startEvent() override;
-    void displayStep() override;
 
 private:
     void save(); // U11V132
 
     vouchers::PaymentEntry rules_{DeedKey(), 0};
     // The payment date (its exit U12V132), the settlement number and year; a pop-up's result
-    // is read as the field's exit reads it, the date without its exit's message.
-    ModelSection<vouchers::PaymentEntry> fields_;
+    // is read as the field's exit reads it, the date without its exit's message. The voucher
+    // is shown.
+    BindingSection<vouchers::PaymentEntry> fields_;
 };

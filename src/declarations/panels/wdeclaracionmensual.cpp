@@ -11,9 +11,7 @@
 #include "ui/runtime/common_controls.h"
 #include "ui/runtime/main_form.h"
 
-#include <QCheckBox>
 #include <QFocusEvent>
-#include <QLineEdit>
 
 using declaration_list::After;
 using declaration_list::DeclarationRow;
@@ -110,67 +108,79 @@ ControlTable controls() {
 } // namespace
 
 WDECLARACIONMENSUAL::WDECLARACIONMENSUAL()
-    : ListPanelOf(
-          PanelSetup{.name = "WDECLARACIONMENSUAL",
-                     .caption = "Declaración Mensual",
-                     .mode = CallMode::Modal,
-                     .menu = MenuMode::Hidden,
-                     .left = 45,
-                     .top = 375,
-                     .width = 12285,
-                     .height = 5685,
-                     .controls = controls()},
-          ListSetup<DeclarationRow>{
-              .grid = kGrid,
-              .columns = declarationColumns(),
-              .query =
-                  QueryRows<DeclarationRow>{
-                      .sql = declaration_list::listSql(),
-                      .parameters = [this] { return declaration_list::listParameters(filter()); }},
-              .loadEvent = [this](DeclarationRow& r) { countRow(r); },
-              .helpTopics = {{declaration_list::kPresentedColumn, declaration_list::kHelpTopic},
-                             {declaration_list::kPeriodColumn, declaration_list::kHelpTopic}},
-              .actions = {
-                  {.button = "Btn_radir",
-                   .onEmptyList = true,
-                   .run =
-                       [this](DeclarationRow&) {
-                           return declaration_list::newDeclaration(agent_, [](QString& agent) {
-                                      WNUEVADECLA::QZObjDsp(agent);
-                                  }) != After::Nothing;
-                       }},
-                  {.button = "Btn_modificar",
-                   .reload = Reload::KeepPlace,
-                   .run =
-                       [](DeclarationRow& r) {
-                           return workWith(&r, [](qint16& form, QString& agent, qint16& year, qint16& month,
-                                                  qint16& sequence) {
-                                      declaration_calls::deedList.call(form, agent, year, month, sequence);
-                                  }) != After::Nothing;
-                       }},
-                  {.button = "Btn_borrar",
-                   .run =
-                       [](DeclarationRow& r) {
-                           return declaration_list::deleteDeclaration(&r) != After::Nothing;
-                       }},
-                  {.button = "Btn_emision",
-                   .reload = Reload::KeepPlace,
-                   .run =
-                       [](DeclarationRow& r) {
-                           return declaration_list::listDeeds(&r, [](declarations::DeclarationKey& key) {
-                                      declaration_calls::operationsDetail.call(key);
-                                  }) != After::Nothing;
-                       }},
-                  {.button = "Btn_genera",
-                   .reload = Reload::KeepPlace,
-                   .run =
-                       [](DeclarationRow& r) {
-                           return generate(&r, [](QString& agent, qint16& year, qint16& month,
-                                                  qint16& sequence, Money& amount) {
-                                      WGENERAR::QZObjDsp(agent, year, month, sequence, amount);
-                                  }) != After::Nothing;
-                       }},
-              }}) {
+    : ListPanelOf(panelSetup("WDECLARACIONMENSUAL", "Declaración Mensual", {45, 375, 12285, 5685}, controls())
+                      .withoutMenu(),
+                  ListSetup<DeclarationRow>{
+                      .grid = kGrid,
+                      .columns = declarationColumns(),
+                      .query =
+                          QueryRows<DeclarationRow>{
+                              .sql = declaration_list::listSql(),
+                              .parameters = [this] { return declaration_list::listParameters(filter()); }},
+                      .loadEvent = [this](DeclarationRow& r) { countRow(r); },
+                      .helpTopics = {{declaration_list::kPresentedColumn, declaration_list::kHelpTopic},
+                                     {declaration_list::kPeriodColumn, declaration_list::kHelpTopic}},
+                      .actions =
+                          {
+                              {.button = "Btn_radir",
+                               .onEmptyList = true,
+                               .run =
+                                   [this](DeclarationRow&) {
+                                       return declaration_list::newDeclaration(agent_, [](QString& agent) {
+                                                  WNUEVADECLA::QZObjDsp(agent);
+                                              }) != After::Nothing;
+                                   }},
+                              {.button = "Btn_modificar",
+                               .reload = Reload::KeepPlace,
+                               .run =
+                                   [](DeclarationRow& r) {
+                                       return workWith(&r, [](qint16& form, QString& agent, qint16& year,
+                                                              qint16& month, qint16& sequence) {
+                                                  declaration_calls::deedList.call(form, agent, year, month,
+                                                                                   sequence);
+                                              }) != After::Nothing;
+                                   }},
+                              {.button = "Btn_borrar",
+                               .run =
+                                   [](DeclarationRow& r) {
+                                       return declaration_list::deleteDeclaration(&r) != After::Nothing;
+                                   }},
+                              {.button = "Btn_emision",
+                               .reload = Reload::KeepPlace,
+                               .run =
+                                   [](DeclarationRow& r) {
+                                       return declaration_list::listDeeds(
+                                                  &r, [](declarations::DeclarationKey& key) {
+                                                      declaration_calls::operationsDetail.call(key);
+                                                  }) != After::Nothing;
+                                   }},
+                              {.button = "Btn_genera",
+                               .reload = Reload::KeepPlace,
+                               .run =
+                                   [](DeclarationRow& r) {
+                                       return generate(&r, [](QString& agent, qint16& year, qint16& month,
+                                                              qint16& sequence, Money& amount) {
+                                                  WGENERAR::QZObjDsp(agent, year, month, sequence, amount);
+                                              }) != After::Nothing;
+                                   }},
+                          }}),
+      // The year field and the filter switch: a change is taken in, and the list reloads at
+      // the next Enter, when the grid gets the focus, or with the next action.
+      fields_(
+          *this,
+          {.fields = {entry(&YearFilter::year, kYearField).length(4).picture(kShort),
+                      entry(&YearFilter::byYear, kFilterSwitch)},
+           .shown = {shown(kAgentNumber, [this] { return withoutTrailingBlanks(agent_).toUpper(); }),
+                     shown("edtQZVTotgenera", [this] { return qint32(counters_.generated); }).picture(kCount),
+                     shown("edtQZVXpres", [this] { return qint32(counters_.presented); }).picture(kCount),
+                     shown("edtQZVDecmontodepositar",
+                           [this] {
+                               return qz_stdfu_mod::FormatTotal(counters_.toPay, counters_.toPayOutOfRange,
+                                                                kAmount);
+                           })},
+           .reading = Reading::All,
+           .changed = [this] { setFilterChanged(); },
+           .readAtExit = false}) {
     onChoice(kAgentCombo, [this] { agentChosen(); });
 }
 
@@ -192,13 +202,14 @@ void WDECLARACIONMENSUAL::startEvent() {
 }
 
 declaration_list::Filter WDECLARACIONMENSUAL::filter() const {
-    return {agent_, byYear_, year_};
+    const YearFilter& f = fields_.record();
+    return {agent_, f.byYear != 0, f.year};
 }
 
 void WDECLARACIONMENSUAL::refreshEvent() {
     counters_ = {};
     nextLine_ = 0;
-    showCounters();
+    fields_.showFields();
 }
 
 // The counters are shown once the load has ended (the display step).
@@ -207,41 +218,8 @@ void WDECLARACIONMENSUAL::countRow(DeclarationRow& row) {
     counters_.count(row);
 }
 
-void WDECLARACIONMENSUAL::showCounters() {
-    const auto put = [this](const char* name, const QString& text) {
-        if (auto* e = control<QLineEdit>(QString::fromLatin1(name))) e->setText(text);
-    };
-    put("edtQZVTotgenera", qz_stdfu_mod::FormatNumber(QzValue(qint64(counters_.generated)), kCount));
-    put("edtQZVXpres", qz_stdfu_mod::FormatNumber(QzValue(qint64(counters_.presented)), kCount));
-    put("edtQZVDecmontodepositar",
-        qz_stdfu_mod::FormatTotal(counters_.toPay, counters_.toPayOutOfRange, kAmount));
-}
-
 void WDECLARACIONMENSUAL::displayStep() {
-    if (auto* e = control<QLineEdit>(kAgentNumber)) e->setText(withoutTrailingBlanks(agent_).toUpper());
-    if (auto* e = control<QLineEdit>(kYearField))
-        e->setText(qz_stdfu_mod::FormatNumber(QzValue(qint64(year_)), kShort));
-    if (auto* c = control<QCheckBox>(kFilterSwitch)) c->setChecked(byYear_);
     combo(kAgentCombo).SetIdx(agent_);
-    showCounters();
-}
-
-// The year field and the filter switch: a change is taken in, and the list reloads at the
-// next Enter, when the grid gets the focus, or with the next action.
-void WDECLARACIONMENSUAL::ReadChangedControl() {
-    if (auto* e = control<QLineEdit>(kYearField)) {
-        const qint16 year = QZ_AXFUN::EditToInteger(e->text(), 4);
-        if (year != year_) {
-            year_ = year;
-            setFilterChanged();
-        }
-    }
-    if (auto* c = control<QCheckBox>(kFilterSwitch)) {
-        if (c->isChecked() != byYear_) {
-            byYear_ = c->isChecked();
-            setFilterChanged();
-        }
-    }
 }
 
 bool WDECLARACIONMENSUAL::eventFilter(QObject* watched, QEvent* event) {

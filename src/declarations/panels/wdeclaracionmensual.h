@@ -14,6 +14,7 @@
 // are declaration_list (no widgets).
 
 #include "declarations/declaration_list.h"
+#include "ui/runtime/binding_section.h"
 #include "ui/runtime/list_section.h"
 
 #include <QString>
@@ -35,7 +36,6 @@ protected:
     void afterLoad() override;
     void startEvent() override;   // U18V0C2
     void refreshEvent() override; // U20V0C2: the counters to 0 before a reload
-    void ReadChangedControl() override;
     void displayStep() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -49,12 +49,16 @@ private:
                                             const declaration_list::OpenDeedList& open);
     static declaration_list::After generate(const declaration_list::DeclarationRow* row,
                                             const declaration_list::OpenPresentation& open);
-    void showCounters();
     declaration_list::Filter filter() const;
 
+    struct YearFilter {
+        qint16 year = 0;   // AV16Xano
+        qint16 byYear = 0; // AV17Xfiltr
+        bool operator==(const YearFilter&) const = default;
+    };
+
     QString agent_;
-    qint16 year_ = 0;     // AV16Xano
-    bool byYear_ = false; // AV17Xfiltr
     qint32 nextLine_ = 0; // "QZ SF LINE" of the next row loaded
     declaration_list::Counters counters_;
+    BindingSection<YearFilter> fields_;
 };

@@ -25,16 +25,9 @@ ControlTable controls() {
 } // namespace
 
 WGENERAR::WGENERAR()
-    : QzPanelOf(PanelSetup{.name = "WGENERAR",
-                           .caption = "Presentación de Declaración Jurada",
-                           .mode = CallMode::Modal,
-                           .menu = MenuMode::DefaultMenu,
-                           .left = 45,
-                           .top = 360,
-                           .width = 4875,
-                           .height = 1440,
-                           .controls = controls(),
-                           .actions = {QStringLiteral("Imprimir"), QStringLiteral("Archivo")}}) {
+    : QzPanelOf(
+          panelSetup("WGENERAR", "Presentación de Declaración Jurada", {45, 360, 4875, 1440}, controls())
+              .withActions({QStringLiteral("Imprimir"), QStringLiteral("Archivo")})) {
     onMenuAction(QStringLiteral("Imprimir"), [this] { print(); });
     onMenuAction(QStringLiteral("Archivo"), [this] { generate(); });
 }

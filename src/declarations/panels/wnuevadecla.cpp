@@ -42,25 +42,29 @@ ControlTable controls() {
 // The year and month, read as whole numbers of 4 and 2 digits; leaving the month decides
 // the period (U13V0E2). Both exits run under the handler guard.
 WNUEVADECLA::WNUEVADECLA()
-    : QzPanelOf(PanelSetup{.name = "WNUEVADECLA",
-                           .caption = "Nueva Declaración",
-                           .mode = CallMode::Modal,
-                           .menu = MenuMode::DefaultMenu,
-                           .left = 45,
-                           .top = 360,
-                           .width = 8550,
-                           .height = 1680,
-                           .controls = controls(),
-                           .actions = {kSave}}),
-      fields_(
-          *this, [this]() -> new_declaration::Period& { return rules_.period(); },
-          {entry(&new_declaration::Period::year, kYear).length(4).picture("###0;-##0"),
-           entry(&new_declaration::Period::month, kMonth).length(2).picture("#0;-0").onExit([this](auto&) {
-               rules_.monthLeft();
-               if (rules_.closeRequested()) requestClose();
-               return QString();
-           })},
-          ExitOptions{.guarded = true}) {
+    : QzPanelOf(panelSetup("WNUEVADECLA", "Nueva Declaración", {45, 360, 8550, 1680}, controls())
+                    .withActions({kSave})),
+      fields_(*this, [this]() -> new_declaration::Period& { return rules_.period(); },
+              {.fields = {entry(&new_declaration::Period::year, kYear).length(4).picture("###0;-##0"),
+                          entry(&new_declaration::Period::month, kMonth)
+                              .length(2)
+                              .picture("#0;-0")
+                              .onExit([this](auto&) {
+                                  rules_.monthLeft();
+                                  if (rules_.closeRequested()) requestClose();
+                                  return QString();
+                              })},
+               // The year and month are shown by their fields.
+               .shown = {shown(kAgentNumber, [this] { return rules_.agentNumber(); }),
+                         shown(kAgentName, [this] { return rules_.agentName(); }),
+                         shown(kSequence, [this] { return rules_.sequence(); }).picture("0"),
+                         shown(kDueDate,
+                               [this] {
+                                   return qzdtfun_mod::FormatDate(QzValue(rules_.dueDate()),
+                                                                  QStringLiteral("dd/mm/yyyy"));
+                               })},
+               .reading = Reading::Focused,
+               .exits = ExitOptions{.guarded = true}}) {
     onMenuAction(kSave, [this] { save(); });
 }
 
@@ -72,21 +76,6 @@ void WNUEVADECLA::startEvent() {
     rules_ = new_declaration::NewDeclaration(arg<0>());
     rules_.start();
     if (QWidget* w = control(kAgentName)) w->setFocus(Qt::OtherFocusReason);
-}
-
-void WNUEVADECLA::ReadChangedControl() {
-    fields_.readFocused();
-}
-
-// The year and month are shown by their fields.
-void WNUEVADECLA::displayStep() {
-    const auto put = [this](const QString& name, const QString& text) {
-        if (auto* e = control<QLineEdit>(name)) e->setText(text);
-    };
-    put(kAgentNumber, rules_.agentNumber());
-    put(kAgentName, rules_.agentName());
-    put(kSequence, qz_stdfu_mod::FormatNumber(QzValue(qint64(rules_.sequence())), QStringLiteral("0")));
-    put(kDueDate, qzdtfun_mod::FormatDate(QzValue(rules_.dueDate()), QStringLiteral("dd/mm/yyyy")));
 }
 
 void WNUEVADECLA::save() {

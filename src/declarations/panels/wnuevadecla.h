@@ -10,7 +10,7 @@
 // action "Grabo"; Enter only moves on. The rules are new_declaration (no widgets).
 
 #include "declarations/new_declaration.h"
-#include "ui/runtime/model_section.h"
+#include "ui/runtime/binding_section.h"
 #include "ui/runtime/panel.h"
 
 #include <QString>
@@ -22,13 +22,11 @@ public:
 protected:
     void afterLoad() override;
     void startEvent() override; // U12V0E2
-    void ReadChangedControl() override;
-    void displayStep() override; // DSV0E2
 
 private:
     void save(); // U11V0E2
     void afterRules();
 
     new_declaration::NewDeclaration rules_{QString()};
-    ModelSection<new_declaration::Period> fields_;
+    BindingSection<new_declaration::Period> fields_;
 };

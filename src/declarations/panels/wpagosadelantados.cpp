@@ -43,17 +43,9 @@ ControlTable controls() {
 } // namespace
 
 WPAGOSADELANTADOS::WPAGOSADELANTADOS()
-    : QzPanelOf(PanelSetup{
-          .name = "WPAGOSADELANTADOS",
-          .caption = "Pagos Anticipados",
-          .mode = CallMode::Modal,
-          .menu = MenuMode::DefaultMenu,
-          .left = 45,
-          .top = 375,
-          .width = 5025,
-          .height = 3135,
-          .controls = controls(),
-          .actions = {QStringLiteral("Boleta"), QStringLiteral("Imprimir"), QStringLiteral("CargaPago")}}) {
+    : QzPanelOf(panelSetup("WPAGOSADELANTADOS", "Pagos Anticipados", {45, 375, 5025, 3135}, controls())
+                    .withActions({QStringLiteral("Boleta"), QStringLiteral("Imprimir"),
+                                  QStringLiteral("CargaPago")})) {
     onMenuAction(QStringLiteral("Boleta"), [this] { issue(); });
     onMenuAction(QStringLiteral("Imprimir"), [this] { reprint(); });
     onMenuAction(QStringLiteral("CargaPago"), [this] { paymentEntry(); });
@@ -76,20 +68,16 @@ void WPAGOSADELANTADOS::startEvent() {
     if (QWidget* b = control(kPayment)) b->setEnabled(rules_->paymentEnabled());
 }
 
-void WPAGOSADELANTADOS::displayStep() {
-    if (!rules_) return;
-    const auto put = [this](const char* name, const QString& text) {
-        if (auto* e = control<QLineEdit>(QString::fromLatin1(name))) e->setText(text);
-    };
-    const DeedKey& deed = rules_->deed();
-    put("edtQZVPcabespro", withoutTrailingBlanks(deed.protocol));
-    put("edtQZVPcabesnro",
-        qz_stdfu_mod::FormatNumber(QzValue(qint64(deed.number)), QStringLiteral("#####0;-####0")));
-    put("edtQZVPcabesano",
-        qz_stdfu_mod::FormatNumber(QzValue(qint64(deed.year)), QStringLiteral("###0;-##0")));
-    put("edtQZVPcabesbis", qz_stdfu_mod::FormatNumber(QzValue(qint64(deed.bis)), QStringLiteral("##0;-#0")));
-    put("edtQZVPcabtotalsel",
-        qz_stdfu_mod::FormatNumber(rules_->total(), QStringLiteral("###########0.00;-##########0.00")));
+BindingSetup<> WPAGOSADELANTADOS::shownValues() {
+    // The deed's key and its total; nothing is shown before the start.
+    const auto deed = [this] { return rules_ ? rules_->deed() : DeedKey(); };
+    return {.shown = {shown("edtQZVPcabespro", [deed] { return withoutTrailingBlanks(deed().protocol); }),
+                      shown("edtQZVPcabesnro", [deed] { return deed().number; }).picture("#####0;-####0"),
+                      shown("edtQZVPcabesano", [deed] { return deed().year; }).picture("###0;-##0"),
+                      shown("edtQZVPcabesbis", [deed] { return deed().bis; }).picture("##0;-#0"),
+                      shown("edtQZVPcabtotalsel", [this] {
+                          return rules_ ? rules_->total() : Money();
+                      }).picture("###########0.00;-##########0.00")}};
 }
 
 void WPAGOSADELANTADOS::print(const vouchers::AdvancePayments::Printing& printing) {

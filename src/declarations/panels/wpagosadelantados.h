@@ -14,7 +14,7 @@
 #include "core/money.h"
 #include "core/qzdate.h"
 #include "declarations/vouchers/advance_payments.h"
-#include "ui/runtime/panel.h"
+#include "ui/runtime/binding_section.h"
 
 #include <QString>
 #include <optional>
@@ -27,7 +27,6 @@ public:
 protected:
     void afterLoad() override;
     void startEvent() override; // U14V162
-    void displayStep() override;
 
 private:
     void issue();        // U11V162
@@ -35,5 +34,8 @@ private:
     void paymentEntry(); // U13V162
     void print(const vouchers::AdvancePayments::Printing& printing);
 
+    BindingSetup<> shownValues();
+
     std::optional<vouchers::AdvancePayments> rules_;
+    BindingSection<> shown_{*this, shownValues()};
 };

@@ -6,6 +6,7 @@
 #include "core/messages.h"
 #include "core/numbers.h"
 #include "data/database.h"
+#include "data/write_step.h"
 #include "declarations/vouchers/voucher_store.h"
 #include "deeds/deed_store.h"
 
@@ -61,8 +62,7 @@ AdvancePayments::Printing AdvancePayments::issue() {
     const PGENERABOLETA_MOD::Issue issued = PGENERABOLETA_MOD::Execute(deed_);
     if (!issued.ok()) {
         // A record held past the wait was told by the wait itself.
-        if (issued.state.number != db::ErrRecordLocked)
-            Msg::box(issued.state.text, Msg::OkOnly | Msg::Exclamation);
+        if (!issued.state.told) Msg::box(db::failureText(issued.state), Msg::OkOnly | Msg::Exclamation);
         return {};
     }
     voucher_ = issued.number;

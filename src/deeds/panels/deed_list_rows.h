@@ -6,6 +6,7 @@
 
 #include "data/row_columns.h"
 #include "deeds/deed_key.h"
+#include "deeds/deed_store.h"
 #include "ui/lists/grid_styles.h"
 
 #include <QList>
@@ -47,35 +48,10 @@ enum Column : int {
 
 // A row of the list: the PERCABE header of one deed, and the certificate mark.
 struct DeedRow {
-    QString agent;             // MaeAgente
-    QString protocol;          // PCabEsPro
-    qint32 number = 0;         // PCabEsNro
-    qint16 deedYear = 0;       // PCabEsAno
-    qint16 bis = 0;            // PCabEsBis
-    qint16 sequence = 0;       // PCabEsSec
-    QzDate date;               // PCabFecha
-    qint16 taxpayer = 0;       // PCabPadNro
-    qint16 operations = 0;     // PCabCantOper
-    Money total;               // PCabTotalSel
-    QString name;              // PCabPadNom
-    Money cuit;                // PCabPadCuit
-    qint32 certNumber = 0;     // PCabNroCons
-    qint16 certYear = 0;       // PCabAnoCons
-    qint32 voucher = 0;        // PCabBoleta
-    QzDate paymentDate;        // PCabBolFPago
-    QzDate storeDate;          // PCabFecGraba
-    qint16 month = 0;          // PCabMes
-    qint16 year = 0;           // PCabAno
-    qint16 printed = 0;        // PCabImpreso
-    QString annulled;          // PCabAnula
-    qint16 decYear = 0;        // DecAno
-    qint16 decMonth = 0;       // DecMes
-    qint16 decSequence = 0;    // DecSec
-    qint16 certAnnulled = 0;   // Constaanu: not in PERCABE, loaded as 0
-    qint32 settlement = 0;     // PCabBolNLiq
-    qint16 settlementYear = 0; // PCabBolALiq
+    deed_store::DeedHeaderRow header;
+    qint16 certAnnulled = 0; // Constaanu: not in PERCABE, loaded as 0
 
-    DeedKey key() const { return DeedKey::inTableOrder(agent, protocol, number, deedYear, bis, sequence); }
+    const DeedKey& key() const { return header.key; }
 };
 
 // The grid's columns in order, bound to the row's members, with their display rules

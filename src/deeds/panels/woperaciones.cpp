@@ -4,7 +4,7 @@
 #include "core/numbers.h"
 #include "data/app_database.h"
 #include "data/cursor.h"
-#include "data/error_mapper.h"
+#include "data/write_step.h"
 #include "deeds/deed_annulment.h"
 #include "deeds/panels/deed_list_calls.h"
 #include "ui/lists/qzdcjet.h"
@@ -87,15 +87,7 @@ bool sameAgent(const QString& a, const QString& b) {
 
 WOPERACIONES::WOPERACIONES()
     : ListPanelOf(
-          PanelSetup{.name = "WOPERACIONES",
-                     .caption = "Percepciones",
-                     .mode = CallMode::Modal,
-                     .menu = MenuMode::Hidden,
-                     .left = 45,
-                     .top = 375,
-                     .width = 11940,
-                     .height = 6855,
-                     .controls = controls()},
+          panelSetup("WOPERACIONES", "Percepciones", {45, 375, 11940, 6855}, controls()).withoutMenu(),
           ListSetup<DeedRow>{
               .grid = "ctrS10gs",
               .columns = deedColumns(),
@@ -111,7 +103,7 @@ WOPERACIONES::WOPERACIONES()
               .paged = true,
               .loadsTheRest = true,
               .loadEvent = [this](DeedRow& d) { countDeed(d); },
-              .loaded = [this] { showTotals(); },
+              .loaded = [this] { shown_.showFields(); },
               .styles = [](const DeedRow& d) { return rowStyles(stateOf(d)); },
               .helpTopics = {{ColCertAnnulled, "HLP_WOperaciones.htm"}},
               .actions =
@@ -124,19 +116,16 @@ WOPERACIONES::WOPERACIONES()
                        .run = [this](DeedRow& d) { return modifyDeed(d); }},
                       {.button = "Btn_emision",
                        .onEmptyList = true, // told that there is no certificate to print
-                       .when = [](const DeedRow& d) { return d.certYear > 0; },
+                       .when = [](const DeedRow& d) { return d.header.certificateYear > 0; },
                        .refusal = "No Imprime Constancia",
                        .reload = Reload::KeepPlace,
                        .run = [this](DeedRow& d) { return printCertificate(d); }},
                       {.button = "Btn_pago",
-                       .when = [](const DeedRow& d) { return d.total > Money(); },
+                       .when = [](const DeedRow& d) { return d.header.total > Money(); },
                        .reload = Reload::KeepPlace,
                        .run = [this](DeedRow& d) { return advancePayment(d); }},
                       {.button = "Btn_activa",
-                       .when =
-                           [](const DeedRow& d) {
-                               return withoutTrailingBlanks(d.annulled) == QLatin1String("S");
-                           },
+                       .when = [](const DeedRow& d) { return d.header.isAnnulled(); },
                        .question = "Esta por dejar Activar una Escritura Sin Efecto!. Confirma?",
                        .run = [this](DeedRow& d) { return reactivateDeed(d); }},
                       {.button = "Btn_extra",
@@ -171,8 +160,9 @@ void WOPERACIONES::startEvent() {
 }
 
 bool WOPERACIONES::isListed(const DeedRow& d) const {
-    return sameAgent(d.agent, agent_) && d.decYear == year_ && d.decMonth == month_ &&
-           d.decSequence == sequence_;
+    const deed_store::DeedHeaderRow& h = d.header;
+    return sameAgent(h.key.agent, agent_) && h.declarationYear == year_ && h.declarationMonth == month_ &&
+           h.declarationSeq == sequence_;
 }
 
 QVariantList WOPERACIONES::declarationKey() const {
@@ -181,39 +171,46 @@ QVariantList WOPERACIONES::declarationKey() const {
 
 void WOPERACIONES::refreshEvent() {
     totals_ = Totals();
-    showTotals();
+    shown_.showFields();
 }
 
 // The totals are shown once the load has ended (the display step), not per deed.
 void WOPERACIONES::countDeed(const DeedRow& deed) {
     ++totals_.deeds; // annulled deeds are counted
-    if (!withoutTrailingBlanks(deed.annulled).isEmpty()) return;
-    totals_.liveOutOfRange |= !addInto(totals_.liveAmount, deed.total);
+    if (!withoutTrailingBlanks(deed.header.annulled).isEmpty()) return;
+    totals_.liveOutOfRange |= !addInto(totals_.liveAmount, deed.header.total);
     const DeedState state = stateOf(deed);
     if (state.voucher && state.paymentDate) {
         ++totals_.paidVouchers;
-        totals_.paidOutOfRange |= !addInto(totals_.paidAmount, deed.total);
+        totals_.paidOutOfRange |= !addInto(totals_.paidAmount, deed.header.total);
     }
 }
 
-void WOPERACIONES::showTotals() {
+BindingSetup<> WOPERACIONES::shownValues() {
     const QString count = QStringLiteral("#####0;-####0");
     // Blank while deeds are still being loaded: a partial total is never shown.
-    const bool loading = list().list() && !list().list()->endOfBase();
-    const auto put = [this, loading](const char* name, const QString& text) {
-        if (auto* e = control<QLineEdit>(QString::fromLatin1(name))) e->setText(loading ? QString() : text);
+    const auto loaded = [this] { return !list().list() || list().list()->endOfBase(); };
+    const auto total = [loaded](Money amount, bool outOfRange, const char* picture) {
+        return loaded() ? qz_stdfu_mod::FormatTotal(amount, outOfRange, QString::fromLatin1(picture))
+                        : QString();
     };
-    put("edtQZVXperce", qz_stdfu_mod::FormatNumber(QzValue(qint64(totals_.deeds)), count));
-    put("edtQZVPcabtotalsel", qz_stdfu_mod::FormatTotal(totals_.liveAmount, totals_.liveOutOfRange,
-                                                        QStringLiteral("###########0.00;-##########0.00")));
-    put("edtQZVXpagos", qz_stdfu_mod::FormatNumber(QzValue(qint64(totals_.paidVouchers)), count));
-    put("edtQZVXtotalpago", qz_stdfu_mod::FormatTotal(totals_.paidAmount, totals_.paidOutOfRange,
-                                                      QStringLiteral("######0.00;-#####0.00")));
+    const auto number = [loaded, count](qint32 n) {
+        return loaded() ? qz_stdfu_mod::FormatNumber(QzValue(qint64(n)), count) : QString();
+    };
+    return {.shown = {shown(kPeriodText, [this] { return periodText_; }),
+                      shown("edtQZVXperce", [this, number] { return number(totals_.deeds); }),
+                      shown("edtQZVPcabtotalsel",
+                            [this, total] {
+                                return total(totals_.liveAmount, totals_.liveOutOfRange,
+                                             "###########0.00;-##########0.00");
+                            }),
+                      shown("edtQZVXpagos", [this, number] { return number(totals_.paidVouchers); }),
+                      shown("edtQZVXtotalpago", [this, total] {
+                          return total(totals_.paidAmount, totals_.paidOutOfRange, "######0.00;-#####0.00");
+                      })}};
 }
 
 void WOPERACIONES::displayStep() {
-    if (auto* e = control<QLineEdit>(kPeriodText)) e->setText(periodText_);
-    showTotals();
     combo(kAgentCombo).SetIdx(agent_);
     combo(kPeriodCombo).SetIdx(periodKey_);
 }
@@ -275,13 +272,14 @@ bool WOPERACIONES::newForeignDeed() {
 
 bool WOPERACIONES::modifyDeed(DeedRow& d) {
     DeedKey key = d.key();
-    return deed_list::modifyDeed.call(key, d.decYear, d.decMonth, d.decSequence);
+    deed_store::DeedHeaderRow& h = d.header;
+    return deed_list::modifyDeed.call(key, h.declarationYear, h.declarationMonth, h.declarationSeq);
 }
 
 bool WOPERACIONES::printCertificate(DeedRow& d) {
-    QString agent = d.agent;
-    qint32 number = d.certNumber;
-    qint16 year = d.certYear, sequence = d.sequence;
+    QString agent = d.key().agent;
+    qint32 number = d.header.certificateNumber;
+    qint16 year = d.header.certificateYear, sequence = d.key().sequence;
     bool printed = false;
     // Nothing printed: the deed is not marked as printed either.
     if (!deed_list::printCertificate.call(agent, number, year, sequence, printed)) return false;
@@ -296,16 +294,11 @@ bool WOPERACIONES::printCertificate(DeedRow& d) {
 bool WOPERACIONES::advancePayment(DeedRow& d) {
     QzDate due = dueDate_;
     DeedKey key = d.key();
-    return deed_list::advancePayment.call(key, due, d.voucher, d.total, d.paymentDate);
+    return deed_list::advancePayment.call(key, due, d.header.voucher, d.header.total, d.header.voucherPaidOn);
 }
 
 bool WOPERACIONES::reactivateDeed(DeedRow& d) {
-    const DeedWriteState state = PACTIVAESCRITURA_MOD::Execute(d.key());
-    // A record held past the wait was told by the wait itself.
-    if (!state.ok() && state.number != db::ErrRecordLocked) {
-        int out = 0;
-        QZ_LOCFU_MOD::HandleError(out, state.number, state.text);
-    }
+    db::reportWriteFailure(PACTIVAESCRITURA_MOD::Execute(d.key()));
     return true; // the list shows the database as the attempt left it
 }
 

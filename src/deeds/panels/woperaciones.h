@@ -18,6 +18,7 @@
 #include "core/money.h"
 #include "core/qzdate.h"
 #include "deeds/panels/deed_list_rows.h"
+#include "ui/runtime/binding_section.h"
 #include "ui/runtime/list_section.h"
 
 #include <QString>
@@ -70,7 +71,7 @@ private:
     void periodChosen();                            // U20V0G2 (free mode)
     void fillPeriods();                             // U22V0G2: the agent's declarations
     void readDueDate();                             // U23V0G2
-    void showTotals();
+    BindingSetup<> shownValues();                   // the period and the totals
     bool isListed(const deed_list::DeedRow& deed) const;
     QVariantList declarationKey() const; // agent, year, month, sequence
 
@@ -82,4 +83,5 @@ private:
     qint32 periodKey_ = 0;
     QzDate dueDate_;
     Totals totals_;
+    BindingSection<> shown_{*this, shownValues()};
 };

@@ -1,7 +1,5 @@
 #include "operations/model/code_rules.h"
 
-#include "operations/model/catalogue_entry.h"
-
 #include <QDate>
 
 #include <algorithm>
@@ -29,8 +27,8 @@ bool onOrAfter(QzDate date, int year, int month = 1, int day = 1) {
 } // namespace
 
 Rates ratesOfDeedDate(const CatalogueEntry& entry, QzDate deedDate) {
-    if (!onOrAfter(deedDate, kFirstRateYear)) return entry.base;
-    return entry.year(std::min(deedDate.year(), kLastRateYear));
+    if (!onOrAfter(deedDate, catalogue::kFirstYear)) return entry.base;
+    return entry.yearRates(std::min(deedDate.year(), catalogue::kLastYear));
 }
 
 bool isRefusedCode(qint16 code) {

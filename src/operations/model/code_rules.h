@@ -3,6 +3,7 @@
 // the codes that are refused, the validity of a code by deed date, and the code
 // lists that decide which values an operation takes and how its tax is computed.
 
+#include "catalogue/catalogue_entry.h"
 #include "core/qzdate.h"
 
 #include <QString>
@@ -11,6 +12,16 @@
 #include <optional>
 
 namespace operation_model {
+
+// The catalogue's entry and its rate sets (aliquot, fixed amount, minimum tax), which the
+// operation entry takes as they are.
+using catalogue::CatalogueEntry;
+using catalogue::Rates;
+
+// The rate set of a deed date: the base set before 1 January 2015, else the set of
+// the latest catalogue year whose 1 January is on or before the date (2023 for any
+// later date). A year whose values are 0 still replaces the earlier ones.
+Rates ratesOfDeedDate(const CatalogueEntry& entry, QzDate deedDate);
 
 constexpr qint16 kFreeOperation = 9999; // description and rates typed by the user
 constexpr qint16 kInstrumentAfterTodayAllowed = 88;

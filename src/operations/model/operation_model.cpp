@@ -85,7 +85,7 @@ Reaction OperationModel::fieldLeft(Field field) {
         break;
     case Field::PDetValFis:
         if (v_.PDetValFis > Money())
-            r.focus = isYearsCode(v_.OperaNro) ? Field::PDetCantAno : Field::PDetImpSel;
+            r.focus = isYearsCode(v_.PDetOperaNro) ? Field::PDetCantAno : Field::PDetImpSel;
         break;
     case Field::FreeDescription:
         if (!blank(v_.FreeDescription)) r.focus = Field::PDetProvin;
@@ -145,7 +145,7 @@ bool OperationModel::catalogueSearchAllowed() {
 // --- code check ------------------------------------------------------------------
 
 Reaction OperationModel::codeLeft() {
-    const qint16 code = v_.OperaNro;
+    const qint16 code = v_.PDetOperaNro;
     if (kind_ == PanelKind::ForeignJurisdiction) {
         if (blank(v_.PDetObs) || v_.PDetExCuil.isZero()) {
             Msg::inform(QStringLiteral("Ingrese DAtos del Escribano"));
@@ -219,21 +219,21 @@ Reaction OperationModel::freeOperationChosen() {
 }
 
 void OperationModel::takeCatalogueEntry(const CatalogueEntry& entry) {
-    v_.OperaDescrip = entry.OperaDescrip;
-    v_.OperaCalculo = entry.OperaCalculo;
-    v_.OperaConcepto = entry.OperaConcepto;
-    v_.OperaNorma1 = entry.OperaNorma1;
-    v_.OperaNorma2 = entry.OperaNorma2;
-    v_.OperaTipo = entry.OperaTipo;
-    v_.OperaBaseImp = entry.OperaBaseImp;
-    v_.OperaInmue = entry.OperaInmue;
+    v_.PDetOperaDesc = entry.description;
+    v_.PDetOperaCalc = entry.calculation;
+    v_.OperaConcepto = entry.conceptText;
+    v_.OperaNorma1 = entry.norm1;
+    v_.OperaNorma2 = entry.norm2;
+    v_.PDetTipo = entry.type;
+    v_.OperaBaseImp = entry.baseShare;
+    v_.OperaInmue = entry.realEstate;
     const Rates rates = ratesOfDeedDate(entry, v_.PCabFecha);
     v_.AppliedAliquot = rates.aliquot;
     v_.AppliedMinimum = rates.minimum;
     v_.AppliedFixedAmount = rates.fixedAmount;
     // An aliquot whose percentage does not fit leaves the tax out of range: the save refuses it.
     v_.PDetAlic = rates.aliquot.times(100).value_or(Money());
-    if (v_.OperaTipo < 2) {
+    if (v_.PDetTipo < 2) {
         v_.PDetValFis = Money();
         v_.PDetBImp = Money();
     } else {
@@ -244,11 +244,11 @@ void OperationModel::takeCatalogueEntry(const CatalogueEntry& entry) {
 
 void OperationModel::parcelStep() {
     if (v_.PCabFecha.year() < kFirstParcelYear || v_.OperaInmue <= 0) return;
-    const qint16 code = v_.OperaNro;
+    const qint16 code = v_.PDetOperaNro;
     // The parcels already taken for this code are not asked for again.
     if (!(v_.ParcelTotalTaken == 1 && parcelCode_ == code)) {
         v_.ParcelTotal =
-            services_.enterParcels(ParcelRequest{v_.deed, v_.OperaDescrip, code, v_.OperaBaseImp});
+            services_.enterParcels(ParcelRequest{v_.deed, v_.PDetOperaDesc, code, v_.OperaBaseImp});
         parcelCode_ = code;
         if (v_.ParcelTotal > Money()) v_.ParcelTotalTaken = 1;
     }
@@ -323,7 +323,7 @@ void OperationModel::computeDueDate(bool warn) {
         recompute();
         Msg::inform(QStringLiteral("Debe ingresar Fecha menor a Fecha de Operación!"));
     }
-    if (warn && v_.OperaNro != kInstrumentAfterTodayAllowed && date > qzdtfun_mod::Today()) {
+    if (warn && v_.PDetOperaNro != kInstrumentAfterTodayAllowed && date > qzdtfun_mod::Today()) {
         recompute();
         Msg::inform(QStringLiteral("La fecha del Inst. no puede ser mayor al día de la fecha!"));
     }
@@ -370,7 +370,7 @@ void OperationModel::calculationTypeChosen() {
         v_.PDetBImp = Money();
         v_.FreeAliquot = Money();
         v_.FreeFixedAmount = Money();
-        v_.OperaCalculo = v_.FreeCalcType == 2 ? QStringLiteral("NO GRAVADO") : QStringLiteral("EXENTA");
+        v_.PDetOperaCalc = v_.FreeCalcType == 2 ? QStringLiteral("NO GRAVADO") : QStringLiteral("EXENTA");
     }
 }
 
@@ -385,15 +385,16 @@ void OperationModel::freeFixedAmountLeft() {
 
 TaxInput OperationModel::taxInput() const {
     TaxInput in;
-    in.code = v_.OperaNro;
+    in.code = v_.PDetOperaNro;
     in.deedDate = v_.PCabFecha;
-    in.calculationType = v_.OperaNro == kFreeOperation ? v_.FreeCalcType : v_.OperaTipo;
+    in.calculationType = v_.PDetOperaNro == kFreeOperation ? v_.FreeCalcType : v_.PDetTipo;
     in.realEstate = v_.OperaInmue;
     in.basePercent = v_.OperaBaseImp;
-    in.rates = Rates{v_.AppliedAliquot, v_.AppliedMinimum, v_.AppliedFixedAmount};
+    in.rates = Rates{
+        .aliquot = v_.AppliedAliquot, .fixedAmount = v_.AppliedFixedAmount, .minimum = v_.AppliedMinimum};
     in.fiscalValue = v_.PDetValFis;
     in.typedBase = v_.PDetBImp;
-    in.baseFromFiscalValue = takesFiscalValue(v_.OperaNro) || parcelBase_;
+    in.baseFromFiscalValue = takesFiscalValue(v_.PDetOperaNro) || parcelBase_;
     in.subject = v_.PDetSujeto;
     in.exemptionPercent = v_.PDetPorExe;
     in.yearsOrQuantity = v_.PDetCantAno;
@@ -421,7 +422,7 @@ void OperationModel::recompute() {
 
 bool OperationModel::codeMaySave() const {
     return (codeState_ == CodeState::Accepted || codeState_ == CodeState::Free) &&
-           v_.OperaNro == checkedCode_;
+           v_.PDetOperaNro == checkedCode_;
 }
 
 // --- layout ------------------------------------------------------------------------
@@ -449,7 +450,7 @@ OperationLayout OperationModel::layout() const {
         return l;
     }
     const qint16 code = checkedCode_;
-    const bool taxed = v_.OperaTipo < 2;
+    const bool taxed = v_.PDetTipo < 2;
     // Fixed-amount codes (grantor and quantity codes among them) show neither the fiscal
     // value nor the base with its aliquot.
     const bool fixedAmountCode = isFixedAmountCode(code);
@@ -493,12 +494,12 @@ SaveOutcome OperationModel::save() {
             v_.ErrorState = NotaryCuitMissing;
         }
     }
-    if (v_.OperaNro == kFreeOperation) {
+    if (v_.PDetOperaNro == kFreeOperation) {
         if (blank(v_.FreeDescription)) {
             Msg::inform(QStringLiteral("Debe Ingresar Descripción de la Operación"));
             v_.ErrorState = FreeDescriptionMissing;
         }
-        if (blank(v_.OperaCalculo)) {
+        if (blank(v_.PDetOperaCalc)) {
             Msg::inform(QStringLiteral("Debe Ingresar Base de Cálculo de la Operación"));
             v_.ErrorState = FreeCalculationMissing;
         }
@@ -522,8 +523,7 @@ SaveOutcome OperationModel::save() {
         // Nothing to collect: stored as not collected, without the question.
         v_.PDetPercibe = QStringLiteral("N");
         v_.PDetNoPerc = 0;
-        v_.LiqOrPlanNro = 0;
-        v_.LiqOrPlanAno = 0;
+        v_.setLiquidationOrPlan(0, 0);
         v_.PDetImpDeu = Money();
         return storeLine(false);
     }
@@ -534,55 +534,30 @@ SaveOutcome OperationModel::save() {
     }
     v_.PDetPercibe = answer.PDetPercibe;
     v_.PDetNoPerc = answer.PDetNoPerc;
-    v_.LiqOrPlanNro = answer.LiqOrPlanNro;
-    v_.LiqOrPlanAno = answer.LiqOrPlanAno;
+    v_.setLiquidationOrPlan(answer.LiqOrPlanNro, answer.LiqOrPlanAno);
     v_.PDetImpDeu = answer.PDetImpDeu;
     return storeLine(true);
 }
 
 SaveOutcome OperationModel::storeLine(bool confirmParcels) {
-    if (v_.OperaNro == kFreeOperation) {
-        v_.OperaDescrip = withoutTrailingBlanks(v_.FreeDescription).toUpper();
-        v_.OperaTipo = v_.FreeCalcType;
+    if (v_.PDetOperaNro == kFreeOperation) {
+        v_.PDetOperaDesc = withoutTrailingBlanks(v_.FreeDescription).toUpper();
+        v_.PDetTipo = v_.FreeCalcType;
         v_.PDetAlic = v_.FreeAliquot;
     }
     const bool foreign = kind_ == PanelKind::ForeignJurisdiction;
-    OperationLine line;
-    line.deed = v_.deed;
-    line.PDetOperaNro = v_.OperaNro;
-    line.PDetOperaDesc = v_.OperaDescrip;
-    line.PDetAlic = v_.PDetAlic;
-    line.PDetBImp = v_.PDetBImp;
-    line.PDetCantAno = v_.PDetCantAno;
-    line.PDetFecInst = v_.PDetFecInst;
-    line.PDetFecVen = v_.PDetFecVen;
-    line.PDetImpCalc = v_.PDetImpCalc;
-    line.PDetImpDeu = v_.PDetImpDeu;
-    line.PDetImpSel = v_.PDetImpSel;
-    line.LiqOrPlanAno = v_.LiqOrPlanAno;
-    line.LiqOrPlanNro = v_.LiqOrPlanNro;
-    line.PDetMasDe = v_.PDetMasDe;
-    line.PDetNoPerc = v_.PDetNoPerc;
-    line.PDetPercibe = v_.PDetPercibe;
-    line.PDetPorExe = v_.PDetPorExe;
-    line.PDetSujeto = v_.PDetSujeto;
-    line.PDetTipExe = v_.PDetTipExe;
-    line.PDetTipo = v_.OperaTipo;
-    line.PDetValFis = v_.PDetValFis;
-    line.PDetProvin = v_.PDetProvin;
-    line.FreeFixedAmount = v_.FreeFixedAmount;
-    line.PDetOperaCalc = v_.OperaCalculo;
-    line.PDetObs = foreign ? v_.PDetObs : QString();
-    line.PDetExCuil = foreign ? v_.PDetExCuil : Money();
-    line.PDetResNro = v_.PDetResNro;
-    line.PDetResAno = v_.PDetResAno;
+    OperationLine line = v_; // the values the line stores
+    if (!foreign) {
+        line.PDetObs = QString();
+        line.PDetExCuil = Cuit();
+    }
 
     if (!services_.storeLine(line)) {
         Msg::inform(kNotSaved);
         return SaveOutcome::Refused;
     }
     if (confirmParcels && services_.confirmParcels)
-        services_.confirmParcels(v_.deed, v_.OperaNro, v_.PDetImpSel);
+        services_.confirmParcels(v_.deed, v_.PDetOperaNro, v_.PDetImpSel);
     stored_ = true;
     closeRequested_ = true;
     if (foreign) v_.CodeExitBlocked = 1;

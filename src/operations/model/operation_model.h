@@ -28,7 +28,8 @@
 #include "core/money.h"
 #include "core/qzdate.h"
 #include "deeds/deed_key.h"
-#include "operations/model/catalogue_entry.h"
+#include "operations/model/code_rules.h"
+#include "operations/model/operation_line.h"
 #include "operations/model/operation_services.h"
 #include "operations/model/stamp_tax.h"
 
@@ -82,46 +83,29 @@ enum SaveError : qint16 {
     TaxOutOfRange = 12, // the tax goes beyond the amounts the system holds
 };
 
-struct OperationValues {
-    // The deed (in).
-    DeedKey deed;     // MaeAgente, PCabEsPro, PCabEsNro, PCabEsAno, PCabEsBis, PCabEsSec
+// The variables of the entry: the line it stores, under the names of the line's columns,
+// and what the entry holds beside it. Of the line, the code (the panel's OperaNro) is
+// PDetOperaNro, its calculation text (OperaCalculo) PDetOperaCalc, the catalogue's
+// description (OperaDescrip) PDetOperaDesc and calculation type (OperaTipo) PDetTipo; the
+// collection answer (WPERCIBE) fills PDetPercibe, PDetNoPerc, the liquidation or payment
+// plan pair and PDetImpDeu; PDetObs and PDetExCuil are the notary of a foreign deed.
+struct OperationValues : OperationLine {
     QzDate PCabFecha; // the deed date
 
-    // Entry fields.
-    qint16 OperaNro = 0;
-    QString OperaCalculo;
-    QzDate PDetFecInst;
-    qint16 PDetSujeto = 0; // 1 "Alcanzado", 2 "Exento Comprador", 3 "Exento Vendedor", 4 "Exento Ambos"
-    qint16 PDetTipExe = 0; // 1 "Por Resol Nro", 2 "Por Art 112 CF DecReg"
-    qint32 PDetResNro = 0;
-    qint16 PDetResAno = 0;
-    Money PDetPorExe;
-    Money PDetValFis;
-    qint16 PDetCantAno = 0;
-    qint16 PDetMasDe = 0;
+    // Entry fields beside the line's.
     qint16 GrantorCount = 0;
-    QString PDetProvin;
     QString FreeDescription;
     Money FreeAliquot;
     qint16 FreeCalcType = 0; // 1 "Gravada", 2 "No Gravada", 3 "Exenta"
     Money FreeFixedAmount;
-    Money PDetBImp;
-    QString PDetObs;  // foreign: "Escribano/a"
-    Money PDetExCuil; // foreign: "CUIT"
 
     // Shown, computed.
-    QString OperaDescrip;
-    Money PDetAlic; // 100 x AppliedAliquot
-    Money PDetImpCalc;
-    Money PDetImpSel;
-    QzDate PDetFecVen;
     qint32 DaysOverdue = 0;
     qint16 ProvincialAnswered = 0;
     qint16 ErrorState = NoSaveError;
 
     // The catalogue entry of the accepted code and its rate set of the deed date.
     qint16 CodeFound = 0;
-    qint16 OperaTipo = 0;
     Money OperaBaseImp;
     qint16 OperaInmue = 0;
     QString OperaConcepto;
@@ -132,13 +116,6 @@ struct OperationValues {
     Money AppliedFixedAmount;
     Money ParcelTotal;
     qint16 ParcelTotalTaken = 0;
-
-    // The collection answer (WPERCIBE).
-    QString PDetPercibe;
-    qint16 PDetNoPerc = 0;
-    qint32 LiqOrPlanNro = 0;
-    qint16 LiqOrPlanAno = 0;
-    Money PDetImpDeu;
 
     // Foreign panel.
     qint16 RealEstateCodeFound = 0;

@@ -5,7 +5,7 @@
 #include "core/money.h"
 #include "core/qzdate.h"
 #include "deeds/deed_key.h"
-#include "operations/model/catalogue_entry.h"
+#include "operations/model/code_rules.h"
 #include "operations/model/collection_model.h"
 #include "operations/model/operation_line.h"
 

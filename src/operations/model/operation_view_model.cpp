@@ -66,9 +66,9 @@ OperationViewModel::OperationViewModel(const OperationLine& line,
     const qint16 code = line.PDetOperaNro;
     if (code <= 0) return;
     if (entry) {
-        v_.OperaDescrip = entry->OperaDescrip;
-        v_.OperaCalculo = entry->OperaCalculo;
-        v_.OperaTipo = entry->OperaTipo;
+        v_.OperaDescrip = entry->description;
+        v_.OperaCalculo = entry->calculation;
+        v_.OperaTipo = entry->type;
     }
     if (code == kFreeOperation) {
         // The free operation's description and calculation text are the typed ones.

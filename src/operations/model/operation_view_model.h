@@ -6,7 +6,7 @@
 // the values and the layout to show. The view has code lists of its own, apart from the
 // entry panel's layout: it checks no code and lays any code out.
 
-#include "operations/model/catalogue_entry.h"
+#include "operations/model/code_rules.h"
 #include "operations/model/operation_line.h"
 
 #include <QString>

@@ -6,7 +6,7 @@
 
 #include "core/money.h"
 #include "core/qzdate.h"
-#include "operations/model/catalogue_entry.h"
+#include "operations/model/code_rules.h"
 
 #include <QtGlobal>
 

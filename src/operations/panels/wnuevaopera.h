@@ -10,11 +10,11 @@
 //       and CUIT, real-estate codes only ("Nueva Operación Extraña Jurisdicción")
 //
 // Both modal; the eight arguments come back unchanged. The rules are the operation
-// model's (operations/model/operation_model.h); the panels move values between their
-// controls and it (OperationEntrySection).
+// model's (operations/model/operation_model.h); the panels' fields are bound to it
+// (OperationEntry, on the panels' binding section).
 
 #include "core/qzdate.h"
-#include "operations/panels/operation_entry_section.h"
+#include "operations/panels/operation_entry.h"
 #include "ui/runtime/panel.h"
 
 #include <QString>
@@ -30,38 +30,30 @@ class OperationEntryPanel
     : public QzPanelOf<Derived, QString, qint16, qint16, qint32, QString, qint16, QzDate, QString> {
     using Base = QzPanelOf<Derived, QString, qint16, qint16, qint32, QString, qint16, QzDate, QString>;
 
-public:
-    OperationEntrySection& section() { return section_; }
-
 protected:
     OperationEntryPanel(const char* name, const char* caption, operation_model::PanelKind kind)
-        : Base(PanelSetup{.name = QString::fromLatin1(name),
-                          .caption = QString::fromUtf8(caption),
-                          .left = 45,
-                          .top = 375,
-                          .width = 11295,
-                          .height = 6825,
-                          .controls = operationEntryControls(kind),
-                          // Enter in every control, its buttons too, moves on as Tab does.
-                          .enterLeavesButtons = true}),
-          section_(*this, kind) {}
+        : Base(panelSetup(QString::fromLatin1(name), QString::fromUtf8(caption), {45, 375, 11295, 6825},
+                          operationEntryControls(kind))
+                   .withoutMenu()
+                   // Enter in every control, its buttons too, moves on as Tab does.
+                   .withEnterLeavingButtons()),
+          entry_(*this, kind) {}
 
     void afterLoad() override {
-        this->onClick(QStringLiteral("Btn_bactividad"), [this] { section_.search(); });
-        this->onClick(QStringLiteral("Grabo"), [this] { section_.save(); });
-        this->onClick(QStringLiteral("Btn_refresh"), [this] { section_.refresh(); });
+        this->onClick(QStringLiteral("Btn_bactividad"), [this] { entry_.search(); });
+        this->onClick(QStringLiteral("Grabo"), [this] { entry_.save(); });
+        this->onClick(QStringLiteral("Btn_refresh"), [this] { entry_.refresh(); });
     }
     void startEvent() override {
         // The deed date counts by its date part.
         std::get<6>(this->arguments()) = std::get<6>(this->arguments()).dateOnly();
         const auto& [agent, year, bis, number, protocol, sequence, deedDate, realEstate] = this->arguments();
         Q_UNUSED(realEstate);
-        section_.start(DeedKey::inProcedureOrder(agent, year, bis, number, protocol, sequence), deedDate);
+        entry_.start(DeedKey::inProcedureOrder(agent, year, bis, number, protocol, sequence), deedDate);
     }
-    void ReadChangedControl() override { section_.readFocused(); }
 
 private:
-    OperationEntrySection section_;
+    OperationEntry entry_;
 };
 
 class WNUEVAOPERA : public OperationEntryPanel<WNUEVAOPERA> {

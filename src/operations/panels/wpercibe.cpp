@@ -103,17 +103,11 @@ QList<FormField<CollectionModel>> percibeFields() {
 } // namespace
 
 WPERCIBE::WPERCIBE()
-    : QzPanelOf(PanelSetup{.name = QStringLiteral("WPERCIBE"),
-                           .caption = QStringLiteral("Percibe el Impuesto?"),
-                           .menu = MenuMode::DefaultMenu,
-                           .left = 45,
-                           .top = 375,
-                           .width = 5205,
-                           .height = 4770,
-                           .controls = percibeControls(),
-                           .actions = {QStringLiteral("Grabar")}}),
-      fields_(
-          *this, [this]() -> CollectionModel& { return model_; }, percibeFields()) {
+    : QzPanelOf(panelSetup(QStringLiteral("WPERCIBE"), QStringLiteral("Percibe el Impuesto?"),
+                           {45, 375, 5205, 4770}, percibeControls())
+                    .withActions({QStringLiteral("Grabar")})),
+      fields_(*this, [this]() -> CollectionModel& { return model_; },
+              {.fields = percibeFields(), .reading = Reading::Focused}) {
     onMenuAction(QStringLiteral("Grabar"), [this] { grabar(); });
 }
 
@@ -156,10 +150,6 @@ void WPERCIBE::reasonClicked(int id) {
     model_.reason = reason;
     model_.reasonChanged();
     showVariables();
-}
-
-void WPERCIBE::ReadChangedControl() {
-    fields_.readFocused();
 }
 
 void WPERCIBE::selectOption(QButtonGroup* group, int id) {

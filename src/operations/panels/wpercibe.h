@@ -12,7 +12,7 @@
 
 #include "core/money.h"
 #include "operations/model/collection_model.h"
-#include "ui/runtime/model_section.h"
+#include "ui/runtime/binding_section.h"
 #include "ui/runtime/panel.h"
 
 #include <QString>
@@ -29,7 +29,6 @@ public:
 protected:
     void afterLoad() override;
     void startEvent() override;
-    void ReadChangedControl() override;
     void displayStep() override;
 
 private:
@@ -39,7 +38,7 @@ private:
     void selectOption(QButtonGroup* group, int id);
 
     operation_model::CollectionModel model_{Money()};
-    ModelSection<operation_model::CollectionModel> fields_;
+    BindingSection<operation_model::CollectionModel> fields_;
     QButtonGroup* answers_ = nullptr;
     QButtonGroup* reasons_ = nullptr;
 };

@@ -6,9 +6,7 @@
 #include "operations/operation_lines.h"
 #include "operations/panels/operation_calls.h"
 #include "ui/runtime/field_binding.h"
-#include "ui/runtime/field_exit.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +14,7 @@
 namespace operations::panels {
 
 using namespace field_binding;
+using operation_model::OperationViewModel;
 
 namespace {
 
@@ -144,27 +143,67 @@ ControlTable viewControls() {
 
 const QString kShowParcels = QStringLiteral("Visualiza Inmue");
 
-QString rightTrimmed(QString text) {
-    while (text.endsWith(u' '))
-        text.chop(1);
-    return text;
-}
-
 } // namespace
 
 WVISUALIZAOPERA::WVISUALIZAOPERA()
-    : QzPanelOf(PanelSetup{.name = QStringLiteral("WVISUALIZAOPERA"),
-                           .caption = QStringLiteral("Visualiza Operación"),
-                           .menu = MenuMode::DefaultMenu,
-                           .left = 45,
-                           .top = 375,
-                           .width = 10350,
-                           .height = 6825,
-                           .controls = viewControls(),
-                           .actions = {kShowParcels},
-                           // Enter in every control, its buttons too, moves on as Tab does.
-                           .enterLeavesButtons = true}) {
+    : QzPanelOf(panelSetup(QStringLiteral("WVISUALIZAOPERA"), QStringLiteral("Visualiza Operación"),
+                           {45, 375, 10350, 6825}, viewControls())
+                    .withActions({kShowParcels})
+                    // Enter in every control, its buttons too, moves on as Tab does.
+                    .withEnterLeavingButtons()),
+      fields_(
+          *this, [this]() -> OperationViewModel& { return model_; }, fields()) {
     onMenuAction(kShowParcels, [this] { showParcels(); });
+}
+
+// Only the provincial answer, the calculation type and the free fixed amount take typing,
+// each read into the model as it is left; the rest is shown.
+BindingSetup<OperationViewModel> WVISUALIZAOPERA::fields() {
+    using M = OperationViewModel;
+    const auto values = [this]() -> const operation_model::ViewValues& { return model_.values(); };
+    const auto line = [this]() -> const operation_model::OperationLine& { return model_.values().line; };
+    return {
+        .fields = {entry<M, QString>(
+                       "edtQZVPdetprovin", [](const M& m) { return m.values().line.PDetProvin; },
+                       [](M& m, const QString& text) { m.provincialTyped(text); })
+                       .shownUpperCase(),
+                   entry<M, qint16>(
+                       "cmbQZVOperatipo2", [](const M& m) { return m.values().FreeCalcType; },
+                       [](M& m, const qint16& type) { m.freeCalcTypeChosen(type); }),
+                   entry<M, Money>(
+                       "edtQZVOperaimpfijo2", [](const M& m) { return m.values().FreeFixedAmount; },
+                       [](M& m, const Money& amount) { m.freeFixedAmountTyped(amount); })
+                       .length(7)
+                       .decimals(2)
+                       .picture("###0.00;-##0.00")},
+        .shown = {shown("cmbQZVPcabespro", [line] { return line().deed.protocol; }),
+                  shown("edtQZVPcabesnro", [line] { return line().deed.number; }).picture("#####0;-####0"),
+                  shown("edtQZVPcabesano", [line] { return line().deed.year; }).picture("###0;-##0"),
+                  shown("edtQZVPcabesbis", [line] { return line().deed.bis; }).picture("##0;-#0"),
+                  shown("edtQZVOperanro", [line] { return line().PDetOperaNro; }).picture("###0;-##0"),
+                  shown("edtQZVOperadescrip",
+                        [values] { return withoutTrailingBlanks(values().OperaDescrip).toUpper(); }),
+                  shown("edtQZVOperacalculo",
+                        [values] { return withoutTrailingBlanks(values().OperaCalculo).toUpper(); }),
+                  shown("edtQZVPdetfecinst", [line] { return line().PDetFecInst; }),
+                  shown("cmbQZVPdetsujeto", [line] { return line().PDetSujeto; }),
+                  shown("cmbQZVPdettipexe", [line] { return line().PDetTipExe; }),
+                  shown("edtQZVPdetresnro", [line] { return line().PDetResNro; }).picture("#####0;-####0"),
+                  shown("edtQZVPdetresano", [line] { return line().PDetResAno; }).picture("###0;-##0"),
+                  shown("edtQZVPdetporexe", [line] { return line().PDetPorExe; }).picture("##0.00;-#0.00"),
+                  shown("edtQZVPdetvalfis", [line] { return line().PDetValFis; })
+                      .picture("#######0.00;-######0.00"),
+                  shown("edtQZVPdetcantano", [line] { return line().PDetCantAno; }).picture("##0;-#0"),
+                  shown("chkQZVPdetmasde", [line] { return line().PDetMasDe; }),
+                  shown("edtQZVPdetbimp", [line] { return line().PDetBImp; })
+                      .picture("###########0.00;-##########0.00"),
+                  // The aliquot the line was taxed with, not the catalogue's of today.
+                  shown("edtQZVPdetalic", [line] { return line().PDetAlic; }).picture("0.000;-.000"),
+                  shown("edtQZVXotorga", [values] { return values().GrantorCount; }).picture("#0;-0"),
+                  shown("edtQZVPdetimpcalc", [line] { return line().PDetImpCalc; }).picture(kMoneyPicture),
+                  shown("edtQZVPdetimpsel", [line] { return line().PDetImpSel; }).picture(kMoneyPicture)},
+        .reading = Reading::Focused,
+    };
 }
 
 void WVISUALIZAOPERA::afterLoad() {
@@ -175,13 +214,6 @@ void WVISUALIZAOPERA::afterLoad() {
               {{1, "Por Resol Nro"}, {2, "Por Art 112 Dec.Reg."}});
     fillCombo(control<QComboBox>(QStringLiteral("cmbQZVOperatipo2")),
               {{1, "Gravada"}, {2, "No Gravada"}, {3, "Exenta"}});
-    for (const char* name : {"edtQZVPdetprovin", "edtQZVOperaimpfijo2", "cmbQZVOperatipo2"})
-        if (QWidget* w = control(QString::fromLatin1(name)))
-            field_exit::onFieldExit(w, [this, w] {
-                if (isInitialising() || closeFlag()) return;
-                readControl(w);
-                showVariables();
-            });
     onClick(QStringLiteral("qzBtn60"), [this] { showParcels(); });
 }
 
@@ -206,74 +238,20 @@ void WVISUALIZAOPERA::startEvent() {
         QZ_LOCFU_MOD::HandleError(code, error);
     }
     line.deed = key;
-    std::optional<operation_model::CatalogueEntry> entry;
+    std::optional<catalogue::CatalogueEntry> entry;
     if (line.PDetOperaNro > 0) {
-        const PTRAENOMENCLA_MOD::Result fetched = PTRAENOMENCLA_MOD::fetch(line.PDetOperaNro);
+        PTRAENOMENCLA_MOD::Result fetched = PTRAENOMENCLA_MOD::fetch(line.PDetOperaNro);
         if (fetched.error) {
             int mapped = 0;
             QZ_LOCFU_MOD::HandleError(mapped, fetched.error);
         }
-        if (fetched.entry) entry = operations::modelEntry(*fetched.entry);
+        entry = std::move(fetched.entry);
     }
     model_ = operation_model::OperationViewModel(line, entry);
     askRefresh();
 }
 
-void WVISUALIZAOPERA::ReadChangedControl() {
-    // Before the display step has shown the line, a field holds nothing the user typed.
-    if (!displayed_) return;
-    QWidget* focused = QApplication::focusWidget();
-    if (focused && isAncestorOf(focused)) readControl(focused);
-}
-
-void WVISUALIZAOPERA::readBackField(QWidget* field) {
-    readControl(field);
-    showVariables();
-}
-
-void WVISUALIZAOPERA::readControl(QWidget* focused) {
-    if (!focused) return;
-    const QString name = focused->objectName();
-    if (name == QLatin1String("edtQZVPdetprovin"))
-        model_.provincialTyped(controlText(focused));
-    else if (name == QLatin1String("edtQZVOperaimpfijo2"))
-        model_.freeFixedAmountTyped(readMoney(focused, 7, 2));
-    else if (name == QLatin1String("cmbQZVOperatipo2"))
-        model_.freeCalcTypeChosen(qint16(selectedKey(focused).toInt()));
-}
-
 void WVISUALIZAOPERA::displayStep() {
-    const operation_model::ViewValues& v = model_.values();
-    const operation_model::OperationLine& l = v.line;
-    auto text = [this](const char* name, const QString& value) {
-        showText(control(QString::fromLatin1(name)), value);
-    };
-    selectKey(control(QStringLiteral("cmbQZVPcabespro")), l.deed.protocol);
-    text("edtQZVPcabesnro", formatted(l.deed.number, "#####0;-####0"));
-    text("edtQZVPcabesano", formatted(l.deed.year, "###0;-##0"));
-    text("edtQZVPcabesbis", formatted(l.deed.bis, "##0;-#0"));
-    text("edtQZVOperanro", formatted(l.PDetOperaNro, "###0;-##0"));
-    text("edtQZVOperadescrip", rightTrimmed(v.OperaDescrip).toUpper());
-    text("edtQZVOperacalculo", rightTrimmed(v.OperaCalculo).toUpper());
-    text("edtQZVPdetprovin", rightTrimmed(l.PDetProvin).toUpper());
-    text("edtQZVPdetfecinst", formattedDate(l.PDetFecInst));
-    selectKey(control(QStringLiteral("cmbQZVPdetsujeto")), l.PDetSujeto);
-    selectKey(control(QStringLiteral("cmbQZVPdettipexe")), l.PDetTipExe);
-    text("edtQZVPdetresnro", formatted(l.PDetResNro, "#####0;-####0"));
-    text("edtQZVPdetresano", formatted(l.PDetResAno, "###0;-##0"));
-    text("edtQZVPdetporexe", formatted(l.PDetPorExe, "##0.00;-#0.00"));
-    text("edtQZVPdetvalfis", formatted(l.PDetValFis, "#######0.00;-######0.00"));
-    text("edtQZVPdetcantano", formatted(l.PDetCantAno, "##0;-#0"));
-    showCheck(control(QStringLiteral("chkQZVPdetmasde")), l.PDetMasDe);
-    selectKey(control(QStringLiteral("cmbQZVOperatipo2")), v.FreeCalcType);
-    text("edtQZVOperaimpfijo2", formatted(v.FreeFixedAmount, "###0.00;-##0.00"));
-    text("edtQZVPdetbimp", formatted(l.PDetBImp, "###########0.00;-##########0.00"));
-    // The aliquot the line was taxed with, not the catalogue's of today.
-    text("edtQZVPdetalic", formatted(l.PDetAlic, "0.000;-.000"));
-    text("edtQZVXotorga", formatted(v.GrantorCount, "#0;-0"));
-    text("edtQZVPdetimpcalc", formatted(l.PDetImpCalc, kMoneyPicture));
-    text("edtQZVPdetimpsel", formatted(l.PDetImpSel, kMoneyPicture));
-
     const operation_model::ViewLayout layout = model_.layout();
     auto shown = [this](std::initializer_list<const char*> names, bool visible) {
         for (const char* name : names)
@@ -300,7 +278,6 @@ void WVISUALIZAOPERA::displayStep() {
         label->setText(layout.computedTaxCaption);
     if (auto* label = control<QLabel>(QStringLiteral("Tit_calculo")))
         label->setText(layout.calculationCaption);
-    displayed_ = true;
 }
 
 void WVISUALIZAOPERA::showParcels() {

@@ -12,7 +12,7 @@
 #include "core/money.h"
 #include "core/qzdate.h"
 #include "operations/model/operation_view_model.h"
-#include "ui/runtime/panel.h"
+#include "ui/runtime/binding_section.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -31,17 +31,14 @@ protected:
     void afterLoad() override;
     void enableInputs() override;
     void startEvent() override;
-    void ReadChangedControl() override;
-    void readBackField(QWidget* field) override; // a calculator's result: read and shown again
     void displayStep() override;
 
 private:
     void showParcels(); // U11V0P2
-    // The text or choice of one of the three editable controls into its variable.
-    void readControl(QWidget* control);
+    BindingSetup<operation_model::OperationViewModel> fields();
 
     operation_model::OperationViewModel model_{operation_model::OperationLine{}, std::nullopt};
-    bool displayed_ = false; // the display step has shown the line
+    BindingSection<operation_model::OperationViewModel> fields_;
 };
 
 } // namespace operations::panels

@@ -62,19 +62,23 @@ ControlTable controls() {
     };
 }
 
-void show(QzPanel& panel, const Shown& v) {
-    const auto put = [&panel](const char* name, const QString& text) {
-        if (auto* e = panel.findChild<QLineEdit*>(QString::fromLatin1(name))) e->setText(text);
+QList<ShownField> shownHeader(std::function<qint32()> number, std::function<qint16()> year,
+                              std::function<qint16()> bis, std::function<qint16()> code,
+                              std::function<QString()> description,
+                              std::function<std::pair<Money, bool>()> total) {
+    return {
+        shown("edtQZVPcabesnro", std::move(number)).picture("#####0;-####0"),
+        shown("edtQZVPcabesano", std::move(year)).picture("###0;-##0"),
+        shown("edtQZVPcabesbis", std::move(bis)).picture("##0;-#0"),
+        shown("edtQZVOperanro", std::move(code)).picture("###0;-##0"),
+        shown("edtQZVOperadescrip2",
+              [description] { return withoutTrailingBlanks(description()).toUpper(); }),
+        shown("edtQZVXtotal",
+              [total] {
+                  const auto [amount, outOfRange] = total();
+                  return outOfRange ? Money::outOfRangeText() : parcel_rows::totalText(amount);
+              }),
     };
-    const auto whole = [](qint64 value, const char* picture) {
-        return qz_stdfu_mod::FormatNumber(QzValue(value), QString::fromLatin1(picture));
-    };
-    put("edtQZVPcabesnro", whole(v.number, "#####0;-####0"));
-    put("edtQZVPcabesano", whole(v.year, "###0;-##0"));
-    put("edtQZVPcabesbis", whole(v.bis, "##0;-#0"));
-    put("edtQZVOperanro", whole(v.code, "###0;-##0"));
-    put("edtQZVOperadescrip2", withoutTrailingBlanks(v.description).toUpper());
-    put("edtQZVXtotal", v.totalOutOfRange ? Money::outOfRangeText() : parcel_rows::totalText(v.total));
 }
 
 } // namespace parcel_header

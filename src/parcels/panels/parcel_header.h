@@ -5,28 +5,18 @@
 
 #include "core/money.h"
 #include "parcels/panels/parcel_rows.h"
+#include "ui/runtime/binding_section.h"
 #include "ui/runtime/controls.h"
 #include "ui/runtime/list_section.h"
 
 #include <QString>
-
-class QzPanel;
+#include <functional>
+#include <utility>
 
 namespace parcel_header {
 
 // The controls of both panels but their buttons, in the places of the list.
 ControlTable controls();
-
-// The deed and the operation the panel shows.
-struct Shown {
-    qint32 number = 0;
-    qint16 year = 0;
-    qint16 bis = 0;
-    qint16 code = 0;
-    QString description;
-    Money total;
-    bool totalOutOfRange = false;
-};
 
 // The count of lines, written by the list when a load ends.
 inline const RowCountField kRowCount{QStringLiteral("edtQZVXson"), QStringLiteral("###0;-##0")};
@@ -34,8 +24,13 @@ inline const RowCountField kRowCount{QStringLiteral("edtQZVXson"), QStringLitera
 // The protocol list, whose entry the panel selects through its binding.
 inline const QString kProtocolList = QStringLiteral("cmbQZVPcabespro");
 
-// Writes the values into the panel's fields but the protocol list.
-void show(QzPanel& panel, const Shown& values);
+// The deed and the operation the panel shows but the protocol list: the deed's number,
+// year and bis, the operation's code and description, and the total of the lines loaded
+// (`total` gives it, with whether it went beyond the amounts the system holds).
+QList<ShownField> shownHeader(std::function<qint32()> number, std::function<qint16()> year,
+                              std::function<qint16()> bis, std::function<qint16()> code,
+                              std::function<QString()> description,
+                              std::function<std::pair<Money, bool>()> total);
 
 // The base of both panels, whose arguments begin (agent, description, operation code, deed
 // year, bis, deed number, protocol, sequence): the header shows the deed and the operation
@@ -50,27 +45,33 @@ public:
 protected:
     using Base::Base;
     // The Load event: the line's amount into the total.
-    void countLine(const parcel_rows::LineRow& r) { totalOutOfRange_ |= !addInto(total_, r.amount); }
+    void countLine(const parcel_rows::LineRow& r) {
+        totalOutOfRange_ |= !addInto(total_, r.parcel.values.amount);
+    }
     // The total to 0 before a reload.
     void refreshEvent() override {
         total_ = Money();
         totalOutOfRange_ = false;
+        header_.showFields();
         displayStep();
     }
-    void displayStep() override {
-        this->combo(kProtocolList).SetIdx(this->template arg<6>());
-        show(*this, {.number = this->template arg<5>(),
-                     .year = this->template arg<3>(),
-                     .bis = this->template arg<4>(),
-                     .code = this->template arg<2>(),
-                     .description = this->template arg<1>(),
-                     .total = total_,
-                     .totalOutOfRange = totalOutOfRange_});
-    }
+    void displayStep() override { this->combo(kProtocolList).SetIdx(this->template arg<6>()); }
 
 private:
     Money total_;
     bool totalOutOfRange_ = false; // the sum went beyond the amounts the system holds
+    BindingSetup<> header() {
+        BindingSetup<> setup;
+        setup.shown = shownHeader(
+            [this] { return this->template arg<5>(); }, [this] { return this->template arg<3>(); },
+            [this] { return this->template arg<4>(); }, [this] { return this->template arg<2>(); },
+            [this] { return this->template arg<1>(); },
+            [this] {
+                return std::pair{total_, totalOutOfRange_};
+            });
+        return setup;
+    }
+    BindingSection<> header_{*this, header()};
 };
 
 } // namespace parcel_header

@@ -13,39 +13,47 @@ const char* const kSix = "#####0;-####0";
 const char* const kAmount = "########0.00;-#######0.00";
 
 RowColumns<LineRow> columnsWith(const QString& dateCaption, bool withCode) {
-    using R = LineRow;
+    using parcels::ParcelLine;
+    using parcels::ParcelRow;
     namespace field = deed_store::field;
+    namespace parcel = parcels::field;
+    // A column of the deed key, of the line's place, and of its values.
+    const auto k = [](auto member, const QString& name, const QString& caption, int width) {
+        return column(&LineRow::deed, member, name, caption, width);
+    };
+    const auto p = [](auto member, const QString& name, const char* caption, int width) {
+        return column(&LineRow::parcel, member, name, caption, width);
+    };
+    const auto v = [](auto member, const QString& name, const QString& caption, int width) {
+        return column(&LineRow::parcel, &ParcelRow::values, member, name, caption, width);
+    };
+    using L = ParcelLine;
     RowColumns<LineRow> table{
-        column(&R::agent, field::kAgent, "Agente", 1170).length(10).trimmed().hidden(),
-        column(&R::deedYear, field::kYear, "Año Escritura", 1290).length(4).picture(kFour).hidden(),
-        column(&R::bis, field::kBis, "Bis", 435).length(3).picture("##0;-#0").hidden(),
-        column(&R::number, field::kNumber, "Nro Escritura", 1260).length(6).picture(kSix).hidden(),
-        column(&R::protocol, field::kProtocol, "Protocolo", 960).length(1).trimmed().hidden(),
-        column(&R::sequence, field::kSequence, "Sec Escritura", 1290).length(1).picture("0").hidden(),
-        column(&R::block, parcels::field::kBlock, "PPad Nro", 960).length(4).picture(kFour).hidden(),
-        column(&R::line, parcels::field::kLine, "Linea", 615).length(4).picture(kFour),
-        column(&R::certificate, parcels::field::kCertificate, "Cert Catastral", 1305)
+        k(&DeedKey::agent, field::kAgent, "Agente", 1170).length(10).trimmed().hidden(),
+        k(&DeedKey::year, field::kYear, "Año Escritura", 1290).length(4).picture(kFour).hidden(),
+        k(&DeedKey::bis, field::kBis, "Bis", 435).length(3).picture("##0;-#0").hidden(),
+        k(&DeedKey::number, field::kNumber, "Nro Escritura", 1260).length(6).picture(kSix).hidden(),
+        k(&DeedKey::protocol, field::kProtocol, "Protocolo", 960).length(1).trimmed().hidden(),
+        k(&DeedKey::sequence, field::kSequence, "Sec Escritura", 1290).length(1).picture("0").hidden(),
+        p(&ParcelRow::block, parcel::kBlock, "PPad Nro", 960).length(4).picture(kFour).hidden(),
+        p(&ParcelRow::line, parcel::kLine, "Linea", 615).length(4).picture(kFour),
+        v(&L::certificate, parcel::kCertificate, "Cert Catastral", 1305)
             .length(8)
             .picture("#######0;-######0"),
-        column(&R::certificateDate, parcels::field::kCertificateDate, dateCaption, 1440).leftAligned(),
-        column(&R::letter, parcels::field::kLetter, "Letra", 585).length(1).trimmed().leftAligned(),
-        column(&R::registerDigit, parcels::field::kRegisterDigit, "Reg", 495).length(1).picture("0"),
-        column(&R::parcelNumber, parcels::field::kParcelNumber, "Nro Padron", 1110).length(6).picture(kSix),
-        column(&R::unit, parcels::field::kUnit, "PH", 435).length(4).picture(kFour),
-        column(&R::amount, parcels::field::kAmount, "Importe Calculado", 1680).length(12).picture(kAmount),
-        column(&R::share, parcels::field::kShare, "%", 750).length(6).picture("##0.00;-#0.00"),
-        column(&R::propertyType, parcels::field::kPropertyType, "Tipo", 1350)
-            .length(2)
-            .trimmed()
-            .leftAligned(),
-        column(&R::vir, parcels::field::kVir, "VIR", 1380).length(12).picture(kAmount),
-        column(&R::valuation, parcels::field::kValuation, "Valuacion Fiscal", 1545)
-            .length(12)
-            .picture(kAmount),
-        column(&R::price, parcels::field::kPrice, "Precio Convenido", 1650).length(12).picture(kAmount),
+        v(&L::certificateDate, parcel::kCertificateDate, dateCaption, 1440).leftAligned(),
+        v(&L::letter, parcel::kLetter, "Letra", 585).length(1).trimmed().leftAligned(),
+        v(&L::registerDigit, parcel::kRegisterDigit, "Reg", 495).length(1).picture("0"),
+        v(&L::parcelNumber, parcel::kParcelNumber, "Nro Padron", 1110).length(6).picture(kSix),
+        v(&L::unit, parcel::kUnit, "PH", 435).length(4).picture(kFour),
+        v(&L::amount, parcel::kAmount, "Importe Calculado", 1680).length(12).picture(kAmount),
+        v(&L::share, parcel::kShare, "%", 750).length(6).picture("##0.00;-#0.00"),
+        v(&L::propertyType, parcel::kPropertyType, "Tipo", 1350).length(2).trimmed().leftAligned(),
+        v(&L::vir, parcel::kVir, "VIR", 1380).length(12).picture(kAmount),
+        v(&L::valuation, parcel::kValuation, "Valuacion Fiscal", 1545).length(12).picture(kAmount),
+        v(&L::price, parcel::kPrice, "Precio Convenido", 1650).length(12).picture(kAmount),
     };
     if (withCode)
-        table.append(column(&R::operationCode, parcels::field::kOperationCode, "PPad Opera Nro", 1530)
+        table.append(column(&LineRow::operationCode, parcel::kOperationCode, "PPad Opera Nro", 1530)
                          .length(4)
                          .picture(kFour)
                          .hidden());
@@ -53,26 +61,6 @@ RowColumns<LineRow> columnsWith(const QString& dateCaption, bool withCode) {
 }
 
 } // namespace
-
-parcels::ParcelRow LineRow::parcel() const {
-    parcels::ParcelRow row;
-    row.block = block;
-    row.line = line;
-    parcels::ParcelLine& v = row.values;
-    v.certificate = certificate;
-    v.certificateDate = certificateDate;
-    v.letter = letter;
-    v.registerDigit = registerDigit;
-    v.parcelNumber = parcelNumber;
-    v.unit = unit;
-    v.propertyType = propertyType;
-    v.valuation = valuation;
-    v.vir = vir;
-    v.price = price;
-    v.share = share;
-    v.amount = amount;
-    return row;
-}
 
 const RowColumns<LineRow>& listColumns() {
     static const RowColumns<LineRow> table = columnsWith(QStringLiteral("Fecha Certif"), true);

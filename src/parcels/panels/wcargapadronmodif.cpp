@@ -72,16 +72,8 @@ ControlTable controls() {
 
 WCARGAPADRONMODIF::WCARGAPADRONMODIF()
     : RecordFormOf(
-          PanelSetup{.name = "WCARGAPADRONMODIF",
-                     .caption = "Carga Padron Modif",
-                     .mode = CallMode::Modal,
-                     .menu = MenuMode::DefaultMenu,
-                     .left = 45,
-                     .top = 375,
-                     .width = 6270,
-                     .height = 6600,
-                     .controls = controls()},
-          RecordSetup<ParcelLine>{
+          panelSetup("WCARGAPADRONMODIF", "Carga Padron Modif", {45, 375, 6270, 6600}, controls()),
+          BindingSetup<ParcelLine>{
               // In the order the save tells its refusals.
               .fields =
                   {
@@ -145,6 +137,11 @@ WCARGAPADRONMODIF::WCARGAPADRONMODIF()
                       entry(&ParcelLine::letter, "cmbQZVPpadpadlet"),
                       entry(&ParcelLine::unit, "edtQZVPpadpadph").length(4).picture("###0;-##0"),
                   },
+              .shown =
+                  {shown("edtQZVOperabaseimp", [this] { return arg<9>(); }).picture("###0.00;-##0.00"),
+                   shown("edtQZVPpadvir", [this] { return form().record().vir; }).picture(kAmountPicture),
+                   shown("edtQZVPpadimporte", [this] { return form().record().amount; })
+                       .picture(kAmountPicture)},
               .saveButton = "qzBtn28",
               .saveMenu = "&Grabar",
               .save = [this](ParcelLine& l) { return store(l); },
@@ -172,16 +169,6 @@ void WCARGAPADRONMODIF::startEvent() {
     const DeedKey key = DeedKey::inProcedureOrder(arg<0>(), arg<1>(), arg<2>(), arg<3>(), arg<4>(), arg<5>());
     // A line no longer there starts empty.
     if (const auto stored = parcels::readLine(key, arg<6>(), arg<7>())) line = *stored;
-}
-
-void WCARGAPADRONMODIF::displayStep() {
-    const auto put = [this](const char* name, Money value, const QString& picture) {
-        if (auto* e = control<QLineEdit>(QString::fromLatin1(name)))
-            e->setText(qz_stdfu_mod::FormatNumber(value, picture));
-    };
-    put("edtQZVOperabaseimp", arg<9>(), QStringLiteral("###0.00;-##0.00"));
-    put("edtQZVPpadvir", form().record().vir, QString::fromLatin1(kAmountPicture));
-    put("edtQZVPpadimporte", form().record().amount, QString::fromLatin1(kAmountPicture));
 }
 
 bool WCARGAPADRONMODIF::store(ParcelLine& line) {

@@ -16,7 +16,7 @@
 
 #include "core/money.h"
 #include "parcels/parcel_line.h"
-#include "ui/runtime/record_section.h"
+#include "ui/runtime/binding_section.h"
 
 #include <QString>
 
@@ -29,7 +29,6 @@ public:
 protected:
     void afterLoad() override;
     void startEvent() override; // loads the line of "UPD"
-    void displayStep() override;
 
 private:
     bool store(parcels::ParcelLine& line); // U11V1K2: the save after its checks

@@ -15,27 +15,19 @@ ControlTable controls() {
 } // namespace
 
 WPARTIDAINMOBI2::WPARTIDAINMOBI2()
-    : LinesPanel(PanelSetup{.name = "WPARTIDAINMOBI2",
-                             .caption = "Visualiza Partida Inmobiliaria",
-                             .mode = CallMode::Modal,
-                             .menu = MenuMode::DefaultMenu,
-                             .left = 45,
-                             .top = 375,
-                             .width = 10620,
-                             .height = 6165,
-                             .controls = controls()},
-                  ListSetup<LineRow>{
-                      .grid = "ctrS17gs",
-                      .columns = parcel_rows::viewColumns(),
-                      .query = QueryRows<LineRow>{.sql = parcels::operationLinesSql(),
-                                                  .parameters =
-                                                      [this] {
-                                                          return parcels::operationLinesParameters(
-                                                              DeedKey::inProcedureOrder(arg<0>(), arg<3>(),
-                                                                                        arg<4>(), arg<5>(),
-                                                                                        arg<6>(), arg<7>()),
-                                                              arg<2>());
-                                                      }},
-                      .rowCount = parcel_header::kRowCount,
-                      .loadEvent = [this](LineRow& r) { countLine(r); },
-                  }) {}
+    : LinesPanel(
+          panelSetup("WPARTIDAINMOBI2", "Visualiza Partida Inmobiliaria", {45, 375, 10620, 6165}, controls()),
+          ListSetup<LineRow>{
+              .grid = "ctrS17gs",
+              .columns = parcel_rows::viewColumns(),
+              .query = QueryRows<LineRow>{.sql = parcels::operationLinesSql(),
+                                          .parameters =
+                                              [this] {
+                                                  return parcels::operationLinesParameters(
+                                                      DeedKey::inProcedureOrder(arg<0>(), arg<3>(), arg<4>(),
+                                                                                arg<5>(), arg<6>(), arg<7>()),
+                                                      arg<2>());
+                                              }},
+              .rowCount = parcel_header::kRowCount,
+              .loadEvent = [this](LineRow& r) { countLine(r); },
+          }) {}

@@ -22,15 +22,7 @@ ControlTable controls() {
 
 WPARTIDAINMOBILIARIA::WPARTIDAINMOBILIARIA()
     : LinesPanel(
-          PanelSetup{.name = "WPARTIDAINMOBILIARIA",
-                     .caption = "Partida Inmobiliaria",
-                     .mode = CallMode::Modal,
-                     .menu = MenuMode::DefaultMenu,
-                     .left = 45,
-                     .top = 375,
-                     .width = 10620,
-                     .height = 6390,
-                     .controls = controls()},
+          panelSetup("WPARTIDAINMOBILIARIA", "Partida Inmobiliaria", {45, 375, 10620, 6390}, controls()),
           ListSetup<LineRow>{.grid = "ctrS17gs",
                              .columns = parcel_rows::listColumns(),
                              // All of the operation's lines in one pass: count and total cover them all.
@@ -92,16 +84,14 @@ bool WPARTIDAINMOBILIARIA::addLine() {
 }
 
 bool WPARTIDAINMOBILIARIA::modifyLine(const LineRow& r) {
-    const parcels::ParcelRow row = r.parcel();
-    std::optional<parcels::LineFormCall> call = entry_->modifyCall(&row);
+    std::optional<parcels::LineFormCall> call = entry_->modifyCall(&r.parcel);
     if (!call) return false;
     openLineForm(*call);
     return true;
 }
 
 bool WPARTIDAINMOBILIARIA::removeLine(const LineRow& r) {
-    const parcels::ParcelRow row = r.parcel();
-    db::reportWriteFailure(entry_->removeLine(&row));
+    db::reportWriteFailure(entry_->removeLine(&r.parcel));
     return true; // the list shows the tables as the removal left them
 }
 

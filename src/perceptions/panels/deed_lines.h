@@ -1,13 +1,12 @@
 #pragma once
 // The grid of a deed's operation lines in the deed entry panels: the line a grid row shows
-// (its row variables, named after the table fields), the 39 columns with their captions,
-// widths and pictures, the colours of lines whose tax was not collected, and the three
-// figures of the deed (line count, collected total, taxpayer required). No widgets: the
-// rules are tested without a window.
+// (its row variables: the line as the store holds it, and its deed's declaration), the 39
+// columns with their captions, widths and pictures, the colours of lines whose tax was not
+// collected, and the three figures of the deed (line count, collected total, taxpayer
+// required). No widgets: the rules are tested without a window.
 
-#include "core/money.h"
-#include "core/qzdate.h"
 #include "data/row_columns.h"
+#include "deeds/line_store.h"
 #include "perceptions/deed_workflow.h"
 #include "ui/lists/grid_styles.h"
 
@@ -30,46 +29,12 @@ enum Column : int {
     ColumnCount = 39
 };
 
+// A row of the grid: one operation line, and the declaration of its deed's header.
 struct LineRow {
-    QString MaeAgente;
+    line_store::OperationLine line;
     qint16 DecAno = 0;
     qint16 DecMes = 0;
     qint16 DecSec = 0;
-    qint16 PCabEsAno = 0;
-    qint16 PCabEsBis = 0;
-    qint32 PCabEsNro = 0;
-    QString PCabEsPro;
-    qint32 PDetNro = 0;
-    qint16 PDetOperaNro = 0;
-    QString PDetOperaDesc;
-    Money PDetImpSel;
-    QzDate PDetFecInst;
-    Money PDetBImp;
-    Money PDetAlic;
-    Money PDetImpCalc;
-    QzDate PDetFecRes;
-    QzDate PDetFecVen;
-    qint16 PDetCantAno = 0;
-    qint16 PDetLiqAno = 0;
-    qint32 PDetLiqNro = 0;
-    qint16 PDetMasDe = 0;
-    qint16 PDetNoPerc = 0;
-    QString PDetObs;
-    QString PDetPercibe;
-    qint16 PDetPerDes = 0;
-    qint16 PDetAnula = 0;
-    Money PDetImpDeu;
-    qint16 PDetPerHas = 0;
-    qint16 PDetPlanAno = 0;
-    qint32 PDetPlanNro = 0;
-    Money PDetPorExe;
-    QString PDetProvin;
-    qint32 PDetResNro = 0;
-    qint16 PDetResAno = 0;
-    Money PDetValFis;
-    qint16 PDetSujeto = 0;
-    qint16 PDetTipExe = 0;
-    qint16 PDetTipo = 0;
 };
 
 // The 39 columns in order; nine are shown ("Cód", "Descripción", "Imp Sellado", "Fecha

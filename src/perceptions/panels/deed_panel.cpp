@@ -193,31 +193,17 @@ ControlTable controls(Variant v) {
 PanelSetup setupOf(Variant v) {
     switch (v) {
     case Variant::Own:
-        return PanelSetup{.name = "WNUEVAPERCEPCION",
-                          .caption = "Nueva Percepción",
-                          .left = 45,
-                          .top = 375,
-                          .width = 10995,
-                          .height = 6840,
-                          .controls = controls(v)};
+        return panelSetup("WNUEVAPERCEPCION", "Nueva Percepción", {45, 375, 10995, 6840}, controls(v))
+            .withoutMenu();
     case Variant::Foreign:
-        return PanelSetup{.name = "WNUEVAPERCEPCIONEXTRA",
-                          .caption = "Nueva Percepcion Extraña Jurisdicción",
-                          .left = 45,
-                          .top = 390,
-                          .width = 10995,
-                          .height = 6840,
-                          .controls = controls(v)};
+        return panelSetup("WNUEVAPERCEPCIONEXTRA", "Nueva Percepcion Extraña Jurisdicción",
+                          {45, 390, 10995, 6840}, controls(v))
+            .withoutMenu();
     case Variant::Modify:
         break;
     }
-    return PanelSetup{.name = "WMODFICAPERCEPCION",
-                      .caption = "Modifica Percepción",
-                      .left = 45,
-                      .top = 375,
-                      .width = 10965,
-                      .height = 6840,
-                      .controls = controls(v)};
+    return panelSetup("WMODFICAPERCEPCION", "Modifica Percepción", {45, 375, 10965, 6840}, controls(v))
+        .withoutMenu();
 }
 
 } // namespace
@@ -225,7 +211,7 @@ PanelSetup setupOf(Variant v) {
 // ---- Construction ------------------------------------------------------------------------
 
 template <class Derived, class... Args>
-RecordSetup<deed_entry::DeedRecord> DeedPanel<Derived, Args...>::recordSetup(DeedPanel* self, Variant v) {
+BindingSetup<deed_entry::DeedRecord> DeedPanel<Derived, Args...>::recordSetup(DeedPanel* self, Variant v) {
     using R = Record;
     deed_entry::DeedWorkflow& w = self->workflow_;
     QList<FormField<R>> fields{
@@ -250,16 +236,39 @@ RecordSetup<deed_entry::DeedRecord> DeedPanel<Derived, Args...>::recordSetup(Dee
             return QString();
         }) << entry(&R::bisMark, kBisBox);
     }
-    return RecordSetup<R>{.fields = fields,
-                          .saveButton = "Grabo",
-                          .save = [&w](R&) { return w.save(); },
-                          .discard = [&w](R&) { w.discard(); },
-                          .leaveQuestion = kLeaveQuestion,
-                          // A new deed: the cancel button always asks, and Esc, the close box
-                          // and the main window closing leave at once (the exit event discards
-                          // the unsaved deed). The reopened deed is stored as it stands: no way
-                          // of closing asks.
-                          .leaving = v == Variant::Modify ? Leaving::CloseAtOnce : Leaving::CancelAsks};
+    // The declaration, the key fields not typed, the taxpayer's CUIT and name, the figures.
+    const auto record = [self]() -> const R& { return self->form().record(); };
+    QList<ShownField> shownFields{
+        shown("edtQZVDecano", [&w] { return w.declarationYear(); }).picture(kYearPicture),
+        shown("edtQZVMescara", [&w] { return withoutTrailingBlanks(w.monthDigits()); }),
+        shown("edtQZVMesdesc", [&w] { return withoutTrailingBlanks(w.monthName()); }),
+        shown("edtQZVPcabpadcuit", [record] { return record().cuit.text(); }),
+        shown("edtQZVXcant", [&w] { return w.figures().count; }).picture(kLongPicture),
+        shown("edtQZVXtotal",
+              [&w] {
+                  return qz_stdfu_mod::FormatTotal(w.figures().total, w.figures().totalOutOfRange,
+                                                   QStringLiteral("######0.00;-#####0.00"));
+              }),
+        shown(kTaxpayerName, [&w] { return withoutTrailingBlanks(w.pickedName()); }),
+    };
+    if (v == Variant::Foreign) {
+        shownFields << shown(kProtocolText, [record] { return withoutTrailingBlanks(record().protocol); });
+    } else {
+        shownFields << shown(kNumber, [record] { return record().number; }).picture(kLongPicture)
+                    << shown(kYear, [record] { return record().year; }).picture(kYearPicture)
+                    << shown(kBisNumber, [record] { return record().bis; }).picture("##0;-#0");
+    }
+    return BindingSetup<R>{.fields = fields,
+                           .shown = shownFields,
+                           .saveButton = "Grabo",
+                           .save = [&w](R&) { return w.save(); },
+                           .discard = [&w](R&) { w.discard(); },
+                           .leaveQuestion = kLeaveQuestion,
+                           // A new deed: the cancel button always asks, and Esc, the close box
+                           // and the main window closing leave at once (the exit event discards
+                           // the unsaved deed). The reopened deed is stored as it stands: no way
+                           // of closing asks.
+                           .leaving = v == Variant::Modify ? Leaving::CloseAtOnce : Leaving::CancelAsks};
 }
 
 template <class Derived, class... Args>
@@ -283,7 +292,7 @@ ListSetup<deed_lines::LineRow> DeedPanel<Derived, Args...>::listSetup(DeedPanel*
                      .reload = Reload::FromTop,
                      .run =
                          [self, &w](Line& l) {
-                             w.deleteLine(self->lines_.hasCurrentRow() ? l.PDetNro : 0);
+                             w.deleteLine(self->lines_.hasCurrentRow() ? l.line.PDetNro : 0);
                              return true;
                          }}},
     };
@@ -296,9 +305,7 @@ DeedPanel<Derived, Args...>::DeedPanel(Variant variant)
                 [](const DeedKey& key) {
                     qint32 number = 0;
                     qint16 year = 0;
-                    const PGENERACONSTANCIA_MOD::Result issued =
-                        PGENERACONSTANCIA_MOD::Execute(key, number, year);
-                    return issued.ok() ? DeedWriteState::done() : DeedWriteState::from(issued.error);
+                    return PGENERACONSTANCIA_MOD::Execute(key, number, year).writeState();
                 }),
       lines_(*this, listSetup(this, variant)) {
     if (variant != Variant::Foreign)
@@ -340,30 +347,7 @@ template <class Derived, class... Args> void DeedPanel<Derived, Args...>::refres
 }
 
 template <class Derived, class... Args> void DeedPanel<Derived, Args...>::displayStep() {
-    const deed_entry::DeedWorkflow& w = workflow_;
-    const Record& r = deed();
-    const deed_entry::DeedFigures& figures = w.figures();
-    const auto put = [this](const char* name, const QString& text) {
-        if (auto* e = this->template control<QLineEdit>(QString::fromLatin1(name))) e->setText(text);
-    };
-    const auto number = [](qint64 v, const char* picture) {
-        return qz_stdfu_mod::FormatNumber(QzValue(v), QString::fromLatin1(picture));
-    };
-    put("edtQZVDecano", number(w.declarationYear(), kYearPicture));
-    put("edtQZVMescara", withoutTrailingBlanks(w.monthDigits()));
-    put("edtQZVMesdesc", withoutTrailingBlanks(w.monthName()));
-    put("edtQZVPcabespro", withoutTrailingBlanks(r.protocol));
-    if (variant() != Variant::Foreign) {
-        put("edtQZVPcabesnro", number(r.number, kLongPicture));
-        put("edtQZVPcabesano", number(r.year, kYearPicture));
-        put("edtQZVPcabesbis", number(r.bis, "##0;-#0"));
-    }
-    put("edtQZVPcabpadcuit", qz_stdfu_mod::FormatNumber(r.cuit, QStringLiteral("##########0;-#########0")));
-    put("edtQZVXcant", number(figures.count, kLongPicture));
-    put("edtQZVXtotal", qz_stdfu_mod::FormatTotal(figures.total, figures.totalOutOfRange,
-                                                  QStringLiteral("######0.00;-#####0.00")));
-    put("edtQZVPcabpadnom2", withoutTrailingBlanks(w.pickedName()));
-    if (QWidget* t = this->control(QStringLiteral("Titu1"))) t->setVisible(w.subjectPromptShown());
+    if (QWidget* t = this->control(QStringLiteral("Titu1"))) t->setVisible(workflow_.subjectPromptShown());
 }
 
 // ---- The bis box -------------------------------------------------------------------------
@@ -412,7 +396,7 @@ template <class Derived, class... Args> void DeedPanel<Derived, Args...>::addOpe
 }
 
 template <class Derived, class... Args> void DeedPanel<Derived, Args...>::viewOperation() {
-    qint32 line = lines_.readCurrentRow() ? lines_.row().PDetNro : 0;
+    qint32 line = lines_.readCurrentRow() ? lines_.row().line.PDetNro : 0;
     if (workflow_.mayView(line)) {
         DeedKey key = deedKey();
         QzDate date = deed().date;

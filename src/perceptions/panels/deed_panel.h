@@ -32,8 +32,8 @@
 #include "deeds/deed_key.h"
 #include "perceptions/deed_workflow.h"
 #include "perceptions/panels/deed_lines.h"
+#include "ui/runtime/binding_section.h"
 #include "ui/runtime/list_section.h"
-#include "ui/runtime/record_section.h"
 
 #include <QString>
 
@@ -67,7 +67,7 @@ protected:
     void Form_KeyDown(int& key, Qt::KeyboardModifiers shift) override;
 
 private:
-    static RecordSetup<Record> recordSetup(DeedPanel* self, deed_entry::Variant variant);
+    static BindingSetup<Record> recordSetup(DeedPanel* self, deed_entry::Variant variant);
     static ListSetup<Line> listSetup(DeedPanel* self, deed_entry::Variant variant);
 
     bool reopened() const { return workflow_.reopened(); }

@@ -46,17 +46,9 @@ ControlTable controls() {
 } // namespace
 
 WBIS::WBIS()
-    : ListPanelOf(PanelSetup{.name = "WBIS",
-                             .caption = "Escritura Bis",
-                             .mode = CallMode::Modal,
-                             .menu = MenuMode::DefaultMenu,
-                             .left = 45,
-                             .top = 360,
-                             .width = 7620,
-                             .height = 3270,
-                             .controls = controls(),
-                             .actions = {"Selecciona"},
-                             .icon = QString()},
+    : ListPanelOf(panelSetup("WBIS", "Escritura Bis", {45, 360, 7620, 3270}, controls())
+                      .withActions({"Selecciona"})
+                      .withoutIcon(),
                   ListSetup<BisRow>{
                       .grid = "ctrS5gs",
                       .columns = bis_picker::bisColumns(),

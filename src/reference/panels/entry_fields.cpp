@@ -14,10 +14,6 @@
 
 namespace reference {
 
-void showNumber(QLineEdit* field, qint16 value, const QString& picture) {
-    if (field) field->setText(qz_stdfu_mod::FormatNumber(QzValue(qint64(value)), picture));
-}
-
 namespace {
 const QString kMonthField = QStringLiteral("edtQZVXmes");
 const QString kYearField = QStringLiteral("edtQZVXano");
@@ -36,15 +32,18 @@ ControlTable MonthYearFilter::controls(int left, int top, int firstLabel, int fi
     };
 }
 
-MonthYearFilter::MonthYearFilter(QzPanel& panel, const QString& grid)
-    : ModelSection(
-          panel, [this]() -> MonthYear& { return values_; },
-          {entry(&MonthYear::month, kMonthField).length(2).picture(kMonthPicture).onExit(leaving(this)),
-           entry(&MonthYear::year, kYearField).length(4).picture(kYearPicture).onExit(leaving(this))}),
+MonthYearFilter::MonthYearFilter(QzPanel& panel, const QString& grid, std::function<void()> changed)
+    : BindingSection(
+          panel,
+          {.fields =
+               {entry(&MonthYear::month, kMonthField).length(2).picture(kMonthPicture).onExit(leaving(this)),
+                entry(&MonthYear::year, kYearField).length(4).picture(kYearPicture).onExit(leaving(this))},
+           .reading = Reading::All,
+           .changed = std::move(changed)}),
       gridName_(grid) {}
 
 void MonthYearFilter::afterLoad() {
-    ModelSection::afterLoad();
+    BindingSection::afterLoad();
     grid_ = panel().findChild<QWidget*>(gridName_);
     if (grid_) grid_->installEventFilter(this);
     if (auto* refresh = panel().findChild<QAbstractButton*>(QStringLiteral("Btn_refresh")))
@@ -54,7 +53,7 @@ void MonthYearFilter::afterLoad() {
 
 bool MonthYearFilter::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn && watched == grid_ && panel().isOpen()) refresh();
-    return ModelSection::eventFilter(watched, event);
+    return BindingSection::eventFilter(watched, event);
 }
 
 std::function<QString(MonthYear&)> MonthYearFilter::leaving(MonthYearFilter* filter) {
@@ -67,13 +66,6 @@ std::function<QString(MonthYear&)> MonthYearFilter::leaving(MonthYearFilter* fil
 void MonthYearFilter::leave() {
     readChangedControl();
     showVariables();
-}
-
-bool MonthYearFilter::read() {
-    readAll();
-    const bool changed = !(values_ == read_);
-    read_ = values_;
-    return changed;
 }
 
 void showModeCaption(const QString& mode) {

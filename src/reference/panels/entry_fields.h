@@ -2,47 +2,41 @@
 // What the entry fields of the reference panels share: whole numbers shown with their
 // picture, and the month and year filter above a list.
 
+#include "ui/runtime/binding_section.h"
 #include "ui/runtime/controls.h"
-#include "ui/runtime/model_section.h"
 
 #include <QString>
 #include <QtGlobal>
 
 #include <functional>
 
-class QLineEdit;
 class QzPanel;
 
 namespace reference {
 
-// Shows `value` in `field` with `picture`.
-void showNumber(QLineEdit* field, qint16 value, const QString& picture);
-
 // The month and year filter above a list (0: all): "Filtrar por", "Mes" and "Año" with
 // their fields "edtQZVXmes" and "edtQZVXano". Leaving either field reads the panel's
-// changed controls and shows its variables; a changed filter reloads the list at the next
-// refresh routine, not when its field is left. The refresh routine runs as the list's grid
-// gets the focus, and "Btn_refresh" asks a reload and runs it.
+// changed controls and shows its variables; a reading that changes the filter runs
+// `changed` (the list reloads at the next refresh routine, not when its field is left).
+// The refresh routine runs as the list's grid gets the focus, and "Btn_refresh" asks a
+// reload and runs it.
 struct MonthYear {
     qint16 month = 0;
     qint16 year = 0;
     bool operator==(const MonthYear&) const = default;
 };
 
-class MonthYearFilter : public ModelSection<MonthYear> {
+class MonthYearFilter : public BindingSection<MonthYear> {
 public:
     // The filter of `panel` above the grid named `grid`.
-    MonthYearFilter(QzPanel& panel, const QString& grid);
+    MonthYearFilter(QzPanel& panel, const QString& grid, std::function<void()> changed);
 
     // Its controls, the fields' tops at `top`, from `left`: the labels named "lbl<n>" from
     // `firstLabel` on, the month field with tab `firstTab` and the year field the next.
     static ControlTable controls(int left, int top, int firstLabel, int firstTab);
 
-    // Reads both fields; true when either value changed since the last reading.
-    bool read();
-
-    qint16 month() const { return values_.month; }
-    qint16 year() const { return values_.year; }
+    qint16 month() const { return record().month; }
+    qint16 year() const { return record().year; }
 
 protected:
     void afterLoad() override;
@@ -53,8 +47,6 @@ private:
     void leave();
     static std::function<QString(MonthYear&)> leaving(MonthYearFilter* filter); // as an exit rule
 
-    MonthYear values_;
-    MonthYear read_; // as read last
     QString gridName_;
     QWidget* grid_ = nullptr;
 };

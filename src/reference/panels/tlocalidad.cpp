@@ -47,23 +47,15 @@ ControlTable controls() {
 } // namespace
 
 TLOCALIDAD::TLOCALIDAD()
-    : QzPanelOf(PanelSetup{.name = "TLOCALIDAD",
-                           .caption = "Localidad",
-                           .mode = CallMode::Modal,
-                           .menu = MenuMode::DefaultMenu,
-                           .left = 45,
-                           .top = 360,
-                           .width = 6330,
-                           .height = 2460,
-                           .controls = controls()}),
-      fields_(
-          *this, [this]() -> reference::Locality& { return entry_ ? entry_->screen() : blank_; },
-          {::entry(&reference::Locality::code, kCode).length(5).picture("#0;-0"),
-           ::entry(&reference::Locality::province, kProvince),
-           // Names are upper case, as the field turns typed letters.
-           ::entry(&reference::Locality::name, kName).length(30).shownUpperCase(),
-           ::entry(&reference::Locality::postalCode, kPostal).length(10)},
-          ExitOptions{.guarded = true}) {
+    : QzPanelOf(panelSetup("TLOCALIDAD", "Localidad", {45, 360, 6330, 2460}, controls())),
+      fields_(*this, [this]() -> reference::Locality& { return entry_ ? entry_->screen() : blank_; },
+              {.fields = {::entry(&reference::Locality::code, kCode).length(5).picture("#0;-0"),
+                          ::entry(&reference::Locality::province, kProvince),
+                          // Names are upper case, as the field turns typed letters.
+                          ::entry(&reference::Locality::name, kName).length(30).shownUpperCase(),
+                          ::entry(&reference::Locality::postalCode, kPostal).length(10)},
+               .reading = Reading::Focused,
+               .exits = ExitOptions{.guarded = true}}) {
     onChoice(kProvince, [this] {
         if (entry_) entry_->setProvince(qint16(combo(kProvince).Value().toInt()));
     });
@@ -136,10 +128,6 @@ void TLOCALIDAD::activateEvent() {
 
 void TLOCALIDAD::exitEvent() {
     if (MainForm* main = MainForm::instance()) main->clearStatusTexts();
-}
-
-void TLOCALIDAD::ReadChangedControl() {
-    fields_.readFocused();
 }
 
 void TLOCALIDAD::confirm() {

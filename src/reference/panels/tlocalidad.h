@@ -11,7 +11,7 @@
 // Modal; mode and code come back as passed.
 
 #include "reference/locality_entry.h"
-#include "ui/runtime/model_section.h"
+#include "ui/runtime/binding_section.h"
 #include "ui/runtime/panel.h"
 
 #include <QString>
@@ -28,7 +28,6 @@ public:
 protected:
     void afterLoad() override;
     void startEvent() override;
-    void ReadChangedControl() override;
     void activateEvent() override; // the mode word itself ("INS", "UPD") in the status bar
     void exitEvent() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -41,5 +40,5 @@ private:
 
     std::unique_ptr<reference::LocalityEntry> entry_;
     reference::Locality blank_; // shown before the start
-    ModelSection<reference::Locality> fields_;
+    BindingSection<reference::Locality> fields_;
 };

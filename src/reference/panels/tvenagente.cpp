@@ -42,20 +42,18 @@ ControlTable controls() {
 
 } // namespace
 
-// The period text shown. The key, never typed and locked as the form starts, and the due
-// date, read back by the entry, are shown by the display step.
+// The period text and the key, never typed and locked as the form starts, shown; the due
+// date, read back by the entry, is shown by the display step.
 TVENAGENTE::TVENAGENTE()
-    : QzPanelOf(PanelSetup{.name = "TVENAGENTE",
-                           .caption = "Vencimiento de Presentaciones",
-                           .mode = CallMode::Modal,
-                           .menu = MenuMode::DefaultMenu,
-                           .left = 45,
-                           .top = 360,
-                           .width = 5145,
-                           .height = 2880,
-                           .controls = controls()}),
-      fields_(*this, [this]() -> DueDateRow& { return entry_ ? entry_->screen() : blank_; },
-              {::entry(&DueDateRow::text, kText)}) {}
+    : QzPanelOf(panelSetup("TVENAGENTE", "Vencimiento de Presentaciones", {45, 360, 5145, 2880}, controls())),
+      fields_(
+          *this, [this]() -> DueDateRow& { return entry_ ? entry_->screen() : blank_; },
+          {.fields = {::entry(&DueDateRow::text, kText)},
+           // The key is given by the caller and never typed.
+           .shown = {
+               shown(kYear, [this] { return fields_.record().year; }).picture(reference::kYearPicture),
+               shown(kMonth, [this] { return fields_.record().month; }).picture(reference::kMonthPicture),
+               shown(kDay, [this] { return fields_.record().day; }).picture(reference::kMonthPicture)}}) {}
 
 TVENAGENTE::~TVENAGENTE() = default;
 
@@ -84,17 +82,13 @@ void TVENAGENTE::startEvent() {
 }
 
 void TVENAGENTE::displayStep() {
-    const DueDateRow& s = entry_ ? entry_->screen() : blank_;
-    reference::showNumber(control<QLineEdit>(kYear), s.year, reference::kYearPicture);
-    reference::showNumber(control<QLineEdit>(kMonth), s.month, reference::kMonthPicture);
-    reference::showNumber(control<QLineEdit>(kDay), s.day, reference::kMonthPicture);
-    if (dueDate_) {
-        shownDueDate_ = entry_ ? entry_->dueDateText() : QString();
-        dueDate_->setText(shownDueDate_);
-    }
+    if (!dueDate_) return;
+    shownDueDate_ = entry_ ? entry_->dueDateText() : QString();
+    dueDate_->setText(shownDueDate_);
 }
 
 void TVENAGENTE::ReadChangedControl() {
+    QzPanelOf::ReadChangedControl();
     // The due date as typed since it was shown (the calendar's day too).
     if (entry_ && dueDate_ && dueDate_->text() != shownDueDate_) entry_->readDueDate(dueDate_->text());
 }

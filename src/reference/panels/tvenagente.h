@@ -11,7 +11,7 @@
 // The rules are reference::DueDateEntry (due_date_entry.h); this is its window.
 
 #include "reference/due_date_entry.h"
-#include "ui/runtime/model_section.h"
+#include "ui/runtime/binding_section.h"
 #include "ui/runtime/panel.h"
 
 #include <memory>
@@ -31,11 +31,11 @@ public:
 
 protected:
     void afterLoad() override;
-    void startEvent() override; // UP0C19: the form on the first row, then the key
-    void displayStep() override;
+    void startEvent() override;    // UP0C19: the form on the first row, then the key
     void activateEvent() override; // the mode word itself ("UPD", "INS") in the status bar
     void Form_KeyDown(int& key, Qt::KeyboardModifiers shift) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void displayStep() override;        // the due date as the entry shows it
     void ReadChangedControl() override; // the due date typed, read back by the entry
 
 private:
@@ -49,8 +49,8 @@ private:
 
     std::unique_ptr<reference::DueDateEntry> entry_;
     reference::DueDateRow blank_; // shown before the start
-    // The text, shown only.
-    ModelSection<reference::DueDateRow> fields_;
+    // The text is shown only (a read-only field); the key is shown.
+    BindingSection<reference::DueDateRow> fields_;
     QLineEdit* dueDate_ = nullptr;
     QString shownDueDate_; // the due date's text as shown last
 };

@@ -34,15 +34,7 @@ ControlTable controls() {
 } // namespace
 
 WFERIADOS::WFERIADOS()
-    : ListPanelOf(PanelSetup{.name = "WFERIADOS",
-                             .caption = "Días No Laborables",
-                             .mode = CallMode::NonModal,
-                             .menu = MenuMode::DefaultMenu,
-                             .left = 45,
-                             .top = 360,
-                             .width = 7980,
-                             .height = 5190,
-                             .controls = controls()},
+    : ListPanelOf(panelSetup("WFERIADOS", "Días No Laborables", {45, 360, 7980, 5190}, controls()).nonModal(),
                   ListSetup<HolidayRow>{
                       .grid = kGrid,
                       .columns = reference::holidayColumns(),
@@ -66,11 +58,7 @@ WFERIADOS::WFERIADOS()
                                    .onEmptyList = true,
                                    .run = [this](HolidayRow&) { return importHolidays(); }}},
                   }),
-      filter_(*this, kGrid) {}
-
-void WFERIADOS::ReadChangedControl() {
-    if (filter_.read()) setFilterChanged();
-}
+      filter_(*this, kGrid, [this] { setFilterChanged(); }) {}
 
 bool WFERIADOS::importHolidays() {
     PIMPORTAFERIADOS_MOD::Execute(windowHost());

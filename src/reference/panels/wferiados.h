@@ -17,9 +17,6 @@ public:
     qint16 monthFilter() const { return filter_.month(); }
     WorkGrid* grid() const { return list().grid(); }
 
-protected:
-    void ReadChangedControl() override;
-
 private:
     bool importHolidays(); // Btnactualizar, "Actualizar"
 

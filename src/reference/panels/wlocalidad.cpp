@@ -59,15 +59,7 @@ const RowColumns<LocalityRow>& localityColumns() {
 } // namespace locality_list
 
 WLOCALIDAD::WLOCALIDAD()
-    : ListPanelOf(PanelSetup{.name = "WLOCALIDAD",
-                             .caption = "Localidad",
-                             .mode = CallMode::Modal,
-                             .menu = MenuMode::DefaultMenu,
-                             .left = 45,
-                             .top = 360,
-                             .width = 8685,
-                             .height = 5625,
-                             .controls = controls()},
+    : ListPanelOf(panelSetup("WLOCALIDAD", "Localidad", {45, 360, 8685, 5625}, controls()),
                   ListSetup<LocalityRow>{
                       .grid = "ctrS14gs",
                       .columns = locality_list::localityColumns(),

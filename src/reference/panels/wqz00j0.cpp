@@ -46,16 +46,7 @@ ControlTable controls() {
 
 WQZ00J0::WQZ00J0()
     : ListPanelOf(
-          PanelSetup{.name = "WQZ00J0",
-                     .caption = "Lista de Selección VENAGENTE",
-                     .mode = CallMode::Modal,
-                     .menu = MenuMode::DefaultMenu,
-                     .left = 0,
-                     .top = 0,
-                     .width = 7905,
-                     .height = 5310,
-                     .controls = controls(),
-                     .icon = QString()},
+          panelSetup("WQZ00J0", "Lista de Selección VENAGENTE", {0, 0, 7905, 5310}, controls()).withoutIcon(),
           ListSetup<DueDateRow>{
               .grid = kGrid,
               .columns = reference::pickerColumns(),
@@ -69,36 +60,30 @@ WQZ00J0::WQZ00J0()
                   .passes = [this](const DueDateRow& r) { return reference::pickerListed(r, filters_); }},
               .paged = true,
           }),
-      // Each filter read when its field is left, and all of them at the refresh routine.
+      // Each filter read when its field is left, and all of them at the refresh routine; a
+      // filter read with another value than before reloads the list at the next refresh.
       fields_(*this, [this]() -> DueDateFilters& { return filters_; },
-              {::entry(&DueDateFilters::year, kYear)
-                   .length(4)
-                   .picture(reference::kYearPicture)
-                   .onExit(noteChange()),
-               ::entry(&DueDateFilters::month, kMonth)
-                   .length(2)
-                   .picture(reference::kMonthPicture)
-                   .onExit(noteChange()),
-               ::entry(&DueDateFilters::day, kDay)
-                   .length(2)
-                   .picture(reference::kMonthPicture)
-                   .onExit(noteChange()),
-               ::entry(&DueDateFilters::description, kText)
-                   .readsText([this](DueDateFilters& f, const QString& typed, bool) {
-                       f.description = withoutTrailingBlanks(typed.left(20));
-                       noteChanges();
-                       return TextReading{.shown = f.description};
-                   }),
-               // A date that does not read is told and sets no bound; its text keeps the focus.
-               ::entry(&DueDateFilters::dueDate, kDate)
-                   .readsText([this](DueDateFilters& f, const QString& typed, bool) {
-                       // The reading tells a date that does not read.
-                       const bool read = reference::readPickerDateFilter(typed, f.dueDate);
-                       noteChanges();
-                       return TextReading{.shown =
-                                              read ? qzdtfun_mod::FormatDate(f.dueDate, kDatePicture) : typed,
-                                          .refused = !read};
-                   })}) {
+              {.fields = {::entry(&DueDateFilters::year, kYear).length(4).picture(reference::kYearPicture),
+                          ::entry(&DueDateFilters::month, kMonth).length(2).picture(reference::kMonthPicture),
+                          ::entry(&DueDateFilters::day, kDay).length(2).picture(reference::kMonthPicture),
+                          ::entry(&DueDateFilters::description, kText)
+                              .readsText([](DueDateFilters& f, const QString& typed, bool) {
+                                  f.description = withoutTrailingBlanks(typed.left(20));
+                                  return TextReading{.shown = f.description};
+                              }),
+                          // A date that does not read is told and sets no bound; its text keeps
+                          // the focus.
+                          ::entry(&DueDateFilters::dueDate, kDate)
+                              .readsText([](DueDateFilters& f, const QString& typed, bool) {
+                                  // The reading tells a date that does not read.
+                                  const bool read = reference::readPickerDateFilter(typed, f.dueDate);
+                                  return TextReading{
+                                      .shown =
+                                          read ? qzdtfun_mod::FormatDate(f.dueDate, kDatePicture) : typed,
+                                      .refused = !read};
+                              })},
+               .reading = Reading::All,
+               .changed = [this] { setFilterChanged(); }}) {
     // The current row's key handed back, then the panel closes; with no row, 0, 0, 0.
     list().pickWith(
         [this](const DueDateRow& r) {
@@ -125,23 +110,6 @@ void WQZ00J0::afterLoad() {
 void WQZ00J0::startEvent() {
     // Nothing chosen yet: closing without a choice hands back 0, 0, 0.
     arg<0>() = arg<1>() = arg<2>() = 0;
-}
-
-void WQZ00J0::noteChanges() {
-    if (!(filters_ == seen_)) setFilterChanged();
-    seen_ = filters_;
-}
-
-std::function<QString(DueDateFilters&)> WQZ00J0::noteChange() {
-    return [this](DueDateFilters&) {
-        noteChanges();
-        return QString();
-    };
-}
-
-void WQZ00J0::ReadChangedControl() {
-    fields_.readAll();
-    noteChanges();
 }
 
 void WQZ00J0::Form_KeyDown(int& key, Qt::KeyboardModifiers shift) {

@@ -9,8 +9,8 @@
 //     WQZ00J0::QZObjDsp(year, month, day);
 
 #include "reference/reference_lists.h"
+#include "ui/runtime/binding_section.h"
 #include "ui/runtime/list_section.h"
-#include "ui/runtime/model_section.h"
 
 class WQZ00J0 : public ListPanelOf<WQZ00J0, reference::DueDateRow, qint16, qint16, qint16> {
 public:
@@ -22,16 +22,10 @@ public:
 protected:
     void afterLoad() override;
     void startEvent() override;
-    void ReadChangedControl() override;
     void Form_KeyDown(int& key, Qt::KeyboardModifiers shift) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // A filter read with another value than before: the list reloads at the next refresh.
-    void noteChanges();
-    std::function<QString(reference::DueDateFilters&)> noteChange(); // the same, as an exit rule
-
     reference::DueDateFilters filters_;
-    reference::DueDateFilters seen_; // the filters as read last
-    ModelSection<reference::DueDateFilters> fields_;
+    BindingSection<reference::DueDateFilters> fields_;
 };

@@ -74,16 +74,12 @@ private:
 };
 
 WVENCIMIENTOS::WVENCIMIENTOS()
-    : QzPanelOf(PanelSetup{.name = "WVENCIMIENTOS",
-                           .caption = "Vencimientos",
-                           .mode = CallMode::NonModal,
-                           .menu = MenuMode::DefaultMenu,
-                           .left = 45,
-                           .top = 360,
-                           .width = 7020,
-                           .height = 6870,
-                           .controls = controls()}),
-      filter_(*this, kDueDatesGrid) {
+    : QzPanelOf(panelSetup("WVENCIMIENTOS", "Vencimientos", {45, 360, 7020, 6870}, controls()).nonModal()),
+      // A changed filter reloads the due dates under the same agent.
+      filter_(*this, kDueDatesGrid, [this] {
+          keepAgentRow_ = true;
+          setFilterChanged();
+      }) {
     agents_ = std::make_unique<AgentList>(
         *this, ListSetup<AgentRow>{.grid = kAgentsGrid,
                                    .columns = reference::agentColumns(),
@@ -148,13 +144,6 @@ void WVENCIMIENTOS::agentRowChanged(qint64 previousBookmark) {
     if (!isOpen() || isWaiting() || agentsGrid()->currentBookmark() == previousBookmark) return;
     dueDates_->reload(false);
     showVariables();
-}
-
-void WVENCIMIENTOS::ReadChangedControl() {
-    if (filter_.read()) {
-        keepAgentRow_ = true;
-        setFilterChanged();
-    }
 }
 
 void WVENCIMIENTOS::Form_KeyDown(int& key, Qt::KeyboardModifiers shift) {

@@ -25,7 +25,6 @@ public:
 
 protected:
     void afterLoad() override;
-    void ReadChangedControl() override;
     void Form_KeyDown(int& key, Qt::KeyboardModifiers shift) override;
 
 private:

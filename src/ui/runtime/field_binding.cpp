@@ -34,7 +34,8 @@ QString shownText(const BoundField& f) {
     case WorkType::Date:
         return qzdtfun_mod::FormatDateBlank(work::toDate(v), f.datePicture);
     default: {
-        const QString t = withoutTrailingBlanks(work::toText(v));
+        // A shown text is shown as the panel gives it.
+        const QString t = f.shownOnly ? work::toText(v) : withoutTrailingBlanks(work::toText(v));
         return f.shownUpper ? t.toUpper() : t;
     }
     }

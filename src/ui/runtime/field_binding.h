@@ -4,9 +4,9 @@
 // member's type), its length, decimals and pictures, and its rules:
 //
 //     entry(&Values::OperaNro, "edtQZVOperanro").length(4).picture("###0;-##0")
-//     entry(&Record::name, "edtName").column("PadronNomCont").length(40).upperCase()
+//     entry(&Record::name, "edtName").length(40).upperCase()
 //
-// The record form (record_section.h) and the operation entry bind their fields this way;
+// Every form binds its fields this way, through its binding section (binding_section.h);
 // field_binding::showValue and field_binding::readValue are the one display and the one
 // entry conversion of a bound value:
 // - shown: numbers through their picture (or one of the field's length and decimals),
@@ -20,9 +20,12 @@
 //   texts cut to their length and upper-cased when asked, combo boxes by key, check boxes
 //   ticked 1 and unticked 0 (a greyed box keeps the value).
 // A field whose text its model reads itself (readsText) takes neither: the model's rule
-// reads the text and answers what the field shows and what is told.
+// reads the text and answers what the field shows and what is told. A field may hold a
+// member of the record, or a value the record keeps behind functions of its own (a model's
+// value and the event that takes it).
 // The small helpers below serve panels that show values by hand (a view, a question).
 
+#include "core/cuit.h"
 #include "core/money.h"
 #include "core/qzdate.h"
 #include "data/row_columns.h"
@@ -38,6 +41,14 @@ class QComboBox;
 class QWidget;
 class QZDCJET;
 
+// What a rule that tells its own refusals decided (FormField::onExitStep, onChoice,
+// readAtExitBy): the focus goes back to the field, or on to another control, or where the
+// user sent it.
+struct FieldStep {
+    bool refused = false; // the focus goes back to the field, nothing more told
+    QString focus{};      // else the control the focus moves on to ("": where the user sent it)
+};
+
 // What a field's own reading of its text decided (FormField::readsText).
 struct TextReading {
     QString shown{};      // the field's text from now on
@@ -49,7 +60,7 @@ struct TextReading {
 
 // One field of a form: the member it holds and its control, with its rules.
 template <class Record> struct FormField {
-    RowColumn<Record> value; // the member, its kind, length, decimals, picture and column
+    RowColumn<Record> value; // the member, its kind, length, decimals and picture
     QString control;
     bool upper = false;
     bool shownUpper = false;
@@ -64,14 +75,11 @@ template <class Record> struct FormField {
     std::function<QString(const Record&)> saveCheck;
     std::function<QString(Record&)> exitRule;
     std::function<TextReading(Record&, const QString&, bool)> textRule;
-    std::function<bool(Record&)> toldRule;
+    std::function<FieldStep(Record&)> toldRule;
+    std::function<FieldStep(Record&, const QString&)> exitReading;
+    std::function<FieldStep(Record&)> choiceRule;
+    bool clickRead = false;
 
-    // The record's table column it is read from and written to (none: a variable only).
-    FormField& column(const QString& field) {
-        value.column.field = field;
-        value.fromBase = true;
-        return *this;
-    }
     FormField& length(int n) { return value.length(n), *this; }
     FormField& decimals(int d) { return value.decimals(d), *this; }
     FormField& picture(const QString& p) { return value.picture(p), *this; }
@@ -109,7 +117,30 @@ template <class Record> struct FormField {
     // At the field's exit, after the conversion and the exit rule: a rule that tells its own
     // refusal (a model that says why through the message service); false refuses, and the
     // focus goes back with nothing more told.
-    FormField& onExitTelling(std::function<bool(Record&)> rule) { return toldRule = std::move(rule), *this; }
+    FormField& onExitTelling(std::function<bool(Record&)> rule) {
+        toldRule = [rule = std::move(rule)](Record& r) { return FieldStep{.refused = !rule(r)}; };
+        return *this;
+    }
+    // The same for a rule that may also send the focus on to another control (a model's
+    // event that says where the user goes next).
+    FormField& onExitStep(std::function<FieldStep(Record&)> rule) {
+        return toldRule = std::move(rule), *this;
+    }
+    // At the field's exit, the rule reads the text as typed in place of the entry conversion
+    // (and of the range and the other exit rules), telling its own refusals; every other
+    // reading (the changed control, a pop-up's result) converts the text as usual, and a
+    // date that does not read there keeps the member and the text, untold: the exit tells it.
+    FormField& readAtExitBy(std::function<FieldStep(Record&, const QString& text)> rule) {
+        return exitReading = std::move(rule), *this;
+    }
+    // Combo boxes: choosing an entry in the list reads it and runs `rule` at once, under the
+    // handler guard; no focus change counts as an exit meanwhile.
+    FormField& onChoice(std::function<FieldStep(Record&)> rule) {
+        return choiceRule = std::move(rule), *this;
+    }
+    // Check boxes: a click reads the box into the member at once (its exit rules wait for the
+    // exit).
+    FormField& readAsClicked() { return clickRead = true, *this; }
     // The model reads the field's text itself, in place of the entry conversion: `rule`
     // gets the text as typed, with `leaving` true at the field's exit and false for a
     // pop-up's result or a read in place, and answers what the field shows from now on and
@@ -120,20 +151,36 @@ template <class Record> struct FormField {
     }
 };
 
-// The field of member `member` shown in control `control`.
-template <class Record, class T> FormField<Record> entry(T Record::*member, const QString& control) {
+// The field of a value of type T, shown in `control`, that `get` gives from the record and
+// `set` writes into it: a value a model keeps behind an event of its own.
+//     entry<ViewModel, Money>("edtAmount", amountOf, [](ViewModel& m, const Money& v) { m.amountTyped(v); })
+template <class Record, class T>
+FormField<Record> entry(const QString& control, std::function<T(const Record&)> get,
+                        std::function<void(Record&, const T&)> set) {
     FormField<Record> f;
-    f.value = column(member, QString(), QString(), 0);
-    f.value.fromBase = false;
-    // Until .length says otherwise: whole numbers of their type's digits, amounts of 15
-    // characters with 2 decimals, texts without limit.
+    // Until .length says otherwise: whole numbers of their type's digits, a CUIT of its 11
+    // (through its picture), amounts of 15 characters with 2 decimals, texts without limit.
     constexpr WorkType type = work::typeOf<T>();
-    f.value.column.length = type == WorkType::Int16   ? 5
-                            : type == WorkType::Int32 ? 10
-                            : type == WorkType::Money ? 15
-                                                      : 0;
+    f.value.column = WorkColumn(QString(), type,
+                                type == WorkType::Int16   ? 5
+                                : type == WorkType::Int32 ? 10
+                                : std::is_same_v<T, Cuit> ? Cuit::kDigits
+                                : type == WorkType::Money ? 15
+                                                          : 0,
+                                QString(), 0, std::is_same_v<T, Money> ? 2 : 0);
+    if constexpr (std::is_same_v<T, Cuit>) f.value.column.picture = Cuit::kPicture;
+    f.value.fromBase = false;
+    f.value.get = [get = std::move(get)](const Record& r) { return work::valueOf(get(r)); };
+    f.value.set = [set = std::move(set)](Record& r, const WorkValue& v) { set(r, work::as<T>(v)); };
     f.control = control;
     return f;
+}
+
+// The field of member `member` shown in control `control`.
+template <class Record, class T> FormField<Record> entry(T Record::*member, const QString& control) {
+    return entry<Record, T>(
+        control, [member](const Record& r) { return r.*member; },
+        [member](Record& r, const T& v) { r.*member = v; });
 }
 
 // A form field with its member reached through the record it is bound to: what the
@@ -144,12 +191,16 @@ struct BoundField {
     int length = 0, decimals = 0;
     QString picture, datePicture, entryPicture, invalidMessage, invalidTitle, requiredMessage, rangeMessage;
     bool upper = false, shownUpper = false, invalidEmpties = false;
+    bool shownOnly = false; // shown, never read (ShownField, binding_section.h)
     std::optional<Money> min, max;
     std::function<WorkValue()> get;
     std::function<void(const WorkValue&)> set;
     std::function<QString()> saveCheck, exitRule;
     std::function<TextReading(const QString&, bool)> readText; // FormField::readsText
-    std::function<bool()> toldRule;                            // FormField::onExitTelling
+    std::function<FieldStep()> toldRule;                       // FormField::onExitTelling, onExitStep
+    std::function<FieldStep(const QString&)> exitReading;      // FormField::readAtExitBy
+    std::function<FieldStep()> choiceRule;                     // FormField::onChoice
+    bool clickRead = false;                                    // FormField::readAsClicked
 };
 
 // Field `f` bound to the record that `record` gives at the time of each use.
@@ -180,6 +231,10 @@ template <class Record> BoundField bindField(const FormField<Record>& f, std::fu
         b.readText = [record, rule = f.textRule](const QString& text, bool leaving) {
             return rule(record(), text, leaving);
         };
+    if (f.exitReading)
+        b.exitReading = [record, rule = f.exitReading](const QString& text) { return rule(record(), text); };
+    if (f.choiceRule) b.choiceRule = [record, rule = f.choiceRule] { return rule(record()); };
+    b.clickRead = f.clickRead;
     return b;
 }
 

@@ -6,7 +6,7 @@
 //     class WPADRON : public ListPanelOf<WPADRON, TaxpayerRow, qint16, qint16> {
 //     public:
 //         WPADRON()
-//             : ListPanelOf(PanelSetup{.name = "WPADRON", .controls = controls(), ...},
+//             : ListPanelOf(panelSetup("WPADRON", "Padron", {45, 360, 10005, 6030}, controls()),
 //                           ListSetup<TaxpayerRow>{
 //                               .grid = "ctrS9gs",
 //                               .columns = taxpayerColumns(),
@@ -64,7 +64,7 @@
 //   only such an action chooses.
 // - Help: F1 on a column named in `helpTopics` asks for help with that topic.
 // - Name filter: the field named in `filter` turns the letters upper case as they are typed;
-//   its text is read with the changed controls (ListPanelOf::ReadChangedControl), and a text
+//   its text is read with the changed controls (the panel's ReadChangedControl), and a text
 //   that changed (trailing blanks aside) reloads the list at the next refresh, listing only
 //   the rows that pass the filter's rule. The field shows the filter again whenever it does
 //   not have the focus.
@@ -225,6 +225,9 @@ protected:
     bool createTable() override;
     void bind() override;
     void readRow() override { readCurrentRow(); }
+    void readChanged() override {
+        if (readFilter()) noteFilterChanged();
+    }
     void blank() override { clearRowVariables(); }
     void display() override;
     bool enter() override;
@@ -357,11 +360,6 @@ protected:
         : QzPanelOf<Derived, Args...>(std::move(setup)), list_(*this, std::move(list)) {}
     ListSection<Row>& list() { return list_; }
     const ListSection<Row>& list() const { return list_; }
-    // The list's name filter is one of the changed controls: a panel that reads others
-    // calls this too.
-    void ReadChangedControl() override {
-        if (list_.readFilter()) this->setFilterChanged();
-    }
 
 private:
     ListSection<Row> list_;

@@ -108,6 +108,10 @@ void PanelSection::refresh() {
     panel_.Refresh();
 }
 
+void PanelSection::noteFilterChanged() {
+    panel_.filterChanged_ = true;
+}
+
 void PanelSection::showVariables() {
     panel_.showVariables();
 }
@@ -136,6 +140,18 @@ QZDCJET* PanelSection::comboOf(const QString& name) const {
 
 bool PanelSection::isInitialising() const {
     return panel_.initialising_;
+}
+
+PanelSetup panelSetup(QString name, QString caption, Place place, ControlTable controls) {
+    return PanelSetup{.name = std::move(name),
+                      .caption = std::move(caption),
+                      .mode = CallMode::Modal,
+                      .menu = MenuMode::DefaultMenu,
+                      .left = place.left,
+                      .top = place.top,
+                      .width = place.width,
+                      .height = place.height,
+                      .controls = std::move(controls)};
 }
 
 QzPanel::QzPanel(PanelSetup setup) : setup_(std::move(setup)), wait_(std::make_shared<Wait>()) {
@@ -806,6 +822,11 @@ bool QzPanel::rightClickOnField(QObject* watched) {
         field->setFocus(Qt::OtherFocusReason);
     });
     return true;
+}
+
+void QzPanel::ReadChangedControl() {
+    for (PanelSection* s : sections_)
+        s->readChanged();
 }
 
 void QzPanel::readBackField(QWidget* field) {

@@ -7,7 +7,8 @@
 //
 //     class WOPERACIONES : public QzPanelOf<WOPERACIONES, int, QString, int, int, int> {
 //     public:
-//         WOPERACIONES() : QzPanelOf(PanelSetup{ .name = "WOPERACIONES", .controls = controls(), ... }) {}
+//         WOPERACIONES()
+//             : QzPanelOf(panelSetup("WOPERACIONES", "Percepciones", {45, 375, 11940, 6855}, controls())) {}
 //     protected:
 //         void startEvent() override { ... arg<1>() is the agent ... }
 //     };
@@ -18,7 +19,7 @@
 // its handlers. What panels share comes from two sections built on this base:
 // - a list (list_section.h; ListPanelOf): a grid over a work table filled from a base
 //   table, with its button-to-action table, row colours and picker mode;
-// - the fields of a record (record_section.h; RecordFormOf): entry conversions and checks
+// - the fields of a form (binding_section.h; RecordFormOf): entry conversions and checks
 //   at field exit, save and cancel, the leave-without-saving question.
 // A panel may hold both (an entry panel with a grid of lines).
 //
@@ -113,7 +114,23 @@ struct PanelSetup {
     // field (a panel whose every control sends Enter on as Tab); otherwise it only runs the
     // panel's Enter. Either way Enter never presses the button.
     bool enterLeavesButtons = false;
+
+    // Options of panelSetup (below).
+    PanelSetup& nonModal() { return mode = CallMode::NonModal, *this; }
+    PanelSetup& withoutMenu() { return menu = MenuMode::Hidden, *this; }
+    PanelSetup& withActions(QStringList captions) { return actions = std::move(captions), *this; }
+    PanelSetup& withoutIcon() { return icon = QString(), *this; }
+    PanelSetup& withEnterLeavingButtons() { return enterLeavesButtons = true, *this; }
 };
+
+// The set-up of a panel as most panels give it: modal, under the default menu, at `place`
+// in the main window (left, top, width and height in twips), built from `controls`; the
+// options say what differs:
+//     panelSetup("TLOCALIDAD", "Localidad", {45, 360, 6330, 2460}, controls())
+//     panelSetup("WAGENTES", "Agentes de Percepción", {45, 360, 10005, 4740}, controls())
+//         .nonModal()
+//         .withoutMenu()
+PanelSetup panelSetup(QString name, QString caption, Place place, ControlTable controls);
 
 // Why a panel is asked to close (the unload mode).
 enum class CloseReason {
@@ -124,7 +141,7 @@ enum class CloseReason {
 };
 
 // A part of a panel that takes part in the panel's cycle: a list (list_section.h) or the
-// fields of a record (record_section.h). A section is a member of its panel, made in the
+// fields of a form (binding_section.h). A section is a member of its panel, made in the
 // panel's constructor; it joins the panel there and is called at each step below, before
 // the panel's own hook of that step. Panels do not derive from it.
 class PanelSection {
@@ -145,9 +162,10 @@ protected:
     virtual void started() {}                   // the start event has run (the panel stays)
     virtual void reload(bool keepPlace) { Q_UNUSED(keepPlace); } // the refresh routine's reload
     virtual void readRow() {}                                    // before an action
-    virtual void blank() {}                                      // the blank step
-    virtual void display() {}                                    // the display step
-    virtual bool enter() { return false; }                       // the panel's Enter; true: handled
+    virtual void readChanged() {}               // the panel reads its changed control (ReadChangedControl)
+    virtual void blank() {}                     // the blank step
+    virtual void display() {}                   // the display step
+    virtual bool enter() { return false; }      // the panel's Enter; true: handled
     virtual bool mayClose(CloseReason reason) { // a close the panel would allow; false keeps it open
         Q_UNUSED(reason);
         return true;
@@ -169,6 +187,8 @@ protected:
     void reloadNow(bool keepPlace);
     // Runs the refresh routine: it reloads when a reload was asked or a filter changed.
     void refresh();
+    // A filter changed: the next refresh routine reloads.
+    void noteFilterChanged();
     void showVariables();
     // The panel's Enter (Qz_Enter_exec), as a confirmed grid row runs it.
     void confirm();
@@ -294,7 +314,10 @@ protected:
     virtual void closeResources() {} // base tables, work table, bindings: at unload
     virtual void reloadList(bool keepPosition) { Q_UNUSED(keepPosition); }
     virtual void readGridRow() {} // the grid's current row into the row variables
-    virtual void ReadChangedControl() {}
+    // The panel's read routine: what the user changed in the controls into the variables.
+    // The default reads the sections (their filters, their focused or every field, as each
+    // says); a panel that reads more calls it too.
+    virtual void ReadChangedControl();
     virtual void displayStep() {} // variables into the controls (after the sections' own)
     virtual void blankStep() {}   // grid-row variables to their empty values
     // An entry pop-up has put its result into `field`: the text is read into its variable as

@@ -1,4 +1,4 @@
-#include "catalogue/catalogue_listing.h"
+#include "catalogue/listing/catalogue_listing.h"
 
 #include "catalogue/catalogue_entry.h"
 #include "core/clock.h"

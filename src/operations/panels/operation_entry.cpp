@@ -1,4 +1,4 @@
-#include "operations/panels/operation_entry_section.h"
+#include "operations/panels/operation_entry.h"
 
 #include "core/dates.h"
 #include "operations/entry_services.h"
@@ -72,74 +72,83 @@ QString controlOf(Field field) {
     return {};
 }
 
-using Values = OperationValues;
+} // namespace
 
-std::vector<std::pair<Field, FormField<Values>>> entryFields(PanelKind kind) {
-    auto c = [](Field field) { return controlOf(field); };
-    auto on = [](Field field, const FormField<Values>& f) { return std::pair{field, f}; };
-    std::vector<std::pair<Field, FormField<Values>>> b = {
-        on(Field::OperaNro, entry(&Values::OperaNro, c(Field::OperaNro)).length(4).picture("###0;-##0")),
-        on(Field::OperaCalculo, entry(&Values::OperaCalculo, c(Field::OperaCalculo)).shownUpperCase()),
-        // The instrument date is read by its exit event (instrumentDateTyped), which tells a
-        // text that is no date; read without its exit it keeps a date that does not read out.
-        on(Field::PDetFecInst, entry(&Values::PDetFecInst, c(Field::PDetFecInst))),
-        on(Field::PDetSujeto, entry(&Values::PDetSujeto, c(Field::PDetSujeto))),
-        on(Field::PDetTipExe, entry(&Values::PDetTipExe, c(Field::PDetTipExe))),
-        on(Field::PDetResNro,
-           entry(&Values::PDetResNro, c(Field::PDetResNro)).length(6).picture("#####0;-####0")),
-        on(Field::PDetResAno,
-           entry(&Values::PDetResAno, c(Field::PDetResAno)).length(4).picture("###0;-##0")),
-        on(Field::PDetPorExe,
-           entry(&Values::PDetPorExe, c(Field::PDetPorExe)).length(6).decimals(2).picture("##0.00;-#0.00")),
-        on(Field::PDetValFis, entry(&Values::PDetValFis, c(Field::PDetValFis))
-                                  .length(11)
-                                  .decimals(2)
-                                  .picture("#######0.00;-######0.00")),
-        on(Field::PDetCantAno,
-           entry(&Values::PDetCantAno, c(Field::PDetCantAno)).length(3).picture("##0;-#0")),
-        on(Field::PDetMasDe, entry(&Values::PDetMasDe, c(Field::PDetMasDe))),
-        on(Field::GrantorCount,
-           entry(&Values::GrantorCount, c(Field::GrantorCount)).length(2).picture("#0;-0")),
-        on(Field::PDetProvin, entry(&Values::PDetProvin, c(Field::PDetProvin))),
-        on(Field::FreeDescription,
-           entry(&Values::FreeDescription, c(Field::FreeDescription)).shownUpperCase()),
-        on(Field::FreeAliquot,
-           entry(&Values::FreeAliquot, c(Field::FreeAliquot)).length(5).decimals(3).picture(kAliquotPicture)),
-        on(Field::FreeCalcType, entry(&Values::FreeCalcType, c(Field::FreeCalcType))),
-        on(Field::FreeFixedAmount, entry(&Values::FreeFixedAmount, c(Field::FreeFixedAmount))
-                                       .length(7)
-                                       .decimals(2)
-                                       .picture("###0.00;-##0.00")),
-        on(Field::PDetBImp, entry(&Values::PDetBImp, c(Field::PDetBImp))
-                                .length(15)
-                                .decimals(2)
-                                .picture("###########0.00;-##########0.00")),
+OperationEntry::OperationEntry(QzPanel& panel, PanelKind kind)
+    : BindingSection(
+          panel, [this]() -> Values& { return model_ ? model_->values() : blank_; }, fields(kind)),
+      kind_(kind) {}
+
+BindingSetup<OperationValues> OperationEntry::fields(PanelKind kind) {
+    using V = Values;
+    // The field of `member` (of the values, or of the line they extend) in the control of
+    // `field`, whose exit runs the field's exit event.
+    const auto on = [this]<class T, class Of>(Field field, T Of::*member) {
+        return entry<V, T>(member, controlOf(field)).onExitStep([this, field](V&) {
+            return stepAfterExit(model_->fieldLeft(field));
+        });
+    };
+    // Choosing an entry of the combo box of `field` runs its choice event.
+    const auto chosen = [this](Field field) {
+        return [this, field](V&) { return stepOf(model_->chosen(field)); };
+    };
+    QList<FormField<V>> b = {
+        on(Field::OperaNro, &V::PDetOperaNro).length(4).picture("###0;-##0"),
+        on(Field::OperaCalculo, &V::PDetOperaCalc).shownUpperCase(),
+        // The model reads the instrument date as typed, telling a text that is no date; read
+        // otherwise (the changed control) a date that does not read keeps the value out.
+        entry<V, QzDate>(&V::PDetFecInst, controlOf(Field::PDetFecInst))
+            .readAtExitBy(
+                [this](V&, const QString& text) { return stepAfterExit(model_->instrumentDateTyped(text)); }),
+        on(Field::PDetSujeto, &V::PDetSujeto).onChoice(chosen(Field::PDetSujeto)),
+        on(Field::PDetTipExe, &V::PDetTipExe).onChoice(chosen(Field::PDetTipExe)),
+        on(Field::PDetResNro, &V::PDetResNro).length(6).picture("#####0;-####0"),
+        on(Field::PDetResAno, &V::PDetResAno).length(4).picture("###0;-##0"),
+        on(Field::PDetPorExe, &V::PDetPorExe).length(6).decimals(2).picture("##0.00;-#0.00"),
+        on(Field::PDetValFis, &V::PDetValFis).length(11).decimals(2).picture("#######0.00;-######0.00"),
+        on(Field::PDetCantAno, &V::PDetCantAno).length(3).picture("##0;-#0"),
+        on(Field::PDetMasDe, &V::PDetMasDe).readAsClicked(),
+        on(Field::GrantorCount, &V::GrantorCount).length(2).picture("#0;-0"),
+        on(Field::PDetProvin, &V::PDetProvin),
+        on(Field::FreeDescription, &V::FreeDescription).shownUpperCase(),
+        on(Field::FreeAliquot, &V::FreeAliquot).length(5).decimals(3).picture(kAliquotPicture),
+        on(Field::FreeCalcType, &V::FreeCalcType).onChoice(chosen(Field::FreeCalcType)),
+        on(Field::FreeFixedAmount, &V::FreeFixedAmount).length(7).decimals(2).picture("###0.00;-##0.00"),
+        on(Field::PDetBImp, &V::PDetBImp).length(15).decimals(2).picture("###########0.00;-##########0.00"),
     };
     if (kind == PanelKind::ForeignJurisdiction) {
         // The notary's name is kept as typed; the CUIT is a whole number of 11 digits.
-        b.push_back(on(Field::PDetObs, entry(&Values::PDetObs, c(Field::PDetObs))));
-        b.push_back(on(Field::PDetExCuil, entry(&Values::PDetExCuil, c(Field::PDetExCuil))
-                                              .length(11)
-                                              .decimals(0)
-                                              .picture("##########0;-#########0")));
+        b << on(Field::PDetObs, &V::PDetObs)
+          << on(Field::PDetExCuil, &V::PDetExCuil).length(11).decimals(0).picture("##########0;-#########0");
     }
-    return b;
+    const auto values = [this]() -> const V& { return model_ ? model_->values() : blank_; };
+    return {
+        .fields = b,
+        // The deed, and what the model computes.
+        .shown =
+            {shown("cmbQZVPcabespro", [values] { return values().deed.protocol; }),
+             shown("edtQZVPcabesnro", [values] { return values().deed.number; }).picture("#####0;-####0"),
+             shown("edtQZVPcabesano", [values] { return values().deed.year; }).picture("###0;-##0"),
+             shown("edtQZVPcabesbis", [values] { return values().deed.bis; }).picture("##0;-#0"),
+             shown("edtQZVOperadescrip", [values] { return values().PDetOperaDesc.trimmed().toUpper(); }),
+             shown("edtQZVPdetalic", [values] { return values().PDetAlic; }).picture(kAliquotPicture),
+             shown("edtQZVPdetimpcalc", [values] { return values().PDetImpCalc; }).picture(kMoneyPicture),
+             shown(controlOf(Field::PDetImpSel), [values] { return values().PDetImpSel; })
+                 .picture(kMoneyPicture)},
+        // A button reads the field being left first.
+        .reading = Reading::Focused,
+        // The called panels (the catalogue and parcel lists, the collection question) are opened
+        // from inside an exit event or a button; the field the focus passes on its way to where
+        // an event sends it is left too.
+        .exits = ExitOptions{.whileWaiting = false, .guarded = true, .leftOnTheWay = true},
+    };
 }
 
-} // namespace
-
-OperationEntrySection::OperationEntrySection(QzPanel& panel, PanelKind kind)
-    : FieldExitSection(panel, ExitOptions{.whileWaiting = false, .guarded = true, .leftOnTheWay = true}),
-      kind_(kind) {
-    for (const auto& [field, f] : entryFields(kind))
-        fields_.push_back({field, bindField<Values>(f, [this]() -> Values& { return model_->values(); })});
-}
-
-QWidget* OperationEntrySection::widget(const QString& name) const {
+QWidget* OperationEntry::widget(const QString& name) const {
     return panel().findChild<QWidget*>(name);
 }
 
-void OperationEntrySection::afterLoad() {
+void OperationEntry::afterLoad() {
     const bool foreign = kind_ == PanelKind::ForeignJurisdiction;
     QList<QPair<QVariant, QString>> protocols = {{"A", "A"}, {"B", "B"}};
     if (foreign) protocols.append(qMakePair(QVariant("E"), QStringLiteral("E")));
@@ -151,28 +160,10 @@ void OperationEntrySection::afterLoad() {
               {{1, "Por Resol Nro"}, {2, "Por Art 112 CF DecReg"}});
     fillCombo(qobject_cast<QComboBox*>(widget("cmbQZVOperatipo2")),
               {{1, "Gravada"}, {2, "No Gravada"}, {3, "Exenta"}});
-
-    for (const EntryField& f : fields_) {
-        QWidget* w = widget(f.bound.control);
-        if (!w) continue;
-        watchField(w);
-        if (auto* combo = qobject_cast<QComboBox*>(w)) {
-            if (f.field == Field::PDetSujeto || f.field == Field::PDetTipExe ||
-                f.field == Field::FreeCalcType) {
-                connect(combo, &QComboBox::activated, this, [this, &f] {
-                    if (isClosing() || isInitialising()) return;
-                    guarded([this, &f] { choiceMade(f); });
-                });
-            }
-        } else if (auto* check = qobject_cast<QCheckBox*>(w)) {
-            connect(check, &QCheckBox::clicked, this, [this, &f, check] {
-                if (model_) read(f, check);
-            });
-        }
-    }
+    BindingSection::afterLoad();
 }
 
-operation_model::OperationServices OperationEntrySection::services() {
+operation_model::OperationServices OperationEntry::services() {
     OperationServices s = operations::entryServices();
     s.enterParcels = [this](const ParcelRequest& r) {
         DeedKey deed = r.deed;
@@ -189,8 +180,8 @@ operation_model::OperationServices OperationEntrySection::services() {
         qint16 accepted = 0;
         QString answer = v.PDetPercibe;
         qint16 reason = v.PDetNoPerc;
-        qint32 number = v.LiqOrPlanNro;
-        qint16 year = v.LiqOrPlanAno;
+        qint32 number = v.liquidationOrPlanNumber();
+        qint16 year = v.liquidationOrPlanYear();
         Money amount = v.PDetImpDeu;
         Money lineTax = stampTax;
         setWaiting(true);
@@ -201,7 +192,7 @@ operation_model::OperationServices OperationEntrySection::services() {
     return s;
 }
 
-void OperationEntrySection::start(const DeedKey& deed, QzDate deedDate) {
+void OperationEntry::start(const DeedKey& deed, QzDate deedDate) {
     model_.emplace(kind_, deed, deedDate, services());
     // The first entry field takes the focus: the notary's name on a foreign deed, else the code.
     const QString first =
@@ -209,86 +200,42 @@ void OperationEntrySection::start(const DeedKey& deed, QzDate deedDate) {
     QZ_AXFUN::SetFocusTo(&panel(), widget(first));
 }
 
-const OperationEntrySection::EntryField* OperationEntrySection::fieldOf(const QObject* control) const {
-    for (const EntryField& f : fields_)
-        if (f.bound.control == control->objectName()) return &f;
-    return nullptr;
-}
-
-void OperationEntrySection::read(const EntryField& f, const QWidget* control) {
-    if (const auto value = field_binding::readValue(f.bound, control, comboOf(f.bound.control)))
-        f.bound.set(*value);
-}
-
-void OperationEntrySection::readFocused() {
-    if (!model_) return;
-    QWidget* focused = QApplication::focusWidget();
-    if (!focused || !panel().isAncestorOf(focused)) return;
-    if (const EntryField* f = fieldOf(focused)) read(*f, focused);
-}
-
-bool OperationEntrySection::readBack(QWidget* field) {
-    const EntryField* f = model_ ? fieldOf(field) : nullptr;
-    if (!f) return false;
-    read(*f, field);
+bool OperationEntry::readBack(QWidget* field) {
+    if (!BindingSection::readBack(field)) return false;
+    // The value may change the layout (a fixed amount locks the base): all is shown again.
     showVariables();
     return true;
 }
 
-ExitVerdict OperationEntrySection::fieldLeft(QWidget* field) {
-    const EntryField* f = fieldOf(field);
-    if (!f || !model_) return ExitVerdict::accepted();
-    Reaction reaction;
-    if (f->field == Field::PDetFecInst) {
-        reaction = model_->instrumentDateTyped(field_binding::controlText(field));
-    } else {
-        read(*f, field);
-        reaction = model_->fieldLeft(f->field);
-    }
-    if (model_->closeRequested()) requestClose();
-    showVariables();
-    return verdictOf(reaction);
-}
-
-void OperationEntrySection::choiceMade(const EntryField& f) {
-    QWidget* w = widget(f.bound.control);
-    if (!w || !model_) return;
-    ExitVerdict verdict;
-    {
-        Quiet quiet(*this);
-        read(f, w);
-        const Reaction reaction = model_->chosen(f.field);
-        showVariables();
-        verdict = verdictOf(reaction);
-    }
-    apply(verdict, w);
-}
-
-ExitVerdict OperationEntrySection::verdictOf(const Reaction& reaction) {
+FieldStep OperationEntry::stepOf(const Reaction& reaction) const {
     // The model has told its messages itself.
-    if (reaction.stayOnField) return ExitVerdict::refused();
-    if (reaction.focus) return ExitVerdict::movedOn(widget(controlOf(*reaction.focus)));
-    return ExitVerdict::accepted();
+    if (reaction.stayOnField) return {.refused = true};
+    return {.focus = reaction.focus ? controlOf(*reaction.focus) : QString()};
 }
 
-void OperationEntrySection::search() {
+FieldStep OperationEntry::stepAfterExit(const Reaction& reaction) {
+    if (model_->closeRequested()) requestClose();
+    return stepOf(reaction);
+}
+
+void OperationEntry::search() {
     if (!model_) return;
     readFocused();
     showVariables();
     if (!model_->catalogueSearchAllowed()) return;
     qint16 option = 0;
-    qint16 code = model_->values().OperaNro;
+    qint16 code = model_->values().PDetOperaNro;
     setWaiting(true);
     calls::cataloguePicker.call(option, code);
     setWaiting(false);
     if (!panel().isLoaded()) return;
-    model_->values().OperaNro = code;
+    model_->values().PDetOperaNro = code;
     showVariables();
     // The code check runs when the user leaves the code field.
     sendFocus(widget(controlOf(Field::OperaNro)));
 }
 
-void OperationEntrySection::save() {
+void OperationEntry::save() {
     if (!model_) return;
     SaveOutcome outcome;
     {
@@ -301,42 +248,31 @@ void OperationEntrySection::save() {
     showVariables();
 }
 
-void OperationEntrySection::refresh() {
+void OperationEntry::refresh() {
     readFocused();
     showVariables();
 }
 
-void OperationEntrySection::close() {
+void OperationEntry::close() {
     if (model_) model_->closedWithoutSave();
 }
 
 // --- display -------------------------------------------------------------------------
 
-void OperationEntrySection::display() {
+void OperationEntry::display() {
     if (!model_) return;
-    const Values& v = model_->values();
     Quiet quiet(*this); // hiding the focused control moves the focus: that is no exit
-    selectKey(widget("cmbQZVPcabespro"), v.deed.protocol);
-    showText(widget("edtQZVPcabesnro"), formatted(v.deed.number, "#####0;-####0"));
-    showText(widget("edtQZVPcabesano"), formatted(v.deed.year, "###0;-##0"));
-    showText(widget("edtQZVPcabesbis"), formatted(v.deed.bis, "##0;-#0"));
-    for (const EntryField& f : fields_)
-        if (QWidget* w = widget(f.bound.control))
-            field_binding::showValue(f.bound, w, comboOf(f.bound.control));
-    showText(widget("edtQZVOperadescrip"), v.OperaDescrip.trimmed().toUpper());
-    showText(widget("edtQZVPdetalic"), formatted(v.PDetAlic, kAliquotPicture));
-    showText(widget("edtQZVPdetimpcalc"), formatted(v.PDetImpCalc, kMoneyPicture));
-    showText(widget("edtQZVPdetimpsel"), formatted(v.PDetImpSel, kMoneyPicture));
+    BindingSection::display();
     applyLayout();
     if (MainForm* main = MainForm::instance(); main && !model_->statusText().isEmpty())
         main->setStatusText(3, model_->statusText());
 }
 
-void OperationEntrySection::setShown(const QString& name, bool shown) {
+void OperationEntry::setShown(const QString& name, bool shown) {
     if (QWidget* w = widget(name); w && w->isVisibleTo(&panel()) != shown) w->setVisible(shown);
 }
 
-void OperationEntrySection::setLocked(const QString& name, bool locked) {
+void OperationEntry::setLocked(const QString& name, bool locked) {
     QWidget* w = widget(name);
     if (auto* edit = qobject_cast<QLineEdit*>(w))
         edit->setReadOnly(locked);
@@ -344,7 +280,7 @@ void OperationEntrySection::setLocked(const QString& name, bool locked) {
         w->setEnabled(!locked);
 }
 
-void OperationEntrySection::applyLayout() {
+void OperationEntry::applyLayout() {
     const OperationLayout l = model_->layout();
     setLocked("edtQZVOperacalculo", l.calculationLocked);
     setShown("edtQZVOperadescrip", !l.freeInputs);
