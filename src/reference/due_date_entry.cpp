@@ -34,13 +34,14 @@ DueDateEntry::DueDateEntry(qint16 year, qint16 month, qint16 day)
 }
 
 QString DueDateEntry::dueDateText() const {
-    return qzdtfun_mod::FormatDate(screen_.dueDate, kDatePicture);
+    return dueDateRefused_ ? refusedDueDate_ : qzdtfun_mod::FormatDate(screen_.dueDate, kDatePicture);
 }
 
 void DueDateEntry::remember() {
     readDate_ = screen_.dueDate;
     readText_ = screen_.text;
     keyChecked_ = true;
+    dueDateRefused_ = false;
 }
 
 bool DueDateEntry::showRow(bool found) {
@@ -61,15 +62,25 @@ void DueDateEntry::checkKey() {
     }
 }
 
-bool DueDateEntry::checkDueDate(const QString& typed) {
+void DueDateEntry::readDueDate(const QString& typed) {
     qint16 error = 0;
     const QzDate date = qz_stdfu_mod::ParseDateTime(typed, kDatePicture, QzDate(), error);
-    if (error != 0) {
-        Msg::box(QStringLiteral("Fecha inválida"), Msg::OkOnly, kTitle);
-        return false;
-    }
-    screen_.dueDate = date;
-    return true;
+    dueDateRefused_ = error != 0;
+    if (dueDateRefused_)
+        refusedDueDate_ = typed;
+    else
+        screen_.dueDate = date;
+}
+
+bool DueDateEntry::checkDueDate() const {
+    if (!dueDateRefused_) return true;
+    Msg::box(QStringLiteral("Fecha inválida"), Msg::OkOnly, kTitle);
+    return false;
+}
+
+bool DueDateEntry::checkDueDate(const QString& typed) {
+    readDueDate(typed);
+    return checkDueDate();
 }
 
 bool DueDateEntry::move(Move where) {
@@ -148,6 +159,7 @@ DueDateEntry::Next DueDateEntry::deleteRow() {
     mode_ = QStringLiteral("DLT");
     screen_.dueDate = readDate_;
     screen_.text = readText_;
+    dueDateRefused_ = false;
     if (Msg::box(QStringLiteral("¿Realmente desea eliminar estos datos? "), Msg::YesNo | Msg::Question) !=
         Msg::Yes) {
         // Declined: the row read last stays on the screen, in mode "UPD" whatever the mode

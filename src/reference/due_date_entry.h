@@ -8,8 +8,9 @@
 //
 //   reference::DueDateEntry entry(year, month, day);  // start(): the key's row, or empty
 //   focus enters the due date:  checkKey()            // mode "UPD" or "INS", the row shown
-//   due date left:              checkDueDate(text)    // "Fecha inválida" (title "VenAgente")
-//   Grabar or command 7:        confirm()             // Close after a write
+//   due date left (calendar):   readDueDate(text)     // read back, nothing told
+//   Grabar or command 7:        checkDueDate(),       // the last field: at every confirm,
+//                               then confirm()        // "Fecha inválida"; Close after a write
 //   command 6:                  deleteRow()
 //   commands 0-3, 5:            move(...), standOnOrAfter(picked key)
 //
@@ -39,8 +40,8 @@ public:
     const DueDateRow& screen() const { return screen_; }
     // The same, for the form's fields to show and read back.
     DueDateRow& screen() { return screen_; }
-    // The due date and its text as the form shows them ("dd/mm/yyyy", empty for the
-    // empty date).
+    // The due date as the form shows it: "dd/mm/yyyy", empty for the empty date; a text
+    // the date reader refused, as typed, until a row replaces it.
     QString dueDateText() const;
     // True while the due-day check has to run (again) before a confirm.
     bool keyCheckPending() const { return !keyChecked_; }
@@ -49,8 +50,15 @@ public:
     // the row on the screen; otherwise mode "INS", an empty due date and text. Always valid.
     void checkKey();
 
-    // Field 4, the due date as typed: an empty text is the empty date; a text the date
-    // reader refuses gives "Fecha inválida" (title "VenAgente") and false.
+    // The due date as typed, read back by the date reader as its field is left (or the
+    // calendar's day is put in it): an empty text is the empty date; a text the reader
+    // refuses leaves the due date as it was and is kept for the check to tell. Tells nothing.
+    void readDueDate(const QString& typed);
+    // Field 4's check, on the last reading: a text the date reader refused gives "Fecha
+    // inválida" (title "VenAgente") and false. The due date is the last field: no later
+    // field takes the focus, so the check runs at each confirm.
+    bool checkDueDate() const;
+    // Both at once: the text read, then checked.
     bool checkDueDate(const QString& typed);
 
     // The confirm, after the pending checks passed (the due-day check runs here when it
@@ -91,6 +99,8 @@ private:
     QzDate readDate_; // the due date and text the due-day check read
     QString readText_;
     bool keyChecked_ = false;
+    QString refusedDueDate_; // the text the date reader refused last, as typed
+    bool dueDateRefused_ = false;
 };
 
 } // namespace reference

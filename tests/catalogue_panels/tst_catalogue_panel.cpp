@@ -362,21 +362,18 @@ private slots:
         withPanel(0, 0, [&](WCONSULTANOMENCLADOR* p) {
             WorkGrid* grid = p->grid();
             QCOMPARE(grid->horizontalHeader()->count(), 39);
-            // The header draws its captions in the cells' face, Courier New 9, where the captions
-            // of the narrow columns run into their sections' margins and lose an edge; a bold
-            // sans face of 8.25 points fits them all.
-            const QStringList narrow{"Imp Fijo", "Alic2015", "Fijo2015", "Alic2016", "Fijo2016",
-                                     "Alic2017", "Fijo2017", "Alic2018", "Fijo2018", "Alic2019",
-                                     "Fijo2019", "Alic2020", "Alic2021", "Alic2022", "Alic2023"};
-            QStringList drawn, cut, narrowCut;
+            // The captions in bold "MS Sans Serif" 8.25, the cells in "Courier New" 9 (their
+            // stand-ins here): every caption is drawn whole in its section.
+            QCOMPARE(support::drawn::fontDiffers(grid->horizontalHeader()->font(), look::labelFont()),
+                     QString());
+            QCOMPARE(support::drawn::fontDiffers(grid->font(), look::courier(9)), QString());
+            QStringList drawn, cut;
             QHash<int, int> widths;
             for (const support::drawn::HeaderSection& s : support::drawn::headerSections(grid)) {
                 drawn << s.drawn;
                 widths[s.column] = s.width;
                 QVERIFY2(s.width > 0, qPrintable(s.caption));
-                if (!s.whole)
-                    (narrow.contains(s.caption) ? narrowCut : cut)
-                        << s.caption + QStringLiteral(" as ") + s.drawn;
+                if (!s.whole) cut << s.caption + QStringLiteral(" as ") + s.drawn;
             }
             QCOMPARE(drawn,
                      (QStringList{"Código",   "Concepto", "Descripción", "Norma1",   "Norma2",   "Cálculo",
@@ -387,9 +384,6 @@ private slots:
                                   "Fijo2021", "Min2021",  "Alic2022",    "Fijo2022", "Min2022",  "Alic2023",
                                   "Fijo2023", "Min2023",  "Inmueble"}));
             QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(" | "))));
-            QEXPECT_FAIL("", "captions drawn in the cells' face, the narrow ones cut at their edges",
-                         Continue);
-            QVERIFY2(narrowCut.isEmpty(), qPrintable(narrowCut.join(QStringLiteral(" | "))));
             QCOMPARE(widths.value(2), 10620 / WorkGrid::kTwipsPerPixel); // Descripción
             QCOMPARE(widths.value(27), 1170 / WorkGrid::kTwipsPerPixel); // Fijo2020
             const QAbstractItemModel* m = grid->model();
@@ -397,6 +391,9 @@ private slots:
             for (int c = 0; c < m->columnCount(); ++c)
                 QVERIFY2(!(m->flags(m->index(0, c)) & (Qt::ItemIsEditable | Qt::ItemIsUserCheckable)),
                          qPrintable(drawn.value(c)));
+            // The narrowest captions in sight ("Imp Fijo", "Alic2015"...).
+            grid->scrollTo(m->index(0, 10), QAbstractItemView::PositionAtTop);
+            screenshot(p, "wconsultanomenclador captions");
         });
     }
 

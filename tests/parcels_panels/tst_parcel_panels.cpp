@@ -15,6 +15,7 @@
 #include "parcels/parcel_fixture.h"
 #include "parcels/parcel_store.h"
 #include "support/catalogue_builders.h"
+#include "support/drawn_text.h"
 #include "support/panel_bench.h"
 #include "support/panel_driving.h"
 #include "ui/lists/work_grid.h"
@@ -342,6 +343,37 @@ private slots:
         });
         QCOMPARE(total, Money::fromInt(150000));
         QCOMPARE(blockTotalOf(db(), k, 1), QString("150000.00/"));
+    }
+
+    // The grid of the list and of the view: captions in bold "MS Sans Serif" 8.25, cells in
+    // "Courier New" 9 (their stand-ins here); every caption is drawn whole, and so is the
+    // widest value of each number column.
+    void theGridsFonts() {
+        const DeedKey k = deed_fixture::key(12);
+        addBlockWithLines(db(), k, 1, kCode, 2);
+        const auto check = [](QzPanel* p) {
+            auto* grid = p->findChild<WorkGrid*>(QStringLiteral("ctrS17gs"));
+            QVERIFY(grid);
+            QCOMPARE(support::drawn::fontDiffers(grid->horizontalHeader()->font(), look::labelFont()),
+                     QString());
+            QCOMPARE(support::drawn::fontDiffers(grid->font(), look::courier(9)), QString());
+            QStringList cut;
+            for (const support::drawn::HeaderSection& s : support::drawn::headerSections(grid))
+                if (!s.whole) cut << s.caption + QStringLiteral(" as ") + s.drawn;
+            support::drawn::fillWidest(p);
+            settle();
+            cut << support::drawn::cutCells(grid);
+            support::drawn::screenshot(p, p->panelName());
+            QVERIFY2(cut.isEmpty(), qPrintable(p->panelName() + u' ' + cut.join(QStringLiteral(" | "))));
+        };
+        DeedKey deed = k;
+        QString description = QStringLiteral("compraventa");
+        qint16 code = kCode;
+        through(
+            "WPARTIDAINMOBI2", [&] { QVERIFY(parcelView.call(deed, description, code)); },
+            [&](QzPanel& view) { check(&view); }, After::Close);
+        Money total;
+        withList(k, total, [&] { check(list()); });
     }
 
     // An empty list of a deed of another jurisdiction: the protocol list shows none;

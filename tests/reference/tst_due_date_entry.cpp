@@ -144,6 +144,26 @@ private slots:
         QCOMPARE(::stored(data_->db(), 2023, 5, 8), stored + "|MAYO 2023");
     }
 
+    // The field's reading tells nothing: a text the date reader refuses leaves the due date
+    // as it was and stays shown as typed; the check tells it at every confirm, until a row
+    // shown replaces it.
+    void aRefusedDueDateIsToldByTheCheck() {
+        Msg::Scripted messages;
+        DueDateEntry e(2023, 5, 8);
+        e.checkKey();
+        e.readDueDate("32/01/2023");
+        QVERIFY(messages.shown.isEmpty());
+        QCOMPARE(e.dueDateText(), QStringLiteral("32/01/2023"));
+        QCOMPARE(e.screen().dueDate, QzDate::fromYmd(2023, 6, 12));
+        QVERIFY(!e.checkDueDate());
+        QVERIFY(!e.checkDueDate());
+        QCOMPARE(messages.texts(), QStringList(2, "Fecha inválida"));
+        QVERIFY(e.move(DueDateEntry::Move::Next));
+        QCOMPARE(e.dueDateText(), QStringLiteral("13/06/2023"));
+        QVERIFY(e.checkDueDate());
+        QCOMPARE(messages.shown.size(), 2);
+    }
+
     void changedByAnotherUser() {
         Msg::Scripted messages;
         DueDateEntry e(2023, 5, 8);

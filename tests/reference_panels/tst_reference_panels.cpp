@@ -471,17 +471,52 @@ private slots:
         QVERIFY(bench.msgs().texts().isEmpty());
     }
 
-    // A due date that does not read is told when it is left, and the field keeps the focus.
-    void anUnreadableDueDateKeepsTheFocus() {
+    // The due date is the form's last field and a button is no field: leaving it checks
+    // nothing. A due date that does not read is told by the confirm alone, once at each
+    // confirm, with the focus back in the field and the text as typed; nothing is written.
+    void anUnreadableDueDateIsToldOnceAConfirm_data() {
+        QTest::addColumn<bool>("tabFirst");
+        QTest::newRow("a click on Grabo straight from the field") << false;
+        QTest::newRow("left with Tab, then Grabo") << true;
+    }
+    void anUnreadableDueDateIsToldOnceAConfirm() {
+        QFETCH(bool, tabFirst);
         addDueDates();
         withDueDateForm([&](TVENAGENTE* form) {
             QLineEdit* dueDate = enterDueDate(form);
             QVERIFY(dueDate);
             bench.msgs().clear();
-            support::drive::typeAndLeave(form, "edtQZA165", "31/02/2023");
-            QCOMPARE(bench.msgs().texts().size(), 1);
-            QTRY_COMPARE(QApplication::focusWidget(), dueDate);
+            dueDate->selectAll();
+            support::drive::keys(dueDate, "32/01/2023");
+            if (tabFirst) {
+                support::drive::tab();
+                QCOMPARE(bench.msgs().texts(), QStringList());
+                QCOMPARE(dueDate->text(), QString("32/01/2023"));
+            }
+            for (int confirms = 1; confirms <= 2; ++confirms) {
+                click(form, "Grabo");
+                QCOMPARE(bench.msgs().texts(), QStringList(confirms, "Fecha inválida"));
+                QCOMPARE(bench.msgs().shown.last().title, QString("VenAgente"));
+                QTRY_COMPARE(QApplication::focusWidget(), dueDate);
+                QCOMPARE(dueDate->text(), QString("32/01/2023"));
+                QCOMPARE(QzPanel::loadedPanel("TVENAGENTE"), form);
+            }
         });
+        QCOMPARE(stored(db(), 2023, 5, 9), QString("13/06/2023|MAYO 2023"));
+    }
+
+    // A due date that reads is shown again in its picture as the field is left, and is what
+    // Grabo stores.
+    void aDueDateLeftIsShownInItsPicture() {
+        addDueDates();
+        withDueDateForm([&](TVENAGENTE* form) {
+            QVERIFY(enterDueDate(form));
+            support::drive::typeAndLeave(form, "edtQZA165", "1/7/2023");
+            QCOMPARE(fieldText(form, "edtQZA165"), QString("01/07/2023"));
+            click(form, "Grabo");
+        });
+        QCOMPARE(stored(db(), 2023, 5, 9), QString("01/07/2023|MAYO 2023"));
+        QVERIFY(bench.msgs().texts().isEmpty());
     }
 
     // A right click on the due date opens the calendar on it; the day chosen is read by the

@@ -5,6 +5,7 @@
 #include "drawing/font_lookup.h"
 #include "support/drawn_text.h"
 #include "support/panel_driving.h"
+#include "ui/lists/work_grid.h"
 #include "ui/runtime/app_state.h"
 #include "ui/runtime/controls.h"
 #include "ui/runtime/form_routines.h"
@@ -14,6 +15,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -107,6 +109,25 @@ private slots:
         QFile::remove(dir.filePath("Radir1.bmp"));
         QVERIFY(!loadControlPicture(button, ".\\Radir1.bmp"));
         QCOMPARE(button->text(), QString("Nueva"));
+    }
+
+    // A grid's column captions take its heading font and its cells its font; without a
+    // heading font the captions take the grid's.
+    void gridHeadingFont() {
+        QWidget form;
+        const QList<QWidget*> built =
+            buildControls(&form, {ctl::grid("ctrS1gs", {0, 0, 3000, 1500})
+                                      .font(look::courier(9))
+                                      .headingFont(look::sansBold(8.25)),
+                                  ctl::grid("ctrS2gs", {0, 1500, 3000, 1500}).font(look::courier(9))});
+        auto* headed = qobject_cast<WorkGrid*>(built[0]);
+        auto* plain = qobject_cast<WorkGrid*>(built[1]);
+        QVERIFY(headed && plain);
+        QCOMPARE(support::drawn::fontDiffers(headed->horizontalHeader()->font(), look::sansBold(8.25)),
+                 QString());
+        QCOMPARE(support::drawn::fontDiffers(headed->font(), look::courier(9)), QString());
+        QCOMPARE(headed->font().family(), QString("Liberation Mono"));
+        QCOMPARE(plain->horizontalHeader()->font(), plain->font());
     }
 
     // A combo built with a font shows it in its field and in its list, whenever the list is

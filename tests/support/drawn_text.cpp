@@ -344,6 +344,16 @@ QStringList cutNumbers(QWidget* root) {
     return cut;
 }
 
+QString fontDiffers(const QFont& font, const FontSpec& wanted) {
+    const auto described = [](const QString& family, double points, bool bold) {
+        return QStringLiteral("%1 %2%3").arg(family).arg(points).arg(bold ? QStringLiteral(" bold")
+                                                                          : QString());
+    };
+    const QString shown = described(font.family(), font.pointSizeF(), font.bold());
+    const QString want = described(mapFontFamily(wanted.family), wanted.points, wanted.bold);
+    return shown == want ? QString() : shown + QStringLiteral(" against ") + want;
+}
+
 QImage screenshot(QWidget* widget, const QString& name) {
     if (!widget) return {};
     // A panel with its frame, or the window.

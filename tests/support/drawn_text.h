@@ -4,6 +4,8 @@
 // is drawn in), and on it the numbers of grid cells and entry fields that are not drawn
 // whole.
 
+#include "ui/runtime/look.h"
+
 #include <QFont>
 #include <QImage>
 #include <QList>
@@ -33,6 +35,10 @@ QList<Text> cellTexts(WorkGrid* grid, int row, int column);
 
 // The texts a widget and its children draw when it paints itself.
 QList<Text> widgetTexts(QWidget* widget);
+
+// How `font` differs from the font a design names (its stand-in on this machine, its size,
+// bold or not), as "family points bold" against the wanted; empty when it does not.
+QString fontDiffers(const QFont& font, const FontSpec& wanted);
 
 // A shown column of a grid as its header draws it.
 struct HeaderSection {

@@ -70,7 +70,7 @@ ControlTable controls() {
         pictureButton("Btn_bactividad", {8385, 495, 510, 510}, ".\\Buscar4.jpg", "Buscar")
             .tip("Buscar")
             .tab(3),
-        grid(kGrid, {135, 1935, 9225, 1365}).font(courier).tab(4),
+        grid(kGrid, {135, 1935, 9225, 1365}).font(courier).headingFont(labels).tab(4),
         // The buttons down the right edge.
         columnButton(kSelectButton, 9615, 165, ".\\Seleccionar.jpg", "Seleccionar", "Seleccionar Operación")
             .tab(5),

@@ -54,7 +54,7 @@ ControlTable controls() {
             .font(look::tahomaBold(14.25))
             .textColour(look::kWhite)
             .fitTextCentred(),
-        grid("ctrS17gs", {180, 2070, 9945, 2190}).tab(0),
+        grid("ctrS17gs", {180, 2070, 9945, 2190}).font(courier).headingFont(labels).tab(0),
         label("lbl10", {600, 4350, 975, 195}, "Cantidad:").font(labels).fitText(),
         number("edtQZVXson", {1605, 4305, 615, 315}, 4),
         label("lbl11", {7050, 4350, 1350, 195}, "Importe Total:").font(labels).fitText(),

@@ -4,6 +4,7 @@
 #include "reference/panels/reference_rows.h"
 #include "reference/panels/wqz00j0.h"
 #include "ui/runtime/common_controls.h"
+#include "ui/runtime/field_exit.h"
 
 #include <QEvent>
 #include <QLineEdit>
@@ -41,16 +42,13 @@ ControlTable controls() {
 
 } // namespace
 
-// The period text shown; the due date read as a date field reads it. The key, never typed
-// and locked as the form starts, is shown by the display step.
+// The period text and the key, never typed and locked as the form starts, shown; the due
+// date, read back by the entry, is shown by the display step.
 TVENAGENTE::TVENAGENTE()
     : QzPanelOf(panelSetup("TVENAGENTE", "Vencimiento de Presentaciones", {45, 360, 5145, 2880}, controls())),
       fields_(
           *this, [this]() -> DueDateRow& { return entry_ ? entry_->screen() : blank_; },
-          {.fields = {::entry(&DueDateRow::text, kText),
-                      // A due date that does not read is told and keeps the focus.
-                      ::entry(&DueDateRow::dueDate, kDueDate)
-                          .invalid(QStringLiteral("Fecha inválida"), QStringLiteral("VenAgente"))},
+          {.fields = {::entry(&DueDateRow::text, kText)},
            // The key is given by the caller and never typed.
            .shown = {
                shown(kYear, [this] { return fields_.record().year; }).picture(reference::kYearPicture),
@@ -60,8 +58,14 @@ TVENAGENTE::TVENAGENTE()
 TVENAGENTE::~TVENAGENTE() = default;
 
 void TVENAGENTE::afterLoad() {
-    dueDate_ = control(kDueDate);
+    dueDate_ = control<QLineEdit>(kDueDate);
     onClick(QStringLiteral("Grabo"), [this] { confirm(); });
+    // Leaving the due date reads it back and shows it again in its picture; it checks
+    // nothing (no later field takes the focus: a button is no field).
+    field_exit::onFieldExit(dueDate_, [this] {
+        ReadChangedControl();
+        showVariables();
+    });
 }
 
 void TVENAGENTE::startEvent() {
@@ -75,6 +79,18 @@ void TVENAGENTE::startEvent() {
     QTimer::singleShot(0, this, [this] {
         if (dueDate_ && dueDate_->hasFocus()) dueDateEntered();
     });
+}
+
+void TVENAGENTE::displayStep() {
+    if (!dueDate_) return;
+    shownDueDate_ = entry_ ? entry_->dueDateText() : QString();
+    dueDate_->setText(shownDueDate_);
+}
+
+void TVENAGENTE::ReadChangedControl() {
+    QzPanelOf::ReadChangedControl();
+    // The due date as typed since it was shown (the calendar's day too).
+    if (entry_ && dueDate_ && dueDate_->text() != shownDueDate_) entry_->readDueDate(dueDate_->text());
 }
 
 void TVENAGENTE::showMode() {
@@ -105,17 +121,16 @@ void TVENAGENTE::dueDateEntered() {
     showVariables();
 }
 
-bool TVENAGENTE::dueDateLeft() {
-    const int field = 1; // the due date in the field table
-    return fields_.exitField(field);
-}
-
 void TVENAGENTE::confirm() {
     if (!entry_) return;
-    // The checks still pending, from the due day to the due date (refused: the focus goes
-    // back to it).
+    ReadChangedControl(); // from the menu the focus stays in the due date
+    // The checks still pending, from the due day to the due date. The due date is the last
+    // field, so its check runs here, at every confirm (refused: the focus goes back to it).
     if (entry_->keyCheckPending()) dueDateEntered();
-    if (!dueDateLeft()) return;
+    if (!entry_->checkDueDate()) {
+        if (dueDate_) dueDate_->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     afterWrite(entry_->confirm());
 }
 
@@ -136,7 +151,7 @@ void TVENAGENTE::afterWrite(DueDateEntry::Next next) {
 }
 
 void TVENAGENTE::move(int command) {
-    if (!dueDateLeft()) return;
+    ReadChangedControl();
     if (entry_->move(DueDateEntry::Move(command))) {
         showMode();
         showVariables();

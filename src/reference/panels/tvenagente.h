@@ -16,6 +16,8 @@
 
 #include <memory>
 
+class QLineEdit;
+
 class TVENAGENTE : public QzPanelOf<TVENAGENTE, qint16, qint16, qint16> {
 public:
     TVENAGENTE();
@@ -33,11 +35,12 @@ protected:
     void activateEvent() override; // the mode word itself ("UPD", "INS") in the status bar
     void Form_KeyDown(int& key, Qt::KeyboardModifiers shift) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void displayStep() override;        // the due date as the entry shows it
+    void ReadChangedControl() override; // the due date typed, read back by the entry
 
 private:
     void dueDateEntered();  // the focus enters the due date: the due-day check
-    bool dueDateLeft();     // VA0C0J04: the due date read back (refused: told, focus back)
-    void confirm();         // Grabo, command 7 (PR0C19)
+    void confirm();         // Grabo, command 7 (PR0C19), with the due-date check
     void deleteRow();       // command 6
     void move(int command); // commands 0-3
     void pickKey();         // command 5: WQZ00J0
@@ -46,8 +49,8 @@ private:
 
     std::unique_ptr<reference::DueDateEntry> entry_;
     reference::DueDateRow blank_; // shown before the start
-    // The text is shown only (a read-only field); the due date is read back as a date (the
-    // calendar's day too, as an entry pop-up's result); the key is shown.
+    // The text is shown only (a read-only field); the key is shown.
     BindingSection<reference::DueDateRow> fields_;
-    QWidget* dueDate_ = nullptr;
+    QLineEdit* dueDate_ = nullptr;
+    QString shownDueDate_; // the due date's text as shown last
 };

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHash>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -412,6 +413,8 @@ QList<QWidget*> buildControls(QWidget* parent, const ControlTable& table) {
         w->setGeometry(QZ_AXFUN::toPixels(spec.place.left), QZ_AXFUN::toPixels(spec.place.top),
                        QZ_AXFUN::toPixels(spec.place.width), QZ_AXFUN::toPixels(spec.place.height));
         if (!spec.fontSpec.isEmpty()) w->setFont(makeFont(spec.fontSpec, parent->font()));
+        if (auto* grid = qobject_cast<WorkGrid*>(w); grid && !spec.headingFontSpec.isEmpty())
+            grid->horizontalHeader()->setFont(makeFont(spec.headingFontSpec, grid->font()));
         if (!spec.toolTip.isEmpty()) w->setToolTip(spec.toolTip);
         if (spec.kind == ControlKind::PictureButton || spec.kind == ControlKind::Image)
             loadControlPicture(w, spec.picture);

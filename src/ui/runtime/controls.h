@@ -13,6 +13,8 @@
 //                 .listFrom("MAESTRO", "MaeAgente", "MaeNombre").field(1),
 //             numberField("edtQZVXperce", {3210, 5790, 780, 315}).readOnly().maxLength(6),
 //             grid("ctrS10gs", {270, 780, 10500, 4350}),
+//             grid("ctrS12gs", {135, 1935, 9225, 1365}).font(look::courier(9))
+//                 .headingFont(look::sansBold(8.25)),
 //             pictureButton("Btn_cancel", {11055, 3690, 645, 645}, ".\\Cancelar2.jpg", "Cancelar")
 //                 .cancel().tip("Cancelar"),
 //             swatch("Rect61", 7320, 5265, look::kNavy),
@@ -88,7 +90,8 @@ struct ControlSpec {
     QString picture;     // picture file name (".\Radir1.bmp"), looked up in the pictures folder
     QString datePicture; // date fields: the picture their dates are written and read with
     FontSpec fontSpec;
-    int tabIndex = -1; // tab order; -1 for controls that take no focus in order
+    FontSpec headingFontSpec; // grids: the font of the column captions; empty: the grid's font
+    int tabIndex = -1;        // tab order; -1 for controls that take no focus in order
     bool isReadOnly = false;
     bool isCancel = false;  // the button answered by Esc
     bool isDefault = false; // the default button
@@ -106,6 +109,9 @@ struct ControlSpec {
     int fieldNumber = 0; // the panel's number of the field (combo boxes: the current field)
 
     ControlSpec& font(const FontSpec& f) { return fontSpec = f, *this; }
+    // Grids: the column captions in a font of their own (the cells keep .font); without it
+    // the captions take the grid's font.
+    ControlSpec& headingFont(const FontSpec& f) { return headingFontSpec = f, *this; }
     ControlSpec& tab(int index) { return tabIndex = index, *this; }
     // A locked field: never typed in, and it takes no focus (nor does a field a panel locks later).
     ControlSpec& readOnly() { return isReadOnly = true, *this; }
