@@ -164,8 +164,9 @@ int plainFigures(bench::Plain& p, int& grantors) {
                                                         {code}))
                                    .first;
                        if (at->second != 0) {
-                           l.description +=
-                               "(" + std::to_string((l.tax + at->second / 2) / at->second) + " otorgantes)";
+                           l.description += '(';
+                           l.description += std::to_string((l.tax + at->second / 2) / at->second);
+                           l.description += " otorgantes)";
                            ++grantors;
                        }
                    }
