@@ -151,6 +151,22 @@ class TstDeedPanels : public QObject {
         WMODFICAPERCEPCION::QZObjDsp(agent, year, bis, number, protocol, sequence, decYear, decMonth,
                                      decSequence);
     }
+    // Ticks the bis box and picks the first bis the picker lists.
+    static void tickBisAndPickTheFirst(QzPanel& p) {
+        through(
+            "WBIS", [&] { widget<QCheckBox>(&p, "chkQZVXbis")->click(); },
+            [&](QzPanel&) {
+                auto* picker = panel<WBIS>("WBIS");
+                picker->grid()->setCurrentCell(0, 5);
+                click(picker, "Btn_seleccionar");
+            });
+    }
+    // Unticks the bis box and closes the picker it opens without a choice.
+    static void untickBisAndCancelThePicker(QzPanel& p) {
+        through(
+            "WBIS", [&] { widget<QCheckBox>(&p, "chkQZVXbis")->click(); },
+            [&](QzPanel& picker) { click(&picker, "Btn_cancel"); });
+    }
     // Opens the new-deed panel of declaration 2023/05-0 and runs `body` while it is open.
     void withOwnPanel(const std::function<void(WNUEVAPERCEPCION&)>& body) {
         through(
@@ -591,13 +607,7 @@ private slots:
             QCOMPARE(text(&p, "edtQZVPcabesnro"), QString("7"));
             QCOMPARE(text(&p, "edtQZVPcabesbis"), QString("1"));
             // Ticked again onto deed 7, then the protocol changed: the number and bis stay.
-            through(
-                "WBIS", [&] { widget<QCheckBox>(&p, "chkQZVXbis")->click(); },
-                [&](QzPanel&) {
-                    auto* picker = panel<WBIS>("WBIS");
-                    picker->grid()->setCurrentCell(0, 5);
-                    click(picker, "Btn_seleccionar");
-                });
+            tickBisAndPickTheFirst(p);
             QCOMPARE(text(&p, "edtQZVPcabesbis"), QString("1"));
             choose(&p, "cmbQZVPcabespro", "B");
             tab();
@@ -606,9 +616,7 @@ private slots:
             QVERIFY(widget<QCheckBox>(&p, "chkQZVXbis")->isChecked());
             QCOMPARE(p.deedKey(), DeedKey::inTableOrder(kAgent, "B", 7, 2023, 1, 0));
             // Unticked (the picker closed without a choice): "B" proposes its number.
-            through(
-                "WBIS", [&] { widget<QCheckBox>(&p, "chkQZVXbis")->click(); },
-                [&](QzPanel& picker) { click(&picker, "Btn_cancel"); });
+            untickBisAndCancelThePicker(p);
             choose(&p, "cmbQZVPcabespro", "B");
             QCOMPARE(text(&p, "edtQZVPcabesnro"), QString("4"));
             QCOMPARE(text(&p, "edtQZVPcabesbis"), QString("0"));
@@ -643,16 +651,8 @@ private slots:
             QCOMPARE(p.deedKey(), DeedKey::inTableOrder(kAgent, "A", 6, 2023, 0, 0));
             // A bis of deed 4 picked, then the box unticked and the picker closed without a
             // choice: the bis key stays until the protocol is left.
-            through(
-                "WBIS", [&] { widget<QCheckBox>(&p, "chkQZVXbis")->click(); },
-                [&](QzPanel&) {
-                    auto* picker = panel<WBIS>("WBIS");
-                    picker->grid()->setCurrentCell(0, 5);
-                    click(picker, "Btn_seleccionar");
-                });
-            through(
-                "WBIS", [&] { widget<QCheckBox>(&p, "chkQZVXbis")->click(); },
-                [&](QzPanel& picker) { click(&picker, "Btn_cancel"); });
+            tickBisAndPickTheFirst(p);
+            untickBisAndCancelThePicker(p);
             QCOMPARE(p.deedKey(), DeedKey::inTableOrder(kAgent, "A", 4, 2023, 1, 1));
             leaveProtocol();
             QCOMPARE(p.deedKey(), DeedKey::inTableOrder(kAgent, "A", 6, 2023, 0, 0));
