@@ -65,7 +65,7 @@ void tellOutcome(const ImportResult& result, const QString& kind) {
     if (result.status == ImportResult::Status::Applied)
         Msg::box(finishedMessage(), Msg::OkOnly | Msg::Information);
     else if (result.status == ImportResult::Status::Refused)
-        Msg::box(refusedMessage(kind, result.lineErrors, result.records), Msg::OkOnly | Msg::Exclamation);
+        Msg::box(refusedMessage(kind, result.lineErrors, result.records), Msg::OkOnly | Msg::Information);
     else if (result.status == ImportResult::Status::NoRecords)
         Msg::box(noRecordsMessage(), Msg::OkOnly | Msg::Exclamation);
 }

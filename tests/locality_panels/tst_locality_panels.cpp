@@ -168,6 +168,7 @@ private slots:
                 "TLOCALIDAD", [&] { click(&p, "Btn_radir"); },
                 [](QzPanel& form) {
                     QCOMPARE(text(&form, "edtQZA35"), QString("151")); // the next code, whole
+                    QVERIFY(!widget(&form, "edtQZA35")->isEnabled());  // and never typed
                     choose(&form, "cmbQZA36", "ZAVEL");
                     typeAndLeave(&form, "edtQZA37", "san martin");
                     typeAndLeave(&form, "edtQZA38", "4700");
@@ -249,6 +250,39 @@ private slots:
         });
         QCOMPARE(stored(2), QString("3|ARROYO HONDO|4600"));
         QVERIFY(msgs().texts().isEmpty());
+    }
+
+    // A row another user changed since the form read it: "LOCALIDAD fue modificada.", nothing
+    // written, and the focus goes to the province, whose entry shows the row now stored; a
+    // row another user deleted then closes the form with "No se encontro el registro".
+    void aRowChangedByAnotherUserIsReadAgain_data() {
+        QTest::addColumn<QString>("otherUser");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("changed") << "UPDATE LOCALIDAD SET LocDes = 'ARROYO CLARO' WHERE LocCod = 2"
+                                 << QStringList{"LOCALIDAD fue modificada."} << "3|ARROYO CLARO|4600";
+        QTest::newRow("deleted") << "DELETE FROM LOCALIDAD WHERE LocCod = 2"
+                                 << QStringList{"LOCALIDAD fue modificada.", "No se encontro el registro"}
+                                 << "-";
+    }
+    void aRowChangedByAnotherUserIsReadAgain() {
+        QFETCH(QString, otherUser);
+        QFETCH(QStringList, messages);
+        QFETCH(QString, after);
+        const bool deleted = after == "-";
+        withForm("UPD", 2, [&](QzPanel& p) {
+            widget(&p, "edtQZA37")->setFocus(Qt::TabFocusReason); // the stored row shows
+            typeAndLeave(&p, "edtQZA37", "arroyo hondo");
+            QVERIFY(db().exec(otherUser));
+            click(&p, "Btn_enter");
+            settle();
+            QCOMPARE(msgs().texts(), messages);
+            QCOMPARE(loaded("TLOCALIDAD") != nullptr, !deleted);
+            if (deleted) return;
+            QCOMPARE(QApplication::focusWidget(), widget<QWidget>(&p, "cmbQZA36"));
+            QCOMPARE(text(&p, "edtQZA37"), QString("ARROYO CLARO"));
+        });
+        QCOMPARE(stored(2), after);
     }
 
     // The code is never typed: its check runs as the focus enters a field, and the form opens

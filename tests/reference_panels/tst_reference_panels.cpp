@@ -285,6 +285,31 @@ private slots:
         QCOMPARE(MainForm::instance()->statusText(3), QString("Texto MARZO 2024"));
     }
 
+    // A file with a record that cannot be read is refused whole, in an information box with
+    // one button, like every other message of the two imports.
+    void anImportRefusalIsAnInformationBox_data() {
+        QTest::addColumn<bool>("holidays");
+        QTest::newRow("non-working days") << true;
+        QTest::newRow("due dates") << false;
+    }
+    void anImportRefusalIsAnInformationBox() {
+        QFETCH(bool, holidays);
+        if (holidays)
+            WFERIADOS::QZObjDsp();
+        else
+            WVENCIMIENTOS::QZObjDsp();
+        QzPanel* p = loaded<QzPanel>(holidays ? "WFERIADOS" : "WVENCIMIENTOS");
+        QVERIFY(p);
+        Dialogs::ScriptedChooser chooser;
+        chooser.files.push_back(Dialogs::Choice<QString>::chosen(
+            support::writeTextFile(bench.data().path(), "malo.txt", {"no es;un registro", "2023;x"})));
+        click(p, "Btnactualizar");
+        QCOMPARE(bench.msgs().shown.size(), 1);
+        QVERIFY(bench.msgs().texts().first().startsWith("El archivo no es de "));
+        QCOMPARE(bench.msgs().shown.first().style, int(Msg::OkOnly | Msg::Information));
+        QCOMPARE(bench.msgs().shown.first().title, Msg::appTitle());
+    }
+
     // The agents row's hidden due day chooses the due dates below, at every row change,
     // 0 included; year and month narrow them.
     void dueDatesFollowTheAgent() {

@@ -70,6 +70,8 @@ void TLOCALIDAD::afterLoad() {
 
 void TLOCALIDAD::startEvent() {
     entry_ = std::make_unique<LocalityEntry>(arg<0>(), arg<1>());
+    // The code comes from the caller and is never typed.
+    if (QWidget* code = control(kCode)) code->setEnabled(false);
     showMode();
     if (entry_->start() == LocalityEntry::Next::Close) return requestClose();
     if (entry_->mode() == QLatin1String("DSP")) {
@@ -147,8 +149,12 @@ void TLOCALIDAD::confirm() {
         return showVariables();
     }
     if (entry_->confirm() == LocalityEntry::Next::Close) return requestClose();
-    // Changed by another user meanwhile: the row now stored is shown.
-    if (entry_->codeCheckPending()) entry_->checkCode();
+    if (entry_->codeCheckPending()) {
+        // Changed by another user meanwhile: the focus goes to the province, and entering it
+        // shows the row now stored (read here when the province had the focus already).
+        if (QWidget* province = control(kProvince)) province->setFocus(Qt::OtherFocusReason);
+        if (entry_->codeCheckPending() && entry_->checkCode().close) return requestClose();
+    }
     showVariables();
 }
 
