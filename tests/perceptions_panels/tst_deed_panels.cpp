@@ -19,6 +19,7 @@
 #include "support/panel_bench.h"
 #include "support/panel_driving.h"
 #include "ui/lists/work_grid.h"
+#include "ui/runtime/controls.h"
 #include "ui/runtime/main_form.h"
 
 #include <QCheckBox>
@@ -615,13 +616,33 @@ private slots:
             QCOMPARE(text(&p, "edtQZVPcabesbis"), QString("1"));
             QVERIFY(widget<QCheckBox>(&p, "chkQZVXbis")->isChecked());
             QCOMPARE(p.deedKey(), DeedKey::inTableOrder(kAgent, "B", 7, 2023, 1, 0));
-            // Unticked (the picker closed without a choice): "B" proposes its number.
+            // Unticked (the picker closed without a choice): "B", once left, proposes its number.
             untickBisAndCancelThePicker(p);
             choose(&p, "cmbQZVPcabespro", "B");
+            tab();
             QCOMPARE(text(&p, "edtQZVPcabesnro"), QString("4"));
             QCOMPARE(text(&p, "edtQZVPcabesbis"), QString("0"));
             QVERIFY(!widget<QCheckBox>(&p, "chkQZVXbis")->isChecked());
             QCOMPARE(p.deedKey().protocol, QString("B"));
+        });
+    }
+
+    // A choice in the protocol list only takes the protocol; the next number of the protocol
+    // is proposed when the list is left.
+    void protocolChoiceWaitsForTheExit() {
+        support::DeedHeader b;
+        b.pcabEsPro = QStringLiteral("B");
+        b.pcabEsNro = 3;
+        QVERIFY(support::insertDeedHeader(db(), b));
+        withOwnPanel([&](WNUEVAPERCEPCION& p) {
+            QCOMPARE(text(&p, "edtQZVPcabesnro"), QString("1"));
+            choose(&p, "cmbQZVPcabespro", "B");
+            QCOMPARE(p.deed().protocol, QString("B"));
+            QCOMPARE(text(&p, "edtQZVPcabesnro"), QString("1"));
+            QCOMPARE(QApplication::focusWidget()->objectName(), QString("cmbQZVPcabespro"));
+            tab();
+            QCOMPARE(text(&p, "edtQZVPcabesnro"), QString("4"));
+            QCOMPARE(p.deedKey(), DeedKey::inTableOrder(kAgent, "B", 4, 2023, 0, 0));
         });
     }
 
@@ -898,6 +919,67 @@ private slots:
             support::drawn::screenshot(&p, QStringLiteral("WMODFICAPERCEPCION widest"));
             const QStringList cut = support::drawn::cutNumbers(&p);
             QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(" | "))));
+        });
+    }
+
+    // Every control of the modification panel at its design place (left, top, width, height
+    // in twips), and the legend square of each panel.
+    void modificationPanelPlaces_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("place");
+        const QList<std::pair<const char*, QRect>> places = {
+            {"edtQZVDecano", {2400, 300, 570, 315}},
+            {"edtQZVMescara", {3675, 300, 360, 315}},
+            {"edtQZVMesdesc", {4230, 300, 1200, 315}},
+            {"edtQZVPcabfecha", {8505, 300, 1200, 315}},
+            {"cmbQZVPcabespro", {2325, 1035, 495, 315}},
+            {"edtQZVPcabesnro", {4935, 1035, 780, 315}},
+            {"edtQZVPcabesano", {6030, 1035, 570, 315}},
+            {"chkQZVXbis", {7560, 1080, 315, 240}},
+            {"edtQZVPcabesbis", {9240, 1035, 465, 315}},
+            {"ctrS13gs", {1035, 2100, 7005, 2190}},
+            {"qzBtn70", {8325, 2490, 1335, 345}},
+            {"qzBtn71", {8325, 3105, 1335, 345}},
+            {"qzBtn72", {8325, 3705, 1335, 345}},
+            {"edtQZVXcant", {3120, 4425, 780, 315}},
+            {"edtQZVXtotal", {8175, 4395, 1650, 390}},
+            {"Titu1", {3705, 4995, 3525, 240}},
+            {"Btn_bactividad", {2700, 5355, 510, 510}},
+            {"dynQZVPcabpadnro", {3420, 5445, 4590, 315}},
+            {"edtQZVPcabpadnom2", {3420, 5445, 4350, 315}},
+            {"edtQZVPcabpadcuit", {8385, 5445, 1305, 315}},
+            {"Grabo", {4290, 6075, 615, 615}},
+            {"Btn_refresh", {4965, 6075, 615, 615}},
+            {"Btn_cancel", {5655, 6075, 615, 615}},
+            {"qzBtn77", {6345, 6075, 795, 615}},
+            {"Rect1", {1695, 210, 3900, 495}},
+            {"Rect2", {930, 945, 9030, 495}},
+            {"Rect5", {945, 1560, 9030, 3360}},
+            {"Rect7", {945, 5325, 9030, 555}},
+            {"Rect8", {4140, 6000, 3105, 795}},
+            {"Rect6", {8280, 1695, 360, 345}},
+        };
+        for (const auto& [name, place] : places)
+            QTest::newRow(name) << QString::fromLatin1(name) << place;
+    }
+    void modificationPanelPlaces() {
+        QFETCH(QString, name);
+        QFETCH(QRect, place);
+        const auto px = [](int twips) { return QZ_AXFUN::toPixels(twips); };
+        const QRect expected(px(place.x()), px(place.y()), px(place.width()), px(place.height()));
+        withModPanel(1, [&](WMODFICAPERCEPCION& p) {
+            QWidget* w = p.findChild<QWidget*>(name);
+            QVERIFY(w);
+            QCOMPARE(w->geometry(), expected);
+        });
+    }
+
+    // The legend square of lines not collected, 360 by 345 twips, in the new-deed panels too.
+    void legendSquareOfTheNewDeedPanels() {
+        withOwnPanel([](WNUEVAPERCEPCION& p) {
+            QCOMPARE(widget<QWidget>(&p, "Rect6")->geometry(),
+                     QRect(QZ_AXFUN::toPixels(8280), QZ_AXFUN::toPixels(1695), QZ_AXFUN::toPixels(360),
+                           QZ_AXFUN::toPixels(345)));
         });
     }
 
