@@ -1,10 +1,11 @@
 #pragma once
 // WVISUALIZAOPERA without widgets: one stored operation line shown read-only, laid out by
 // its code, with the catalogue's description and calculation text and the catalogue's
-// aliquot of the deed date as the catalogue holds it now (the free operation's typed one). The view opens the
-// model on the line and the catalogue entry of its code, moves the three inputs that take typing into it
-// (none of them is stored) and reads back the values and the layout to show. The view has code lists of its
-// own, apart from the entry panel's layout: it checks no code and lays any code out.
+// aliquot of the deed date as the catalogue holds it now (the free operation's typed one).
+// The view opens the model on the line and the catalogue entry of its code, moves the three
+// inputs that take typing into it (none of them is stored) and reads back the values and
+// the layout to show. The view has code lists of its own, apart from the entry panel's
+// layout: it checks no code and lays any code out.
 
 #include "operations/model/code_rules.h"
 #include "operations/model/operation_line.h"
