@@ -339,8 +339,8 @@ inline QString codeStateName(CodeState s) {
 //   fecven (dd/mm/yyyy, "-" for the empty date), days, parcels (parcel entries opened),
 //   removed (codes whose parcels were removed, "," separated), status ("_" for blanks),
 //   exemption, percibe, noperc, calctext, freealiq, cuit, obs, search (allowed), asked (collection
-//   questions), confirmed (codes whose parcels were confirmed), the layout (0/1) of quantity, grantors,
-//   years, fiscal, basefield, baselocked, valfislocked, subject, freeinputs, and
+//   questions), confirmed (codes whose parcels were confirmed), the layout (0/1) of quantity,
+//   quantitylabel, grantors, years, fiscal, basefield, baselocked, valfislocked, subject, freeinputs, and
 //   line.X for the last stored line (code desc tipo alic sel calc base percibe noperc
 //   liq deu obs cuit resnro resano fecven)
 // Returns the first difference, empty when all hold.
@@ -393,6 +393,8 @@ inline QString mismatch(Entry& e, const QString& expectations) {
             got = QString::number(v.PDetNoPerc);
         else if (name == "quantity")
             got = yesNo(l.quantity);
+        else if (name == "quantitylabel")
+            got = yesNo(l.quantityLabel);
         else if (name == "grantors")
             got = yesNo(l.grantors);
         else if (name == "years")

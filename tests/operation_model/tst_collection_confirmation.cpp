@@ -168,9 +168,13 @@ private slots:
 
     void changed_data() {
         addColumns();
-        // Was: the flag of reason 4 refused the later answer with another reason.
-        QTest::newRow("amount flag of reason 4 gone with another reason")
+        // Was: another reason cleared the amount flag of reason 4; it stays until the amount
+        // or the observations are left.
+        QTest::newRow("amount flag of reason 4 kept with another reason")
             << "no reason=4 number=15 year=2023 amount=40 obs= reason=1 save"
+            << "-" << QStringList{kObservations, kAmount};
+        QTest::newRow("... until the amount is left")
+            << "no reason=4 number=15 year=2023 amount=40 obs= reason=1 amount=40 save"
             << "N/1/15/2023/40" << QStringList{kObservations};
         // Was: changing the answer kept the flag.
         QTest::newRow("amount flag gone with the answer") << "no reason=4 amount=40 obs= yes save"

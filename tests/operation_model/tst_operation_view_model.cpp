@@ -123,8 +123,9 @@ private slots:
                                        << "Calculo 7" << 2 << 0 << "";
         QTest::newRow("code not in the catalogue") << 7 << false << 1 << ""
                                                    << "" << 0 << 0 << "sa";
+        // The calculation type is not filled from the line's.
         QTest::newRow("free operation: the typed texts") << 9999 << false << 1 << "VENTA DE COSA"
-                                                         << "BASE" << 0 << 2 << "sva";
+                                                         << "BASE" << 0 << 0 << "sva";
         QTest::newRow("no line") << 0 << true << 0 << ""
                                  << "" << 0 << 0 << "";
     }
@@ -151,7 +152,7 @@ private slots:
             entry->calculation = QStringLiteral("Calculo %1").arg(code);
             entry->type = qint16(type);
         }
-        const OperationViewModel m(line, entry);
+        const OperationViewModel m(line, entry, QzDate::fromYmd(2023, 5, 10));
         QCOMPARE(m.values().OperaDescrip, description);
         QCOMPARE(m.values().OperaCalculo, calculation);
         QCOMPARE(m.values().OperaTipo, qint16(type));
@@ -170,7 +171,7 @@ private slots:
         line.PDetOperaNro = 9999;
         line.PDetProvin = QStringLiteral("S");
         line.PDetImpSel = Money::fromInt(30);
-        OperationViewModel m(line, std::nullopt);
+        OperationViewModel m(line, std::nullopt, QzDate::fromYmd(2023, 5, 10));
         m.provincialTyped(QStringLiteral("n"));
         m.freeFixedAmountTyped(Money::fromRaw(125000));
         m.freeCalcTypeChosen(3);

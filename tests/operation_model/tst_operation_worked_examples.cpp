@@ -196,8 +196,9 @@ private slots:
 
     void changed_data() {
         addColumns();
-        // Was: the label "Cantidad" stayed alone after 42 or 140.
-        row("Cantidad gone after another code", "10/05/2015", "code=140 code=8", "quantity=0");
+        // Was: the label "Cantidad" went with another code; it stays, its field goes.
+        row("Cantidad stays after another code", "10/05/2015", "code=140 code=8",
+            "quantity=0 quantitylabel=1");
         // Was: no parcel entry for the second real-estate code, whose base stayed 0.
         row("another real-estate code: first blocks removed", "10/05/2017",
             "parcels=1000 code=113 parcels=500 code=103",

@@ -56,6 +56,17 @@ class TstCollectionPanel : public QObject {
         settle();
     }
 
+    // "No" for other causes, liquidation 55/2023, 20 paid (below the line's 100), and the
+    // observations typed and left.
+    static void answerNoForOtherCauses(QzPanel* p, const QString& observations) {
+        pick(p, "radQZVXpercibe_1");
+        pick(p, "radQZVXrepu_3");
+        typeAndTab(p, "edtQZVPdetliqnro", "55");
+        typeAndTab(p, "edtQZVPdetliqano", "2023");
+        typeAndTab(p, "edtQZVPdetimpdeu", "20");
+        typeAndTab(p, "edtQZVPdetobs", observations);
+    }
+
 private slots:
     void initTestCase() { QZ_DISP_MOD::setShutdownPause(0); }
     void init() { QVERIFY(bench.begin()); }
@@ -168,12 +179,7 @@ private slots:
     // goes back with the "Sí", and its observations stay shown.
     void backToYesKeepsTheReason() {
         const Outcome o = run([](QzPanel* p) {
-            pick(p, "radQZVXpercibe_1");
-            pick(p, "radQZVXrepu_3");
-            typeAndTab(p, "edtQZVPdetliqnro", "55");
-            typeAndTab(p, "edtQZVPdetliqano", "2023");
-            typeAndTab(p, "edtQZVPdetimpdeu", "20");
-            typeAndTab(p, "edtQZVPdetobs", "pagado en banco");
+            answerNoForOtherCauses(p, "pagado en banco");
             pick(p, "radQZVXpercibe_0");
             QVERIFY(!shown(p, "edtQZVPdetliqnro"));
             QVERIFY(!shown(p, "radQZVXrepu_3"));
@@ -187,6 +193,25 @@ private slots:
         QCOMPARE(o.number, qint32(0));
         QCOMPARE(o.year, qint16(0));
         QCOMPARE(o.amount, Money());
+    }
+
+    // The amount check set by leaving the observations empty survives a change of reason: only
+    // leaving the amount (or the observations) clears it.
+    void amountCheckSurvivesAnotherReason() {
+        const QString amountTooLow =
+            QStringLiteral("Debe Ingresar un Importe mayor o igual al Total Calculado");
+        const Outcome o = run([&](QzPanel* p) {
+            answerNoForOtherCauses(p, "");
+            pick(p, "radQZVXrepu_0");
+            click(p, "Grabo");
+            QCOMPARE(bench.msgs().texts(), (QStringList{"Debe Ingresar Observaciones!", amountTooLow}));
+            QVERIFY(panel("WPERCIBE"));
+            typeAndTab(p, "edtQZVPdetimpdeu", "20");
+            click(p, "Grabo");
+        });
+        QCOMPARE(o.accepted, qint16(1));
+        QCOMPARE(o.reason, qint16(1));
+        QCOMPARE(o.amount, Money::fromInt(20));
     }
 
     // The menu action "Grabar" saves as the button does; Esc cancels.

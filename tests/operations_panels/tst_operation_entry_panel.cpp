@@ -15,6 +15,7 @@
 #include "support/drawn_text.h"
 #include "support/panel_bench.h"
 #include "ui/runtime/app_state.h"
+#include "ui/runtime/controls.h"
 #include "ui/runtime/main_form.h"
 
 #include "operation_panel_fixture.h"
@@ -205,6 +206,111 @@ private slots:
                  QStringList({"No existe Código de Operación", "Debe Ingresar un Código de Operación válido!",
                               "No Graba!"}));
         QCOMPARE(lineCount(), 0);
+    }
+
+    // The layout left by one code and then another: "Cantidad" stays once shown; every code
+    // but the free operation, a refused, missing or 0 one included, hides the free inputs and
+    // captions the fiscal value by its number; 0 changes nothing else.
+    void layoutAfterAnotherCode() {
+        insert(entry(140, Money(), Money::fromInt(10)));
+        insert(entry(8, percentOf(100)));
+        insert(entry(111, percentOf(100)));
+        withPanel(
+            [](QzPanel* p) {
+                typeAndTab(p, "edtQZVOperanro", "140");
+                QVERIFY(shown(p, "Tit_cantidad") && shown(p, "edtQZVPdetcantano"));
+                typeAndTab(p, "edtQZVOperanro", "8");
+                QVERIFY(shown(p, "Tit_cantidad"));
+                QVERIFY(!shown(p, "edtQZVPdetcantano"));
+                QVERIFY(shown(p, "edtQZVPdetbimp"));
+            },
+            false, kDeed, QzDate::fromYmd(2015, 5, 10));
+        const auto freeInputs = {"edtQZVOperadescrip2", "cmbQZVOperatipo2", "edtQZVOperaimpfijo2",
+                                 "edtQZVPdetalic2"};
+        for (const char* other : {"10", "5", "0"}) {
+            bench.msgs().clear();
+            withPanel([&](QzPanel* p) {
+                typeAndTab(p, "edtQZVOperanro", "9999");
+                for (const char* name : freeInputs)
+                    QVERIFY2(shown(p, name), name);
+                typeAndTab(p, "edtQZVOperanro", other);
+                for (const char* name : freeInputs)
+                    QVERIFY2(!shown(p, name), name);
+                // The rest of the free operation's layout stays.
+                QVERIFY(shown(p, "edtQZVPdetbimp") && shown(p, "Tit_alic") && shown(p, "edtQZVPdetfecinst"));
+            });
+        }
+        withPanel([](QzPanel* p) {
+            typeAndTab(p, "edtQZVOperanro", "111");
+            QCOMPARE(qobject_cast<QLabel*>(control(p, "Tit_valfiscal"))->text(),
+                     QStringLiteral("Base Imponible"));
+            typeAndTab(p, "edtQZVOperanro", "0");
+            QCOMPARE(qobject_cast<QLabel*>(control(p, "Tit_valfiscal"))->text(),
+                     QStringLiteral("Valuación Fiscal"));
+            QVERIFY(shown(p, "edtQZVPdetvalfis") && shown(p, "cmbQZVPdetsujeto"));
+        });
+    }
+
+    // Every control of the entry panel at its design place (left, top, width, height in
+    // twips); the foreign panel's deed header sits 165 higher, its buttons 75 lower and the
+    // rest 105 lower.
+    void controlPlaces_data() {
+        QTest::addColumn<bool>("foreign");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("place");
+        enum Row { Header, Body, Buttons };
+        const QList<std::tuple<const char*, Row, QRect>> places = {
+            {"cmbQZVPcabespro", Header, {2535, 300, 495, 315}},
+            {"edtQZVPcabesnro", Header, {5145, 300, 780, 315}},
+            {"edtQZVPcabesano", Header, {6240, 300, 570, 315}},
+            {"edtQZVPcabesbis", Header, {9450, 300, 465, 315}},
+            {"Btn_bactividad", Body, {2160, 1530, 510, 510}},
+            {"edtQZVOperanro", Body, {2760, 1620, 570, 315}},
+            {"edtQZVOperadescrip", Body, {3435, 1530, 7200, 510}},
+            {"edtQZVOperadescrip2", Body, {3435, 1545, 7200, 510}},
+            {"edtQZVOperacalculo", Body, {1605, 2130, 9030, 795}},
+            {"cmbQZVPdetprovin", Body, {2430, 3045, 495, 315}},
+            {"edtQZVPdetfecinst", Body, {2430, 3480, 1200, 315}},
+            {"cmbQZVPdetsujeto", Body, {4845, 3480, 2070, 315}},
+            {"cmbQZVPdettipexe", Body, {8025, 3480, 2595, 315}},
+            {"edtQZVPdetresnro", Body, {8430, 3870, 780, 315}},
+            {"edtQZVPdetresano", Body, {9420, 3870, 570, 315}},
+            {"edtQZVPdetporexe", Body, {9210, 4245, 780, 315}},
+            {"edtQZVPdetvalfis", Body, {2430, 4095, 1305, 315}},
+            {"edtQZVPdetcantano", Body, {5145, 4095, 465, 315}},
+            {"chkQZVPdetmasde", Body, {5925, 4140, 315, 240}},
+            {"cmbQZVOperatipo2", Body, {2430, 4500, 1440, 315}},
+            {"edtQZVOperaimpfijo2", Body, {5925, 4500, 885, 315}},
+            {"edtQZVPdetbimp", Body, {2430, 4905, 1725, 315}},
+            {"edtQZVPdetalic", Body, {5925, 4905, 675, 315}},
+            {"edtQZVPdetalic2", Body, {5925, 4905, 675, 315}},
+            {"edtQZVXotorga", Body, {5925, 4905, 360, 315}},
+            {"edtQZVPdetimpcalc", Body, {8790, 4905, 1200, 315}},
+            {"edtQZVPdetimpsel", Body, {6330, 5445, 1350, 330}},
+            {"Grabo", Buttons, {4725, 6030, 615, 615}},
+            {"Btn_refresh", Buttons, {5400, 6030, 615, 615}},
+            {"Btn_cancel", Buttons, {6090, 6030, 615, 615}},
+        };
+        for (const bool foreign : {false, true})
+            for (const auto& [name, row, place] : places) {
+                const int down = !foreign ? 0 : row == Header ? -165 : row == Buttons ? 75 : 105;
+                QTest::addRow("%s%s", foreign ? "foreign " : "", name)
+                    << foreign << QString::fromLatin1(name) << place.translated(0, down);
+            }
+    }
+    void controlPlaces() {
+        QFETCH(bool, foreign);
+        QFETCH(QString, name);
+        QFETCH(QRect, place);
+        const auto px = [](int twips) { return QZ_AXFUN::toPixels(twips); };
+        const QRect expected(px(place.x()), px(place.y()), px(place.width()), px(place.height()));
+        withPanel(
+            [&](QzPanel* p) {
+                QWidget* w = p->findChild<QWidget*>(name);
+                QVERIFY(w);
+                QCOMPARE(w->geometry(), expected);
+            },
+            foreign);
     }
 
     // The search button puts the chosen code in the field; the code check runs when it is left.

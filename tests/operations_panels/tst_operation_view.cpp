@@ -1,6 +1,7 @@
 // The operation view on a stored line (its layout by code is the model's, tested with it): the line's values,
-// the catalogue's texts, the aliquot the line was taxed with (not the catalogue's of today), the parcel list
-// by "Visualiza Inmue", and the empty view of a line the deed does not hold.
+// the catalogue's texts, the catalogue's aliquot of the deed date as the catalogue stands now (the free
+// operation's typed one), the parcel list by "Visualiza Inmue", and the empty view of a line the deed does
+// not hold.
 
 #include "operations/operation_lines.h"
 #include "operations/panels/operation_calls.h"
@@ -20,11 +21,10 @@ class TstOperationView : public QObject {
     support::PanelBench bench;
     QList<qint16> parcelViews;
 
-    void open(qint32 lineNumber, const std::function<void(QzPanel*)>& body) {
+    void open(qint32 lineNumber, const std::function<void(QzPanel*)>& body, QzDate date = deedDate()) {
         QString agent = kDeed.agent, protocol = kDeed.protocol;
         qint16 year = kDeed.year, bis = kDeed.bis, sequence = kDeed.sequence;
         qint32 number = kDeed.number;
-        QzDate date = deedDate();
         support::drive::through(
             "WVISUALIZAOPERA",
             [&] {
@@ -48,7 +48,7 @@ private slots:
     }
     void cleanup() { bench.end(); }
 
-    // A stored line: its values, the catalogue's texts, the aliquot it was taxed with.
+    // A stored line: its values, the catalogue's texts, the catalogue's aliquot of today.
     void showsTheStoredLine() {
         QVERIFY(support::insertEntry(bench.db(), entry(7, percentOf(200)))); // 2 % today
         operation_model::OperationLine line;
@@ -72,7 +72,7 @@ private slots:
             QCOMPARE(text(p, "edtQZVOperanro"), QStringLiteral("7"));
             QCOMPARE(text(p, "edtQZVOperadescrip"), QStringLiteral("OPERACION 7"));
             QCOMPARE(text(p, "edtQZVOperacalculo"), QStringLiteral("CALCULO 7"));
-            QCOMPARE(text(p, "edtQZVPdetalic"), QStringLiteral("1.500"));
+            QCOMPARE(text(p, "edtQZVPdetalic"), QStringLiteral("2.000"));
             QCOMPARE(text(p, "edtQZVPdetvalfis"), QStringLiteral("1000.00"));
             QCOMPARE(text(p, "edtQZVPdetbimp"), QStringLiteral("2000.00"));
             QCOMPARE(text(p, "edtQZVPdetcantano"), QStringLiteral("15"));
@@ -160,7 +160,7 @@ private slots:
                 {"edtQZVPdetcantano", "3"},
                 {"edtQZVOperaimpfijo2", "0.00"},
                 {"edtQZVPdetbimp", "3000.00"},
-                {"edtQZVPdetalic", "1.500"},
+                {"edtQZVPdetalic", "1.000"}, // the catalogue's, not the 1.5 stored
                 {"edtQZVXotorga", "0"},
                 {"edtQZVPdetimpcalc", "45.00"},
                 {"edtQZVPdetimpsel", "40.50"},
@@ -176,6 +176,94 @@ private slots:
             QCOMPARE(choice("cmbQZVPdettipexe"), QStringLiteral("Por Resol Nro"));
             QCOMPARE(choice("cmbQZVOperatipo2"), QString());
             QVERIFY(qobject_cast<QCheckBox*>(control(p, "chkQZVPdetmasde"))->isChecked());
+        });
+    }
+
+    // The aliquot shown is the catalogue's of the deed date, the stored one replaced: the base
+    // set before 2015, then the set of the latest catalogue year begun by the deed date.
+    void aliquotOfTheDeedDate_data() {
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QString>("aliquot");
+        // Base 1.2 %; year y of 2015 to 2023: (7 + 10 * (y - 2014)) ten-thousandths.
+        QTest::newRow("31/12/2014: base") << QDate(2014, 12, 31) << "1.200";
+        QTest::newRow("01/01/2015") << QDate(2015, 1, 1) << "0.170";
+        QTest::newRow("15/01/2016") << QDate(2016, 1, 15) << "0.270";
+        QTest::newRow("31/12/2022") << QDate(2022, 12, 31) << "0.870";
+        QTest::newRow("01/01/2023") << QDate(2023, 1, 1) << "0.970";
+        QTest::newRow("later: 2023") << QDate(2026, 3, 1) << "0.970";
+    }
+    void aliquotOfTheDeedDate() {
+        QFETCH(QDate, date);
+        QFETCH(QString, aliquot);
+        QVERIFY(support::insertEntry(bench.db(), support::sampleEntry(7)));
+        operation_model::OperationLine line;
+        line.deed = kDeed;
+        line.PDetOperaNro = 7;
+        line.PDetAlic = Money::fromRaw(55000); // 5.5 % stored
+        QVERIFY(PGRABADETALLE_MOD::Execute(line).ok());
+        open(
+            1, [&](QzPanel* p) { QCOMPARE(text(p, "edtQZVPdetalic"), aliquot); }, QzDate::fromQDate(date));
+    }
+
+    // After the catalogue's aliquot of the deed's year changed, the view shows the new one
+    // beside the stored base and taxes.
+    void showsTheCatalogueChanged() {
+        QVERIFY(support::insertEntry(bench.db(), entry(7, percentOf(150))));
+        operation_model::OperationLine line;
+        line.deed = kDeed;
+        line.PDetOperaNro = 7;
+        line.PDetAlic = Money::fromRaw(15000);
+        line.PDetBImp = Money::fromInt(2000);
+        line.PDetImpSel = Money::fromInt(30);
+        QVERIFY(PGRABADETALLE_MOD::Execute(line).ok());
+        open(1, [](QzPanel* p) { QCOMPARE(text(p, "edtQZVPdetalic"), QStringLiteral("1.500")); });
+        QVERIFY(bench.db().exec(QStringLiteral("DELETE FROM OPERA")));
+        QVERIFY(support::insertEntry(bench.db(), entry(7, percentOf(250))));
+        open(1, [](QzPanel* p) {
+            QCOMPARE(text(p, "edtQZVPdetalic"), QStringLiteral("2.500"));
+            QCOMPARE(text(p, "edtQZVPdetbimp"), QStringLiteral("2000.00"));
+            QCOMPARE(text(p, "edtQZVPdetimpsel"), QStringLiteral("30.00"));
+        });
+    }
+
+    // The free operation: its typed aliquot (the catalogue has none), and no calculation type
+    // chosen, whatever the line stored.
+    void freeOperationShowsItsTypedAliquot() {
+        operation_model::OperationLine line;
+        line.deed = kDeed;
+        line.PDetOperaNro = 9999;
+        line.PDetOperaDesc = QStringLiteral("OPERACION LIBRE");
+        line.PDetOperaCalc = QStringLiteral("SOBRE EL PRECIO");
+        line.PDetAlic = Money::fromRaw(12500);
+        line.PDetTipo = 2;
+        QVERIFY(PGRABADETALLE_MOD::Execute(line).ok());
+        open(1, [](QzPanel* p) {
+            QCOMPARE(text(p, "edtQZVPdetalic"), QStringLiteral("1.250"));
+            QCOMPARE(text(p, "edtQZVOperadescrip"), QStringLiteral("OPERACION LIBRE"));
+            QVERIFY(shown(p, "cmbQZVOperatipo2"));
+            QCOMPARE(qobject_cast<QComboBox*>(control(p, "cmbQZVOperatipo2"))->currentIndex(), -1);
+        });
+    }
+
+    // Every change of the provincial answer selects it whole: the next key replaces it.
+    void provincialKeyReplacesTheAnswer() {
+        operation_model::OperationLine line;
+        line.deed = kDeed;
+        line.PDetOperaNro = 7;
+        line.PDetProvin = QStringLiteral("S");
+        QVERIFY(PGRABADETALLE_MOD::Execute(line).ok());
+        open(1, [](QzPanel* p) {
+            auto* provincial = qobject_cast<QLineEdit*>(control(p, "edtQZVPdetprovin"));
+            provincial->setFocus(Qt::TabFocusReason);
+            settle();
+            provincial->setCursorPosition(provincial->text().size());
+            QTest::keyClicks(provincial, QStringLiteral("n"));
+            QTest::keyClicks(provincial, QStringLiteral("s"));
+            QCOMPARE(provincial->text().toUpper(), QStringLiteral("S"));
+            QVERIFY(provincial->hasSelectedText());
+            QTest::keyClick(provincial, Qt::Key_Tab);
+            settle();
+            QCOMPARE(text(p, "edtQZVPdetprovin"), QStringLiteral("S"));
         });
     }
 

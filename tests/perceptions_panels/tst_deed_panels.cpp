@@ -19,6 +19,7 @@
 #include "support/panel_bench.h"
 #include "support/panel_driving.h"
 #include "ui/lists/work_grid.h"
+#include "ui/runtime/controls.h"
 #include "ui/runtime/main_form.h"
 
 #include <QCheckBox>
@@ -615,13 +616,33 @@ private slots:
             QCOMPARE(text(&p, "edtQZVPcabesbis"), QString("1"));
             QVERIFY(widget<QCheckBox>(&p, "chkQZVXbis")->isChecked());
             QCOMPARE(p.deedKey(), DeedKey::inTableOrder(kAgent, "B", 7, 2023, 1, 0));
-            // Unticked (the picker closed without a choice): "B" proposes its number.
+            // Unticked (the picker closed without a choice): "B", once left, proposes its number.
             untickBisAndCancelThePicker(p);
             choose(&p, "cmbQZVPcabespro", "B");
+            tab();
             QCOMPARE(text(&p, "edtQZVPcabesnro"), QString("4"));
             QCOMPARE(text(&p, "edtQZVPcabesbis"), QString("0"));
             QVERIFY(!widget<QCheckBox>(&p, "chkQZVXbis")->isChecked());
             QCOMPARE(p.deedKey().protocol, QString("B"));
+        });
+    }
+
+    // A choice in the protocol list only takes the protocol; the next number of the protocol
+    // is proposed when the list is left.
+    void protocolChoiceWaitsForTheExit() {
+        support::DeedHeader b;
+        b.pcabEsPro = QStringLiteral("B");
+        b.pcabEsNro = 3;
+        QVERIFY(support::insertDeedHeader(db(), b));
+        withOwnPanel([&](WNUEVAPERCEPCION& p) {
+            QCOMPARE(text(&p, "edtQZVPcabesnro"), QString("1"));
+            choose(&p, "cmbQZVPcabespro", "B");
+            QCOMPARE(p.deed().protocol, QString("B"));
+            QCOMPARE(text(&p, "edtQZVPcabesnro"), QString("1"));
+            QCOMPARE(QApplication::focusWidget()->objectName(), QString("cmbQZVPcabespro"));
+            tab();
+            QCOMPARE(text(&p, "edtQZVPcabesnro"), QString("4"));
+            QCOMPARE(p.deedKey(), DeedKey::inTableOrder(kAgent, "B", 4, 2023, 0, 0));
         });
     }
 
@@ -899,6 +920,110 @@ private slots:
             const QStringList cut = support::drawn::cutNumbers(&p);
             QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(" | "))));
         });
+    }
+
+    // Every control and box of each deed panel at its design place (left, top, width, height in
+    // twips), the legend square of lines not collected among them.
+    void controlPlaces_data() {
+        using Places = QList<std::pair<QString, QRect>>;
+        QTest::addColumn<QString>("panel");
+        QTest::addColumn<Places>("places");
+        // What the two new-deed panels share.
+        const Places common = {
+            {"edtQZVDecano", {2370, 300, 570, 315}},
+            {"edtQZVMescara", {3645, 300, 360, 315}},
+            {"edtQZVMesdesc", {4200, 300, 1200, 315}},
+            {"edtQZVPcabfecha", {8475, 300, 1200, 315}},
+            {"edtQZVPcabesnro", {4905, 1035, 780, 315}},
+            {"edtQZVPcabesano", {6000, 1035, 570, 315}},
+            {"ctrS14gs", {1005, 2160, 7005, 2190}},
+            {"edtQZVXcant", {3090, 4485, 780, 315}},
+            {"edtQZVXtotal", {8145, 4455, 1650, 390}},
+            {"Btn_bactividad", {2685, 5340, 510, 510}},
+            {"dynQZVPcabpadnro", {3405, 5430, 4590, 315}},
+            {"edtQZVPcabpadnom2", {3405, 5430, 4350, 315}},
+            {"edtQZVPcabpadcuit", {8370, 5430, 1305, 315}},
+            {"Grabo", {4800, 6075, 615, 615}},
+            {"Btn_refresh", {5475, 6075, 615, 615}},
+            {"Btn_cancel", {6165, 6075, 615, 615}},
+            {"Rect1", {1665, 210, 3900, 495}},
+            {"Rect2", {900, 945, 9030, 495}},
+            {"Rect5", {915, 1620, 9030, 3360}},
+            {"Rect6", {8280, 1695, 360, 345}},
+            {"Rect8", {4665, 6000, 2265, 795}},
+            {"Rect9", {8595, 6000, 855, 795}},
+        };
+        QTest::newRow("new deed") << "WNUEVAPERCEPCION"
+                                  << common + Places{{"cmbQZVPcabespro", {2295, 1035, 495, 315}},
+                                                     {"chkQZVXbis", {7530, 1080, 315, 240}},
+                                                     {"edtQZVPcabesbis", {9210, 1035, 465, 315}},
+                                                     {"qzBtn70", {8265, 2550, 1335, 345}},
+                                                     {"qzBtn71", {8265, 3165, 1335, 345}},
+                                                     {"qzBtn78", {8265, 3765, 1335, 345}},
+                                                     {"Titu1", {3420, 5040, 4005, 240}},
+                                                     {"qzBtn85", {8715, 6075, 615, 615}},
+                                                     {"Rect7", {195, 5310, 10440, 555}}};
+        QTest::newRow("foreign deed") << "WNUEVAPERCEPCIONEXTRA"
+                                      << common + Places{{"edtQZVPcabespro", {2295, 1035, 255, 315}},
+                                                         {"qzBtn67", {8265, 2550, 1335, 345}},
+                                                         {"qzBtn68", {8265, 3165, 1335, 345}},
+                                                         {"qzBtn75", {8265, 3765, 1335, 345}},
+                                                         {"Titu1", {3675, 5040, 3525, 240}},
+                                                         {"qzBtn82", {8715, 6075, 615, 615}},
+                                                         {"Rect7", {930, 5310, 9030, 555}}};
+        QTest::newRow("reopened deed") << "WMODFICAPERCEPCION"
+                                       << Places{{"edtQZVDecano", {2400, 300, 570, 315}},
+                                                 {"edtQZVMescara", {3675, 300, 360, 315}},
+                                                 {"edtQZVMesdesc", {4230, 300, 1200, 315}},
+                                                 {"edtQZVPcabfecha", {8505, 300, 1200, 315}},
+                                                 {"cmbQZVPcabespro", {2325, 1035, 495, 315}},
+                                                 {"edtQZVPcabesnro", {4935, 1035, 780, 315}},
+                                                 {"edtQZVPcabesano", {6030, 1035, 570, 315}},
+                                                 {"chkQZVXbis", {7560, 1080, 315, 240}},
+                                                 {"edtQZVPcabesbis", {9240, 1035, 465, 315}},
+                                                 {"ctrS13gs", {1035, 2100, 7005, 2190}},
+                                                 {"qzBtn70", {8325, 2490, 1335, 345}},
+                                                 {"qzBtn71", {8325, 3105, 1335, 345}},
+                                                 {"qzBtn72", {8325, 3705, 1335, 345}},
+                                                 {"edtQZVXcant", {3120, 4425, 780, 315}},
+                                                 {"edtQZVXtotal", {8175, 4395, 1650, 390}},
+                                                 {"Titu1", {3705, 4995, 3525, 240}},
+                                                 {"Btn_bactividad", {2700, 5355, 510, 510}},
+                                                 {"dynQZVPcabpadnro", {3420, 5445, 4590, 315}},
+                                                 {"edtQZVPcabpadnom2", {3420, 5445, 4350, 315}},
+                                                 {"edtQZVPcabpadcuit", {8385, 5445, 1305, 315}},
+                                                 {"Grabo", {4290, 6075, 615, 615}},
+                                                 {"Btn_refresh", {4965, 6075, 615, 615}},
+                                                 {"Btn_cancel", {5655, 6075, 615, 615}},
+                                                 {"qzBtn77", {6345, 6075, 795, 615}},
+                                                 {"Rect1", {1695, 210, 3900, 495}},
+                                                 {"Rect2", {930, 945, 9030, 495}},
+                                                 {"Rect5", {945, 1560, 9030, 3360}},
+                                                 {"Rect6", {8280, 1695, 360, 345}},
+                                                 {"Rect7", {945, 5325, 9030, 555}},
+                                                 {"Rect8", {4140, 6000, 3105, 795}}};
+    }
+    void controlPlaces() {
+        using Places = QList<std::pair<QString, QRect>>;
+        QFETCH(QString, panel);
+        QFETCH(Places, places);
+        const auto px = [](int twips) { return QZ_AXFUN::toPixels(twips); };
+        through(
+            panel.toLatin1().constData(), [&] { open(panel); },
+            [&](QzPanel& p) {
+                for (const auto& [name, place] : places) {
+                    QWidget* w = p.findChild<QWidget*>(name);
+                    QVERIFY2(w, qPrintable(name));
+                    const QRect expected(px(place.x()), px(place.y()), px(place.width()), px(place.height()));
+                    QVERIFY2(w->geometry() == expected, qPrintable(QStringLiteral("%1 at %2,%3 %4x%5 px")
+                                                                       .arg(name)
+                                                                       .arg(w->x())
+                                                                       .arg(w->y())
+                                                                       .arg(w->width())
+                                                                       .arg(w->height())));
+                }
+            },
+            After::Close);
     }
 
     // What the grid of a deed's lines shows of its 39 columns: nine, the header's captions

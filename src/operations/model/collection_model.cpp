@@ -31,7 +31,8 @@ void CollectionModel::answerChanged() {
 }
 
 void CollectionModel::reasonChanged() {
-    amountErrorFlag_ = false;
+    // The amount check stays as the observations left it: only the amount's exit, the
+    // observations' exit or a change of answer clear it.
     if (reason != OtherCauses) observations.clear();
     // The captions follow the reason from its first choice on.
     const bool plan = reason == PaymentPlan;

@@ -160,7 +160,15 @@ Reaction OperationModel::codeLeft() {
         }
     }
     codeExitRan_ = true;
-    if (kind_ == PanelKind::OwnRegister && code == kFreeOperation) return freeOperationChosen();
+    if (kind_ == PanelKind::OwnRegister && code == kFreeOperation) {
+        freeInputsLaidOut_ = true;
+        return freeOperationChosen();
+    }
+    // Every other code, a refused, missing, 0 or negative one included, captions the fiscal
+    // value by its number and hides the free operation's inputs; the rest of the layout
+    // stays that of the code accepted last until another is accepted.
+    freeInputsLaidOut_ = false;
+    fiscalValueCaption_ = code == 111 ? QStringLiteral("Base Imponible") : QStringLiteral("Valuación Fiscal");
 
     codeState_ = CodeState::Refused;
     Reaction r;
@@ -195,6 +203,8 @@ Reaction OperationModel::codeLeft() {
         takeCatalogueEntry(entry);
         codeState_ = CodeState::Accepted;
         checkedCode_ = code;
+        // "Cantidad" stays shown from then on: no later code hides it.
+        if (isQuantityCode(code, v_.PCabFecha)) quantityLabelShown_ = true;
         parcelStep();
         r.focus = Field::PDetProvin;
     }
@@ -430,6 +440,8 @@ bool OperationModel::codeMaySave() const {
 OperationLayout OperationModel::layout() const {
     OperationLayout l;
     l.calculationLocked = !codeExitRan_;
+    l.fiscalValueCaption = fiscalValueCaption_;
+    l.quantityLabel = quantityLabelShown_;
     // A refused code leaves the layout of the code accepted before it.
     const bool free = checkedCode_ == kFreeOperation;
     if (checkedCode_ == 0) return l;
@@ -438,8 +450,10 @@ OperationLayout OperationModel::layout() const {
     if (free && kind_ == PanelKind::OwnRegister) {
         const bool valued = v_.FreeCalcType != 2 && v_.FreeCalcType != 3;
         const bool fixedTyped = v_.FreeFixedAmount > Money();
-        l.freeInputs = true;
-        l.freeValueInputs = valued;
+        // Another code left since hides the free inputs and leaves the rest as it was.
+        l.freeInputs = freeInputsLaidOut_;
+        l.freeValueInputs = valued && freeInputsLaidOut_;
+        l.aliquotLabel = valued;
         l.base = valued;
         l.baseLocked = fixedTyped;
         l.freeAliquotLocked = fixedTyped;
@@ -457,8 +471,6 @@ OperationLayout OperationModel::layout() const {
     l.subject = taxed;
     l.exemption = taxed && v_.PDetSujeto >= 2 && v_.PDetSujeto <= 4;
     l.fiscalValue = takesFiscalValue(code);
-    l.fiscalValueCaption =
-        code == 111 ? QStringLiteral("Base Imponible") : QStringLiteral("Valuación Fiscal");
     l.fiscalValueLocked = parcelBase_;
     l.base = taxed && !fixedAmountCode && !isFiscalValueCode(code);
     // A fixed amount takes the place of the tax on a base, so no base is typed for it.

@@ -138,12 +138,14 @@ struct OperationLayout {
     bool base = false; // Tit_baseimp, edtQZVPdetbimp
     bool baseLocked = false;
     QString baseCaption = QStringLiteral("Base Imponible");
-    bool aliquot = false;     // Tit_alic, edtQZVPdetalic
-    bool years = false;       // Tit_cantanos, edtQZVPdetcantano
-    bool quantity = false;    // Tit_cantidad, edtQZVPdetcantano
-    bool moreThan = false;    // Tit_masde, chkQZVPdetmasde
-    bool grantors = false;    // Tit_cantotor, edtQZVXotorga
-    bool computedTax = false; // Tit_impcalculado, edtQZVPdetimpcalc
+    bool aliquot = false;       // Tit_alic, edtQZVPdetalic
+    bool aliquotLabel = false;  // Tit_alic of the free operation
+    bool years = false;         // Tit_cantanos, edtQZVPdetcantano
+    bool quantity = false;      // Tit_cantidad, edtQZVPdetcantano
+    bool quantityLabel = false; // Tit_cantidad: once shown, until the panel closes
+    bool moreThan = false;      // Tit_masde, chkQZVPdetmasde
+    bool grantors = false;      // Tit_cantotor, edtQZVXotorga
+    bool computedTax = false;   // Tit_impcalculado, edtQZVPdetimpcalc
     QString computedTaxCaption = QStringLiteral("Imp Calculado");
 };
 
@@ -221,11 +223,14 @@ private:
     OperationServices services_;
     OperationValues v_;
     CodeState codeState_ = CodeState::None;
-    qint16 checkedCode_ = 0;   // the code the last code check accepted (Accepted or Free)
-    bool codeExitRan_ = false; // a code check ran past the notary data
-    bool parcelBase_ = false;  // the fiscal value and base are the parcel total of the code
-    qint16 parcelCode_ = 0;    // the code whose parcels this operation entered, 0 when none
-    Money acceptedExemption_;  // the last exemption percentage within 0 to 100
+    qint16 checkedCode_ = 0;          // the code the last code check accepted (Accepted or Free)
+    bool codeExitRan_ = false;        // a code check ran past the notary data
+    bool freeInputsLaidOut_ = false;  // the last code left was the free operation
+    bool quantityLabelShown_ = false; // "Cantidad" was shown once
+    QString fiscalValueCaption_ = QStringLiteral("Valuación Fiscal"); // by the last code left
+    bool parcelBase_ = false; // the fiscal value and base are the parcel total of the code
+    qint16 parcelCode_ = 0;   // the code whose parcels this operation entered, 0 when none
+    Money acceptedExemption_; // the last exemption percentage within 0 to 100
     std::optional<std::pair<QzDate, QString>> dueDateOf_; // instrument date and answer of PDetFecVen
     bool closeRequested_ = false;
     bool stored_ = false;

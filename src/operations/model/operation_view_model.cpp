@@ -60,8 +60,8 @@ ViewLayout viewLayout(qint16 code, qint16 type, qint16 subject) {
     return l;
 }
 
-OperationViewModel::OperationViewModel(const OperationLine& line,
-                                       const std::optional<CatalogueEntry>& entry) {
+OperationViewModel::OperationViewModel(const OperationLine& line, const std::optional<CatalogueEntry>& entry,
+                                       QzDate deedDate) {
     v_.line = line;
     const qint16 code = line.PDetOperaNro;
     if (code <= 0) return;
@@ -71,11 +71,15 @@ OperationViewModel::OperationViewModel(const OperationLine& line,
         v_.OperaTipo = entry->type;
     }
     if (code == kFreeOperation) {
-        // The free operation's description and calculation text are the typed ones.
+        // The free operation's description, calculation text and aliquot are the typed
+        // ones: the catalogue has none for it.
         v_.OperaDescrip = line.PDetOperaDesc;
         v_.OperaCalculo = line.PDetOperaCalc;
-        v_.FreeCalcType = line.PDetTipo;
+        return;
     }
+    // The catalogue's aliquot of the deed date as it stands now, beside the stored amounts.
+    const Money aliquot = entry ? ratesOfDeedDate(*entry, deedDate).aliquot : Money();
+    v_.line.PDetAlic = aliquot.times(100).value_or(Money());
 }
 
 void OperationViewModel::provincialTyped(const QString& text) {

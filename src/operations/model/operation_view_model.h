@@ -1,10 +1,11 @@
 #pragma once
 // WVISUALIZAOPERA without widgets: one stored operation line shown read-only, laid out by
-// its code, with the catalogue's description and calculation text and the aliquot stored
-// with the line. The view opens the model on the line and the catalogue entry of its code,
-// moves the three inputs that take typing into it (none of them is stored) and reads back
-// the values and the layout to show. The view has code lists of its own, apart from the
-// entry panel's layout: it checks no code and lays any code out.
+// its code, with the catalogue's description and calculation text and the catalogue's
+// aliquot of the deed date as the catalogue holds it now (the free operation's typed one).
+// The view opens the model on the line and the catalogue entry of its code, moves the three
+// inputs that take typing into it (none of them is stored) and reads back the values and
+// the layout to show. The view has code lists of its own, apart from the entry panel's
+// layout: it checks no code and lays any code out.
 
 #include "operations/model/code_rules.h"
 #include "operations/model/operation_line.h"
@@ -48,15 +49,18 @@ struct ViewValues {
     QString OperaCalculo;
     qint16 OperaTipo = 0;
     qint16 GrantorCount = 0; // not stored with the line
-    qint16 FreeCalcType = 0; // editable, not stored
-    Money FreeFixedAmount;   // editable, not stored
+    qint16 FreeCalcType = 0; // editable, not stored; nothing fills it from the line
+    Money FreeFixedAmount;   // editable, not stored; nothing fills it from the line
 };
 
 class OperationViewModel {
 public:
     // Opens on the stored line (an empty line when the deed does not hold it) and the
-    // catalogue entry of its code (none when the catalogue does not hold it).
-    OperationViewModel(const OperationLine& line, const std::optional<CatalogueEntry>& entry);
+    // catalogue entry of its code (none when the catalogue does not hold it). The aliquot
+    // shown is the entry's of `deedDate` (0 when the catalogue does not hold the code), in
+    // place of the one stored with the line; the free operation keeps its typed aliquot.
+    OperationViewModel(const OperationLine& line, const std::optional<CatalogueEntry>& entry,
+                       QzDate deedDate);
 
     // Events of the inputs that take typing; nothing is stored.
     void provincialTyped(const QString& text); // edtQZVPdetprovin, upper-cased

@@ -304,10 +304,11 @@ void OperationEntry::applyLayout() {
         setShown(name, l.base);
     setLocked("edtQZVPdetbimp", l.baseLocked);
     if (auto* label = qobject_cast<QLabel*>(widget("Tit_baseimp"))) label->setText(l.baseCaption);
-    setShown("Tit_alic", l.aliquot || l.freeValueInputs);
+    setShown("Tit_alic", l.aliquot || l.freeValueInputs || l.aliquotLabel);
     setShown("edtQZVPdetalic", l.aliquot && !l.freeValueInputs);
     setShown("Tit_cantanos", l.years);
-    setShown("Tit_cantidad", l.quantity && !l.years);
+    // "Cantidad" stays once shown, except under "Cant Años", which takes its place.
+    setShown("Tit_cantidad", (l.quantity || l.quantityLabel) && !l.years);
     setShown("edtQZVPdetcantano", l.years || l.quantity);
     for (const char* name : {"Tit_masde", "chkQZVPdetmasde"})
         setShown(name, l.moreThan);

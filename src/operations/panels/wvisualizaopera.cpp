@@ -29,7 +29,7 @@ ControlTable viewControls() {
         image("bmp2", {0, 0, 10350, 6825}, ".\\fondonoval.JPG"),
         box("Rect5", {240, 195, 9870, 510}).fill(look::kLightGrey).border(look::kMidGrey),
         label("lbl6", {1320, 360, 930, 195}, "Protocolo").font(headerFont).textColour(look::kNavy),
-        combo("cmbQZVPcabespro", {2295, 300, 615, 315}).font(fieldFont).fill(look::kLightGrey),
+        combo("cmbQZVPcabespro", {2295, 300, 495, 315}).font(fieldFont).fill(look::kLightGrey),
         label("lbl7", {3600, 360, 1230, 195}, "Nro Escritura").font(headerFont).textColour(look::kNavy),
         numberField("edtQZVPcabesnro", {4875, 300, 780, 315}).font(fieldFont).readOnly().maxLength(6),
         label("lbl11", {5790, 360, 105, 195}, "-").font(headerFont).textColour(look::kNavy),
@@ -197,7 +197,7 @@ BindingSetup<OperationViewModel> WVISUALIZAOPERA::fields() {
                   shown("chkQZVPdetmasde", [line] { return line().PDetMasDe; }),
                   shown("edtQZVPdetbimp", [line] { return line().PDetBImp; })
                       .picture("###########0.00;-##########0.00"),
-                  // The aliquot the line was taxed with, not the catalogue's of today.
+                  // The catalogue's aliquot of the deed date, as the catalogue stands now.
                   shown("edtQZVPdetalic", [line] { return line().PDetAlic; }).picture("0.000;-.000"),
                   shown("edtQZVXotorga", [values] { return values().GrantorCount; }).picture("#0;-0"),
                   shown("edtQZVPdetimpcalc", [line] { return line().PDetImpCalc; }).picture(kMoneyPicture),
@@ -215,6 +215,9 @@ void WVISUALIZAOPERA::afterLoad() {
     fillCombo(control<QComboBox>(QStringLiteral("cmbQZVOperatipo2")),
               {{1, "Gravada"}, {2, "No Gravada"}, {3, "Exenta"}});
     onClick(QStringLiteral("qzBtn60"), [this] { showParcels(); });
+    // Every change of the provincial answer selects it whole, so that the next key replaces it.
+    if (auto* provincial = control<QLineEdit>(QStringLiteral("edtQZVPdetprovin")))
+        connect(provincial, &QLineEdit::textChanged, provincial, [provincial] { provincial->selectAll(); });
 }
 
 void WVISUALIZAOPERA::enableInputs() {
@@ -228,7 +231,6 @@ void WVISUALIZAOPERA::enableInputs() {
 void WVISUALIZAOPERA::startEvent() {
     std::get<7>(arguments()) = std::get<7>(arguments()).dateOnly();
     const auto& [agent, year, bis, number, protocol, sequence, lineNumber, deedDate] = arguments();
-    Q_UNUSED(deedDate);
     const DeedKey key = DeedKey::inProcedureOrder(agent, year, bis, number, protocol, sequence);
     operation_model::OperationLine line;
     line.deed = key;
@@ -247,7 +249,7 @@ void WVISUALIZAOPERA::startEvent() {
         }
         entry = std::move(fetched.entry);
     }
-    model_ = operation_model::OperationViewModel(line, entry);
+    model_ = operation_model::OperationViewModel(line, entry, deedDate);
     askRefresh();
 }
 

@@ -37,7 +37,7 @@ private:
     void showParcels(); // U11V0P2
     BindingSetup<operation_model::OperationViewModel> fields();
 
-    operation_model::OperationViewModel model_{operation_model::OperationLine{}, std::nullopt};
+    operation_model::OperationViewModel model_{operation_model::OperationLine{}, std::nullopt, QzDate()};
     BindingSection<operation_model::OperationViewModel> fields_;
 };
 

@@ -78,6 +78,9 @@ ControlTable controls(Variant v) {
     const bool foreign = v == Variant::Foreign;
     const Buttons b = buttonsOf(v);
     const int dx = mod ? 30 : 0; // the modification panel's design lies 30 twips to the right
+    // Where the modification panel's design differs beyond that: the own panel's place, or the
+    // modification panel's.
+    const auto ownOr = [mod](int own, int modified) { return mod ? modified : own; };
     const QColor darkBlue(0, 0, 192);
     const QColor blue = look::kTitleBlue;
     const QColor operationsBack(0x96, 0xB4, 0xD3);
@@ -102,11 +105,11 @@ ControlTable controls(Variant v) {
         numberField(kNumber, {4905 + dx, 1035, 780, 315}).maxLength(6).font(courier).tab(5).field(2),
         label("lblGuion", {5775 + dx, 1080, 150, 195}, "-").font(labels),
         numberField(kYear, {6000 + dx, 1035, 570, 315}).maxLength(4).font(courier).tab(6).field(3),
-        box("Rect5", {915 + dx, 1620, 9030, 3360}).fill(operationsBack),
+        box("Rect5", {915 + dx, ownOr(1620, 1560), 9030, 3360}).fill(operationsBack),
         label("lblOperaciones", {2400 + dx, 1710, 5200, 345}, "O P E R A C I O N E S")
             .font(look::tahomaBold(14.25))
             .textColour(look::kWhite),
-        swatch("Rect6", 8280 + dx, 1695, look::kNavy),
+        box("Rect6", {8280, 1695, 360, 345}).fill(look::kNavy).border(look::kNavy),
         label("lblNoPercibe", {8790 + dx, 1770, 1100, 195}, "No Percibe")
             .font(labels)
             .textColour(look::kWhite),
@@ -114,46 +117,49 @@ ControlTable controls(Variant v) {
         button(b.add, {8265 + 2 * dx, 2550 - 2 * dx, 1335, 345}, "&Agregar").tab(15),
         button(b.remove, {8265 + 2 * dx, 3165 - 2 * dx, 1335, 345}, "&Borrar").tab(16),
         button(b.view, {8265 + 2 * dx, 3765 - 2 * dx, 1335, 345}, "&Visualizar").tab(17),
-        label("lblCantidad", {1095 + dx, 4530, 1900, 195}, "Cantidad Operaciones")
+        label("lblCantidad", {1095 + dx, ownOr(4530, 4470), 1900, 195}, "Cantidad Operaciones")
             .font(labels)
             .textColour(blue),
-        locked("edtQZVXcant", {3090 + dx, 4485, 780, 315}, 6).textColour(blue).tab(10),
-        label("lblTotal", {6330 + dx, 4515, 1750, 300}, "Total Sellado")
+        locked("edtQZVXcant", {3090 + dx, ownOr(4485, 4425), 780, 315}, 6).textColour(blue).tab(10),
+        label("lblTotal", {6330 + dx, ownOr(4515, 4455), 1750, 300}, "Total Sellado")
             .font(look::tahomaBold(12))
             .textColour(blue),
-        numberField("edtQZVXtotal", {8145 + dx, 4455, 1650, 390})
+        numberField("edtQZVXtotal", {8145 + dx, ownOr(4455, 4395), 1650, 390})
             .readOnly()
             .maxLength(10)
             .font(look::tahomaBold(12))
             .textColour(blue)
             .tab(11),
-        label("Titu1", {v == Variant::Own ? 3420 : 3675 + dx, 5040, v == Variant::Own ? 4005 : 3525, 240},
+        label("Titu1",
+              {v == Variant::Own ? 3420 : 3675 + dx, ownOr(5040, 4995), v == Variant::Own ? 4005 : 3525, 240},
               v == Variant::Own ? "Debe ingresar Sujeto Percibido/Pagador!"
                                 : "Debe ingresar Nombre del Percibido!")
             .font(look::tahomaBold(9.75))
             .textColour(blue)
             .hidden(),
-        box("Rect7", {v == Variant::Own ? 195 : 930 + dx, 5310, v == Variant::Own ? 10440 : 9030, 555})
+        box("Rect7", {v == Variant::Own ? 195 : ownOr(930, 945), ownOr(5310, 5325),
+                      v == Variant::Own ? 10440 : 9030, 555})
             .fill(look::kLightGrey),
         label("lblPercibido",
-              {v == Variant::Own ? 300 : 1080 + dx, 5490, v == Variant::Own ? 2300 : 1560, 195},
+              {v == Variant::Own ? 300 : 1080 + dx, ownOr(5490, 5505), v == Variant::Own ? 2300 : 1560, 195},
               v == Variant::Own ? "Sujeto Percibido/Pagador" : "Nombre Percibido")
             .font(labels),
-        pictureButton("Btn_bactividad", {2685 + dx, 5340, 510, 510}, ".\\Buscar4.jpg", "Buscar")
+        pictureButton("Btn_bactividad", {ownOr(2685, 2700), ownOr(5340, 5355), 510, 510}, ".\\Buscar4.jpg",
+                      "Buscar")
             .tip("Buscar en el Padrón")
             .tab(18),
-        combo(kTaxpayerCombo, {3405 + dx, 5430, 4590, 315})
+        combo(kTaxpayerCombo, {ownOr(3405, 3420), ownOr(5430, 5445), 4590, 315})
             .font(courier)
             .tab(12)
             .field(4)
             .listFrom(taxpayer_store::kTable, taxpayer_store::field::kNumber, taxpayer_store::field::kName),
-        field(kTaxpayerName, {3405 + dx, 5430, 4350, 315})
+        field(kTaxpayerName, {ownOr(3405, 3420), ownOr(5430, 5445), 4350, 315})
             .readOnly()
             .maxLength(40)
             .font(courier)
             .hidden()
             .tab(13),
-        locked("edtQZVPcabpadcuit", {8370 + dx, 5430, 1305, 315}, 11).tab(14),
+        locked("edtQZVPcabpadcuit", {ownOr(8370, 8385), ownOr(5430, 5445), 1305, 315}, 11).tab(14),
     };
     if (foreign) {
         t << field(kProtocolText, {2295, 1035, 255, 315}).readOnly().maxLength(1).font(courier).tab(4);
@@ -231,10 +237,14 @@ BindingSetup<deed_entry::DeedRecord> DeedPanel<Derived, Args...>::recordSetup(De
             return w.foreignKeyLeft();
         });
     } else {
-        fields << entry(&R::protocol, kProtocolCombo).onExit([&w](R&) {
-            w.protocolLeft();
-            return QString();
-        }) << entry(&R::bisMark, kBisBox);
+        // A choice only reads the protocol; its exit (the next number) waits for the list to
+        // be left.
+        fields
+            << entry(&R::protocol, kProtocolCombo).onChoice([](R&) { return FieldStep{}; }).onExit([&w](R&) {
+                   w.protocolLeft();
+                   return QString();
+               })
+            << entry(&R::bisMark, kBisBox);
     }
     // The declaration, the key fields not typed, the taxpayer's CUIT and name, the figures.
     const auto record = [self]() -> const R& { return self->form().record(); };
@@ -308,8 +318,6 @@ DeedPanel<Derived, Args...>::DeedPanel(Variant variant)
                     return PGENERACONSTANCIA_MOD::Execute(key, number, year).writeState();
                 }),
       lines_(*this, listSetup(this, variant)) {
-    if (variant != Variant::Foreign)
-        this->onChoice(kProtocolCombo, [this] { this->form().exitField(FieldProtocol); });
     this->onChoice(kTaxpayerCombo, [this] { this->form().exitField(FieldTaxpayer); });
 }
 
