@@ -320,10 +320,12 @@ private slots:
             QTest::mouseClick(box, Qt::MiddleButton, {}, box->rect().center());
         QCOMPARE(box->contextMenuPolicy(), Qt::NoContextMenu);
         QCOMPARE(box->text(), after);
-        // Its own keys still go through, Backspace too.
+        // Its own keys still go through, Backspace too, and keys that type nothing still move.
         QTest::keyClicks(box, "3.-");
         QTest::keyClick(box, Qt::Key_Backspace);
         QCOMPARE(box->text(), QStringLiteral("123."));
+        QTest::keyClick(box, Qt::Key_Left, Qt::ControlModifier);
+        QVERIFY(box->cursorPosition() < 4);
     }
 
     void scriptedAnswers() {

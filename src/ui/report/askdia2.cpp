@@ -83,9 +83,10 @@ bool isControlCharacter(const QKeyEvent& key) {
         break;
     }
     if (key.matches(QKeySequence::Paste)) return true;
-    if (key.modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) return true;
     const QString text = key.text();
-    return !text.isEmpty() && text[0].category() == QChar::Other_Control;
+    if (text.isEmpty()) return false;
+    return (key.modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) ||
+           text[0].category() == QChar::Other_Control;
 }
 
 bool upperCasePicture(const QString& picture, int maxLength) {
