@@ -20,8 +20,6 @@
 #include <QRegularExpression>
 #include <QStyle>
 
-#include <algorithm>
-
 // ---- WACERCA ------------------------------------------------------------------------------
 
 namespace {
@@ -205,7 +203,9 @@ ControlTable aboutBoxControls() {
         label("lblVersion", {1050, 780, 3885, 225},
               WQZABOUT::versionText(WQZABOUT::major, WQZABOUT::minor, WQZABOUT::revision)),
         label("lblDescription", {1050, 1125, 3885, 675}, ""),
-        box("Line1", {225, 1845, 5225, 30}).border(look::kGrey),
+        // The etched rule: a grey line with a white line of two pixels under it.
+        box("Line1", {225, 1845, 5225, 15}).fill(look::kMidGrey),
+        box("Line2", {240, 1860, 5210, 30}).fill(look::kWhite),
         label("lblDisclaimer", {330, 2085, 2235, 300}, "Generado por"),
         image("Image1", {1635, 2445, 2070, 765}, ""),
         button("cmdOK", {4245, 2625, 1260, 345}, "&Aceptar").byDefault().tab(0),
@@ -229,11 +229,6 @@ WQZABOUT::WQZABOUT(QWidget* owner) : QDialog(owner) {
     auto* sysInfo = findChild<QPushButton*>(QStringLiteral("cmdSysInfo"));
     connect(ok, &QPushButton::clicked, this, &QDialog::close);
     connect(sysInfo, &QPushButton::clicked, this, &WQZABOUT::cmdSysInfo_Click);
-    // Both buttons as wide as the longer caption needs, their right edges kept.
-    const int width =
-        std::max({ok->width(), sysInfo->width(), ok->sizeHint().width(), sysInfo->sizeHint().width()});
-    for (QPushButton* b : {ok, sysInfo})
-        b->setGeometry(b->geometry().right() + 1 - width, b->y(), width, b->height());
 }
 
 int WQZABOUT::QZObjDsp() {

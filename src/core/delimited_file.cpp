@@ -4,6 +4,8 @@
 #include "core/decimal_text.h"
 #include "core/messages.h"
 
+#include <QStringEncoder>
+
 #include <cmath>
 #include <cstring>
 
@@ -370,3 +372,56 @@ bool openForImport(DelimitedReader& reader, const QString& path, QChar separator
     tellUnreadableFile(status);
     return false;
 }
+
+int DelimitedWriter::open(const QString& path, QChar separator) {
+    close();
+    file_.setFileName(path);
+    if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate)) return CannotOpen;
+    separator_ = separator;
+    return Written;
+}
+
+int DelimitedWriter::putDate(const QzDate& date, const QString& order, const QString& separator) {
+    if (!isOpen()) return NotOpen;
+    const QString letters = order.toLower();
+    if (letters.size() != 3 || !letters.contains(u'd') || !letters.contains(u'm') || !letters.contains(u'y'))
+        return BadPicture;
+    QStringList parts;
+    if (!date.isEmpty()) {
+        for (const QChar c : letters) {
+            const int value = c == u'd' ? date.day() : c == u'm' ? date.month() : date.year();
+            parts << QStringLiteral("%1").arg(value, c == u'y' ? 4 : 2, 10, QLatin1Char('0'));
+        }
+    }
+    fields_ << parts.join(separator);
+    return Written;
+}
+
+int DelimitedWriter::next() {
+    if (!isOpen()) return NotOpen;
+    QStringEncoder encode("windows-1252");
+    const QByteArray line = encode(fields_.join(separator_) + QStringLiteral("\r\n"));
+    fields_.clear();
+    return file_.write(line) == line.size() ? Written : CannotWrite;
+}
+
+int DelimitedWriter::close() {
+    if (!isOpen()) return NotOpen;
+    const int status = fields_.isEmpty() ? Written : next();
+    const bool flushed = file_.flush();
+    file_.close();
+    return status == Written && !flushed ? CannotWrite : status;
+}
+
+namespace qzdfapi_mod {
+
+DelimitedWriter& output() {
+    static DelimitedWriter writer;
+    return writer;
+}
+
+int PutDate(const QzDate& date, const QString& picture, const QString& separator) {
+    return output().putDate(date, picture, separator);
+}
+
+} // namespace qzdfapi_mod

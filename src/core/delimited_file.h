@@ -27,6 +27,7 @@
 #include <QFile>
 #include <QString>
 #include <QStringDecoder>
+#include <QStringList>
 #include <QStringView>
 #include <QVarLengthArray>
 
@@ -117,3 +118,50 @@ private:
 bool openForImport(DelimitedReader& reader, const QString& path, QChar separator);
 // The same box for a file that broke off while it was read (status() below Opened).
 void tellUnreadableFile(int status);
+
+// The writing side of the same files: one record a line (ended by CR LF), its fields joined
+// by the separator, Windows-1252. A record is written whole when the next one begins (or
+// the file is closed).
+class DelimitedWriter {
+public:
+    enum Status : int {
+        Written = 0,
+        CannotOpen = -2,  // the file cannot be made or replaced
+        NotOpen = -3,     // no output file is open
+        BadPicture = -4,  // an order picture other than "dmy", "mdy", "ymd" and their like
+        CannotWrite = -5, // a record could not be written whole
+    };
+
+    DelimitedWriter() = default;
+    DelimitedWriter(const DelimitedWriter&) = delete;
+    DelimitedWriter& operator=(const DelimitedWriter&) = delete;
+    ~DelimitedWriter() { close(); }
+
+    // Makes the file (an existing one is replaced); Written or CannotOpen.
+    int open(const QString& path, QChar separator);
+    bool isOpen() const { return file_.isOpen(); }
+    // Adds a date field to the current record, written in `order` (a day, a month and a year
+    // letter in any order, "dmy" as the imports read them) with `separator` between the
+    // parts: day and month of two digits, the year of four. The empty date is an empty
+    // field, which the reader takes back as the empty date.
+    int putDate(const QzDate& date, const QString& order, const QString& separator);
+    // Ends the current record and begins the next one.
+    int next();
+    // Writes the record begun, if any, and closes the file.
+    int close();
+
+private:
+    QFile file_;
+    QChar separator_;
+    QStringList fields_; // of the record begun
+};
+
+namespace qzdfapi_mod {
+
+// The program's one output file of delimited records.
+DelimitedWriter& output();
+// Writes `date` as the next field of the output file's record, in the order of `picture`
+// with `separator` between its parts (DelimitedWriter::putDate); gives the writer's status.
+int PutDate(const QzDate& date, const QString& picture, const QString& separator);
+
+} // namespace qzdfapi_mod

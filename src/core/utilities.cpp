@@ -2,15 +2,17 @@
 
 #include "core/clock.h"
 #include "core/decimal_text.h"
+#include "core/messages.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QSysInfo>
-#include <QTemporaryFile>
 #include <random>
 
 namespace {
@@ -33,21 +35,26 @@ QStringList matches(const QString& path, QDir& dir) {
     return dir.entryList({info.fileName()}, QDir::Files, QDir::Name);
 }
 
-QString defaultTempFolder() {
-    for (const char* name : {"TEMP", "TMP"}) {
-        const QString v = qEnvironmentVariable(name).trimmed();
-        if (!v.isEmpty() && QFileInfo(v).isDir()) return v;
-    }
-    return QDir::tempPath();
+QString& programFolderOverride() {
+    static QString folder;
+    return folder;
 }
 
-// Creates a new empty file with a free name and returns its path ("" on failure).
-QString newTempFile(const QString& folder) {
-    const QString dir = folder.trimmed().isEmpty() ? defaultTempFolder() : folder.trimmed();
-    QTemporaryFile file(QDir(dir).filePath(QStringLiteral("_qzXXXXXX.TMP")));
-    file.setAutoRemove(false);
-    if (!file.open()) return {};
-    return QFileInfo(file.fileName()).absoluteFilePath();
+QString withSlash(QString folder) {
+    if (!folder.endsWith(u'/')) folder += u'/';
+    return folder;
+}
+
+// Creates the file `path` that did not exist, with `bytes` in it, readable and writable by
+// its owner alone (a temporary folder is open to every user of the machine); false (nothing
+// written over) when the file is there already or cannot be written whole.
+bool writeNew(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return false;
+    if (f.write(bytes) == bytes.size() && f.flush()) return true;
+    f.remove();
+    return false;
 }
 
 bool writeAll(const QString& path, const QByteArray& bytes) {
@@ -239,30 +246,61 @@ QString ReadFileIfNamed(const QString& path) {
     return path.trimmed().isEmpty() ? QString() : ReadFile(path);
 }
 
+QString programFolder() {
+    if (!programFolderOverride().isEmpty()) return programFolderOverride();
+    return withSlash(QCoreApplication::applicationDirPath());
+}
+
+void setProgramFolder(const QString& folder) {
+    programFolderOverride() = folder.isEmpty() ? QString() : withSlash(folder);
+}
+
+QString temporaryFolder() {
+    for (const char* name : {"TEMP", "TMP"}) {
+        const QString v = qEnvironmentVariable(name).trimmed();
+        if (!v.isEmpty()) return v;
+    }
+    return QDir::tempPath();
+}
+
+QString TempName() {
+    return QStringLiteral("_qz0%1").arg(QRandomGenerator::global()->bounded(10000), 4, 10, QLatin1Char('0'));
+}
+
+QString TempFileName(const QString& folder) {
+    QString last;
+    const QStringList folders{folder.trimmed().isEmpty() ? temporaryFolder() : folder.trimmed(),
+                              programFolder()};
+    for (const QString& dir : folders) {
+        for (int i = 0; i < 10; ++i) {
+            last = QFileInfo(QDir(dir).filePath(TempName() + QStringLiteral(".TMP"))).absoluteFilePath();
+            if (!QFileInfo::exists(last)) return last;
+        }
+    }
+    Msg::box(QStringLiteral("Error Cannot Open File in ") + QDir::cleanPath(programFolder()), Msg::OkOnly);
+    return last;
+}
+
 QString WriteTempFile(const QString& text, const QString& folder) {
     if (text.isEmpty()) return {};
-    const QString path = newTempFile(folder);
-    if (path.isEmpty()) return {};
-    if (!writeAll(path, toBytes(text))) {
-        QFile::remove(path);
-        return {};
-    }
-    return path;
+    const QString path = TempFileName(folder);
+    return writeNew(path, toBytes(text)) ? path : QString();
 }
 
 void SaveValues(QString& path, int mode, bool deleteAfter, bool create, QList<SavedElement>& list) {
     const bool isFile = !path.isEmpty() && QFileInfo(path).isFile();
     if (mode == 0) {
         if (!create && !isFile) return;
-        QString target = path;
-        if (target.isEmpty()) target = newTempFile(QString());
-        if (target.isEmpty()) return;
         QString text;
         for (const SavedElement& e : list)
             for (const QzValue& v : e.values)
                 text += savedForm(v) + QStringLiteral("\r\n");
-        if (!writeAll(target, toBytes(text))) return;
-        path = target;
+        if (!path.isEmpty()) {
+            writeAll(path, toBytes(text));
+            return;
+        }
+        const QString target = TempFileName();
+        if (writeNew(target, toBytes(text))) path = target;
         return;
     }
     QStringList source;

@@ -36,8 +36,24 @@ bool DeleteFile(const QString& path);
 // The whole file as text; empty when there is no such file.
 QString ReadFile(const QString& path);
 QString ReadFileIfNamed(const QString& path);
-// Writes the text into a new temporary file (in `folder`, else in TEMP, TMP or the
-// system's temporary folder) and returns its full path; an empty text writes nothing.
+// The program's folder (ends in '/'); the folder of the executable.
+QString programFolder();
+// Tests point the program folder somewhere else; an empty text goes back to the real one.
+void setProgramFolder(const QString& folder);
+
+// The folder of temporary files: TEMP, else TMP, else the system's temporary folder.
+QString temporaryFolder();
+// A random name "_qz" followed by five digits, the first of them 0.
+QString TempName();
+// The full name of a file that does not exist yet, for a temporary file: ten names drawn
+// in `folder` when given, else in TEMP, TMP or the system's temporary folder; then ten in
+// the program's folder. When none is free the user is told ("Error Cannot Open File in "
+// and the program's folder) and the last name drawn is returned.
+QString TempFileName(const QString& folder = QString());
+
+// Writes the text into a new file named by TempFileName (in `folder` when it is not blank)
+// and returns its full path; an empty text writes nothing. A name that is taken after all
+// (none was free) is never written over: nothing is written and the path is empty.
 QString WriteTempFile(const QString& text, const QString& folder = QString());
 
 // One element of a list of saved values: a plain value or an array of one or two
@@ -51,8 +67,8 @@ struct SavedElement {
     static SavedElement array(const QList<QzValue>& v) { return {v, int(v.size()), 1}; }
     static SavedElement table(int rows, int columns, const QList<QzValue>& v) { return {v, rows, columns}; }
 };
-// Mode 0 saves the list, one value a line (a new temporary file when the path is
-// empty and `create` is set; nothing when `create` is not set and there is no such
+// Mode 0 saves the list, one value a line (a new file named by TempFileName when the
+// path is empty and `create` is set; nothing when `create` is not set and there is no such
 // file). Any other mode loads it back in the same order from the file, or from the
 // words of the path's own text when it names no file, and deletes the file when
 // `deleteAfter` is set. Any failure ends the member without a message.

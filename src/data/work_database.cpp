@@ -11,21 +11,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QStringList>
 
 const char* const WorkDatabase::kReadingCollation = "NOVAL_READING";
 
 namespace {
-
-// The folder named by TEMP, else TMP, else the system's temporary folder.
-QString temporaryFolder() {
-    for (const char* var : {"TEMP", "TMP"}) {
-        const QString value = qEnvironmentVariable(var).trimmed();
-        if (!value.isEmpty()) return value;
-    }
-    return QDir::tempPath();
-}
 
 // Creates a file of a name drawn in `folder` that did not exist before; at most ten
 // names. Returns the path, or an empty text when all ten were taken or the folder
@@ -68,7 +58,7 @@ WorkDatabase::~WorkDatabase() {
 
 bool WorkDatabase::open() {
     if (db_.isOpen()) return true;
-    QString path = createFreshFile(temporaryFolder(), QStringLiteral(".MDB"), &fileName_);
+    QString path = createFreshFile(qz_stdfu_mod::temporaryFolder(), QStringLiteral(".MDB"), &fileName_);
     if (path.isEmpty()) path = createFreshFile(QDir::currentPath(), QStringLiteral(".TMP"), &fileName_);
     bool ok = !path.isEmpty() && db_.open(path, db::Database::Mode::ReadWrite);
     if (ok) {
@@ -130,25 +120,6 @@ bool TempDatabase(int mode) {
         return true;
     }
     return WorkDatabase::instance().open();
-}
-
-QString TempName() {
-    return QStringLiteral("_qz0%1").arg(QRandomGenerator::global()->bounded(10000), 4, 10, QLatin1Char('0'));
-}
-
-QString TempFileName(const QString& folder) {
-    QString last;
-    const QStringList folders{folder.trimmed().isEmpty() ? temporaryFolder() : folder.trimmed(),
-                              QCoreApplication::applicationDirPath()};
-    for (const QString& dir : folders) {
-        for (int i = 0; i < 10; ++i) {
-            last = QDir(dir).filePath(TempName() + QStringLiteral(".TMP"));
-            if (!QFileInfo::exists(last)) return last;
-        }
-    }
-    Msg::box(QStringLiteral("Error Cannot Open File in ") + QCoreApplication::applicationDirPath(),
-             Msg::OkOnly);
-    return last;
 }
 
 } // namespace qz_stdfu_mod

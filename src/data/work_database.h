@@ -3,6 +3,7 @@
 // under a random name in the user's temporary folder, kept open for the rest of the
 // run and deleted at the end. Every list panel keeps its grid rows there.
 
+#include "core/utilities.h" // TempName, TempFileName
 #include "data/database.h"
 
 #include <QString>
@@ -46,11 +47,5 @@ namespace qz_stdfu_mod {
 // Mode 0 closes the work database and deletes its file; any other mode opens it when it
 // is not open yet. False when it could not be opened.
 bool TempDatabase(int mode);
-// A random name "_qz" followed by five digits, the first of them 0.
-QString TempName();
-// The full name of a file that does not exist yet, for a temporary file: in `folder`
-// when given, else in TEMP, TMP or the system's temporary folder; then in the program's
-// folder. When none is free the user is told and the last name drawn is returned.
-QString TempFileName(const QString& folder = QString());
 
 } // namespace qz_stdfu_mod

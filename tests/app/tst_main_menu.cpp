@@ -297,6 +297,28 @@ private slots:
         QCOMPARE(WQZABOUT::instance(), box);
     }
 
+    // The runtime's about box as designed: its two buttons at their places and sizes, their
+    // captions whole there (made smaller where the face is wider), and the etched rule: a
+    // grey line with a white line of two pixels under it.
+    void theAboutBoxAsDesigned() {
+        main->routeCommand("Qz_about");
+        WQZABOUT* box = WQZABOUT::instance();
+        QVERIFY(box && box->isVisible());
+        QCOMPARE(box->findChild<QPushButton*>("cmdOK")->geometry(), QRect(283, 175, 84, 23));
+        QCOMPARE(box->findChild<QPushButton*>("cmdSysInfo")->geometry(), QRect(284, 205, 83, 23));
+        QCOMPARE(support::drive::cutTexts(box), QStringList());
+        const QImage picture = box->grab().toImage();
+        const QColor grey(128, 128, 128), white(Qt::white);
+        for (int x : {16, 200, 362}) {
+            QCOMPARE(QColor(picture.pixel(x, 122)), box->palette().color(QPalette::Window));
+            QCOMPARE(QColor(picture.pixel(x, 123)), grey);
+            QCOMPARE(QColor(picture.pixel(x, 124)), white);
+            QCOMPARE(QColor(picture.pixel(x, 125)), white);
+            QCOMPARE(QColor(picture.pixel(x, 126)), box->palette().color(QPalette::Window));
+        }
+        box->close();
+    }
+
     void aboutVersionText() { QCOMPARE(WQZABOUT::versionText(1, 0, 0), QStringLiteral("Version 1.0.0")); }
 
     // Rows numbered 0, 5 and 11: version and date of row 11; only row 0: 0.0 and no date.

@@ -17,6 +17,7 @@
 #include "support/panel_driving.h"
 #include "support/program_start.h"
 #include "support/test_database.h"
+#include "ui/lists/work_grid.h"
 #include "ui/runtime/app_state.h"
 #include "ui/runtime/main_form.h"
 #include "ui/runtime/panel.h"
@@ -31,6 +32,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QtTest>
+#include <array>
 
 using namespace support::drive;
 
@@ -87,10 +89,14 @@ class TstUserPaths : public QObject {
     // main menu and runs `check` on it, then on the form its "Btn_radir" opens (when the
     // row names one).
     void withoutTheFacesOnEachPanel(const std::function<void(QzPanel&)>& check) {
+        const FontLookup::InstalledForTests dejaVuOnly({QStringLiteral("DejaVu Sans")});
+        onEachPanel(check);
+    }
+    // The same with the faces this machine has.
+    void onEachPanel(const std::function<void(QzPanel&)>& check) {
         QFETCH(QString, panel);
         QFETCH(QString, from);
         QFETCH(QString, form);
-        const FontLookup::InstalledForTests dejaVuOnly({QStringLiteral("DejaVu Sans")});
         const auto open = [&] {
             const QStringList item = from.split(u'|');
             if (item.size() == 1) return click(loaded("UNOVAL"), qPrintable(item[0]));
@@ -302,6 +308,41 @@ private slots:
             const QStringList cut = support::drawn::cutNumbers(&p);
             QVERIFY2(cut.isEmpty(), qPrintable(p.panelName() + u' ' + cut.join(QStringLiteral(" | "))));
         });
+    }
+
+    // No caption of a grid is cut, "Cant Esc Desistidas" in its 1755 twips among them: with
+    // the faces the panels name (their stand-ins here) and without them, each caption wider
+    // than its column is drawn smaller until it fits.
+    void gridCaptionsShowWhole_data() {
+        QTest::addColumn<QString>("panel");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<bool>("dejaVuOnly");
+        const QList<std::array<const char*, 3>> panels = {
+            {"agents", "WAGENTES", "qzBtn4"},
+            {"declarations", "WDECLARACIONMENSUAL", "qzBtn6"},
+            {"taxpayers", "WPADRON", "Cons&ultas|&Padrón de Contribuyentes"},
+            {"catalogue", "WCONSULTANOMENCLADOR", "Cons&ultas|&Nomenclador de Operaciones"},
+            {"due dates", "WVENCIMIENTOS", "&Mantenimiento|Tabla de Vencimientos"},
+            {"non-working days", "WFERIADOS", "&Mantenimiento|Tabla de Días No Laborables"},
+            {"localities", "WLOCALIDAD", "&Mantenimiento|Localidades"},
+        };
+        for (bool dejaVu : {false, true})
+            for (const auto& [row, panel, from] : panels)
+                QTest::addRow("%s%s", row, dejaVu ? ", DejaVu Sans only" : "")
+                    << QString(panel) << QString(from) << QString() << dejaVu;
+    }
+    void gridCaptionsShowWhole() {
+        QFETCH(bool, dejaVuOnly);
+        const auto check = [](QzPanel& p) {
+            QVERIFY(!p.findChildren<WorkGrid*>().isEmpty());
+            const QStringList cut = support::drawn::cutCaptions(&p);
+            QVERIFY2(cut.isEmpty(), qPrintable(p.panelName() + u' ' + cut.join(QStringLiteral(" | "))));
+        };
+        if (dejaVuOnly)
+            withoutTheFacesOnEachPanel(check);
+        else
+            onEachPanel(check);
     }
 
     // "Nueva Declaración" opens with its locked agent fields first in the tab order: the

@@ -368,6 +368,59 @@ private slots:
         QVERIFY(openForImport(r, write("a;b\n"), u';'));
         QCOMPARE(script.shown.size(), 2);
     }
+
+    // A date written to the output file: its parts in the picture's order with the
+    // separator given, day and month of two digits, the year of four; the empty date as an
+    // empty field. What is written reads back as the same date; a picture that is no order of
+    // day, month and year writes nothing. The record ends with the file.
+    void putDate_data() {
+        QTest::addColumn<QzDate>("date");
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<QString>("separator");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("written");
+        QTest::newRow("dmy") << ymd(2023, 5, 25) << "dmy"
+                             << "/" << 0 << QByteArray("25/05/2023");
+        QTest::newRow("one-digit parts") << ymd(2024, 1, 2) << "dmy"
+                                         << "/" << 0 << QByteArray("02/01/2024");
+        QTest::newRow("ymd") << ymd(2023, 5, 25) << "ymd"
+                             << "-" << 0 << QByteArray("2023-05-25");
+        QTest::newRow("mdy") << ymd(2023, 12, 31) << "mdy"
+                             << "." << 0 << QByteArray("12.31.2023");
+        QTest::newRow("upper case") << ymd(2023, 5, 25) << "DMY"
+                                    << "/" << 0 << QByteArray("25/05/2023");
+        QTest::newRow("empty date") << QzDate() << "dmy"
+                                    << "/" << 0 << QByteArray("");
+        QTest::newRow("no month") << ymd(2023, 5, 25) << "dyd"
+                                  << "/" << int(DelimitedWriter::BadPicture) << QByteArray();
+        QTest::newRow("short picture") << ymd(2023, 5, 25) << "dm"
+                                       << "/" << int(DelimitedWriter::BadPicture) << QByteArray();
+    }
+    void putDate() {
+        QFETCH(QzDate, date);
+        QFETCH(QString, picture);
+        QFETCH(QString, separator);
+        QFETCH(int, status);
+        QFETCH(QByteArray, written);
+        DelimitedWriter& out = qzdfapi_mod::output();
+        QVERIFY(qzdfapi_mod::PutDate(date, picture, separator) < 0); // no file open
+        const QString path = dir_.filePath(QStringLiteral("out.txt"));
+        QCOMPARE(out.open(path, u';'), 0);
+        QCOMPARE(qzdfapi_mod::PutDate(date, picture, separator), status);
+        QCOMPARE(qzdfapi_mod::PutDate(ymd(2024, 2, 29), "dmy", "/"), 0);
+        QCOMPARE(out.close(), 0);
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray expected = status == 0 ? written + ";29/02/2024\r\n" : QByteArray("29/02/2024\r\n");
+        QCOMPARE(f.readAll(), expected);
+        if (status != 0) return;
+        DelimitedReader r;
+        QCOMPARE(r.open(path, u';'), 0);
+        QVERIFY(r.next());
+        QCOMPARE(r.date(0, picture.toLower(), separator[0]), date);
+        QCOMPARE(r.date(1), ymd(2024, 2, 29));
+        QVERIFY(!r.next());
+    }
 };
 
 QTEST_GUILESS_MAIN(TstDelimitedFile)

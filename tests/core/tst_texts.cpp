@@ -1,6 +1,9 @@
+#include "core/messages.h"
 #include "core/texts.h"
 #include "core/utilities.h"
 
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QtTest>
 
 using namespace qz_strf_mod;
@@ -134,6 +137,65 @@ private slots:
         QCOMPARE(FileExists(path), qint16(0));
         QVERIFY(!DeleteFile(dir_.filePath("*.TMP")));
         QCOMPARE(ReadFile(path), QString());
+    }
+
+    // A temporary file is named as the runtime names one: "_qz0", four digits and ".TMP", in
+    // the folder given, else in TEMP. When ten names drawn there are taken it goes to the
+    // program's folder; when ten are taken there too the user is told where, and no file of
+    // a name drawn is written over.
+    void temporaryFilesAreNamedByTempFileName() {
+        const QRegularExpression drawn(QStringLiteral("^_qz0\\d{4}\\.TMP$"));
+        const auto fill = [](const QString& folder) { // every name that can be drawn
+            for (int i = 0; i < 10000; ++i) {
+                QFile f(QDir(folder).filePath(QStringLiteral("_qz0%1.TMP").arg(i, 4, 10, QLatin1Char('0'))));
+                if (!f.open(QIODevice::WriteOnly)) return false;
+            }
+            return true;
+        };
+        QTemporaryDir temp, program, full;
+        const QByteArray wasTemp = qgetenv("TEMP");
+        qputenv("TEMP", QFile::encodeName(temp.path()));
+        setProgramFolder(program.path());
+        Msg::Scripted messages;
+        const auto restore = qScopeGuard([&] {
+            qputenv("TEMP", wasTemp);
+            setProgramFolder(QString());
+        });
+
+        QString path = WriteTempFile("uno", dir_.path());
+        QCOMPARE(QFileInfo(path).absolutePath(), QFileInfo(dir_.path()).absoluteFilePath());
+        QVERIFY2(drawn.match(QFileInfo(path).fileName()).hasMatch(), qPrintable(path));
+        QCOMPARE(ReadFile(path), QStringLiteral("uno"));
+        path = WriteTempFile("dos");
+        QCOMPARE(QFileInfo(path).absolutePath(), QFileInfo(temp.path()).absoluteFilePath());
+        QVERIFY2(drawn.match(QFileInfo(path).fileName()).hasMatch(), qPrintable(path));
+        QList<SavedElement> list{SavedElement::plain(QzValue(7))};
+        QString saved;
+        SaveValues(saved, 0, false, true, list);
+        QCOMPARE(QFileInfo(saved).absolutePath(), QFileInfo(temp.path()).absoluteFilePath());
+        QVERIFY2(drawn.match(QFileInfo(saved).fileName()).hasMatch(), qPrintable(saved));
+
+        QVERIFY(fill(full.path()));
+        path = WriteTempFile("tres", full.path());
+        QCOMPARE(QFileInfo(path).absolutePath(), QFileInfo(program.path()).absoluteFilePath());
+        QVERIFY2(drawn.match(QFileInfo(path).fileName()).hasMatch(), qPrintable(path));
+        QCOMPARE(ReadFile(path), QStringLiteral("tres"));
+        QVERIFY(messages.texts().isEmpty());
+
+        QVERIFY(QFile::remove(path));
+        QVERIFY(fill(program.path()));
+        QCOMPARE(WriteTempFile("cuatro", full.path()), QString());
+        QCOMPARE(messages.texts(),
+                 QStringList{"Error Cannot Open File in " + QDir::cleanPath(program.path())});
+        QCOMPARE(messages.shown.value(0).style, int(Msg::OkOnly));
+        saved.clear();
+        qputenv("TEMP", QFile::encodeName(full.path()));
+        SaveValues(saved, 0, false, true, list);
+        QCOMPARE(saved, QString());
+        QCOMPARE(messages.texts().size(), 2);
+        for (const QString& folder : {full.path(), program.path()})
+            for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::Files))
+                QVERIFY2(f.size() == 0, qPrintable(f.filePath()));
     }
 
     // The first normal file a path or pattern matches, as the folder's search gives it.

@@ -8,12 +8,14 @@
 #include "ui/report/askdia2.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QtTest>
 
@@ -106,15 +108,21 @@ private slots:
         QCOMPARE(d.AskBtn(1)->x(), 264);
         QCOMPARE(list->y(), 19);
         QVERIFY(d.AskBtn(0)->isDefault());
-        QCOMPARE(d.AskBtn(0)->text(), QStringLiteral("Aceptar"));
-        QCOMPARE(d.AskBtn(1)->text(), QStringLiteral("Cancelar"));
+        QCOMPARE(d.AskBtn(0)->text(), QStringLiteral("OK"));
+        QCOMPARE(d.AskBtn(1)->text(), QStringLiteral("Cancel"));
     }
 
-    // The question opens centred on the window the user works in, wherever that lies, not
-    // at a fixed place of the screen.
-    void opensCentredOnTheMainWindow() {
+    // The question stands at its own place on the screen (1065, 2145 twips), wherever the
+    // window the user works in lies; it is still modal over that window.
+    void opensAtItsPlaceOnTheScreen_data() {
+        QTest::addColumn<QRect>("mainWindow");
+        QTest::newRow("near the corner") << QRect(10, 20, 700, 500);
+        QTest::newRow("further on") << QRect(300, 260, 900, 640);
+    }
+    void opensAtItsPlaceOnTheScreen() {
+        QFETCH(QRect, mainWindow);
         QMainWindow main;
-        main.setGeometry(140, 90, 900, 640);
+        main.setGeometry(mainWindow);
         main.show();
         main.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&main));
@@ -123,9 +131,7 @@ private slots:
         QCOMPARE(d.parentWidget(), &main);
         d.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d));
-        const QPoint off = d.frameGeometry().center() - main.frameGeometry().center();
-        QVERIFY2(qAbs(off.x()) <= 2 && qAbs(off.y()) <= 2,
-                 qPrintable(QStringLiteral("%1,%2").arg(off.x()).arg(off.y())));
+        QCOMPARE(d.frameGeometry().topLeft() - d.screen()->geometry().topLeft(), QPoint(71, 143));
     }
 
     void freeRowWidth() {
@@ -280,6 +286,46 @@ private slots:
         QCOMPARE(d.AskTBox(0)->text(), shown);
         QTest::keyClick(d.AskTBox(0), Qt::Key_Backspace);
         QCOMPARE(d.AskTBox(0)->text(), shown.chopped(1));
+    }
+
+    // A numeric or date row takes no paste: Ctrl+V (as the keyboard sends it, with its
+    // control character, or as a plain V held with Ctrl), Shift+Insert and a middle click
+    // leave its text as it was. A character row pastes as usual.
+    void onlyTheFilteredKeysReachANumericRow_data() {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("numeric") << int(Numeric) << "12";
+        QTest::newRow("date") << int(Date) << "12";
+        QTest::newRow("character") << int(Character) << "12abc9";
+    }
+    void onlyTheFilteredKeysReachANumericRow() {
+        QFETCH(int, type);
+        QFETCH(QString, after);
+        QApplication::clipboard()->setText(QStringLiteral("abc9"));
+        QApplication::clipboard()->setText(QStringLiteral("abc9"), QClipboard::Selection);
+        AskDia2 d;
+        d.build("k", {AskRow{short(type), 20, "p", "12", "", 0}});
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QLineEdit* box = d.AskTBox(0);
+        box->setFocus();
+        box->deselect();
+        box->end(false);
+        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_V, QString(QChar(0x16)), Qt::ControlModifier);
+        QCOMPARE(box->text(), after);
+        if (type == Character) return;
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_Insert, Qt::ShiftModifier);
+        if (QApplication::clipboard()->supportsSelection())
+            QTest::mouseClick(box, Qt::MiddleButton, {}, box->rect().center());
+        QCOMPARE(box->contextMenuPolicy(), Qt::NoContextMenu);
+        QCOMPARE(box->text(), after);
+        // Its own keys still go through, Backspace too, and keys that type nothing still move.
+        QTest::keyClicks(box, "3.-");
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QCOMPARE(box->text(), QStringLiteral("123."));
+        QTest::keyClick(box, Qt::Key_Left, Qt::ControlModifier);
+        QVERIFY(box->cursorPosition() < 4);
     }
 
     void scriptedAnswers() {

@@ -5,6 +5,8 @@
 #include "ui/runtime/form_routines.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
@@ -63,6 +65,34 @@ private slots:
         form.resize(200, 100);
         ScaleControls(&form, 1);
         QCOMPARE(inside->geometry(), QRect(50, 25, 100, 50));
+    }
+
+    // Every control of the form is scaled, those inside frames (a group box, a plain frame,
+    // one frame in another) too: each keeps its place within its frame, as fractions of the
+    // form's size. The parts a control is made of (a combo box's field) are no controls.
+    void controlsInsideFramesScaleToo() {
+        QWidget form;
+        form.resize(200, 100);
+        auto* group = new QGroupBox(QStringLiteral("Datos"), &form);
+        group->setGeometry(20, 10, 160, 80);
+        QLineEdit* inGroup = addEdit(group, "edtA", {10, 20, 40, 10});
+        auto* frame = new QFrame(group);
+        frame->setGeometry(60, 30, 80, 40);
+        QLineEdit* deeper = addEdit(frame, "edtB", {20, 10, 40, 20});
+        auto* combo = new QComboBox(&form);
+        combo->setEditable(true);
+        combo->setGeometry(0, 0, 100, 20);
+        ScaleControls(&form, -1);
+        QCOMPARE(group->property("Tag").toString(), QString(".1000.1000.8000.8000"));
+        QCOMPARE(inGroup->property("Tag").toString(), QString(".0500.2000.2000.1000"));
+        QCOMPARE(deeper->property("Tag").toString(), QString(".1000.1000.2000.2000"));
+        QVERIFY(!combo->lineEdit()->property("Tag").isValid());
+        form.resize(400, 300);
+        ScaleControls(&form, 0);
+        QCOMPARE(group->geometry(), QRect(40, 30, 320, 240));
+        QCOMPARE(inGroup->geometry(), QRect(20, 60, 80, 30));
+        QCOMPARE(frame->geometry(), QRect(120, 90, 160, 120));
+        QCOMPARE(deeper->geometry(), QRect(40, 30, 80, 60));
     }
 
     void roomForTheToolbarAndTheStatusBar() {

@@ -279,6 +279,16 @@ QList<HeaderSection> headerSections(WorkGrid* grid) {
     return sections;
 }
 
+QStringList cutCaptions(QWidget* root) {
+    QStringList cut;
+    for (WorkGrid* grid : root->findChildren<WorkGrid*>()) {
+        if (!grid->isVisibleTo(root)) continue;
+        for (const HeaderSection& s : headerSections(grid))
+            if (!s.whole) cut << QStringLiteral("%1: %2 as %3").arg(grid->objectName(), s.caption, s.drawn);
+    }
+    return cut;
+}
+
 QStringList cutCells(WorkGrid* grid) {
     QStringList cut;
     QAbstractItemModel* model = grid->model();

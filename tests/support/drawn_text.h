@@ -53,6 +53,10 @@ struct HeaderSection {
 // header paints it (hidden columns left out).
 QList<HeaderSection> headerSections(WorkGrid* grid);
 
+// "grid: caption as drawn" for every caption of a shown grid under `root` that its header does
+// not draw whole in its section; empty when every one is.
+QStringList cutCaptions(QWidget* root);
+
 // "column caption row: text" for every cell of the grid's shown rows holding a number, a
 // date or a time that is not drawn whole: its whole text, inside its cell.
 QStringList cutCells(WorkGrid* grid);

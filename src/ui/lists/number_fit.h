@@ -1,7 +1,8 @@
 #pragma once
 // A number is never shown cut. Where the face that stands in for the design's is wider, a
 // number, a date or a time that would not fit its place (a grid cell, an entry field) is
-// drawn smaller, then narrower, until it fits; the place keeps its size.
+// drawn smaller, then narrower, until it fits; the place keeps its size. A grid's captions
+// are fitted to their sections the same way.
 
 #include <QFont>
 #include <QStringView>

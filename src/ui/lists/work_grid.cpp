@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
+#include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 #include <algorithm>
 #include <cmath>
@@ -144,6 +145,8 @@ private:
 // The grid's header. A section's size depends only on its caption, the header's font and
 // style and whether sort indicators show; the view asks for it several times while a panel
 // opens (each costs laying out the caption), so the sizes are kept for the program's life.
+// No caption is cut: one wider than its section is drawn smaller, then narrower, until it
+// fits, as the numbers of the cells are.
 class WorkHeader : public QHeaderView {
 public:
     explicit WorkHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {
@@ -151,9 +154,29 @@ public:
         // current column's as any other (a bold caption would run past its section).
         setSectionsClickable(true);
         setHighlightSections(false);
+        setTextElideMode(Qt::ElideNone); // a caption is made to fit, never shortened
     }
 
 protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override {
+        if (!model() || !rect.isValid()) return QHeaderView::paintSection(painter, rect, logicalIndex);
+        QStyleOptionHeader option;
+        initStyleOption(&option);
+        option.rect = rect;
+        option.section = logicalIndex;
+        option.text = model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString();
+        if (isSortIndicatorShown() && sortIndicatorSection() == logicalIndex)
+            option.sortIndicator = sortIndicatorOrder() == Qt::AscendingOrder ? QStyleOptionHeader::SortDown
+                                                                              : QStyleOptionHeader::SortUp;
+        const int room = style()->subElementRect(QStyle::SE_HeaderLabel, &option, this).width();
+        const QFont font = painter->font();
+        const QFont fitted = number_fit::fittedFont(font, option.text, room, this);
+        if (fitted == font) return QHeaderView::paintSection(painter, rect, logicalIndex);
+        painter->setFont(fitted);
+        QHeaderView::paintSection(painter, rect, logicalIndex);
+        painter->setFont(font);
+    }
+
     QSize sectionSizeFromContents(int logicalIndex) const override {
         if (!model()) return QHeaderView::sectionSizeFromContents(logicalIndex);
         ensurePolished();

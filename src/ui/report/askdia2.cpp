@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -48,6 +49,9 @@ constexpr int kButtonWidth = 1335;
 constexpr int kButtonHeight = 375;
 constexpr int kOkLeft = 1680;
 constexpr int kCancelLeft = 3960;
+// Where the dialog stands on the screen.
+constexpr int kLeft = 1065;
+constexpr int kTop = 2145;
 
 int px(double twips) {
     return qRound(twips / AskDia2::kTwipsPerPixel);
@@ -56,6 +60,33 @@ int px(double twips) {
 // Only "0" to "9": other scripts' digits are no number the entry can read.
 bool isDigit(QChar c) {
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+// Numeric and date rows take nothing but their characters and Backspace.
+bool takesOnlyItsCharacters(int type) {
+    return type == qz_askm_mod::Numeric || type == qz_askm_mod::Date;
+}
+
+// A key that types a control character (Ctrl+V, Ctrl+X, Ctrl+C...) or pastes (Shift+Insert),
+// rather than a character of its own. Backspace, and the dialog's own Tab, Enter and Esc,
+// are none; keys that type nothing (arrows, Home, Delete) are none either.
+bool isControlCharacter(const QKeyEvent& key) {
+    switch (key.key()) {
+    case Qt::Key_Backspace:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+        return false;
+    default:
+        break;
+    }
+    if (key.matches(QKeySequence::Paste)) return true;
+    const QString text = key.text();
+    if (text.isEmpty()) return false;
+    return (key.modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) ||
+           text[0].category() == QChar::Other_Control;
 }
 
 bool upperCasePicture(const QString& picture, int maxLength) {
@@ -77,8 +108,8 @@ QWidget* mainWindowFor(QWidget* parent) {
 AskDia2::AskDia2(QWidget* parent) : QDialog(mainWindowFor(parent)) {
     setFont(Report::makeFont(QStringLiteral("MS Sans Serif"), 8.25, true));
     setModal(true);
-    ok_ = new QPushButton(QStringLiteral("Aceptar"), this);
-    cancel_ = new QPushButton(QStringLiteral("Cancelar"), this);
+    ok_ = new QPushButton(QStringLiteral("OK"), this);
+    cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
     // Enter presses OK, or the button that has the focus (Cancel when the user moved to it).
     ok_->setDefault(true);
     ok_->setAutoDefault(true);
@@ -123,6 +154,11 @@ void AskDia2::build(const QString& caption, const QList<AskRow>& rows) {
         label->move(px(kLabelLeft), px(top));
         label->adjustSize();
         box->installEventFilter(this);
+        if (takesOnlyItsCharacters(row.type)) {
+            // Nothing reaches a numeric or date row but what its keys let through.
+            box->setContextMenuPolicy(Qt::NoContextMenu);
+            box->setAcceptDrops(false);
+        }
         QWidget* input = row.isChoice() ? static_cast<QWidget*>(combo) : box;
         if (previous) setTabOrder(previous, input);
         previous = input;
@@ -138,11 +174,9 @@ void AskDia2::build(const QString& caption, const QList<AskRow>& rows) {
     ok_->setGeometry(px(kOkLeft), px(buttonsTop), px(kButtonWidth), px(kButtonHeight));
     cancel_->setGeometry(px(kCancelLeft), px(buttonsTop), px(kButtonWidth), px(kButtonHeight));
     setFixedSize(px(kWidth), px(top + 2 * kBoxHeight + 400 + 2 * kButtonHeight));
-    // Centred on the window the user works in (the screen's centre without one).
-    const QWidget* over = parentWidget();
-    const QRect area =
-        over ? over->frameGeometry() : (screen() ? screen()->availableGeometry() : QRect(QPoint(), size()));
-    move(area.center() - rect().center());
+    // At its own place on the screen the user works on, wherever the main window lies.
+    const QScreen* on = parentWidget() ? parentWidget()->screen() : screen();
+    move((on ? on->geometry().topLeft() : QPoint()) + QPoint(px(kLeft), px(kTop)));
     if (n > 0) (rows_[0].isChoice() ? static_cast<QWidget*>(combos_[0]) : boxes_[0])->setFocus();
 }
 
@@ -174,8 +208,13 @@ bool AskDia2::eventFilter(QObject* watched, QEvent* event) {
     QLineEdit* box = boxes_[i];
     if (event->type() == QEvent::FocusIn) {
         QTimer::singleShot(0, box, &QLineEdit::selectAll);
+    } else if (event->type() == QEvent::MouseButtonRelease && takesOnlyItsCharacters(rows_[i].type) &&
+               static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton) {
+        return true; // no pasting of the selection either
     } else if (event->type() == QEvent::KeyPress) {
-        const QString text = static_cast<QKeyEvent*>(event)->text();
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (takesOnlyItsCharacters(rows_[i].type) && isControlCharacter(*key)) return true;
+        const QString text = key->text();
         if (text.isEmpty() || !text[0].isPrint()) return false; // control keys pass as they are
         QString kept;
         for (QChar c : text) {

@@ -1,8 +1,9 @@
 #pragma once
 // The parameter dialog: a label and either a text box or a list of three choices per
-// row, "Aceptar" (Enter) and "Cancelar" (Esc). Sizes are laid out in twips, as designed, at
-// 15 twips per pixel; the dialog opens centred on the window the user works in (`parent`,
-// else the active window or the main window).
+// row, "OK" (Enter) and "Cancel" (Esc). Sizes are laid out in twips, as designed, at
+// 15 twips per pixel; the dialog opens at its own place on the screen, modal over the
+// window the user works in (`parent`, else the active window or the main window). A
+// numeric or date row takes only the characters its key filter lets through: no paste.
 
 #include "drawing/qz_askm_mod.h"
 

@@ -23,11 +23,6 @@
 namespace qz_stdfu_mod {
 namespace {
 
-QString& programFolderOverride() {
-    static QString folder;
-    return folder;
-}
-
 QString withSlash(QString folder) {
     if (!folder.endsWith(u'/')) folder += u'/';
     return folder;
@@ -125,15 +120,6 @@ std::optional<QString> iniValue(const QString& file, const QString& section, con
 }
 
 } // namespace
-
-QString programFolder() {
-    if (!programFolderOverride().isEmpty()) return programFolderOverride();
-    return withSlash(QCoreApplication::applicationDirPath());
-}
-
-void setProgramFolder(const QString& folder) {
-    programFolderOverride() = folder.isEmpty() ? QString() : withSlash(folder);
-}
 
 QString programName() {
     const QString name = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().trimmed();

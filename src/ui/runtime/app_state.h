@@ -3,6 +3,8 @@
 // open-panel count that decides when the program ends, the registry of objects that can
 // be opened by name, and the resolution of picture names.
 
+#include "core/utilities.h" // programFolder, setProgramFolder
+
 #include <QString>
 #include <functional>
 
@@ -27,10 +29,6 @@ QString localFolder(const QString& value, const QString& base);
 // like an INI folder. Empty when the name is blank or no such file exists.
 QString ImagePath(const QString& name);
 
-// The program's folder (ends in '/'); the folder of the executable.
-QString programFolder();
-// Tests point the program folder somewhere else; an empty text goes back to the real one.
-void setProgramFolder(const QString& folder);
 // The program's base name used for the INI file ("noval").
 QString programName();
 

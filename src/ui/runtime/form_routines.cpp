@@ -64,6 +64,24 @@ QList<QWidget*> controlsOf(QWidget* form) {
     return out;
 }
 
+// A frame holding controls of its own: a group box, or a plain frame or widget that only
+// holds what was put in it (a control made of parts, such as a combo box or a grid, is none).
+bool isFrame(const QWidget* w) {
+    if (qobject_cast<const QGroupBox*>(w)) return true;
+    const char* kind = w->metaObject()->className();
+    return qstrcmp(kind, "QWidget") == 0 || qstrcmp(kind, "QFrame") == 0;
+}
+
+// Every control of the form: those on it and, inside each frame, those of the frame.
+QList<QWidget*> everyControlOf(QWidget* form) {
+    QList<QWidget*> out;
+    for (QWidget* w : controlsOf(form)) {
+        out << w;
+        if (isFrame(w)) out << everyControlOf(w);
+    }
+    return out;
+}
+
 // A fraction kept in a Tag: five characters, the local decimal separator and four digits.
 QString keptFraction(double fraction) {
     return qz_stdfu_mod::FormatNumberLocal(QzValue(fraction), QStringLiteral(".0000"));
@@ -273,7 +291,7 @@ void SendShiftTab() {
 void ScaleControls(QWidget* form, int mode) {
     const double width = form->width(), height = form->height();
     if (width <= 0 || height <= 0) return;
-    for (QWidget* c : controlsOf(form)) {
+    for (QWidget* c : everyControlOf(form)) {
         const QRect g = c->geometry();
         if (mode == -1) {
             c->setProperty("Tag", keptFraction(g.left() / width) + keptFraction(g.top() / height) +

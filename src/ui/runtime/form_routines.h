@@ -47,7 +47,9 @@ void SendShiftTab();
 
 // Mode -1 keeps, in each control's Tag, its place and size as fractions of the form's inner
 // width and height (four fields of five characters, ".0000" in the local notation); any other
-// mode puts every control back to those fractions of the form's current size. A control whose
+// mode puts every control back to those fractions of the form's current size. Every control
+// of the form counts, those inside its frames too (a control in a frame keeps its place
+// within the frame, as a fraction of the form's size). A control whose
 // Tag does not hold four such fractions (it lay beyond the form's edge when kept) stays as
 // it is.
 void ScaleControls(QWidget* form, int mode);
