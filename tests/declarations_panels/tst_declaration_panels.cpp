@@ -465,6 +465,7 @@ private slots:
             QCOMPARE(cell(declarationList(), 1, 16), QStringLiteral("7"));
         });
         QCOMPARE(bench.msgs().texts(), QStringList{kQuestionRectify});
+        QCOMPARE(bench.msgs().shown.first().style, int(Msg::YesNo | Msg::DefaultButton2)); // no icon
     }
 
     // Neither the year nor the month of a new declaration is checked against a range: a
