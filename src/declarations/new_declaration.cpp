@@ -71,7 +71,8 @@ bool NewDeclaration::decide() {
 }
 
 void NewDeclaration::rectifying() {
-    if (!Msg::askYesNo(kPeriodExistsQuestion)) {
+    // Yes/No with No by default, without an icon.
+    if (Msg::box(kPeriodExistsQuestion, Msg::YesNo | Msg::DefaultButton2) != Msg::Yes) {
         decision_.choice = Choice::Declined;
         return;
     }

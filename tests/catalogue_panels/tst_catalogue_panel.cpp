@@ -457,7 +457,8 @@ private slots:
     }
 
     // "Ver" opens the yearly rates of the current row and waits for it; the list is not
-    // reloaded. A code the catalogue does not have shows zeros, code 0 included.
+    // reloaded. The view's one button carries no tooltip. A code the catalogue does not have
+    // shows zeros, code 0 included.
     void yearlyRatesView() {
         withPanel(0, 0, [&](WCONSULTANOMENCLADOR* p) {
             p->grid()->setCurrentCell(2, 1); // code 7
@@ -473,6 +474,7 @@ private slots:
                     QCOMPARE(text(v, "edtQZA192"), QStringLiteral("0.002"));   // 2015 aliquot, 17
                     QCOMPARE(text(v, "edtQZA194"), QStringLiteral("1007.00")); // 2015 fixed amount
                     QCOMPARE(text(v, "edtQZA237"), QStringLiteral("907.00"));  // 2023 minimum
+                    QCOMPARE(control(v, "Btn_cancel")->toolTip(), QString());  // no tooltip
                     screenshot(v, "wvertodos");
                     seen = true;
                     QTest::keyClick(v, Qt::Key_Escape);

@@ -10,6 +10,7 @@
 #include "declarations/declaration_fixture.h"
 #include "declarations/panels/declarations_calls.h"
 #include "declarations/panels/declarations_objects.h"
+#include "declarations/panels/wcargapago.h"
 #include "declarations/panels/wdeclaracionmensual.h"
 #include "deeds/panels/deed_list_calls.h"
 #include "deeds/panels/deeds_objects.h"
@@ -464,6 +465,7 @@ private slots:
             QCOMPARE(cell(declarationList(), 1, 16), QStringLiteral("7"));
         });
         QCOMPARE(bench.msgs().texts(), QStringList{kQuestionRectify});
+        QCOMPARE(bench.msgs().shown.first().style, int(Msg::YesNo | Msg::DefaultButton2)); // no icon
     }
 
     // Neither the year nor the month of a new declaration is checked against a range: a
@@ -536,6 +538,48 @@ private slots:
         db::Cursor c(db(), "PERCABE", "IPERCABE");
         QVERIFY(c.find(deed));
         QCOMPARE(c.date("PCabBolFPago"), QzDate::fromYmd(2023, 6, 20));
+    }
+
+    // The payment entry's two buttons carry no tooltip. Saved from the menu, the field that
+    // holds the focus is only read into its value: an empty payment date is told once, by
+    // the save's check, and a date typed there and not left is stored.
+    void paymentEntrySavedFromTheMenu() {
+        addDeclaration(5, 0);
+        addDeed("A", 12, cents(10000), 0, 1);
+        QString agent = kAgent, protocol = QStringLiteral("A");
+        qint16 year = 2023, bis = 0, sequence = 0;
+        qint32 number = 12, voucher = 1;
+        through(
+            "WCARGAPAGO",
+            [&] { WCARGAPAGO::QZObjDsp(agent, year, bis, number, protocol, sequence, voucher); },
+            [&](QzPanel& entry) {
+                QCOMPARE(child(&entry, "Grabo")->toolTip(), QString());
+                QCOMPARE(child(&entry, "Btn_cancel")->toolTip(), QString());
+                QWidget* date = child(&entry, "edtQZVPcabbolfpago");
+                date->setFocus(Qt::TabFocusReason);
+                settle();
+                QCOMPARE(entry.runMenuCommand(QStringLiteral("Grabar")), CommandResult::Done);
+                settle();
+                QVERIFY(panel("WCARGAPAGO"));
+                QCOMPARE(bench.msgs().texts(),
+                         (QStringList{"Ingrese Fecha de Pago", "Ingrese Nro Liq!", "Ingrese Año Liq!"}));
+                bench.msgs().clear();
+                typeAndLeave(&entry, "edtQZVPcabbolnliq", "4567"); // leaving the empty date tells it
+                QCOMPARE(bench.msgs().texts(), QStringList{"Ingrese Fecha de Pago"});
+                typeAndLeave(&entry, "edtQZVPcabbolaliq", "2023");
+                date->setFocus(Qt::TabFocusReason);
+                settle();
+                keys(date, QStringLiteral("05/06/2023"));
+                QCOMPARE(entry.runMenuCommand(QStringLiteral("Grabar")), CommandResult::Done);
+                settle();
+                QVERIFY(!panel("WCARGAPAGO"));
+            },
+            After::Close);
+        QCOMPARE(bench.msgs().texts(), QStringList{"Ingrese Fecha de Pago"});
+        db::Cursor c(db(), "PERCABE", "IPERCABE");
+        QVERIFY(c.find({kAgent, "A", 12, 2023, 0, 0}));
+        QCOMPARE(c.date("PCabBolFPago"), QzDate::fromYmd(2023, 6, 5));
+        QCOMPARE(c.int32("PCabBolNLiq"), 4567);
     }
 
     // "Genera DDJJ": the unpaid-voucher question, then the presentation panel: the form is

@@ -62,6 +62,11 @@ ControlTable controls() {
 WVERTODOS::WVERTODOS()
     : QzPanelOf(panelSetup("WVERTODOS", "Ver todos los valores", {45, 375, 9600, 7290}, controls())) {}
 
+// Its one button, "Cancelar", carries no tooltip.
+void WVERTODOS::afterLoad() {
+    if (QWidget* b = control(QStringLiteral("Btn_cancel"))) b->setToolTip(QString());
+}
+
 void WVERTODOS::reloadList(bool) {
     db::Error error;
     // A code without a row keeps what the view shows (at the first load: nothing).

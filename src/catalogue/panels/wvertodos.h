@@ -19,6 +19,7 @@ public:
     const catalogue::CatalogueEntry& shown() const { return shown_; }
 
 protected:
+    void afterLoad() override;
     void reloadList(bool keepPosition) override; // the load (WVERTODOS.Refresh)
     void displayStep() override;
 

@@ -64,11 +64,14 @@ WCARGAPAGO::WCARGAPAGO()
       fields_(*this, [this]() -> PaymentEntry& { return rules_; },
               {.fields = fields(),
                .shown = {shown(kVoucher, [this] { return rules_.voucher(); }).picture("#####0;-####0")}}) {
-    onMenuAction(QStringLiteral("Grabar"), [this] { save(); });
+    onMenuAction(QStringLiteral("Grabar"), [this] { save(false); });
 }
 
 void WCARGAPAGO::afterLoad() {
-    onClick(kSave, [this] { save(); });
+    onClick(kSave, [this] { save(true); });
+    // Neither button carries a tooltip.
+    for (const QString& name : {kSave, QStringLiteral("Btn_cancel")})
+        if (QWidget* b = control(name)) b->setToolTip(QString());
 }
 
 void WCARGAPAGO::startEvent() {
@@ -77,10 +80,15 @@ void WCARGAPAGO::startEvent() {
     if (QWidget* w = control(kDate)) w->setFocus(Qt::OtherFocusReason);
 }
 
-void WCARGAPAGO::save() {
-    // The field being left is read first, as its exit reads it (a save from the menu leaves
-    // it in place).
-    if (!fields_.leaveFocused()) return;
+void WCARGAPAGO::save(bool leaving) {
+    // The field being left is read first: the button took the focus, so its exit has run or
+    // runs now; from the menu the focus stays in its field, which is only read into its value
+    // (the payment date's exit, with its message, does not run).
+    if (leaving) {
+        if (!fields_.leaveFocused()) return;
+    } else {
+        fields_.quietly([this] { fields_.readFocused(); });
+    }
     QStringList refusals;
     const DeedWriteState state = rules_.save(refusals);
     for (const QString& refusal : refusals)

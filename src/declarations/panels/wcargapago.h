@@ -24,7 +24,9 @@ protected:
     void startEvent() override;
 
 private:
-    void save(); // U11V132
+    // U11V132; `leaving`: the save button's click (the field being left runs its exit), else
+    // the menu action (the field holding the focus is only read).
+    void save(bool leaving);
 
     vouchers::PaymentEntry rules_{DeedKey(), 0};
     // The payment date (its exit U12V132), the settlement number and year; a pop-up's result
