@@ -216,18 +216,18 @@ private slots:
     }
 
     // The agent given is locked in its combo: drawn as any combo (not greyed out as a control
-    // that does not apply), while neither a click nor a key chooses another agent.
+    // that does not apply), while neither a click nor a key chooses another agent; as a
+    // locked field it takes no focus, so the list opens on its grid.
     void theFixedAgentIsLocked() {
         withList([] {
             auto* agent = list()->findChild<QComboBox*>("dynQZVMaeagente");
             QVERIFY(agent->isEnabled());
-            QApplication::setActiveWindow(list()->window());
-            agent->setFocus(Qt::OtherFocusReason);
-            QTRY_COMPARE(QApplication::focusWidget(), agent); // it keeps its place in the tab order
+            QVERIFY(QApplication::focusWidget() != agent);
             for (Qt::Key key : {Qt::Key_Down, Qt::Key_End, Qt::Key_O, Qt::Key_F4})
                 QTest::keyClick(agent, key);
             QTest::mouseClick(list()->childAt(agent->geometry().center()), Qt::LeftButton);
             QVERIFY(!agent->view()->isVisible());
+            QVERIFY(QApplication::focusWidget() != agent);
             QCOMPARE(agent->currentText(), QString("ESCRIBANO DE PRUEBA"));
             QCOMPARE(list()->workingAgent(), kAgent);
         });

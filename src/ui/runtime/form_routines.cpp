@@ -252,9 +252,11 @@ bool HasActiveControl(const QWidget* control) {
 
 void LockControl(QWidget* control) {
     if (auto* c = qobject_cast<QComboBox*>(control)) {
-        // A locked combo box keeps its look and its place in the tab order but takes no choice.
+        // A locked combo box keeps its look but takes no choice, and, as a locked field
+        // (controls.cpp, LockFollower), no focus.
         c->setAttribute(Qt::WA_TransparentForMouseEvents, true);
         c->setProperty("qzLocked", true);
+        c->setFocusPolicy(Qt::NoFocus);
         if (c->isEditable() && c->lineEdit()) c->lineEdit()->setReadOnly(true);
     } else if (auto* e = qobject_cast<QLineEdit*>(control)) {
         e->setReadOnly(true);
