@@ -127,6 +127,11 @@ QString WACERCA::mailLink(const QString& address) {
     return plain.match(address).hasMatch() ? QStringLiteral("mailto:") + address : QString();
 }
 
+// Its close button carries no tooltip.
+void WACERCA::afterLoad() {
+    if (QWidget* b = control(QStringLiteral("qzBtn18"))) b->setToolTip(QString());
+}
+
 void WACERCA::loadPictures() {
     // The contacts as configured: a label with an address opens a mail to it.
     for (int i = 0; i < 2; ++i) {

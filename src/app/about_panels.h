@@ -33,6 +33,7 @@ public:
     static QString mailLink(const QString& address);
 
 protected:
+    void afterLoad() override;
     void loadPictures() override;
     void startEvent() override;
     void refreshEvent() override;

@@ -259,7 +259,7 @@ private slots:
     // about button (a standard command) opens the runtime's about box, which returns at once.
     void aboutPanelsFromTheMenu() {
         openMainMenu();
-        QString version, date;
+        QString version, date, closeTip = QStringLiteral("<none>");
         bool callerWaiting = false;
         bool menuHidden = false;
         QAction* acerca = menuItem(main.get(), "&Ayuda", "&Acerca de");
@@ -270,11 +270,13 @@ private slots:
                 version = text(about, "edtQZVVs");
                 date = text(about, "edtQZVSistemafecact");
                 callerWaiting = mainMenu()->isWaiting() && !mainMenu()->subWindow()->isEnabled();
+                closeTip = about->findChild<QAbstractButton*>("qzBtn18")->toolTip();
                 screenshot(main.get(), "about_panel");
                 click(about, "qzBtn18");
             });
         QCOMPARE(version, QStringLiteral("1.1"));
         QCOMPARE(date, QStringLiteral("15/03/2024"));
+        QCOMPARE(closeTip, QString()); // the close button has no tooltip
         QVERIFY(callerWaiting);
         QVERIFY(!QzPanel::loadedPanel("WACERCA"));
         QVERIFY(mainMenu()->subWindow()->isEnabled());

@@ -205,13 +205,47 @@ private slots:
             for (int r = 0; r < 4; ++r)
                 QCOMPARE(m->data(m->index(r, ColCertAnnulled), Qt::CheckStateRole).toInt(),
                          int(Qt::Unchecked));
-            // The agent is fixed: its combo shows the name and is locked; the period combo is hidden.
+            // The agent is fixed: its combo shows the name (theFixedAgentIsLocked); the period
+            // combo is hidden.
             auto* agent = p->findChild<QComboBox*>("dynQZVMaeagente");
             QCOMPARE(agent->currentText(), QString("ESCRIBANO DE PRUEBA"));
-            QVERIFY(!agent->isEnabled());
             QVERIFY(p->findChild<QComboBox*>("dynQZVXperiodo")->isHidden());
             QVERIFY(button("Btn_extra")->isHidden());
             QCOMPARE(button("Btn_activa")->toolTip(), QString("Activa Escritura Sin Efecto"));
+        });
+    }
+
+    // The agent given is locked in its combo: drawn as any combo (not greyed out as a control
+    // that does not apply), while neither a click nor a key chooses another agent; as a
+    // locked field it takes no focus, so the list opens on its grid.
+    void theFixedAgentIsLocked() {
+        withList([] {
+            auto* agent = list()->findChild<QComboBox*>("dynQZVMaeagente");
+            QVERIFY(agent->isEnabled());
+            QVERIFY(QApplication::focusWidget() != agent);
+            for (Qt::Key key : {Qt::Key_Down, Qt::Key_End, Qt::Key_O, Qt::Key_F4})
+                QTest::keyClick(agent, key);
+            QTest::mouseClick(list()->childAt(agent->geometry().center()), Qt::LeftButton);
+            QVERIFY(!agent->view()->isVisible());
+            QVERIFY(QApplication::focusWidget() != agent);
+            QCOMPARE(agent->currentText(), QString("ESCRIBANO DE PRUEBA"));
+            QCOMPARE(list()->workingAgent(), kAgent);
+        });
+    }
+
+    // Of the totals, only the count of deeds is drawn in the fixed-pitch face; the amounts
+    // and the count of paid vouchers take the panel's own face.
+    void onlyTheDeedCountIsInTheFixedPitchFace() {
+        withList([] {
+            const auto family = [](const char* name) {
+                return list()->findChild<QLineEdit*>(QString::fromLatin1(name))->font().family();
+            };
+            const QString fixedPitch = family("edtQZVPeriodo"); // "Courier New" as mapped here
+            QCOMPARE(family("edtQZVXperce"), fixedPitch);
+            for (const char* name : {"edtQZVPcabtotalsel", "edtQZVXpagos", "edtQZVXtotalpago"}) {
+                QVERIFY2(family(name) != fixedPitch, name);
+                QCOMPARE(family(name), list()->font().family());
+            }
         });
     }
 

@@ -9,6 +9,7 @@
 #include "deeds/panels/deed_list_calls.h"
 #include "ui/lists/qzdcjet.h"
 #include "ui/runtime/common_controls.h"
+#include "ui/runtime/form_routines.h"
 
 #include <QLineEdit>
 
@@ -23,7 +24,7 @@ const QString kPeriodText = QStringLiteral("edtQZVPeriodo");
 ControlTable controls() {
     using namespace ctl;
     const auto total = [&](const char* name, Place at, int chars) {
-        return numberField(name, at).readOnly().maxLength(chars).font(courier);
+        return numberField(name, at).readOnly().maxLength(chars);
     };
     return {
         image("bmp2", {0, 0, 11940, 6825}, ".\\fondonoval.JPG"),
@@ -61,7 +62,7 @@ ControlTable controls() {
         label("lbl45", {3210, 5400, 1200, 195}, "Cantidad").font(labels).textColour(look::kWhite),
         label("lbl46", {5355, 5400, 1500, 195}, "Importe Total").font(labels).textColour(look::kWhite),
         label("lbl48", {660, 5850, 1170, 195}, "Percepciones").font(labels),
-        total("edtQZVXperce", {3210, 5790, 780, 315}, 6),
+        total("edtQZVXperce", {3210, 5790, 780, 315}, 6).font(courier),
         total("edtQZVPcabtotalsel", {5325, 5790, 1725, 315}, 15),
         label("lbl49", {660, 6300, 1410, 195}, "Pago Anticipado").font(labels),
         total("edtQZVXpagos", {3210, 6240, 780, 315}, 6),
@@ -144,7 +145,8 @@ void WOPERACIONES::startEvent() {
         return;
     }
     if (QWidget* w = control(kPeriodCombo)) w->hide();
-    if (QWidget* w = control(kAgentCombo)) w->setEnabled(false);
+    // The agent is fixed: its combo shows the agent's name and takes no other.
+    QZ_AXFUN::LockControl(control(kAgentCombo));
     agent_ = arg<1>();
     year_ = arg<2>();
     month_ = arg<3>();

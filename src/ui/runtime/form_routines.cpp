@@ -268,16 +268,25 @@ bool HasActiveControl(const QWidget* control) {
     return control != nullptr;
 }
 
-void LockControls(QWidget* form) {
-    for (QLineEdit* e : form->findChildren<QLineEdit*>()) {
-        if (!qobject_cast<QComboBox*>(e->parentWidget())) e->setReadOnly(true);
-    }
-    // A locked combo box keeps its look and its place in the tab order but takes no choice.
-    for (QComboBox* c : form->findChildren<QComboBox*>()) {
+void LockControl(QWidget* control) {
+    if (auto* c = qobject_cast<QComboBox*>(control)) {
+        // A locked combo box keeps its look but takes no choice, and, as a locked field
+        // (controls.cpp, LockFollower), no focus.
         c->setAttribute(Qt::WA_TransparentForMouseEvents, true);
         c->setProperty("qzLocked", true);
+        c->setFocusPolicy(Qt::NoFocus);
         if (c->isEditable() && c->lineEdit()) c->lineEdit()->setReadOnly(true);
+    } else if (auto* e = qobject_cast<QLineEdit*>(control)) {
+        e->setReadOnly(true);
     }
+}
+
+void LockControls(QWidget* form) {
+    for (QLineEdit* e : form->findChildren<QLineEdit*>()) {
+        if (!qobject_cast<QComboBox*>(e->parentWidget())) LockControl(e);
+    }
+    for (QComboBox* c : form->findChildren<QComboBox*>())
+        LockControl(c);
 }
 
 void SendTab() {

@@ -40,6 +40,9 @@ bool HasActiveControl(const QWidget* control);
 
 // Makes every entry field and combo box of `form` read-only.
 void LockControls(QWidget* form);
+// The same for one entry field or combo box: a locked combo box keeps its look, neither the
+// mouse nor a key changes its choice, and it takes no focus, as a locked field.
+void LockControl(QWidget* control);
 
 // Presses Tab (Shift+Tab) in the focused control, as the user would.
 void SendTab();
