@@ -322,6 +322,43 @@ private slots:
         QCOMPARE(rows(p->dueDatesGrid()), QStringList{"12/07/2023|JUNIO 2023|2023|6|9"});
     }
 
+    // A changed filter reloads the due dates alone, keeping their row, once their grid gets
+    // the focus; the refresh of both grids (F5, "Refrescar") reloads the agents from their
+    // first row and the due dates from theirs.
+    void aFilterKeepsTheDueDateRowTheRefreshStartsAtTheTop() {
+        addDueDates();
+        addAgent("S-0001", "PRIMERO", 8);
+        addAgent("S-0002", "SEGUNDO", 9);
+        WVENCIMIENTOS::QZObjDsp();
+        auto* p = loaded<WVENCIMIENTOS>("WVENCIMIENTOS");
+        QVERIFY(p);
+        p->agentsGrid()->setCurrentCell(1, 0);
+        p->dueDatesGrid()->setCurrentCell(1, 0);
+        QCOMPARE(rows(p->dueDatesGrid()).size(), 2);
+
+        setField(p, "edtQZVXano", "2023");
+        p->dueDatesGrid()->setFocus(Qt::OtherFocusReason);
+        QTRY_COMPARE(p->yearFilter(), qint16(2023));
+        QCOMPARE(rows(p->dueDatesGrid()),
+                 (QStringList{"13/06/2023|MAYO 2023|2023|5|9", "12/07/2023|JUNIO 2023|2023|6|9"}));
+        QCOMPARE(p->dueDatesGrid()->currentRowIndex(), 1);
+        QCOMPARE(p->agentsGrid()->currentRowIndex(), 1);
+
+        for (const char* how : {"F5", "Refrescar"}) {
+            p->agentsGrid()->setCurrentCell(1, 0);
+            p->dueDatesGrid()->setCurrentCell(1, 0);
+            setField(p, "edtQZVXmes", QStringLiteral("%1").arg(how == QByteArray("F5") ? 6 : 5));
+            if (how == QByteArray("F5"))
+                QTest::keyClick(p->agentsGrid(), Qt::Key_F5);
+            else
+                click(p, "Btn_refresh");
+            QCOMPARE(p->agentsGrid()->currentRowIndex(), 0);
+            QCOMPARE(p->dueDayFilter(), qint16(8));
+            QCOMPARE(p->dueDatesGrid()->currentRowIndex(), 0);
+            QCOMPARE(rows(p->dueDatesGrid()).size(), 1);
+        }
+    }
+
     // Without agents the due-day filter is 0: only rows of due day 0.
     void noAgentsListsDueDayZero() {
         addDueDates();
