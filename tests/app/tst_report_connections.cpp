@@ -28,6 +28,24 @@ int printedMark(db::Database& db, int sequence = 0) {
         .toInt();
 }
 
+// Deed A-7 of the declaration 2023/05-`sequence`, with one line and certificate 31/2023.
+void addCertifiedDeed(db::Database& db, int sequence) {
+    support::DeedHeader deed;
+    deed.pcabEsNro = 7;
+    deed.pcabEsSec = deed.decSec = sequence;
+    deed.pcabTotalSel = Money::fromInt(1000);
+    deed.pcabCantOper = 1;
+    deed.extra.push_back([](db::Cursor& c) {
+        c.set("PCabAnoCons", 2023);
+        c.set("PCabNroCons", 31);
+    });
+    QVERIFY(support::insertDeedHeader(db, deed));
+    support::DeedLine line;
+    line.pcabEsNro = 7;
+    line.pcabEsSec = sequence;
+    QVERIFY(support::insertDeedLine(db, line));
+}
+
 // Prints the certificate of the first deed of the declaration 2023/05-`sequence` from its
 // deed list, to the screen.
 void printFromTheDeedList(qint16 sequence) {
@@ -64,18 +82,7 @@ private slots:
         Msg::Scripted& msgs = bench.msgs();
         QVERIFY(support::insertAgent(data.db(), {}));
         QVERIFY(support::insertDeclaration(data.db(), {}));
-        support::DeedHeader deed;
-        deed.pcabEsNro = 7;
-        deed.pcabTotalSel = Money::fromInt(1000);
-        deed.pcabCantOper = 1;
-        deed.extra.push_back([](db::Cursor& c) {
-            c.set("PCabAnoCons", 2023);
-            c.set("PCabNroCons", 31);
-        });
-        QVERIFY(support::insertDeedHeader(data.db(), deed));
-        support::DeedLine line;
-        line.pcabEsNro = 7;
-        QVERIFY(support::insertDeedLine(data.db(), line));
+        addCertifiedDeed(data.db(), 0);
 
         support::ReportCapture capture;
         capture.ask.cancel();  // first: the output dialog is cancelled
@@ -115,20 +122,7 @@ private slots:
             support::Declaration declaration;
             declaration.decSec = seq;
             QVERIFY(support::insertDeclaration(data.db(), declaration));
-            support::DeedHeader deed;
-            deed.pcabEsNro = 7;
-            deed.pcabEsSec = deed.decSec = seq;
-            deed.pcabTotalSel = Money::fromInt(1000);
-            deed.pcabCantOper = 1;
-            deed.extra.push_back([](db::Cursor& c) {
-                c.set("PCabAnoCons", 2023);
-                c.set("PCabNroCons", 31);
-            });
-            QVERIFY(support::insertDeedHeader(data.db(), deed));
-            support::DeedLine line;
-            line.pcabEsNro = 7;
-            line.pcabEsSec = seq;
-            QVERIFY(support::insertDeedLine(data.db(), line));
+            addCertifiedDeed(data.db(), seq);
         }
         support::Certificate certificate;
         certificate.constaNro = 31;

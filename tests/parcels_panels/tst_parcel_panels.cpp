@@ -179,6 +179,14 @@ class TstParcelPanels : public QObject {
         QVERIFY(!list());
     }
 
+    // Opens the parcel list of operation `code` and its line form for a new line, runs
+    // `inForm` there and closes whatever stays open.
+    void inANewLine(const DeedKey& k, qint16 code, const std::function<void()>& inForm) {
+        Money total;
+        withList(
+            k, total, [&] { throughLineForm("qzBtn39", inForm); }, code);
+    }
+
 private slots:
     void init() {
         QVERIFY(bench.begin());
@@ -429,17 +437,11 @@ private slots:
         QFETCH(QString, share);
         QFETCH(QStringList, messages);
         const DeedKey k = deed_fixture::key(12);
-        Money total;
-        withList(
-            k, total,
-            [&] {
-                throughLineForm("qzBtn39", [&] {
-                    if (typed) typeParcel({.share = share});
-                    click(loaded("WCARGAPADRONMODIF"), "qzBtn28");
-                    QVERIFY(loaded("WCARGAPADRONMODIF")); // stays open with the values entered
-                });
-            },
-            code);
+        inANewLine(k, code, [&] {
+            if (typed) typeParcel({.share = share});
+            click(loaded("WCARGAPADRONMODIF"), "qzBtn28");
+            QVERIFY(loaded("WCARGAPADRONMODIF")); // stays open with the values entered
+        });
         QCOMPARE(bench.msgs().texts(), messages);
         QCOMPARE(blocksOf(db(), k), QList<int>());
     }
@@ -466,33 +468,27 @@ private slots:
         QFETCH(QStringList, messages);
         QFETCH(QString, stored);
         const DeedKey k = deed_fixture::key(12);
-        Money total;
-        withList(
-            k, total,
-            [&] {
-                throughLineForm("qzBtn39", [&] {
-                    QzPanel* form = loaded("WCARGAPADRONMODIF");
-                    typeIn("edtQZVPpadpadreg", "1");
-                    typeIn("edtQZVPpadpadpad", "4711");
-                    typeIn("edtQZVPpadcert", "1");
-                    typeIn("edtQZVPpadfecreg", "01/03/2023");
-                    typeIn("edtQZVPpadparteind", "100");
-                    typeIn("edtQZVPpadvalfis", "1000"); // VIR 3000.00
-                    auto* field = widget(form, "edtQZVPpadpreccon");
-                    field->setFocus(Qt::TabFocusReason);
-                    settle();
-                    field->selectAll();
-                    field->del();
-                    keys(field, price);
-                    if (fromMenu)
-                        QCOMPARE(form->runMenuCommand(QStringLiteral("&Grabar")), CommandResult::Done);
-                    else
-                        click(form, "qzBtn28");
-                    settle();
-                    QCOMPARE(bool(loaded("WCARGAPADRONMODIF")), messages.contains("No Graba"));
-                });
-            },
-            13);
+        inANewLine(k, 13, [&] {
+            QzPanel* form = loaded("WCARGAPADRONMODIF");
+            typeIn("edtQZVPpadpadreg", "1");
+            typeIn("edtQZVPpadpadpad", "4711");
+            typeIn("edtQZVPpadcert", "1");
+            typeIn("edtQZVPpadfecreg", "01/03/2023");
+            typeIn("edtQZVPpadparteind", "100");
+            typeIn("edtQZVPpadvalfis", "1000"); // VIR 3000.00
+            auto* field = widget(form, "edtQZVPpadpreccon");
+            field->setFocus(Qt::TabFocusReason);
+            settle();
+            field->selectAll();
+            field->del();
+            keys(field, price);
+            if (fromMenu)
+                QCOMPARE(form->runMenuCommand(QStringLiteral("&Grabar")), CommandResult::Done);
+            else
+                click(form, "qzBtn28");
+            settle();
+            QCOMPARE(bool(loaded("WCARGAPADRONMODIF")), messages.contains("No Graba"));
+        });
         QCOMPARE(bench.msgs().texts(), messages);
         const auto line = parcels::readLine(k, 1, 1);
         QCOMPARE(line ? line->amount.toString() : QString(), stored);

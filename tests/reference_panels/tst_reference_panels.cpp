@@ -134,6 +134,19 @@ class TstReferencePanels : public QObject {
         addDueDate(2024, 1, 0, {2024, 2, 1}, "SIN DIA");
     }
 
+    // The due-date panel over two agents (due days 8 and 9), on the second row of each grid.
+    WVENCIMIENTOS* dueDatesOnTheSecondRows() {
+        addDueDates();
+        addAgent("S-0001", "PRIMERO", 8);
+        addAgent("S-0002", "SEGUNDO", 9);
+        WVENCIMIENTOS::QZObjDsp();
+        auto* p = loaded<WVENCIMIENTOS>("WVENCIMIENTOS");
+        if (!p) return nullptr;
+        p->agentsGrid()->setCurrentCell(1, 0);
+        p->dueDatesGrid()->setCurrentCell(1, 0);
+        return p;
+    }
+
 private slots:
     void initTestCase() { QZ_DISP_MOD::setShutdownPause(0); }
     void init() {
@@ -326,14 +339,8 @@ private slots:
     // the focus; the refresh of both grids (F5, "Refrescar") reloads the agents from their
     // first row and the due dates from theirs.
     void aFilterKeepsTheDueDateRowTheRefreshStartsAtTheTop() {
-        addDueDates();
-        addAgent("S-0001", "PRIMERO", 8);
-        addAgent("S-0002", "SEGUNDO", 9);
-        WVENCIMIENTOS::QZObjDsp();
-        auto* p = loaded<WVENCIMIENTOS>("WVENCIMIENTOS");
+        WVENCIMIENTOS* p = dueDatesOnTheSecondRows();
         QVERIFY(p);
-        p->agentsGrid()->setCurrentCell(1, 0);
-        p->dueDatesGrid()->setCurrentCell(1, 0);
         QCOMPARE(rows(p->dueDatesGrid()).size(), 2);
 
         setField(p, "edtQZVXano", "2023");
@@ -373,14 +380,8 @@ private slots:
     // meanwhile; afterwards the agents grid keeps its row and the due dates start again at
     // the top, showing the change.
     void modifyOpensTheFormOnTheCurrentRow() {
-        addDueDates();
-        addAgent("S-0001", "PRIMERO", 8);
-        addAgent("S-0002", "SEGUNDO", 9);
-        WVENCIMIENTOS::QZObjDsp();
-        auto* p = loaded<WVENCIMIENTOS>("WVENCIMIENTOS");
+        WVENCIMIENTOS* p = dueDatesOnTheSecondRows();
         QVERIFY(p);
-        p->agentsGrid()->setCurrentCell(1, 0);
-        p->dueDatesGrid()->setCurrentCell(1, 0);
         QString key;
         bool closeRefused = false;
         support::drive::through(
