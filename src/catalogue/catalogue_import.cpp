@@ -148,15 +148,8 @@ QString ImportOutcome::message() const {
         return text + u'\n' + unchanged;
     };
     switch (status) {
-    case ImportStatus::Imported: {
-        QString text = QStringLiteral("Actualizado!\n") + recordsText(records) +
-                       (records == 1 ? QStringLiteral(" importado") : QStringLiteral(" importados"));
-        if (repeated > 0)
-            text +=
-                QStringLiteral("\nCódigos repetidos en el archivo: %1 (vale el último registro de cada uno)")
-                    .arg(repeated);
-        return text;
-    }
+    case ImportStatus::Imported:
+        return QStringLiteral("Actualizado!");
     case ImportStatus::Cancelled:
         return QStringLiteral("Cancela");
     case ImportStatus::CannotOpen:
@@ -296,22 +289,19 @@ ImportOutcome importCatalogueFile(const QString& path, const ImportProgress& pro
 namespace PIMPORTANOMEN_MOD {
 
 void Execute(ProcedureHost& host) {
-    host.busy(false);
     const std::optional<QString> file =
         host.openFile({QStringLiteral("ACTUALIZACION DE NOMENCLADOR DE OPERACIONES"),
                        QStringLiteral("C:\\NOVAL"), QStringLiteral("TXT")});
+    catalogue::ImportOutcome outcome;
     if (!file) {
-        catalogue::ImportOutcome cancelled;
-        cancelled.status = catalogue::ImportStatus::Cancelled;
-        Msg::box(cancelled.message(), Msg::OkOnly | Msg::Information);
-        return;
+        outcome.status = catalogue::ImportStatus::Cancelled;
+    } else {
+        // No hourglass: the windows are only let repaint now and then as the rows are written.
+        outcome = catalogue::importCatalogueFile(
+            file->trimmed(), [&host](int written, int total) { host.progress(written, total); });
     }
-    host.busy(true);
-    const catalogue::ImportOutcome outcome = catalogue::importCatalogueFile(
-        file->trimmed(), [&host](int written, int total) { host.progress(written, total); });
+    if (!outcome.userTold) Msg::box(outcome.message(), Msg::OkOnly | Msg::Information);
     host.busy(false);
-    if (outcome.userTold) return;
-    Msg::box(outcome.message(), Msg::OkOnly | (outcome.ok() ? Msg::Information : Msg::Exclamation));
 }
 
 } // namespace PIMPORTANOMEN_MOD

@@ -49,9 +49,8 @@ struct ImportOutcome {
     bool userTold = false;
 
     bool ok() const { return status == ImportStatus::Imported; }
-    // What the import tells the user: "Actualizado!" with the count of records taken on
-    // the second line, "Cancela", "Error de Apertura", or "Error de Importación" with the
-    // reason and the lines at fault.
+    // What the import tells the user: "Actualizado!", "Cancela", "Error de Apertura", or
+    // "Error de Importación" with the reason and the lines at fault.
     QString message() const;
 };
 
@@ -79,9 +78,9 @@ ImportOutcome applyEntries(db::Database& d, const std::vector<CatalogueEntry>& e
 namespace PIMPORTANOMEN_MOD {
 
 // Asks `host` for the file (open dialog in "C:\NOVAL", extension "TXT", title "ACTUALIZACION
-// DE NOMENCLADOR DE OPERACIONES"), imports it, busy, with its progress, and tells the outcome
-// in one message box ("Cancela" when the dialog is cancelled; "Actualizado!" only after the
-// commit).
+// DE NOMENCLADOR DE OPERACIONES"), imports it without an hourglass (the host only lets the
+// windows repaint as rows are written), and tells the outcome in one information box with an
+// OK button ("Cancela" when the dialog is cancelled; "Actualizado!" only after the commit).
 void Execute(ProcedureHost& host);
 
 } // namespace PIMPORTANOMEN_MOD

@@ -300,19 +300,8 @@ void setKey(db::Cursor& row, const DeedKey& key) {
 db::Error markCertificatePrinted(db::Database& d, const DeedKey& key) {
     HeaderCursor header(d);
     if (!header.find(key.values())) return header.error(); // no such deed: nothing to mark
-    const qint16 certificateYear = header.int16(QStringLiteral("PCabAnoCons"));
-    const qint32 certificateNumber = header.int32(QStringLiteral("PCabNroCons"));
-    if (certificateYear != 0) {
-        if (d.exec(
-                QStringLiteral("UPDATE PERCABE SET PCabImpreso = 1 WHERE MaeAgente = ?1 AND "
-                               "PCabEsPro = ?2 AND PCabEsNro = ?3 AND PCabEsAno = ?4 AND "
-                               "PCabEsBis = ?5 AND PCabAnoCons = ?6 AND PCabNroCons = ?7"),
-                {key.agent, key.protocol, key.number, key.year, key.bis, certificateYear, certificateNumber}))
-            return {};
-        return d.lastError();
-    }
     if (header.edit()) {
-        header.set(QStringLiteral("PCabImpreso"), 1);
+        header.set(field::kPrinted, 1);
         if (header.update()) return {};
     }
     return header.error();
@@ -341,7 +330,6 @@ db::Error stampCertificate(db::Database& d, const DeedKey& key, const Certificat
     if (!header.edit()) return header.error();
     header.set(QStringLiteral("PCabAnoCons"), int(certificate.year));
     header.set(QStringLiteral("PCabNroCons"), int(certificate.number));
-    header.set(QStringLiteral("PCabImpreso"), 0); // a new certificate has not been printed
     if (!header.update()) return header.error();
     return {};
 }

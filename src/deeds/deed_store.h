@@ -144,10 +144,10 @@ db::Error copyToSequence(db::Database& d, const DeedsDeclaration& from, qint16 s
 // CONSTANCIA and the parcel tables).
 void setKey(db::Cursor& row, const DeedKey& key);
 
-// Marks the deed's collection certificate as printed (PCabImpreso 1): on every sequence
-// of the deed that carries the same certificate (a rectifying declaration copies the deed
-// with it), or on this header alone while it has none. A deed that does not exist is
-// left alone. Runs in the caller's transaction; the error of a failed read or write.
+// Marks the deed's collection certificate as printed (PCabImpreso 1) on the header of this
+// sequence alone: the deed's rows in other sequences keep their own mark. A deed that does
+// not exist is left alone. Runs in the caller's transaction; the error of a failed read or
+// write.
 db::Error markCertificatePrinted(db::Database& d, const DeedKey& key);
 
 // A collection certificate as a deed header carries it.
@@ -156,8 +156,10 @@ using CertificateMark = certificate_store::CertificateMark;
 // looked at), lowest sequence first, rows without one left out; nothing, with `error` set,
 // when they cannot be read.
 std::optional<QList<CertificateMark>> certificatesOf(db::Database& d, const DeedKey& key, db::Error& error);
-// Stamps the header of `key` with a new certificate, not printed yet. 3021 when the header
-// does not exist; the error of a failed write. Runs in the caller's transaction.
+// Stamps the header of `key` with a new certificate. Its printed mark stays as it was: a deed
+// whose earlier certificate was printed and then annulled prints the new one as a reprint.
+// 3021 when the header does not exist; the error of a failed write. Runs in the caller's
+// transaction.
 db::Error stampCertificate(db::Database& d, const DeedKey& key, const CertificateMark& certificate);
 
 // The agent's highest advance-payment voucher number (the first row of IPERCABUSU2 for

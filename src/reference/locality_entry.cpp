@@ -137,18 +137,23 @@ LocalityEntry::Next LocalityEntry::insert() {
         const auto refused = [&] {
             return error ? db::WriteState::from(error) : db::WriteState::toldRefusal();
         };
-        if (!postalCodeFree(error)) return refused();
         LocalityCursor c(d);
         if (!c.isOpen()) return db::WriteState::from(c.error());
-        // The code passed in while it is free, else the next free one.
+        // The code passed in; one that another user added meanwhile is refused. A code that
+        // is none (0 or below) takes the next free one.
         taken = code_;
-        if (taken <= 0 || c.find({taken})) {
+        if (taken > 0) {
+            const bool exists = c.find({taken});
             if (c.errorFlag()) return db::WriteState::from(c.error());
-            if (!PLOCALTRAE_MOD::Execute(taken, &error)) {
-                if (!error) Msg::box(PLOCALTRAE_MOD::noCodeLeftMessage(), Msg::OkOnly | Msg::Exclamation);
-                return refused();
+            if (exists) {
+                Msg::warn(QStringLiteral("Ya existe el registro"));
+                return db::WriteState::toldRefusal();
             }
+        } else if (!PLOCALTRAE_MOD::Execute(taken, &error)) {
+            if (!error) Msg::box(PLOCALTRAE_MOD::noCodeLeftMessage(), Msg::OkOnly | Msg::Exclamation);
+            return refused();
         }
+        if (!postalCodeFree(error)) return refused();
         c.addNew();
         setLocality(c, Locality{qint16(taken), screen_.province, screen_.name, screen_.postalCode});
         if (!c.update()) return db::WriteState::from(c.error());

@@ -15,9 +15,9 @@
 // and sets them as the user types. The code comes from the caller and is never typed.
 // Locality codes are 16-bit and kept whole.
 //
-// A new locality takes its code in the same write transaction that tests its postal code
-// and adds the row: the code passed in when it is still free, otherwise (another user
-// took it meanwhile) the next free code, which code() then gives back.
+// A new locality is added under the code passed in, in the same write transaction that
+// tests that the code is still free and its postal code unused: a code another user added
+// meanwhile is refused with "Ya existe el registro" and nothing is written.
 
 #include "data/cursor.h"
 #include "data/database.h"
@@ -70,8 +70,9 @@ public:
 
     // The confirm (Grabar, command 7), after the form's pending checks passed. Runs the
     // code check first when it is pending.
-    // INS: in one write transaction the postal code is tested again, the code taken and
-    //   the row added; "Ya existe Código Postal", no code left, or a failed write: Stay.
+    // INS: in one write transaction the code and the postal code are tested again and the
+    //   row added; "Ya existe el registro" (the code added meanwhile by another user), "Ya
+    //   existe Código Postal", or a failed write: Stay, with what was typed.
     // UPD: the row is locked ("Registro reservado por otro": Stay), compared with the row
     //   the code check read ("LOCALIDAD fue modificada.": Stay, the code check pending
     //   again), its postal code tested when it changed, and province, name and postal code

@@ -34,7 +34,7 @@ struct Result {
 // `year`. Otherwise the certificate year is the deed year and the number one above the
 // highest of the agent in that year, or above the agent's floor (MaeConsNro) when the year
 // is MaeConsAno and the floor is higher; the CONSTANCIA row is inserted and the header of
-// this sequence stamped with it (PCabAnoCons, PCabNroCons, unprinted), all in one write
+// this sequence stamped with it (PCabAnoCons, PCabNroCons; its printed mark kept), all in one write
 // transaction, so two users never take one number and no certificate exists for an
 // unstamped deed. `number` and `year` carry the number taken also when the deed could not
 // be stamped with it (no header of this sequence, a failed write: nothing is written); they

@@ -12,9 +12,9 @@
 namespace PACTUALCONSTANCIA_MOD {
 
 // Marks the header of the deed (agent, deed year, bis, number, protocol, sequence: the deed
-// procedures' order) printed, and with it every header row of the same deed, in every
-// sequence, that carries the same certificate; in one write transaction. A deed header that
-// does not exist marks nothing. Comes back with the error when nothing could be written.
+// procedures' order) printed, that row alone: the same deed's rows in other sequences keep
+// their own mark. Nothing ever sets the mark back. A deed header that does not exist marks
+// nothing. Comes back with the error when nothing could be written.
 db::Error Execute(const DeedKey& key);
 
 } // namespace PACTUALCONSTANCIA_MOD

@@ -318,6 +318,28 @@ private slots:
         });
     }
 
+    // "Grabar" from the menu reads the number that still has the focus into its value
+    // without the field's exit: the check digit's exit does not clear it.
+    void theMenuSaveReadsTheFocusedNumberWithoutItsExit() {
+        withForm(20, 1, [this](QzPanel& p) {
+            typeAndLeave(&p, "edtQZVPadronnomcont", "nuevo");
+            choose(&p, "cmbQZVPadrontipo", 0);
+            QLineEdit* number = widget(&p, "edtQZVPadroncuitcont");
+            number->setFocus(Qt::TabFocusReason);
+            settle();
+            number->selectAll();
+            number->del();
+            keys(number, "20123456785");
+            msgs().clear();
+            QCOMPARE(p.runMenuCommand(QStringLiteral("Grabar")), CommandResult::Done);
+            settle();
+            QVERIFY2(!msgs().texts().contains("Ingrese Nro de Identificación!"),
+                     qPrintable(msgs().texts().join('|')));
+            QVERIFY(msgs().texts().count("Digito Verificador Erroneo - Verifique.....!!!!") <= 1);
+            if (loaded("WDATOSCONTRIB")) QCOMPARE(number->text(), QString("20123456785"));
+        });
+    }
+
     void modifyAndDelete() {
         withForm(7, 2, [this](QzPanel& p) {
             QCOMPARE(text(&p, "edtQZVTitulo"), QString("MODIFICA DATOS"));

@@ -8,6 +8,7 @@
 #include "core/messages.h"
 #include "data/cursor.h"
 #include "deeds/panels/woperaciones.h"
+#include "reports/certificate_numbering.h"
 #include "support/panel_bench.h"
 #include "support/panel_driving.h"
 #include "support/report_capture.h"
@@ -22,8 +23,42 @@ namespace {
 
 const QString kAgent = QStringLiteral("S-0001");
 
-int printedMark(db::Database& db) {
-    return db.scalar("SELECT PCabImpreso FROM PERCABE WHERE PCabEsNro = 7").toInt();
+int printedMark(db::Database& db, int sequence = 0) {
+    return db.scalar("SELECT PCabImpreso FROM PERCABE WHERE PCabEsNro = 7 AND PCabEsSec = ?1", {sequence})
+        .toInt();
+}
+
+// Deed A-7 of the declaration 2023/05-`sequence`, with one line and certificate 31/2023.
+void addCertifiedDeed(db::Database& db, int sequence) {
+    support::DeedHeader deed;
+    deed.pcabEsNro = 7;
+    deed.pcabEsSec = deed.decSec = sequence;
+    deed.pcabTotalSel = Money::fromInt(1000);
+    deed.pcabCantOper = 1;
+    deed.extra.push_back([](db::Cursor& c) {
+        c.set("PCabAnoCons", 2023);
+        c.set("PCabNroCons", 31);
+    });
+    QVERIFY(support::insertDeedHeader(db, deed));
+    support::DeedLine line;
+    line.pcabEsNro = 7;
+    line.pcabEsSec = sequence;
+    QVERIFY(support::insertDeedLine(db, line));
+}
+
+// Prints the certificate of the first deed of the declaration 2023/05-`sequence` from its
+// deed list, to the screen.
+void printFromTheDeedList(qint16 sequence) {
+    qint16 form = 0, year = 2023, month = 5;
+    QString agent = kAgent;
+    support::drive::through(
+        "WOPERACIONES", [&] { WOPERACIONES::QZObjDsp(form, agent, year, month, sequence); },
+        [&](QzPanel& list) {
+            auto* print = list.findChild<QAbstractButton*>("Btn_emision");
+            QVERIFY(print);
+            print->click();
+            list.unload(CloseReason::User);
+        });
 }
 
 } // namespace
@@ -47,18 +82,7 @@ private slots:
         Msg::Scripted& msgs = bench.msgs();
         QVERIFY(support::insertAgent(data.db(), {}));
         QVERIFY(support::insertDeclaration(data.db(), {}));
-        support::DeedHeader deed;
-        deed.pcabEsNro = 7;
-        deed.pcabTotalSel = Money::fromInt(1000);
-        deed.pcabCantOper = 1;
-        deed.extra.push_back([](db::Cursor& c) {
-            c.set("PCabAnoCons", 2023);
-            c.set("PCabNroCons", 31);
-        });
-        QVERIFY(support::insertDeedHeader(data.db(), deed));
-        support::DeedLine line;
-        line.pcabEsNro = 7;
-        QVERIFY(support::insertDeedLine(data.db(), line));
+        addCertifiedDeed(data.db(), 0);
 
         support::ReportCapture capture;
         capture.ask.cancel();  // first: the output dialog is cancelled
@@ -86,6 +110,50 @@ private slots:
         QVERIFY(capture.output.documents[0]->texts(0).contains("000031/2023"));
         QVERIFY(capture.output.documents[1]->texts(0).contains("ReImpresión"));
         QVERIFY(msgs.shown.isEmpty());
+    }
+
+    // The deed is in the declaration and in its rectifying copy: printing from the copy
+    // marks the copy's row alone. Its certificate annulled, the deed's new certificate keeps
+    // the mark and prints as a reprint from its first print.
+    void printedMarkOfOneSequenceKeptByANewCertificate() {
+        support::TempDataFolder& data = bench.data();
+        QVERIFY(support::insertAgent(data.db(), {}));
+        for (int seq : {0, 1}) {
+            support::Declaration declaration;
+            declaration.decSec = seq;
+            QVERIFY(support::insertDeclaration(data.db(), declaration));
+            addCertifiedDeed(data.db(), seq);
+        }
+        support::Certificate certificate;
+        certificate.constaNro = 31;
+        certificate.pcabEsNro = 7;
+        QVERIFY(support::insertCertificate(data.db(), certificate));
+
+        support::ReportCapture capture;
+        capture.ask.choose(0);
+        printFromTheDeedList(1);
+        QCOMPARE(printedMark(data.db(), 1), 1);
+        QCOMPARE(printedMark(data.db(), 0), 0);
+        QCOMPARE(capture.output.documents.size(), 1);
+        QVERIFY(capture.output.documents[0]->texts(0).contains("Original"));
+
+        // The deed is annulled with its certificate and taken back; its save numbers it anew.
+        data.db().exec("UPDATE CONSTANCIA SET ConstaAnu = 1");
+        qint32 number = 0;
+        qint16 year = 0;
+        QVERIFY(
+            PGENERACONSTANCIA_MOD::Execute(DeedKey::inTableOrder(kAgent, "A", 7, 2023, 0, 1), number, year)
+                .ok());
+        QCOMPARE(number, 32);
+        QCOMPARE(printedMark(data.db(), 1), 1);
+
+        capture.ask.choose(0);
+        printFromTheDeedList(1);
+        QCOMPARE(capture.output.documents.size(), 2);
+        QVERIFY(capture.output.documents[1]->texts(0).contains("000032/2023"));
+        QVERIFY(capture.output.documents[1]->texts(0).contains("ReImpresión"));
+        QCOMPARE(printedMark(data.db(), 0), 0);
+        QVERIFY(bench.msgs().shown.isEmpty());
     }
 };
 

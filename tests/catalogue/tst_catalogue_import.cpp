@@ -99,7 +99,7 @@ private slots:
         const auto outcome = catalogue::importCatalogueFile(file("good.txt", lines));
         QCOMPARE(outcome.status, ImportStatus::Imported);
         QCOMPARE(outcome.records, 4);
-        QCOMPARE(outcome.message(), QStringLiteral("Actualizado!\n4 registros importados"));
+        QCOMPARE(outcome.message(), QStringLiteral("Actualizado!"));
 
         // Codes up to 9000 are the file's only; 9001 survives untouched; 9500 takes the file's
         // values in its own row.
@@ -133,7 +133,7 @@ private slots:
         const auto outcome = catalogue::importCatalogueFile(file("twice.txt", lines));
         QCOMPARE(outcome.status, ImportStatus::Imported);
         QCOMPARE(outcome.repeated, 1);
-        QVERIFY(outcome.message().startsWith(QStringLiteral("Actualizado!\n3 registros importados\n")));
+        QCOMPARE(outcome.message(), QStringLiteral("Actualizado!")); // the later record is simply taken
         QCOMPARE(support::rowCount(d, "OPERA"), 2);
         QCOMPARE(storedEntry(d, 8), later);
     }
@@ -387,7 +387,8 @@ private slots:
         QCOMPARE(support::rowCount(data.db(), "OPERA"), 3002);
     }
 
-    // The procedure: its dialog, and one message only after the commit.
+    // The procedure: its dialog, and one message only after the commit: "Actualizado!" alone,
+    // in an information box with one OK button.
     void executeAsksAndTells() {
         support::TempDataFolder data;
         QVERIFY(data.ok());
@@ -407,12 +408,13 @@ private slots:
         QCOMPARE(r.folder, Dialogs::localFolder(QStringLiteral("C:\\NOVAL")));
         QCOMPARE(r.filters, Dialogs::fileFilters(QStringLiteral("TXT")));
         QVERIFY(!r.save);
-        QCOMPARE(msgs.texts(), QStringList{"Actualizado!\n3 registros importados"});
+        QCOMPARE(msgs.texts(), QStringList{"Actualizado!"});
+        QCOMPARE(msgs.shown.first().style, Msg::OkOnly | Msg::Information);
         QCOMPARE(support::rowCount(data.db(), "OPERA"), 5); // 1, 2, 3 and the two above 9000
     }
 
-    // The procedure tells its host: idle while the file is asked, then busy with a step per
-    // row written, and idle before the message.
+    // The procedure never makes its host busy (no hourglass): it asks the file, lets the host
+    // repaint at each row written, and sets the normal pointer back at its end.
     void executeReportsProgressToItsHost() {
         support::TempDataFolder data;
         QVERIFY(data.ok());
@@ -424,11 +426,11 @@ private slots:
         QCOMPARE(host.questions[0].title, QStringLiteral("ACTUALIZACION DE NOMENCLADOR DE OPERACIONES"));
         QCOMPARE(host.questions[0].folder, QStringLiteral("C:\\NOVAL"));
         QCOMPARE(host.questions[0].extension, QStringLiteral("TXT"));
-        QCOMPARE(host.told, (QStringList{"idle", "file?", "busy", "steps", "idle"}));
+        QCOMPARE(host.told, (QStringList{"file?", "steps", "idle"}));
         QCOMPARE(host.steps, 3);
         QCOMPARE(host.lastDone, 3);
         QCOMPARE(host.lastTotal, 3);
-        QCOMPARE(msgs.texts(), QStringList{"Actualizado!\n3 registros importados"});
+        QCOMPARE(msgs.texts(), QStringList{"Actualizado!"});
     }
 
     void cancelledDialogChangesNothing() {
@@ -453,6 +455,7 @@ private slots:
         QCOMPARE(msgs.shown.size(), 1);
         QVERIFY(msgs.shown.first().text.startsWith(QStringLiteral("Error de Importación\n")));
         QVERIFY(!msgs.shown.first().text.contains(QStringLiteral("Actualizado!")));
+        QCOMPARE(msgs.shown.first().style, Msg::OkOnly | Msg::Information);
         QCOMPARE(support::rowCount(data.db(), "OPERA"), 0);
     }
 };

@@ -546,7 +546,8 @@ private slots:
         withPanel(0, 0, [&](WCONSULTANOMENCLADOR* p) {
             p->grid()->setCurrentCell(4, 1);
             click(p, "Btn_actual");
-            QCOMPARE(bench.msgs().texts(), QStringList{"Actualizado!\n2 registros importados"});
+            QCOMPARE(bench.msgs().texts(), QStringList{"Actualizado!"});
+            QCOMPARE(bench.msgs().shown.first().style, Msg::OkOnly | Msg::Information);
             QCOMPARE(listed(), (QList<int>{9500, 8, 3})); // ARTE, DONACION, RENTA
             QCOMPARE(text(p, "edtQZVXson"), QStringLiteral("3"));
             QCOMPARE(p->grid()->currentRowIndex(), 0);

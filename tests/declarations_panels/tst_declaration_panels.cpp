@@ -659,6 +659,43 @@ private slots:
         QCOMPARE(chooser.folderRequests.size(), 0);
     }
 
+    // Opened without the period's due date, issue and reprint stop after their question:
+    // nothing more is said, nothing is numbered or printed (the period's due date in the
+    // table plays no part).
+    void emptyDueDateStopsAfterTheQuestion_data() {
+        QTest::addColumn<int>("voucher");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("question");
+        QTest::newRow("issue") << 0 << "Btn_refresh4"
+                               << "Esta por Generar un Pago Anticipado. Confirma?";
+        QTest::newRow("reprint") << 3 << "Btn_refresh3"
+                                 << "Desea ReImprimir Boleta de Pago Anticipado?";
+    }
+    void emptyDueDateStopsAfterTheQuestion() {
+        QFETCH(int, voucher);
+        QFETCH(QString, button);
+        QFETCH(QString, question);
+        FixedToday today;
+        addDeclaration(5, 0);
+        addDeed("A", 12, cents(10000), 0, voucher);
+        installPrinters();
+        bench.msgs().answer(Msg::Yes);
+        DeedKey key = DeedKey::inTableOrder(kAgent, QStringLiteral("A"), 12, 2023, 0, 0);
+        qint32 number = voucher;
+        QzDate due, paid;
+        Money total = cents(10000);
+        through(
+            "WPAGOSADELANTADOS", [&] { deed_list::advancePayment.call(key, due, number, total, paid); },
+            [&](QzPanel& p) {
+                click(&p, qPrintable(button));
+                QVERIFY(panel("WPAGOSADELANTADOS")); // stays open
+            },
+            After::Close);
+        QCOMPARE(bench.msgs().texts(), QStringList{question});
+        QCOMPARE(printed, QStringList());
+        QCOMPARE(storedInt("PERCABE", "IPERCABE", {kAgent, "A", 12, 2023, 0, 0}, "PCabBoleta"), voucher);
+    }
+
     // From the deed list a voucher is issued and printed; opened again on the deed with its
     // voucher, the payment is entered and stored, and both panels close.
     void voucherIssuedAndPaid() {

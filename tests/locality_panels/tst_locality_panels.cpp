@@ -194,6 +194,35 @@ private slots:
 
     // ---- TLOCALIDAD --------------------------------------------------------------------
 
+    // Another user adds a locality under the code the new one was offered, after the form's
+    // code check: the confirm warns "Ya existe el registro", writes nothing and the form
+    // stays open with what was typed, until it is cancelled.
+    void aCodeAddedMeanwhileIsRefused() {
+        withList(0, [&](QzPanel& p) {
+            through(
+                "TLOCALIDAD", [&] { click(&p, "Btn_radir"); },
+                [&](QzPanel& form) {
+                    QCOMPARE(text(&form, "edtQZA35"), QString("151"));
+                    typeAndLeave(&form, "edtQZA37", "san martin");
+                    typeAndLeave(&form, "edtQZA38", "4700");
+                    QVERIFY(support::insertLocality(*bench.data().openSecondConnection(),
+                                                    {151, 2, "DE OTRO", "4800"}));
+                    for (int round = 0; round < 2; ++round) {
+                        msgs().clear();
+                        click(&form, "Btn_enter");
+                        QCOMPARE(msgs().texts(), QStringList{"Ya existe el registro"});
+                        QCOMPARE(msgs().shown[0].style, Msg::OkOnly | Msg::Exclamation);
+                        QVERIFY(form.isOpen());
+                        QCOMPARE(text(&form, "edtQZA37"), QString("SAN MARTIN"));
+                    }
+                    click(&form, "Btn_cancel");
+                });
+            QVERIFY(!loaded("TLOCALIDAD"));
+        });
+        QCOMPARE(stored(151), QString("2|DE OTRO|4800"));
+        QCOMPARE(stored(152), QString("-"));
+    }
+
     // A postal code another locality has is checked at the confirm, not as its field is
     // left: a click on "Grabar" straight from the field tells "Ya existe Código Postal" once
     // and puts the focus back on it; every confirm tells it again. A free code is then stored.

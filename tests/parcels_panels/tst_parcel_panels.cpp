@@ -179,6 +179,14 @@ class TstParcelPanels : public QObject {
         QVERIFY(!list());
     }
 
+    // Opens the parcel list of operation `code` and its line form for a new line, runs
+    // `inForm` there and closes whatever stays open.
+    void inANewLine(const DeedKey& k, qint16 code, const std::function<void()>& inForm) {
+        Money total;
+        withList(
+            k, total, [&] { throughLineForm("qzBtn39", inForm); }, code);
+    }
+
 private slots:
     void init() {
         QVERIFY(bench.begin());
@@ -429,19 +437,61 @@ private slots:
         QFETCH(QString, share);
         QFETCH(QStringList, messages);
         const DeedKey k = deed_fixture::key(12);
-        Money total;
-        withList(
-            k, total,
-            [&] {
-                throughLineForm("qzBtn39", [&] {
-                    if (typed) typeParcel({.share = share});
-                    click(loaded("WCARGAPADRONMODIF"), "qzBtn28");
-                    QVERIFY(loaded("WCARGAPADRONMODIF")); // stays open with the values entered
-                });
-            },
-            code);
+        inANewLine(k, code, [&] {
+            if (typed) typeParcel({.share = share});
+            click(loaded("WCARGAPADRONMODIF"), "qzBtn28");
+            QVERIFY(loaded("WCARGAPADRONMODIF")); // stays open with the values entered
+        });
         QCOMPARE(bench.msgs().texts(), messages);
         QCOMPARE(blocksOf(db(), k), QList<int>());
+    }
+
+    // A save reads the price field that still has the focus: from the panel's menu the field
+    // is only read into its value (its exit, with its message for a code that needs a price,
+    // does not run); the button takes the focus, so the field is left first.
+    void lineFormSaveReadsTheFocusedPrice_data() {
+        QTest::addColumn<bool>("fromMenu");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<QString>("stored"); // the stored amount, empty: nothing stored
+        QTest::newRow("menu, no price")
+            << true << "0" << QStringList{"Impuesto Calculado no debe ser cero!", "No Graba"} << QString();
+        QTest::newRow("button, no price")
+            << false << "0"
+            << QStringList{"No tiene Precio de Operación", "Impuesto Calculado no debe ser cero!", "No Graba"}
+            << QString();
+        QTest::newRow("menu, a price above the VIR") << true << "5000" << QStringList() << "5000.00";
+    }
+    void lineFormSaveReadsTheFocusedPrice() {
+        QFETCH(bool, fromMenu);
+        QFETCH(QString, price);
+        QFETCH(QStringList, messages);
+        QFETCH(QString, stored);
+        const DeedKey k = deed_fixture::key(12);
+        inANewLine(k, 13, [&] {
+            QzPanel* form = loaded("WCARGAPADRONMODIF");
+            typeIn("edtQZVPpadpadreg", "1");
+            typeIn("edtQZVPpadpadpad", "4711");
+            typeIn("edtQZVPpadcert", "1");
+            typeIn("edtQZVPpadfecreg", "01/03/2023");
+            typeIn("edtQZVPpadparteind", "100");
+            typeIn("edtQZVPpadvalfis", "1000"); // VIR 3000.00
+            auto* field = widget(form, "edtQZVPpadpreccon");
+            field->setFocus(Qt::TabFocusReason);
+            settle();
+            field->selectAll();
+            field->del();
+            keys(field, price);
+            if (fromMenu)
+                QCOMPARE(form->runMenuCommand(QStringLiteral("&Grabar")), CommandResult::Done);
+            else
+                click(form, "qzBtn28");
+            settle();
+            QCOMPARE(bool(loaded("WCARGAPADRONMODIF")), messages.contains("No Graba"));
+        });
+        QCOMPARE(bench.msgs().texts(), messages);
+        const auto line = parcels::readLine(k, 1, 1);
+        QCOMPARE(line ? line->amount.toString() : QString(), stored);
     }
 
     // A certificate date that does not read is told in an OK box titled "CargaPadronModif";

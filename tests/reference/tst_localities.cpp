@@ -215,8 +215,9 @@ private slots:
         QCOMPARE(messages.texts(), QStringList{"Ya existe el registro"});
     }
 
-    // The code is taken in the write: another user's row under the offered code is
-    // never touched, the next free code is used and handed back.
+    // The code is tested again in the write: another user's row under the offered code is
+    // never touched, the new locality is refused with "Ya existe el registro" and nothing is
+    // written.
     void codeTakenMeanwhile() {
         Msg::Scripted messages;
         LocalityEntry e("INS", 151);
@@ -225,16 +226,18 @@ private slots:
         e.setPostalCode("5000");
         auto other = data_->openSecondConnection();
         QVERIFY(support::insertLocality(*other, {151, 2, "DE OTRO", "5001"}));
-        QCOMPARE(e.confirm(), Next::Close);
-        QCOMPARE(e.code(), qint16(152));
+        QCOMPARE(e.confirm(), Next::Stay);
+        QCOMPARE(e.code(), qint16(151));
         QCOMPARE(stored(data_->db(), 151), QStringLiteral("2|DE OTRO|5001"));
-        QCOMPARE(stored(data_->db(), 152), QStringLiteral("0|NUEVA|5000"));
-        QVERIFY(messages.shown.isEmpty());
+        QCOMPARE(support::rowCount(data_->db(), "LOCALIDAD"), 6);
+        QCOMPARE(messages.texts(), QStringList{"Ya existe el registro"});
+        QVERIFY(!data_->db().inTransaction());
     }
 
+    // A code that is none (0) takes the next free one; when none is left, the user is told.
     void noCodeLeft() {
         Msg::Scripted messages;
-        LocalityEntry e("INS", 32767);
+        LocalityEntry e("INS", 0);
         QVERIFY(e.checkCode().valid);
         e.setPostalCode("5000");
         QVERIFY(support::insertLocality(*data_->openSecondConnection(), {32767, 1, "ULTIMA", "5001"}));

@@ -134,6 +134,19 @@ class TstReferencePanels : public QObject {
         addDueDate(2024, 1, 0, {2024, 2, 1}, "SIN DIA");
     }
 
+    // The due-date panel over two agents (due days 8 and 9), on the second row of each grid.
+    WVENCIMIENTOS* dueDatesOnTheSecondRows() {
+        addDueDates();
+        addAgent("S-0001", "PRIMERO", 8);
+        addAgent("S-0002", "SEGUNDO", 9);
+        WVENCIMIENTOS::QZObjDsp();
+        auto* p = loaded<WVENCIMIENTOS>("WVENCIMIENTOS");
+        if (!p) return nullptr;
+        p->agentsGrid()->setCurrentCell(1, 0);
+        p->dueDatesGrid()->setCurrentCell(1, 0);
+        return p;
+    }
+
 private slots:
     void initTestCase() { QZ_DISP_MOD::setShutdownPause(0); }
     void init() {
@@ -347,6 +360,37 @@ private slots:
         QCOMPARE(rows(p->dueDatesGrid()), QStringList{"12/07/2023|JUNIO 2023|2023|6|9"});
     }
 
+    // A changed filter reloads the due dates alone, keeping their row, once their grid gets
+    // the focus; the refresh of both grids (F5, "Refrescar") reloads the agents from their
+    // first row and the due dates from theirs.
+    void aFilterKeepsTheDueDateRowTheRefreshStartsAtTheTop() {
+        WVENCIMIENTOS* p = dueDatesOnTheSecondRows();
+        QVERIFY(p);
+        QCOMPARE(rows(p->dueDatesGrid()).size(), 2);
+
+        setField(p, "edtQZVXano", "2023");
+        p->dueDatesGrid()->setFocus(Qt::OtherFocusReason);
+        QTRY_COMPARE(p->yearFilter(), qint16(2023));
+        QCOMPARE(rows(p->dueDatesGrid()),
+                 (QStringList{"13/06/2023|MAYO 2023|2023|5|9", "12/07/2023|JUNIO 2023|2023|6|9"}));
+        QCOMPARE(p->dueDatesGrid()->currentRowIndex(), 1);
+        QCOMPARE(p->agentsGrid()->currentRowIndex(), 1);
+
+        for (const char* how : {"F5", "Refrescar"}) {
+            p->agentsGrid()->setCurrentCell(1, 0);
+            p->dueDatesGrid()->setCurrentCell(1, 0);
+            setField(p, "edtQZVXmes", QStringLiteral("%1").arg(how == QByteArray("F5") ? 6 : 5));
+            if (how == QByteArray("F5"))
+                QTest::keyClick(p->agentsGrid(), Qt::Key_F5);
+            else
+                click(p, "Btn_refresh");
+            QCOMPARE(p->agentsGrid()->currentRowIndex(), 0);
+            QCOMPARE(p->dueDayFilter(), qint16(8));
+            QCOMPARE(p->dueDatesGrid()->currentRowIndex(), 0);
+            QCOMPARE(rows(p->dueDatesGrid()).size(), 1);
+        }
+    }
+
     // Without agents the due-day filter is 0: only rows of due day 0.
     void noAgentsListsDueDayZero() {
         addDueDates();
@@ -361,14 +405,8 @@ private slots:
     // meanwhile; afterwards the agents grid keeps its row and the due dates start again at
     // the top, showing the change.
     void modifyOpensTheFormOnTheCurrentRow() {
-        addDueDates();
-        addAgent("S-0001", "PRIMERO", 8);
-        addAgent("S-0002", "SEGUNDO", 9);
-        WVENCIMIENTOS::QZObjDsp();
-        auto* p = loaded<WVENCIMIENTOS>("WVENCIMIENTOS");
+        WVENCIMIENTOS* p = dueDatesOnTheSecondRows();
         QVERIFY(p);
-        p->agentsGrid()->setCurrentCell(1, 0);
-        p->dueDatesGrid()->setCurrentCell(1, 0);
         QString key;
         bool closeRefused = false;
         support::drive::through(

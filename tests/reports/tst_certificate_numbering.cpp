@@ -101,8 +101,10 @@ private slots:
             a.maeConsNro = floor[1];
             QVERIFY(support::insertAgent(fx.db(), a));
         }
+        int markBefore = 0; // the printed mark of the row of `sequence`
         for (const QString& r : rows) {
             const QStringList f = r.split(':');
+            if (f[0].toInt() == sequence) markBefore = f[1].toInt() ? 1 : 0;
             QVERIFY(support::insertDeedHeader(
                 fx.db(), deedRow(deedYear, f[0].toInt(), f[1].toInt(), f[2].toInt(), agent)));
         }
@@ -146,7 +148,9 @@ private slots:
                 QStringLiteral("A10/%1/0/%2").arg(deedYear).arg(sequence));
             QCOMPARE(stored(fx.db(), "SELECT PCabAnoCons " + row, key), int(year));
             QCOMPARE(stored(fx.db(), "SELECT PCabNroCons " + row, key), int(number));
-            QCOMPARE(stored(fx.db(), "SELECT PCabImpreso " + row, key), 0); // a new certificate is unprinted
+            // The printed mark stays: an earlier certificate printed and annulled makes the new
+            // one print as a reprint.
+            QCOMPARE(stored(fx.db(), "SELECT PCabImpreso " + row, key), markBefore);
         } else {
             QCOMPARE(fx.msgs.texts(), QStringList{PGENERACONSTANCIA_MOD::alreadyIssuedMessage(number, year)});
             QCOMPARE(fx.msgs.shown[0].style, Msg::OkOnly | Msg::Information);

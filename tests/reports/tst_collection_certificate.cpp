@@ -191,8 +191,8 @@ private slots:
         QCOMPARE(texts.count(QString()), 4); // neither annulment mark nor print mark
     }
 
-    // The mark is set only after a real output, on every row of the deed carrying the
-    // certificate: the first real print says "Original", the next ones "ReImpresión".
+    // The mark is set only after a real output, on the row of the sequence printed alone:
+    // the first real print says "Original", the next ones "ReImpresión".
     void printedMark() {
         Fixture fx;
         for (int seq : {0, 1})
@@ -210,9 +210,13 @@ private slots:
         QVERIFY(printAsTheDeedList()); // to the screen
         QVERIFY(fx.document().texts(0).contains("Original"));
         QCOMPARE(markOf(fx.db(), 123, 0), 1);
-        QCOMPARE(markOf(fx.db(), 123, 1), 1);
+        QCOMPARE(markOf(fx.db(), 123, 1), 0);
         QCOMPARE(markOf(fx.db(), 123, 2), 0);
         QCOMPARE(markOf(fx.db(), 124, 0), 0);
+        QVERIFY(printAsTheDeedList(1)); // the copy in the rectifying declaration: its own mark
+        QVERIFY(fx.document().texts(0).contains("Original"));
+        QCOMPARE(markOf(fx.db(), 123, 1), 1);
+        QCOMPARE(markOf(fx.db(), 123, 2), 0);
         QVERIFY(printAsTheDeedList(1));
         QVERIFY(fx.document().texts(0).contains("ReImpresión"));
 

@@ -97,27 +97,27 @@ private slots:
         QCOMPARE(messages.texts(), expected);
     }
 
-    // Without the declaration's due date the period's is looked up again; without one
-    // the user is told and nothing is issued.
-    void dueDateLookedUp() {
+    // Without the declaration's due date, issue and reprint stop after their question
+    // without a word, whatever the due-date table holds for the period.
+    void noDueDateStopsSilently() {
         FixedToday today;
         support::TempDataFolder data;
         QVERIFY(data.ok());
         QVERIFY(support::insertAgent(data.db(), {}));
+        QVERIFY(support::insertDueDate(data.db(), {2023, 5, 8, QzDate::fromYmd(2023, 6, 12), "MAYO"}));
         addDeed(data.db());
         Msg::Scripted messages;
         messages.answer(Msg::Yes);
         AdvancePayments panel = panelFor(QzDate());
         QVERIFY(!panel.issue().print);
-        QCOMPARE(messages.texts(), (QStringList{kIssueQuestion, "No encuentra Fecha Vencimiento!"}));
+        QCOMPARE(messages.texts(), QStringList{kIssueQuestion});
         QCOMPARE(storedVoucher(data.db()), 0);
 
-        QVERIFY(support::insertDueDate(data.db(), {2023, 5, 8, QzDate::fromYmd(2023, 6, 12), "MAYO"}));
         messages.clear();
         messages.answer(Msg::Yes);
-        QVERIFY(panel.issue().print);
-        QCOMPARE(panel.dayCount(), 4);
-        QCOMPARE(panel.dueDate(), QzDate()); // handed back as it came
+        AdvancePayments reprinting = panelFor(QzDate(), 1);
+        QVERIFY(!reprinting.reprint().print);
+        QCOMPARE(messages.texts(), QStringList{kReprintQuestion});
     }
 
     // Issuing twice in one opening; No to the question; an annulled deed; the buttons.

@@ -67,8 +67,9 @@ WDATOSCONTRIB::WDATOSCONTRIB()
                        // Cancel, Esc and the close box close without saving, asking nothing.
                        .leaving = Leaving::CloseAtOnce,
                    }) {
-    // The save takes the handler guard itself: it runs once the menu's handler has ended.
-    onMenuAction(kSave, [this] { QTimer::singleShot(0, this, [this] { form().save(); }); });
+    // The save takes the handler guard itself: it runs once the menu's handler has ended. The
+    // field holding the focus is only read, its exit does not run.
+    onMenuAction(kSave, [this] { QTimer::singleShot(0, this, [this] { form().saveFromMenu(); }); });
 }
 
 void WDATOSCONTRIB::startEvent() {

@@ -1,6 +1,5 @@
 #include "declarations/vouchers/advance_payments.h"
 
-#include "agents/period_due_date.h"
 #include "core/clock.h"
 #include "core/dates.h"
 #include "core/messages.h"
@@ -8,7 +7,6 @@
 #include "data/database.h"
 #include "data/write_step.h"
 #include "declarations/vouchers/voucher_store.h"
-#include "deeds/deed_store.h"
 
 namespace vouchers {
 
@@ -28,24 +26,15 @@ qint32 daysToDue(const QzDate& dueDate) {
     return qint32(Clock::today().daysTo(dueDate.date()));
 }
 
-QzDate periodDueDate(const DeedKey& deed, const QzDate& passed) {
-    if (!passed.isEmpty()) return passed.dateOnly();
-    deed_store::HeaderCursor header(deed_store::database());
-    if (!header.isOpen() || !header.find(deed.values())) return QzDate();
-    return PTRAEVENC_MOD::Execute(deed.agent, header.int16(deed_store::field::kDeclarationYear),
-                                  header.int16(deed_store::field::kDeclarationMonth))
-        .value_or(QzDate());
-}
-
 AdvancePayments::AdvancePayments(const DeedKey& deed, const QzDate& dueDate, qint32 voucher, Money total,
                                  const QzDate& paymentDate)
     : deed_(deed), dueDate_(dueDate.dateOnly()), voucher_(voucher), total_(total),
       paymentDate_(paymentDate.dateOnly()), openedWithVoucher_(voucher != 0) {}
 
 bool AdvancePayments::dueDateAllows() {
-    const QzDate due = periodDueDate(deed_, dueDate_);
-    if (due.isEmpty()) return false;
-    dayCount_ = daysToDue(due);
+    // Without the period's due date the action stops here, without a word.
+    if (dueDate_.isEmpty()) return false;
+    dayCount_ = daysToDue(dueDate_);
     if (dayCount_ > 0) return true;
     Msg::inform(kDueDateRefusal);
     return false;

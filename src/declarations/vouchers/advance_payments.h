@@ -27,12 +27,6 @@ inline const QString kDueDateRefusal =
 // Whole days from today (the clock's date) to `dueDate`.
 qint32 daysToDue(const QzDate& dueDate);
 
-// The due date of the deed's declaration period: `passed` (the declaration's DecFecVenc
-// as the deed list read it) when set; otherwise the period's due date looked up again
-// (PTRAEVENC_MOD, which tells the user when the period has none). Empty when there is
-// none.
-QzDate periodDueDate(const DeedKey& deed, const QzDate& passed);
-
 class AdvancePayments {
 public:
     // The deed and the panel's other parameters; both dates are taken without their time.
@@ -76,7 +70,8 @@ public:
     qint32 dayCount() const { return dayCount_; }
 
 private:
-    // The due-date rule shared by issue and reprint: true when allowed.
+    // The due-date rule shared by issue and reprint: true when allowed. Without the period's
+    // due date (the deed list found none) it refuses without a word.
     bool dueDateAllows();
 
     DeedKey deed_;

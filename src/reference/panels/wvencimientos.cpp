@@ -43,30 +43,31 @@ ControlTable controls() {
 
 } // namespace
 
-// The agents grid: reloaded from its first row, or at its row when the reload comes from
-// a changed year or month filter (or "Modificar": Reload::KeepPlace).
+// The agents grid: reloaded by the refresh of both grids, from its first row, or at its
+// row after "Modificar" (Reload::KeepPlace); a changed filter leaves it as it is.
 class WVENCIMIENTOS::AgentList : public ListSection<AgentRow> {
 public:
     AgentList(WVENCIMIENTOS& panel, ListSetup<AgentRow> setup)
         : ListSection(panel, std::move(setup)), owner_(panel) {}
     void reload(bool keepPlace) override {
-        ListSection::reload(keepPlace || owner_.keepAgentRow_);
-        owner_.keepAgentRow_ = false;
+        if (owner_.bothGrids_) ListSection::reload(keepPlace);
     }
 
 private:
     WVENCIMIENTOS& owner_;
 };
 
-// The due-date grid: every load takes the due-day filter from the agents grid first, and
-// starts at the first row (after "Modificar" the agents grid alone keeps its row).
+// The due-date grid: every load takes the due-day filter from the agents grid first. The
+// refresh of both grids and a change of agent load it from its first row; a changed year or
+// month filter reloads it keeping its row.
 class WVENCIMIENTOS::DueDateList : public ListSection<DueDateRow> {
 public:
     DueDateList(WVENCIMIENTOS& panel, ListSetup<DueDateRow> setup)
         : ListSection(panel, std::move(setup)), owner_(panel) {}
-    void reload(bool) override {
+    void reload(bool) override { reloadKeeping(!owner_.bothGrids_); }
+    void reloadKeeping(bool keepRow) {
         owner_.takeDueDayFromAgent();
-        ListSection::reload(false);
+        ListSection::reload(keepRow);
     }
 
 private:
@@ -75,11 +76,8 @@ private:
 
 WVENCIMIENTOS::WVENCIMIENTOS()
     : QzPanelOf(panelSetup("WVENCIMIENTOS", "Vencimientos", {45, 360, 7020, 6870}, controls()).nonModal()),
-      // A changed filter reloads the due dates under the same agent.
-      filter_(*this, kDueDatesGrid, [this] {
-          keepAgentRow_ = true;
-          setFilterChanged();
-      }) {
+      // A changed filter asks a reload of the due dates that keeps their row.
+      filter_(*this, kDueDatesGrid, [this] { setFilterChanged(); }) {
     agents_ = std::make_unique<AgentList>(
         *this, ListSetup<AgentRow>{.grid = kAgentsGrid,
                                    .columns = reference::agentColumns(),
@@ -142,8 +140,14 @@ void WVENCIMIENTOS::takeDueDayFromAgent() {
 void WVENCIMIENTOS::agentRowChanged(qint64 previousBookmark) {
     // The reloads of the refresh routine and of an action set the filter themselves.
     if (!isOpen() || isWaiting() || agentsGrid()->currentBookmark() == previousBookmark) return;
-    dueDates_->reload(false);
+    dueDates_->reloadKeeping(false);
     showVariables();
+}
+
+void WVENCIMIENTOS::ReadChangedControl() {
+    QzPanelOf::ReadChangedControl();
+    // The refresh routine reads the changed controls before it decides what to reload.
+    bothGrids_ = reloadAsked();
 }
 
 void WVENCIMIENTOS::Form_KeyDown(int& key, Qt::KeyboardModifiers shift) {

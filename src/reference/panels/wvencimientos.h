@@ -26,6 +26,7 @@ public:
 protected:
     void afterLoad() override;
     void Form_KeyDown(int& key, Qt::KeyboardModifiers shift) override;
+    void ReadChangedControl() override;
 
 private:
     class AgentList;
@@ -39,5 +40,8 @@ private:
     std::unique_ptr<DueDateList> dueDates_;
     reference::MonthYearFilter filter_;
     qint16 dueDay_ = 0;
-    bool keepAgentRow_ = false; // a changed filter reloads the due dates under the same agent
+    // The refresh routine under way reloads both grids (the start, F5, "Renovar",
+    // Btn_refresh, an action); false when only a changed filter asked it: then the agents
+    // stay as they are and the due dates reload keeping their row.
+    bool bothGrids_ = true;
 };

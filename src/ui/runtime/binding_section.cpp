@@ -13,7 +13,7 @@
 BindingSectionBase::BindingSectionBase(QzPanel& panel, Options options)
     : FieldExitSection(panel, options.exits), options_(std::move(options)) {
     // The menu command runs under the handler guard already.
-    if (!options_.saveMenu.isEmpty()) addMenuAction(options_.saveMenu, [this] { saveStep(); });
+    if (!options_.saveMenu.isEmpty()) addMenuAction(options_.saveMenu, [this] { saveStep(false); });
 }
 
 void BindingSectionBase::afterLoad() {
@@ -224,14 +224,24 @@ QString BindingSectionBase::refusalAtSave(int i) const {
 }
 
 void BindingSectionBase::save() {
-    guarded([this] { saveStep(); });
+    guarded([this] { saveStep(true); });
 }
 
-void BindingSectionBase::saveStep() {
-    // The field being left is read first, with its own messages.
+void BindingSectionBase::saveFromMenu() {
+    guarded([this] { saveStep(false); });
+}
+
+void BindingSectionBase::saveStep(bool leaving) {
+    // The field being left is read first, with its own messages; from the menu the focus
+    // does not leave it, and it is only read into its value.
     const int focused = focusedField();
     if (focused >= 0) {
-        if (!exitField(focused)) return;
+        if (leaving) {
+            if (!exitField(focused)) return;
+        } else {
+            Quiet quiet(*this);
+            if (!readField(focused)) return apply(ExitVerdict::refused(), widgets_[size_t(focused)]);
+        }
         clearRefusal();
     }
     // A field refused at its exit is mended first (its message was just told).

@@ -69,7 +69,8 @@
 //   filter whose change waits for the refresh). Nothing is read before the display step has
 //   shown the fields: until then they hold nothing the user typed. After every reading that
 //   changes the values, `changed` runs (a filter asks its list to reload).
-// - Save (the save button, or save()): the field being left is read, then every field's
+// - Save (the save button, or save()): the field being left is read (from the menu, the
+//   field holding the focus is read without its exit rule: saveFromMenu()), then every field's
 //   required, range and `check` rules run in field order; each refusal is told, then "No
 //   Graba!" (`refusal`) and the focus goes to the first field refused. When all pass, `save`
 //   (the panel's procedure) runs with the waiting flag set; true keeps the values as saved
@@ -198,8 +199,11 @@ public:
     // The values and the fields as they stand are the saved state (after a load; a save does
     // it itself; before a close that must not ask).
     void markSaved();
-    // Saves as the save button does.
+    // Saves as the save button does: the field being left runs its exit first.
     void save();
+    // Saves as the panel's menu or toolbar does: the field holding the focus is read into its
+    // value without its exit rule (the focus stays where it is), then the checks and the save.
+    void saveFromMenu();
 
 protected:
     BindingSectionBase(QzPanel& panel, Options options);
@@ -245,7 +249,9 @@ private:
     ExitVerdict verdictOf(const FieldStep& step) const;
     // An entry chosen in combo box `index` whose field has a choice rule.
     void choose(int index);
-    void saveStep(); // the save, under the handler guard
+    // The save, under the handler guard; `leaving`: the focused field runs its exit first,
+    // else it is only read.
+    void saveStep(bool leaving);
     QString refusalAtSave(int index) const;
 
     Options options_;

@@ -395,6 +395,9 @@ protected:
     bool closeFlag() const { return close_; }
     // Asks a reload at the next refresh routine.
     void askRefresh() { refreshAsked_ = true; }
+    // The next refresh routine reloads for the start or a refresh asked, not only for a
+    // changed filter.
+    bool reloadAsked() const { return start_ || refreshAsked_; }
     void setFilterChanged() { filterChanged_ = true; }
     void setKeepPosition() { keepPosition_ = true; }
     void setStartFlag() { start_ = true; }
