@@ -76,7 +76,7 @@ private:
 WVENCIMIENTOS::WVENCIMIENTOS()
     : QzPanelOf(panelSetup("WVENCIMIENTOS", "Vencimientos", {45, 360, 7020, 6870}, controls()).nonModal()),
       // A changed filter reloads the due dates under the same agent.
-      filter_(*this, kDueDatesGrid, [this] {
+      filter_(*this, [this] {
           keepAgentRow_ = true;
           setFilterChanged();
       }) {
