@@ -24,6 +24,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QEventLoop>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -747,9 +748,11 @@ bool QzPanel::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     // A grid getting the focus runs the refresh routine (it reloads only when asked: a filter
-    // left changed), before the grid takes its first cell; then the close-flag test.
+    // left changed), before the grid takes its first cell; then the close-flag test. The
+    // focus coming back from another window (a message box) or a pop-up enters nothing.
     if (event->type() == QEvent::FocusIn && qobject_cast<WorkGrid*>(watched) && open_ && !close_ &&
-        !initialising_) {
+        !initialising_ && static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
         Busy busy(this);
         Refresh();
         endHandler();
