@@ -1,6 +1,7 @@
 #include "data/work_database.h"
 
 #include "core/messages.h"
+#include "data/error_mapper.h"
 #include "data/reading_order.h"
 #include "data/sql_names.h"
 
@@ -80,6 +81,8 @@ bool WorkDatabase::open() {
         db_.close();
         if (!path.isEmpty()) QFile::remove(path);
         Msg::box(QStringLiteral(" Error no. %1 %2").arg(error.number).arg(error.text), Msg::OkOnly);
+        // No list can be shown without it: the program ends at once.
+        QZ_LOCFU_MOD::Terminate();
         return false;
     }
     return true;

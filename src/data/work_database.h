@@ -15,7 +15,8 @@ public:
     static WorkDatabase& instance();
 
     // Opens the database when it is not open yet. On failure shows " Error no. " with the
-    // engine's number and text, and returns false (the caller closes its panel).
+    // engine's number and text and ends the program at once (QZ_LOCFU_MOD::Terminate);
+    // false where the end is replaced (tests).
     bool open();
     // Closes the database and deletes its file; nothing when it was never opened.
     void close();

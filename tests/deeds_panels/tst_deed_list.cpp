@@ -18,6 +18,7 @@
 #include "ui/runtime/main_form.h"
 #include "ui/runtime/named_entries.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -281,6 +282,28 @@ private slots:
                      QStringLiteral("A-2-2022-0 A-2-2023-0 A-2-2023-1 A-7-2023-0 A-10-2023-0 B-5-2023-0"));
             QCOMPARE(fieldText("edtQZVXperce"), QString("6"));
         });
+    }
+
+    // Enter in the grid runs the list's Enter (nothing reloads) and moves to the next cell of
+    // the row, as Tab does there; the focus stays in the grid.
+    void enterMovesToTheNextCell() {
+        add(deed(1, Money::fromInt(10)));
+        add(deed(2, Money::fromInt(10)));
+        QApplication::setActiveWindow(main.get()); // the keys go where the focus is
+        withList([] {
+            WorkGrid* grid = list()->grid();
+            grid->setFocus(Qt::OtherFocusReason);
+            grid->setCurrentCell(1, ColNumber);
+            QTest::keyClick(grid, Qt::Key_Return);
+            QVERIFY(list());
+            QCOMPARE(QApplication::focusWidget(), grid);
+            QCOMPARE(grid->currentRowIndex(), 1);
+            int next = ColNumber + 1;
+            while (grid->isColumnHidden(next))
+                ++next;
+            QCOMPARE(grid->currentColumnIndex(), next);
+        });
+        QApplication::setActiveWindow(nullptr);
     }
 
     // The four totals are shown once the load has ended, never a count under way.

@@ -1,5 +1,6 @@
 // The temporary work database and the work tables in it.
 #include "core/messages.h"
+#include "data/error_mapper.h"
 #include "data/work_database.h"
 #include "data/work_table.h"
 
@@ -95,16 +96,22 @@ private slots:
         QCOMPARE(QFileInfo(crowded.filePath(QStringLiteral("_qz00000.MDB"))).size(), 0);
     }
 
-    void unusableFolderIsReportedNotIgnored() {
+    // A work database that cannot be made is told, and then the program ends at once.
+    void unusableFolderIsToldAndEndsTheProgram() {
         Msg::Scripted msgs;
+        QStringList order;
+        QZ_LOCFU_MOD::setTerminateHandler(
+            [&] { order << QStringLiteral("end after %1").arg(msgs.shown.size()); });
         qputenv("TEMP", "/proc/no-such-folder");
         const QString before = QDir::currentPath();
         QDir::setCurrent(QStringLiteral("/proc"));
         const bool opened = WorkDatabase::instance().open();
         QDir::setCurrent(before);
+        QZ_LOCFU_MOD::setTerminateHandler(nullptr);
         QVERIFY(!opened);
         QCOMPARE(msgs.shown.size(), 1);
         QVERIFY(msgs.shown[0].text.startsWith(QStringLiteral(" Error no. ")));
+        QCOMPARE(order, QStringList{"end after 1"});
     }
 
     void workTablesGetTheirOwnNamesAndAreDropped() {

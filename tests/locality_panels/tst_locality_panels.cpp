@@ -314,6 +314,26 @@ private slots:
         QCOMPARE(stored(2), after);
     }
 
+    // Of the standard commands the form answers only the confirm (7): "Renovar" (4) and the
+    // others leave it as it stands, the name being typed included.
+    void onlyTheConfirmCommandActs() {
+        withForm("UPD", 2, [](QzPanel& p) {
+            auto* name = widget(&p, "edtQZA37");
+            name->setFocus(Qt::TabFocusReason);
+            name->selectAll();
+            QTest::keyClicks(name, "arroyo  ");
+            for (int command : {0, 1, 2, 3, 4, 5, 6})
+                p.QZMoveMnu(command);
+            QVERIFY(loaded("TLOCALIDAD"));
+            QCOMPARE(name->text(), QString("ARROYO  "));
+            QCOMPARE(QApplication::focusWidget(), name);
+            p.QZMoveMnu(7);
+            QVERIFY(!loaded("TLOCALIDAD"));
+        });
+        QCOMPARE(stored(2), QString("3|ARROYO  |4600")); // as typed
+        QVERIFY(msgs().texts().isEmpty());
+    }
+
     // The code is never typed: its check runs as the focus enters a field, and the form opens
     // with the focus in its first field the user can type in (the locked code takes none).
     // So as the form opens, "UPD" fills it with the stored row, "INS" on a stored code tells

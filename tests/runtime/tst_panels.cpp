@@ -50,8 +50,12 @@ PanelSetup testSetup(const char* name, CallMode mode, MenuMode menu) {
 class TMODAL : public QzPanelOf<TMODAL, int, QString> {
 public:
     static inline std::function<void(TMODAL&)> onStart;
+    static inline std::function<void()> duringAction; // what "Agentes" does meanwhile
     TMODAL() : QzPanelOf(testSetup("TMODAL", CallMode::Modal, MenuMode::DefaultMenu)) {
-        onMenuAction("Agentes", [] { events << "action Agentes"; });
+        onMenuAction("Agentes", [] {
+            events << "action Agentes";
+            if (duringAction) duringAction();
+        });
         onMenuAction("Falla", [] { throw std::runtime_error("disco lleno"); });
         onMenuAction("Repetido", [] { throw CommandError(3022, "UNIQUE constraint failed"); });
     }
@@ -183,6 +187,7 @@ private slots:
         QZ_DISP_MOD::onShutdown([this] { shutdownSteps << "database closed"; });
         events.clear();
         TMODAL::onStart = nullptr;
+        TMODAL::duringAction = nullptr;
         TLIST::onStart = nullptr;
         main->resize(1000, 700);
         main->show();
@@ -481,6 +486,28 @@ private slots:
             name->setFocus();
             QTest::keyClicks(name, "ab1");
             QCOMPARE(name->text(), QString("ab1"));
+        });
+    }
+
+    // While a handler runs, the keys typed in the panel reach their controls through the
+    // controls' own filters (a numeric field drops letters); the panel's key handler does
+    // nothing with them (F5 reloads nothing, Enter runs no panel Enter).
+    void keysTypedWhileAHandlerRunsReachTheirControls() {
+        whileModalOpen([](QzPanel* p) {
+            auto* name = p->findChild<QLineEdit*>("edtName");
+            auto* amount = p->findChild<QLineEdit*>("edtAmount");
+            name->setFocus();
+            TMODAL::duringAction = [&] {
+                QTest::keyClicks(name, "ab");
+                QTest::keyClick(name, Qt::Key_F5);
+                QTest::keyClick(name, Qt::Key_Return);
+                QTest::keyClicks(QApplication::focusWidget(), "1x2");
+            };
+            events.clear();
+            p->runMenuCommand("Agentes");
+            QCOMPARE(name->text(), QString("ab"));
+            QCOMPARE(amount->text(), QString("12"));
+            QCOMPARE(events, QStringList{"action Agentes"});
         });
     }
 

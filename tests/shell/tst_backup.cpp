@@ -64,6 +64,13 @@ QString agentAndBackup(support::TempDataFolder& data, const QTemporaryDir& folde
 class TstBackup : public QObject {
     Q_OBJECT
     int terminated = 0;
+    std::unique_ptr<QTemporaryDir> home;
+    QByteArray homeBefore;
+
+    // The folder every dialog of the procedure opens on: C:\NOVAL, ~/NOVAL.
+    QString novalFolder() const {
+        return QFileInfo(QDir(home->path()).filePath("NOVAL")).canonicalFilePath();
+    }
 
     static void run(int16_t mode) { PSALVABASE_MOD::Execute(mode); }
 
@@ -71,8 +78,17 @@ private slots:
     void init() {
         terminated = 0;
         QZ_LOCFU_MOD::setTerminateHandler([this] { ++terminated; });
+        // A home folder of the test's own, holding the folder NOVAL that C:\NOVAL stands for.
+        home = std::make_unique<QTemporaryDir>();
+        homeBefore = qgetenv("HOME");
+        qputenv("HOME", QFile::encodeName(home->path()));
+        QVERIFY(QDir(home->path()).mkdir(QStringLiteral("NOVAL")));
     }
-    void cleanup() { QZ_LOCFU_MOD::setTerminateHandler(nullptr); }
+    void cleanup() {
+        QZ_LOCFU_MOD::setTerminateHandler(nullptr);
+        qputenv("HOME", homeBefore);
+        home.reset();
+    }
 
     // Save, change the data, restore: the data is back as saved, the replaced file is kept
     // beside it and the program ends.
@@ -112,8 +128,7 @@ private slots:
         QCOMPARE(chooser.fileRequests.at(0).title, QStringLiteral("RESTAURACION DE DATOS DEL SISTEMA"));
         QVERIFY(chooser.fileRequests.at(0).filters.first().contains("MDB"));
         QCOMPARE(chooser.folderRequests.at(1).title, QStringLiteral("Seleccione Carpeta del Sistema"));
-        QCOMPARE(QFileInfo(chooser.folderRequests.at(1).folder).canonicalFilePath(),
-                 QFileInfo(data.path()).canonicalFilePath());
+        QCOMPARE(QFileInfo(chooser.folderRequests.at(1).folder).canonicalFilePath(), novalFolder());
         QCOMPARE(terminated, 1);
         QVERIFY(!data.db().isOpen()); // closed before its file was replaced
 
@@ -148,17 +163,12 @@ private slots:
         QCOMPARE(msg.texts(), messages);
         QCOMPARE(terminated, 0);
         QVERIFY(data.db().isOpen());
-        // The save's folder dialog and the restore's file dialog open on C:\NOVAL, which
-        // stands for a folder under the home folder; the restore's folder dialog opens on
-        // the data folder in use.
-        for (const auto& r : chooser.folderRequests) {
-            if (mode == 1)
-                QVERIFY(r.folder.startsWith(QDir::homePath()));
-            else
-                QCOMPARE(QFileInfo(r.folder).canonicalFilePath(), QFileInfo(data.path()).canonicalFilePath());
-        }
+        // Every dialog opens on C:\NOVAL, which stands for the folder NOVAL of the home
+        // folder, not on the data folder in use.
+        for (const auto& r : chooser.folderRequests)
+            QCOMPARE(QFileInfo(r.folder).canonicalFilePath(), novalFolder());
         for (const auto& r : chooser.fileRequests)
-            QVERIFY(r.folder.startsWith(QDir::homePath()));
+            QCOMPARE(QFileInfo(r.folder).canonicalFilePath(), novalFolder());
     }
 
     // A backup gets the permissions of the database it copies, and a restored database

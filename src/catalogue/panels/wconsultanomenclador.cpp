@@ -256,9 +256,6 @@ bool WCONSULTANOMENCLADOR::eventFilter(QObject* watched, QEvent* event) {
             break;
         }
     }
-    if (watched == grid() && event->type() == QEvent::FocusIn && isLoaded() && !closeFlag() &&
-        !isInitialising())
-        Refresh();
     if (QzPanel::eventFilter(watched, event)) return true;
     // Letters typed into the text filters are taken in upper case (a pasted text keeps
     // its case until the field is read).

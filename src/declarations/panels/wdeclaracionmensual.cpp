@@ -117,6 +117,8 @@ WDECLARACIONMENSUAL::WDECLARACIONMENSUAL()
                           QueryRows<DeclarationRow>{
                               .sql = declaration_list::listSql(),
                               .parameters = [this] { return declaration_list::listParameters(filter()); }},
+                      // Enter in the grid moves on to the next control.
+                      .enterLeavesGrid = true,
                       .loadEvent = [this](DeclarationRow& r) { countRow(r); },
                       .helpTopics = {{declaration_list::kPresentedColumn, declaration_list::kHelpTopic},
                                      {declaration_list::kPeriodColumn, declaration_list::kHelpTopic}},
@@ -225,7 +227,6 @@ void WDECLARACIONMENSUAL::displayStep() {
 bool WDECLARACIONMENSUAL::eventFilter(QObject* watched, QEvent* event) {
     const bool handled = ListPanelOf::eventFilter(watched, event);
     const bool running = isOpen() && !isInitialising() && !closeFlag();
-    if (event->type() == QEvent::FocusIn && watched == grid() && running) Refresh();
     // The agent list is left for another control (not for its own drop-down, nor when the
     // window loses the focus).
     if (event->type() == QEvent::FocusOut && watched == control(kAgentCombo) && running) {

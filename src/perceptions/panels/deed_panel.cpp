@@ -291,6 +291,8 @@ ListSetup<deed_lines::LineRow> DeedPanel<Derived, Args...>::listSetup(DeedPanel*
                                  .parameters = [&w] { return w.deedKey().values(); },
                                  // A new deed shows only the lines of a header it inserted.
                                  .passes = [&w](const Line&) { return w.showsLines(); }},
+        // Enter in the grid of lines moves on to the next control.
+        .enterLeavesGrid = true,
         .loadEvent = [&w](Line& l) { deed_lines::addTo(w.figures(), l); },
         .styles = [](const Line& l) { return deed_lines::lineStyles(l); },
         // Asked also with an empty grid (line 0, which deletes nothing); either answer

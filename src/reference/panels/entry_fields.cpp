@@ -32,28 +32,20 @@ ControlTable MonthYearFilter::controls(int left, int top, int firstLabel, int fi
     };
 }
 
-MonthYearFilter::MonthYearFilter(QzPanel& panel, const QString& grid, std::function<void()> changed)
+MonthYearFilter::MonthYearFilter(QzPanel& panel, std::function<void()> changed)
     : BindingSection(
           panel,
           {.fields =
                {entry(&MonthYear::month, kMonthField).length(2).picture(kMonthPicture).onExit(leaving(this)),
                 entry(&MonthYear::year, kYearField).length(4).picture(kYearPicture).onExit(leaving(this))},
            .reading = Reading::All,
-           .changed = std::move(changed)}),
-      gridName_(grid) {}
+           .changed = std::move(changed)}) {}
 
 void MonthYearFilter::afterLoad() {
     BindingSection::afterLoad();
-    grid_ = panel().findChild<QWidget*>(gridName_);
-    if (grid_) grid_->installEventFilter(this);
     if (auto* refresh = panel().findChild<QAbstractButton*>(QStringLiteral("Btn_refresh")))
         QObject::connect(refresh, &QAbstractButton::clicked, this,
                          [this] { guarded([this] { reloadNow(false); }); });
-}
-
-bool MonthYearFilter::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusIn && watched == grid_ && panel().isOpen()) refresh();
-    return BindingSection::eventFilter(watched, event);
 }
 
 std::function<QString(MonthYear&)> MonthYearFilter::leaving(MonthYearFilter* filter) {

@@ -18,8 +18,8 @@ namespace reference {
 // their fields "edtQZVXmes" and "edtQZVXano". Leaving either field reads the panel's
 // changed controls and shows its variables; a reading that changes the filter runs
 // `changed` (the list reloads at the next refresh routine, not when its field is left).
-// The refresh routine runs as the list's grid gets the focus, and "Btn_refresh" asks a
-// reload and runs it.
+// "Btn_refresh" asks a reload and runs it (the refresh routine also runs as the list's grid
+// gets the focus, as for every grid).
 struct MonthYear {
     qint16 month = 0;
     qint16 year = 0;
@@ -28,8 +28,8 @@ struct MonthYear {
 
 class MonthYearFilter : public BindingSection<MonthYear> {
 public:
-    // The filter of `panel` above the grid named `grid`.
-    MonthYearFilter(QzPanel& panel, const QString& grid, std::function<void()> changed);
+    // The filter of `panel` above its list.
+    MonthYearFilter(QzPanel& panel, std::function<void()> changed);
 
     // Its controls, the fields' tops at `top`, from `left`: the labels named "lbl<n>" from
     // `firstLabel` on, the month field with tab `firstTab` and the year field the next.
@@ -40,15 +40,11 @@ public:
 
 protected:
     void afterLoad() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // A field left: the panel reads its changed controls and shows its variables.
     void leave();
     static std::function<QString(MonthYear&)> leaving(MonthYearFilter* filter); // as an exit rule
-
-    QString gridName_;
-    QWidget* grid_ = nullptr;
 };
 
 // Panel 1 of the main window's status bar for a form of modes ("INS", "UPD", "DSP",

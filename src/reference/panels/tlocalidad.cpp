@@ -158,10 +158,8 @@ void TLOCALIDAD::confirm() {
     showVariables();
 }
 
+// Only the confirm (7): "Renovar" (4) and the other commands do nothing here.
 CommandResult TLOCALIDAD::QZMoveMnu(int command) {
-    if (command == 7) {
-        guarded([this] { confirm(); });
-        return CommandResult::Done;
-    }
-    return QzPanelOf::QZMoveMnu(command);
+    if (command == 7) guarded([this] { confirm(); });
+    return CommandResult::Done;
 }

@@ -21,7 +21,7 @@ class TLOCALIDAD : public QzPanelOf<TLOCALIDAD, QString, qint16> {
 public:
     TLOCALIDAD();
     ~TLOCALIDAD() override;
-    // Command 7 ("Confirmar") confirms as Btn_enter does.
+    // Command 7 ("Confirmar") confirms as Btn_enter does; every other command does nothing.
     CommandResult QZMoveMnu(int command) override;
     const reference::LocalityEntry* entry() const { return entry_.get(); }
 

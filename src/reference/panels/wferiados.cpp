@@ -58,7 +58,7 @@ WFERIADOS::WFERIADOS()
                                    .onEmptyList = true,
                                    .run = [this](HolidayRow&) { return importHolidays(); }}},
                   }),
-      filter_(*this, kGrid, [this] { setFilterChanged(); }) {}
+      filter_(*this, [this] { setFilterChanged(); }) {}
 
 bool WFERIADOS::importHolidays() {
     PIMPORTAFERIADOS_MOD::Execute(windowHost());

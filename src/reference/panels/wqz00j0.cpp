@@ -117,9 +117,3 @@ void WQZ00J0::Form_KeyDown(int& key, Qt::KeyboardModifiers shift) {
     if (key == Qt::Key_Return || key == Qt::Key_Enter) return;
     ListPanelOf::Form_KeyDown(key, shift);
 }
-
-bool WQZ00J0::eventFilter(QObject* watched, QEvent* event) {
-    // The grid getting the focus runs the refresh routine: changed filters reload then.
-    if (event->type() == QEvent::FocusIn && watched == grid() && isOpen()) Refresh();
-    return ListPanelOf::eventFilter(watched, event);
-}

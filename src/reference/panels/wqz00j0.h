@@ -23,7 +23,6 @@ protected:
     void afterLoad() override;
     void startEvent() override;
     void Form_KeyDown(int& key, Qt::KeyboardModifiers shift) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     reference::DueDateFilters filters_;

@@ -77,7 +77,7 @@ private:
 WVENCIMIENTOS::WVENCIMIENTOS()
     : QzPanelOf(panelSetup("WVENCIMIENTOS", "Vencimientos", {45, 360, 7020, 6870}, controls()).nonModal()),
       // A changed filter asks a reload of the due dates that keeps their row.
-      filter_(*this, kDueDatesGrid, [this] { setFilterChanged(); }) {
+      filter_(*this, [this] { setFilterChanged(); }) {
     agents_ = std::make_unique<AgentList>(
         *this, ListSetup<AgentRow>{.grid = kAgentsGrid,
                                    .columns = reference::agentColumns(),

@@ -53,8 +53,12 @@ public:
     // the grid for the window's next or previous control (in a cell being edited too).
     static bool leavesGrid(const QKeyEvent& event);
     // Leaves the grid for the window's next control (the previous one when `back`), the cell
-    // being edited written first. Ctrl+Tab does it, and a panel's Enter.
+    // being edited written first. Ctrl+Tab does it, and Enter where the grid leaves on Enter.
     void leaveGrid(bool back);
+    // Enter in the grid: false (the default) moves to the next cell as Tab does; true leaves
+    // the grid for the window's next control. The panel's key handling reads it.
+    bool enterLeaves() const { return enterLeaves_; }
+    void setEnterLeaves(bool leaves) { enterLeaves_ = leaves; }
 
     // Twips per pixel of the screen.
     static constexpr int kTwipsPerPixel = 15;
@@ -87,4 +91,5 @@ private:
     WorkModel* model_ = nullptr;
     friend class WorkCellDelegate;
     QPointer<QWidget> editor_; // the cell editor last opened
+    bool enterLeaves_ = false;
 };

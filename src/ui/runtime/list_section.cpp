@@ -130,9 +130,9 @@ std::unique_ptr<WorkListSource> queryRows(QString sql, std::function<QVariantLis
 
 ListSectionBase::ListSectionBase(QzPanel& panel, QString gridName, QList<WorkColumn> columns, bool paged,
                                  std::optional<RowCountField> rowCount,
-                                 QList<std::pair<int, QString>> helpTopics)
+                                 QList<std::pair<int, QString>> helpTopics, bool enterLeavesGrid)
     : PanelSection(panel), gridName_(std::move(gridName)), columns_(std::move(columns)), paged_(paged),
-      rowCount_(std::move(rowCount)), helpTopics_(std::move(helpTopics)) {}
+      rowCount_(std::move(rowCount)), helpTopics_(std::move(helpTopics)), enterLeavesGrid_(enterLeavesGrid) {}
 
 ListSectionBase::~ListSectionBase() = default;
 
@@ -181,7 +181,12 @@ void ListSectionBase::afterLoad() {
     // A name the control table does not have is a programming error.
     if (!grid_) qCritical("%s: no grid named %s", qPrintable(panel().panelName()), qPrintable(gridName_));
     Q_ASSERT(grid_);
-    if (!filterField_.isEmpty()) filter_field::upperCaseAsTyped(panel().findChild<QLineEdit*>(filterField_));
+    if (grid_) grid_->setEnterLeaves(enterLeavesGrid_);
+    if (auto* filter = filterField_.isEmpty() ? nullptr : panel().findChild<QLineEdit*>(filterField_)) {
+        filter_field::upperCaseAsTyped(filter);
+        filter_field::watchFocus(
+            filter, [this] { filterCurrent_ = true; }, [this] { leaveFilter(); });
+    }
     for (int i = 0; i < actions_.size(); ++i) {
         const Action& a = actions_[i];
         if (auto* b = panel().findChild<QAbstractButton*>(a.button))
@@ -231,6 +236,14 @@ void ListSectionBase::reload(bool keepPlace) {
 bool ListSectionBase::readFilter() {
     if (filterField_.isEmpty()) return false;
     return filter_field::readFilter(panel().findChild<QLineEdit*>(filterField_), filterText_);
+}
+
+void ListSectionBase::leaveFilter() {
+    if (!filterCurrent_ || isClosing()) return;
+    filterCurrent_ = false;
+    if (!readFilter()) return;
+    noteFilterChanged();
+    display();
 }
 
 void ListSectionBase::display() {

@@ -64,10 +64,13 @@
 //   only such an action chooses.
 // - Help: F1 on a column named in `helpTopics` asks for help with that topic.
 // - Name filter: the field named in `filter` turns the letters upper case as they are typed;
-//   its text is read with the changed controls (the panel's ReadChangedControl), and a text
-//   that changed (trailing blanks aside) reloads the list at the next refresh, listing only
+//   its text is read when the field is left, and by the changed controls (the panel's
+//   ReadChangedControl) while it has the focus; a text that changed (trailing blanks aside)
+//   reloads the list at the next refresh (the grid getting the focus runs one), listing only
 //   the rows that pass the filter's rule. The field shows the filter again whenever it does
 //   not have the focus.
+// - Keys in the grid: Enter moves to the next cell as Tab does; with `enterLeavesGrid`, to
+//   the panel's next control.
 
 #include "data/row_columns.h"
 #include "ui/lists/grid_styles.h"
@@ -155,6 +158,7 @@ template <class Row> struct ListSetup {
     bool loadsTheRest = false;                       // paged: the rest loads by itself (WorkList)
     std::optional<RowCountField> rowCount = {};      // the row count beside the list, if any
     std::optional<ListFilter<Row>> filter = {};      // the name filter above the list, if any
+    bool enterLeavesGrid = false;                    // Enter in the grid: the next control, not cell
     std::function<void(Row&)> loadEvent = {};        // every row that passes, before it is added
     std::function<void()> loaded = {};               // every row loaded (after a reload's last stretch)
     std::function<RowStyle(const Row&)> styles = {}; // the row's cell styles (row colours)
@@ -191,7 +195,8 @@ public:
 
 protected:
     ListSectionBase(QzPanel& panel, QString gridName, QList<WorkColumn> columns, bool paged,
-                    std::optional<RowCountField> rowCount, QList<std::pair<int, QString>> helpTopics);
+                    std::optional<RowCountField> rowCount, QList<std::pair<int, QString>> helpTopics,
+                    bool enterLeavesGrid);
     // A paged list that loads the rest by itself; `loaded` runs each time every row is.
     void setLoadsTheRest(bool on, std::function<void()> loaded);
     ~ListSectionBase() override;
@@ -225,8 +230,9 @@ protected:
     bool createTable() override;
     void bind() override;
     void readRow() override { readCurrentRow(); }
+    // The filter, while it is the current field (it has the focus).
     void readChanged() override {
-        if (readFilter()) noteFilterChanged();
+        if (filterCurrent_ && readFilter()) noteFilterChanged();
     }
     void blank() override { clearRowVariables(); }
     void display() override;
@@ -236,6 +242,8 @@ protected:
 
 private:
     void runAction(const Action& action);
+    // The filter field left: read, no longer the current field, shown again.
+    void leaveFilter();
     void pick();
     void showRowCount();
     QString gridName_;
@@ -254,6 +262,8 @@ private:
     std::function<void()> loaded_;
     QString filterField_;
     QString filterText_;
+    bool filterCurrent_ = false; // the filter field has the focus
+    bool enterLeavesGrid_ = false;
 };
 
 namespace list_sources {
@@ -272,7 +282,7 @@ template <class Row> class ListSection : public ListSectionBase {
 public:
     ListSection(QzPanel& panel, ListSetup<Row> setup)
         : ListSectionBase(panel, setup.grid, setup.columns.workColumns(), setup.paged, setup.rowCount,
-                          setup.helpTopics),
+                          setup.helpTopics, setup.enterLeavesGrid),
           columns_(std::move(setup.columns)), loadEvent_(std::move(setup.loadEvent)) {
         setLoadsTheRest(setup.loadsTheRest, std::move(setup.loaded));
         if (setup.filter) {

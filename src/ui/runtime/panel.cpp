@@ -24,6 +24,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QEventLoop>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -746,6 +747,17 @@ bool QzPanel::eventFilter(QObject* watched, QEvent* event) {
             installKeyFilter(child);
         return false;
     }
+    // A grid getting the focus runs the refresh routine (it reloads only when asked: a filter
+    // left changed), before the grid takes its first cell; then the close-flag test. The
+    // focus coming back from another window (a message box) or a pop-up enters nothing.
+    if (event->type() == QEvent::FocusIn && qobject_cast<WorkGrid*>(watched) && open_ && !close_ &&
+        !initialising_ && static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+        Busy busy(this);
+        Refresh();
+        endHandler();
+        return false;
+    }
     if ((event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) &&
         comboFields_.contains(watched)) {
         Busy busy(this);
@@ -849,20 +861,20 @@ bool QzPanel::filterKey(QWidget* target, QKeyEvent* event) {
     if (target->window()->windowType() == Qt::Popup) return false;
 
     int key = event->key();
-    // The panel's key handler, under the handler guard.
-    if (handlerGuard_) {
-        // Keys typed while a handler runs are not acted on.
-        return key != Qt::Key_Tab && key != Qt::Key_Backtab;
+    // The panel's key handler, under the handler guard. While another handler runs it does
+    // nothing: the key goes on to the control (a grid drops it, below).
+    const bool duringHandler = handlerGuard_;
+    if (!duringHandler) {
+        {
+            Taken guard(handlerGuard_);
+            Form_KeyDown(key, event->modifiers());
+        }
+        if (close_ && loaded_) {
+            unload(CloseReason::Code);
+            return true;
+        }
+        if (!loaded_) return true;
     }
-    {
-        Taken guard(handlerGuard_);
-        Form_KeyDown(key, event->modifiers());
-    }
-    if (close_ && loaded_) {
-        unload(CloseReason::Code);
-        return true;
-    }
-    if (!loaded_) return true;
 
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     QWidget* field = target;
@@ -885,11 +897,18 @@ bool QzPanel::filterKey(QWidget* target, QKeyEvent* event) {
         }
         return key == 0;
     }
-    // Enter in a grid moves on to the panel's next control, as from a field (Tab moves from
-    // cell to cell there).
-    if (auto* grid = qobject_cast<WorkGrid*>(field); enter && grid) {
-        grid->leaveGrid(false);
-        return true;
+    if (auto* grid = qobject_cast<WorkGrid*>(field)) {
+        // While another handler runs the grid drops what is typed (Tab still moves).
+        if (duringHandler && key != Qt::Key_Tab && key != Qt::Key_Backtab) return true;
+        // Enter in a grid moves to its next cell, as Tab does there; where the list says so, to
+        // the panel's next control. Without a current cell it only runs the panel's Enter.
+        if (enter) {
+            if (grid->enterLeaves())
+                grid->leaveGrid(false);
+            else if (grid->currentIndex().isValid())
+                QZ_AXFUN::SendTab();
+            return true;
+        }
     }
     // A check box or option button is an entry field: Enter moves on from it as from a text.
     const bool choiceBox = qobject_cast<QCheckBox*>(field) || qobject_cast<QRadioButton*>(field);

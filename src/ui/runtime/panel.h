@@ -41,19 +41,21 @@
 //
 // The event cycle: every handler ends by testing the close flag and unloading the panel
 // when it is set. Button and key handlers take the handler guard, so that a handler does
-// not run inside another. The refresh routine reloads the list only when asked (start,
-// F5, the "Renovar" command, an action that called another panel, a changed filter).
+// not run inside another; a key typed meanwhile still reaches its control (the panel's key
+// handler does nothing with it, and a grid drops it). The refresh routine reloads the list
+// only when asked (start, F5, the "Renovar" command, an action that called another panel, a
+// changed filter); it also runs whenever a grid gets the focus.
 //
 // Keys: Enter runs the panel's Enter whatever has the focus; in an entry field, check box
-// or combo box it then moves to the next control as Tab does, in a grid to the control after
-// the grid (Tab moves from cell to cell there), and on a button it does nothing more, or
-// moves on as from a field where the panel says so (PanelSetup::enterLeavesButtons); a
-// button is pressed by Space, a click or its access key, which takes the focus to it first
-// as a click does, so that the field being left runs its exit; numeric fields drop every
-// character but digits, '.', ',', '-' and control keys; Esc presses the cancel button; F5
-// asks a reload; F1 asks for help only where the focused grid column names a help topic
-// (helpRequested: the user manual, MANUAL.pdf, in place of the help file), and does nothing
-// elsewhere.
+// or combo box it then moves to the next control as Tab does, in a grid to the next cell as
+// Tab does there (to the control after the grid where the list says so:
+// ListSetup::enterLeavesGrid), and on a button it does nothing more, or moves on as from a
+// field where the panel says so (PanelSetup::enterLeavesButtons); a button is pressed by
+// Space, a click or its access key, which takes the focus to it first as a click does, so
+// that the field being left runs its exit; numeric fields drop every character but digits,
+// '.', ',', '-' and control keys; Esc presses the cancel button; F5 asks a reload; F1 asks
+// for help only where the focused grid column names a help topic (helpRequested: the user
+// manual, MANUAL.pdf, in place of the help file), and does nothing elsewhere.
 //
 // Combo boxes declared in the table with .listFrom(...) or .entries(...) are bound when the
 // panel opens; combo("dyn…") is their binding, onChoice("dyn…", ...) runs on a choice.

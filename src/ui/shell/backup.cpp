@@ -115,7 +115,7 @@ void givePermissionsOf(const QString& model, const QString& copy) {
     ::chmod(QFile::encodeName(copy).constData(), 0666 & ~mask);
 }
 
-// The folder the restore's folder dialog opens on: the data folder in use.
+// The data folder in use (kInitialFolder when no database is open).
 QString dataFolderInUse() {
     if (db::hasAppDb() && db::appDb().isOpen()) return QFileInfo(db::appDb().path()).absolutePath();
     return QString::fromLatin1(kInitialFolder);
@@ -182,7 +182,7 @@ void restore() {
     }
     file = file.trimmed();
     QString folder;
-    if (!QZCMDDLG_MOD::SelectFolder(folder, dataFolderInUse(),
+    if (!QZCMDDLG_MOD::SelectFolder(folder, QString::fromLatin1(kInitialFolder),
                                     QStringLiteral("Seleccione Carpeta del Sistema"))) {
         Msg::box(QStringLiteral("Cancelado"), Msg::Information);
         return;

@@ -7,14 +7,14 @@
 // Save: the folder dialog, then the open database is copied to QZ_DATABKP.MDB in that
 // folder (written under a temporary name and renamed into place, so an earlier backup
 // survives a failed one), with the permissions of the database it copies.
-// Restore: the backup file and the system's folder are asked (the folder dialog opens on
-// the data folder in use); the file must be a sound database of this application, and no
-// other instance of the program may have that folder's database open; it is copied beside
-// QZ_DATA.MDB of that folder, the open database is closed when it is that
-// file, the current file is kept beside it as QZ_DATA_ANTERIOR.MDB, the copy takes its
-// place with the permissions of the file it replaces, and the program ends. Restored into
-// another folder than the data folder in use, the closing message names that folder. Any
-// failure says why and leaves the data as it was.
+// Restore: the backup file and the system's folder are asked; the file must be a sound
+// database of this application, and no other instance of the program may have that
+// folder's database open; it is copied beside QZ_DATA.MDB of that folder, the open
+// database is closed when it is that file, the current file is kept beside it as
+// QZ_DATA_ANTERIOR.MDB, the copy takes its place with the permissions of the file it
+// replaces, and the program ends. Restored into another folder than the data folder in
+// use, the closing message names that folder. Any failure says why and leaves the data as
+// it was.
 // No widget header here: the dialogs come from the replaceable chooser.
 
 #include <QString>
@@ -31,8 +31,8 @@ namespace PSALVABASE_MOD {
 inline constexpr const char* kBackupFileName = "QZ_DATABKP.MDB";
 // The copy of the replaced data file that a restore keeps beside it.
 inline constexpr const char* kPreviousFileName = "QZ_DATA_ANTERIOR.MDB";
-// The folder the dialogs of the procedure open on, but the restore's folder dialog while
-// a database is in use.
+// The folder every dialog of the procedure opens on (inside the home folder, as every
+// Windows path).
 inline constexpr const char* kInitialFolder = "C:\\NOVAL";
 
 // Resets the procedure's state for a new call.
