@@ -390,6 +390,21 @@ private slots:
         QCOMPARE(line.PDetImpSel, Money::fromInt(15));
     }
 
+    // The free description and the calculation text turn every letter to upper case as it
+    // is typed, before the field is left.
+    void upperCaseAsTyped() {
+        withPanel([](QzPanel* p) {
+            typeAndTab(p, "edtQZVOperanro", "9999");
+            for (const char* name : {"edtQZVOperadescrip2", "edtQZVOperacalculo"}) {
+                auto* field = qobject_cast<QLineEdit*>(control(p, name));
+                field->setFocus(Qt::TabFocusReason);
+                settle();
+                support::drive::keys(field, QStringLiteral("venta ñandú"));
+                QCOMPARE(field->text(), QStringLiteral("VENTA ÑANDÚ"));
+            }
+        });
+    }
+
     // A real-estate code of a deed from 2017: the parcel list gives the fiscal value, the
     // base takes the entry's share of it, and the stored line confirms the parcels.
     void realEstateCodeWithParcels() {
