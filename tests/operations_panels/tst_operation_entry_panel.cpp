@@ -10,6 +10,7 @@
 #include "operations/operation_lines.h"
 #include "operations/panels/operation_calls.h"
 #include "operations/panels/wnuevaopera.h"
+#include "operations/panels/wvisualizaopera.h"
 #include "parcels/panels/parcels_objects.h"
 #include "parcels/parcel_store.h"
 #include "support/drawn_text.h"
@@ -23,6 +24,29 @@
 using namespace op_fixture;
 using operations::panels::WNUEVAOPERA;
 using operations::panels::WNUEVAOPERAEXTRA;
+using operations::panels::WVISUALIZAOPERA;
+
+namespace {
+
+// "name: what was drawn" when the field does not show its whole text inside its place, in
+// no more lines than its height holds; empty when it does.
+QString notShownWhole(QzPanel* p, const char* name) {
+    auto* field = qobject_cast<QLineEdit*>(control(p, name));
+    if (!field) return QStringLiteral("%1: no field").arg(QLatin1String(name));
+    QStringList lines;
+    bool inside = true;
+    for (const support::drawn::Text& t : support::drawn::widgetTexts(field)) {
+        lines << t.text;
+        inside = inside && t.inside(QRectF(field->rect()));
+    }
+    const auto letters = [](QString t) { return t.remove(u' '); };
+    if (inside && letters(lines.join(QString())) == letters(field->text()) &&
+        lines.size() * field->fontMetrics().lineSpacing() <= field->height())
+        return {};
+    return QStringLiteral("%1: %2").arg(QLatin1String(name), lines.join(u'|'));
+}
+
+} // namespace
 
 class TstOperationEntryPanel : public QObject {
     Q_OBJECT
@@ -494,6 +518,68 @@ private slots:
         QCOMPARE(line.PDetAlic, Money::fromRaw(15000));
         QCOMPARE(line.PDetTipo, qint16(1));
         QCOMPARE(line.PDetImpSel, Money::fromInt(15));
+    }
+
+    // The free description and the calculation text turn every letter to upper case as it
+    // is typed, before the field is left.
+    void upperCaseAsTyped() {
+        withPanel([](QzPanel* p) {
+            typeAndTab(p, "edtQZVOperanro", "9999");
+            for (const char* name : {"edtQZVOperadescrip2", "edtQZVOperacalculo"}) {
+                auto* field = qobject_cast<QLineEdit*>(control(p, name));
+                field->setFocus(Qt::TabFocusReason);
+                settle();
+                support::drive::keys(field, QStringLiteral("venta ñandú"));
+                QCOMPARE(field->text(), QStringLiteral("VENTA ÑANDÚ"));
+            }
+        });
+    }
+
+    // The catalogue's description and calculation text show whole, wrapped over the height
+    // of their fields, in the entry panel and in the view of a stored line.
+    void theCataloguesTextsShowWhole_data() {
+        QTest::addColumn<bool>("view");
+        QTest::newRow("WNUEVAOPERA") << false;
+        QTest::newRow("WVISUALIZAOPERA") << true;
+    }
+    void theCataloguesTextsShowWhole() {
+        QFETCH(bool, view);
+        auto e = entry(1, percentOf(150));
+        e.description = QStringLiteral("COMPRAVENTA DE INMUEBLES URBANOS Y RURALES CON TRANSMISION "
+                                       "DE DOMINIO PLENO SOBRE LOTES EDIFICADOS 1");
+        e.calculation = QStringLiteral("EL IMPUESTO SE CALCULA SOBRE EL MAYOR VALOR ENTRE EL PRECIO "
+                                       "PACTADO Y LA VALUACION FISCAL DEL INMUEBLE AL MOMENTO DE LA "
+                                       "ESCRITURA, CON LA ALICUOTA VIGENTE, SIN DEDUCCIONES Y CON EL "
+                                       "MINIMO QUE FIJA LEY");
+        insert(e);
+        const auto check = [](QzPanel* p) {
+            settle();
+            QCOMPARE(text(p, "edtQZVOperadescrip").size(), 100);
+            QCOMPARE(text(p, "edtQZVOperacalculo").size(), 200);
+            QCOMPARE(notShownWhole(p, "edtQZVOperadescrip"), QString());
+            QCOMPARE(notShownWhole(p, "edtQZVOperacalculo"), QString());
+        };
+        if (!view) {
+            withPanel([&](QzPanel* p) {
+                typeAndTab(p, "edtQZVOperanro", "1");
+                check(p);
+            });
+            return;
+        }
+        operation_model::OperationLine line;
+        line.deed = kDeed;
+        line.PDetOperaNro = 1;
+        QVERIFY(PGRABADETALLE_MOD::Execute(line).ok());
+        QString agent = kDeed.agent, protocol = kDeed.protocol;
+        qint16 year = kDeed.year, bis = kDeed.bis, sequence = kDeed.sequence;
+        qint32 number = kDeed.number, lineNumber = 1;
+        QzDate date = deedDate();
+        support::drive::through(
+            "WVISUALIZAOPERA",
+            [&] {
+                WVISUALIZAOPERA::QZObjDsp(agent, year, bis, number, protocol, sequence, lineNumber, date);
+            },
+            [&](QzPanel& p) { check(&p); }, support::drive::After::Close);
     }
 
     // A real-estate code of a deed from 2017: the parcel list gives the fiscal value, the

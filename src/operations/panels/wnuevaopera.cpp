@@ -43,12 +43,20 @@ ControlTable operationEntryControls(operation_model::PanelKind kind) {
         label("lbl14", b(600, 1680, 1500, 195), "Tipo Operación").font(labelFont),
         pictureButton("Btn_bactividad", b(2160, 1530, 510, 510), ".\\Buscar4.jpg", "Buscar"),
         numberField("edtQZVOperanro", b(2760, 1620, 570, 315)).font(fieldFont).maxLength(4),
-        field("edtQZVOperadescrip", b(3435, 1530, 7200, 510)).font(fieldFont).readOnly().maxLength(100),
-        field("edtQZVOperadescrip2", b(3435, 1545, 7200, 510)).font(fieldFont).maxLength(100).hidden(),
+        field("edtQZVOperadescrip", b(3435, 1530, 7200, 510))
+            .multiLine()
+            .font(fieldFont)
+            .readOnly()
+            .maxLength(100),
+        field("edtQZVOperadescrip2", b(3435, 1545, 7200, 510))
+            .multiLine()
+            .font(fieldFont)
+            .maxLength(100)
+            .hidden(),
         label("Titu1cal", b(600, 2160, 900, 195), "Base").font(labelFont),
         label("Titu2cal", b(600, 2355, 900, 195), "de").font(labelFont),
         label("Tit_calculo", b(600, 2550, 900, 195), "Cálculo").font(labelFont),
-        field("edtQZVOperacalculo", b(1605, 2130, 9030, 795)).font(fieldFont).maxLength(200),
+        field("edtQZVOperacalculo", b(1605, 2130, 9030, 795)).multiLine().font(fieldFont).maxLength(200),
         label("lbl54", b(600, 3105, 1500, 195), "Provincial").font(labelFont),
         combo("cmbQZVPdetprovin", b(2430, 3045, 495, 315)).font(fieldFont),
         label("Tit_fecha", b(600, 3540, 1800, 195), "Fecha Instrumento").font(labelFont).hidden(),

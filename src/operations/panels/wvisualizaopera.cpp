@@ -42,11 +42,19 @@ ControlTable viewControls() {
             .textColour(Qt::white),
         label("lbl14", {450, 1680, 1500, 195}, "Tipo Operación").font(labelFont),
         numberField("edtQZVOperanro", {2040, 1620, 570, 315}).font(fieldFont).readOnly().maxLength(4),
-        field("edtQZVOperadescrip", {2700, 1530, 7230, 510}).font(fieldFont).readOnly().maxLength(100),
+        field("edtQZVOperadescrip", {2700, 1530, 7230, 510})
+            .multiLine()
+            .font(fieldFont)
+            .readOnly()
+            .maxLength(100),
         label("Titu1cal", {450, 2160, 900, 195}, "Base").font(labelFont),
         label("Titu2cal", {450, 2355, 900, 195}, "de").font(labelFont),
         label("Tit_calculo", {450, 2550, 900, 195}, "Cálculo").font(labelFont),
-        field("edtQZVOperacalculo", {1440, 2130, 8490, 795}).font(fieldFont).readOnly().maxLength(200),
+        field("edtQZVOperacalculo", {1440, 2130, 8490, 795})
+            .multiLine()
+            .font(fieldFont)
+            .readOnly()
+            .maxLength(200),
         label("lbl53", {450, 3105, 1500, 195}, "Provincial").font(labelFont),
         field("edtQZVPdetprovin", {2040, 3045, 405, 315}).font(fieldFont).maxLength(2),
         label("lbl55", {2520, 3105, 600, 195}, "(S/N)").font(labelFont).textColour(Qt::white),

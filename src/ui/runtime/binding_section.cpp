@@ -3,6 +3,7 @@
 #include "core/messages.h"
 #include "ui/lists/qzdcjet.h"
 #include "ui/runtime/controls.h"
+#include "ui/runtime/filter_field.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -26,8 +27,11 @@ void BindingSectionBase::afterLoad() {
         widgets_.push_back(w);
         if (!w || f.shownOnly) continue;
         if (options_.readAtExit) watchField(w);
-        if (auto* edit = qobject_cast<QLineEdit*>(w); edit && f.type == WorkType::Text && f.length > 0)
-            edit->setMaxLength(f.length);
+        if (auto* edit = qobject_cast<QLineEdit*>(w); edit && f.type == WorkType::Text) {
+            if (f.length > 0) edit->setMaxLength(f.length);
+            // An upper-case field turns its letters to upper case as they are typed.
+            if (f.upper) filter_field::upperCaseAsTyped(edit);
+        }
         // The calendar of a date field writes the day as the field reads it.
         if (f.type == WorkType::Date && controlKind(w) == ControlKind::DateEdit)
             setDatePicture(w, f.datePicture);

@@ -5,6 +5,7 @@
 #include "ui/lists/number_fit.h"
 #include "ui/lists/work_grid.h"
 #include "ui/runtime/app_state.h"
+#include "ui/runtime/multi_line_field.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -79,7 +80,7 @@ QWidget* makeWidget(const ControlSpec& spec, QWidget* parent) {
     case ControlKind::Edit:
     case ControlKind::NumericEdit:
     case ControlKind::DateEdit: {
-        auto* w = new QLineEdit(parent);
+        auto* w = spec.isMultiLine ? new MultiLineField(parent) : new QLineEdit(parent);
         w->setText(spec.caption);
         w->setReadOnly(spec.isReadOnly);
         // The limit is on typing; a read-only field takes none, and the toolkit's limit would

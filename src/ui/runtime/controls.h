@@ -96,7 +96,8 @@ struct ControlSpec {
     bool isCancel = false;  // the button answered by Esc
     bool isDefault = false; // the default button
     bool isHidden = false;
-    int maxChars = 0; // entry fields: longest text, 0 for no limit
+    bool isMultiLine = false; // entry fields: the text wraps over the field's height
+    int maxChars = 0;         // entry fields: longest text, 0 for no limit
     QString toolTip;
     QColor inkColour;  // text colour; invalid: the usual colours
     QColor fillColour; // invalid: transparent (labels, boxes) or the usual fill
@@ -119,6 +120,8 @@ struct ControlSpec {
     ControlSpec& byDefault() { return isDefault = true, *this; }
     ControlSpec& hidden() { return isHidden = true, *this; }
     ControlSpec& maxLength(int chars) { return maxChars = chars, *this; }
+    // An entry field of several lines: its whole text shows wrapped (multi_line_field.h).
+    ControlSpec& multiLine() { return isMultiLine = true, *this; }
     ControlSpec& tip(const QString& text) { return toolTip = text, *this; }
     ControlSpec& textColour(const QColor& c) { return inkColour = c, *this; }
     ControlSpec& fill(const QColor& c) { return fillColour = c, *this; }
