@@ -1026,6 +1026,25 @@ private slots:
             After::Close);
     }
 
+    // The taxpayer search button has no tooltip of its own: it shows the caption that stands
+    // in for its picture.
+    void searchButtonTooltip_data() {
+        QTest::addColumn<QString>("panel");
+        for (const char* panel : {"WNUEVAPERCEPCION", "WNUEVAPERCEPCIONEXTRA", "WMODFICAPERCEPCION"})
+            QTest::newRow(panel) << panel;
+    }
+    void searchButtonTooltip() {
+        QFETCH(QString, panel);
+        through(
+            panel.toLatin1().constData(), [&] { open(panel); },
+            [&](QzPanel& p) {
+                auto* search = p.findChild<QPushButton*>(QStringLiteral("Btn_bactividad"));
+                QVERIFY(search);
+                QCOMPARE(search->toolTip(), search->text());
+            },
+            After::Close);
+    }
+
     // What the grid of a deed's lines shows of its 39 columns: nine, the header's captions
     // in their order, each drawn whole inside its section, and no cell open to input.
     void theLinesColumnsAsShown() {

@@ -146,7 +146,6 @@ ControlTable controls(Variant v) {
             .font(labels),
         pictureButton("Btn_bactividad", {ownOr(2685, 2700), ownOr(5340, 5355), 510, 510}, ".\\Buscar4.jpg",
                       "Buscar")
-            .tip("Buscar en el Padrón")
             .tab(18),
         combo(kTaxpayerCombo, {ownOr(3405, 3420), ownOr(5430, 5445), 4590, 315})
             .font(courier)
