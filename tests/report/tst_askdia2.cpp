@@ -326,6 +326,10 @@ private slots:
         QCOMPARE(box->text(), QStringLiteral("123."));
         QTest::keyClick(box, Qt::Key_Left, Qt::ControlModifier);
         QVERIFY(box->cursorPosition() < 4);
+        // Delete, sent by the keyboard with its DEL character, deletes as in any other box.
+        box->setCursorPosition(0);
+        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_Delete, QString(QChar(0x7f)), Qt::NoModifier);
+        QCOMPARE(box->text(), QStringLiteral("23."));
     }
 
     void scriptedAnswers() {

@@ -69,10 +69,12 @@ bool takesOnlyItsCharacters(int type) {
 
 // A key that types a control character (Ctrl+V, Ctrl+X, Ctrl+C...) or pastes (Shift+Insert),
 // rather than a character of its own. Backspace, and the dialog's own Tab, Enter and Esc,
-// are none; keys that type nothing (arrows, Home, Delete) are none either.
+// are none; keys that edit or move (Delete, which some keyboards send with the DEL character,
+// arrows, Home) are none either.
 bool isControlCharacter(const QKeyEvent& key) {
     switch (key.key()) {
     case Qt::Key_Backspace:
+    case Qt::Key_Delete:
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
     case Qt::Key_Return:
