@@ -84,7 +84,7 @@ void WDATOSCONTRIB::startEvent() {
 
 bool WDATOSCONTRIB::store(TaxpayerRecord& r) {
     const qint16 mode = arg<1>();
-    const QStringList failed = rules::saveChecks(r, mode);
+    const QStringList failed = rules::saveChecks(r);
     if (!failed.isEmpty()) {
         Msg::inform(failed);
         return false;
