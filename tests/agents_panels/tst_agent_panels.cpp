@@ -430,13 +430,13 @@ private slots:
     }
 
     // The agent-number reminder follows the user's leaving the field only: opening the form
-    // in modify mode (the locked number takes no focus) tells nothing, and neither does the
-    // return from the locality list, after which the focus is back where it was.
+    // in modify mode on the locked number tells nothing, and neither does the return from the
+    // locality list, after which the focus is back where it was.
     void theAgentNumberReminderFollowsTheUsersExitOnly() {
         QVERIFY(support::insertAgent(db(), completeAgent()));
         withForm("S-0001", 2, [&](QzPanel&) {
             settle();
-            QCOMPARE(focusName(), QString("edtQZVMaenombre"));
+            QCOMPARE(focusName(), QString("edtQZVMaeagente"));
             QCOMPARE(msgs().texts(), QStringList());
         });
         bool picked = false;
@@ -460,6 +460,34 @@ private slots:
             QCOMPARE(msgs().texts(), QStringList());
         });
         agent_calls::localities.uninstall();
+    }
+
+    // The fields locked in modify mode still take the focus, by Tab and by a click, and
+    // leaving them runs their exits: the agent number tells its reminder, year A its rule.
+    void theLockedFieldsTakeTheFocusAndRunTheirExits() {
+        support::Agent a = completeAgent();
+        a.maeEscAno = 2012;
+        QVERIFY(support::insertAgent(db(), a));
+        withForm("S-0001", 2, [&](QzPanel& p) {
+            settle();
+            QLineEdit* agent = widget(&p, "edtQZVMaeagente");
+            QVERIFY(agent->isReadOnly());
+            QCOMPARE(focusName(), QString("edtQZVMaeagente"));
+            QTest::keyClick(agent, Qt::Key_Tab);
+            settle();
+            QCOMPARE(msgs().texts(), QStringList{kReminder});
+            QCOMPARE(focusName(), QString("edtQZVMaenombre"));
+            QCOMPARE(text(&p, "edtQZVMaeagente"), QString("S-0001"));
+            msgs().clear();
+            QLineEdit* yearA = widget(&p, "edtQZVMaeescano");
+            QVERIFY(yearA->isReadOnly());
+            QTest::mouseClick(yearA, Qt::LeftButton);
+            QCOMPARE(focusName(), QString("edtQZVMaeescano"));
+            QTest::keyClick(yearA, Qt::Key_Tab);
+            settle();
+            QCOMPARE(msgs().texts(), QStringList{"Ingrese Año Escritura A. Debe ser mayor o igual a 2013"});
+            QCOMPARE(text(&p, "edtQZVMaeescano"), QString("2012"));
+        });
     }
 
     // ---- WELIMINAAGENTE ----------------------------------------------------------------
@@ -593,8 +621,8 @@ private slots:
             [&](QzPanel& form) {
                 QCOMPARE(text(&form, "edtQZVMaeagente"), QString());
                 QVERIFY(widget(&form, "edtQZVMaeagente")->isReadOnly()); // mode 2
-                msgs().clear();
                 widget<QPushButton>(&form, "Btn_refresh")->setFocus();
+                msgs().clear();
                 click(&form, "Grabo");
                 QCOMPARE(msgs().texts().value(0), QString("Nro Agente Erróneo!"));
                 QVERIFY(loaded("WDATOS"));
