@@ -8,16 +8,6 @@ namespace PGRABAMAE_MOD {
 
 namespace {
 
-// A CUIT that is stored is 0 or carries its check digit.
-db::WriteState checkCuits(const AgentRecord& r) {
-    for (const Cuit cuit : {r.maeCuit, r.maeTCuit}) {
-        if (cuit.isZero()) continue;
-        const agents::CuitCheck check = agents::checkCuit(cuit);
-        if (!check.valid) return db::WriteState::refused(agents::ErrInvalidCuit, check.message);
-    }
-    return db::WriteState::done();
-}
-
 db::WriteState insert(const AgentRecord& r) {
     return db::runWriteStep([&](db::Database& d) {
         return db::WriteState::from(agent_store::insertAgent(d, r, agents::dueDay(r.maeCuit)));
@@ -48,11 +38,9 @@ db::WriteState read(AgentRecord& r) {
 db::WriteState Execute(const qint16& mode, AgentRecord& record) {
     switch (mode) {
     case Insert:
-    case Update: {
-        const db::WriteState cuits = checkCuits(record);
-        if (!cuits.ok()) return cuits;
-        return mode == Insert ? insert(record) : update(record);
-    }
+        return insert(record);
+    case Update:
+        return update(record);
     case Read:
         return read(record);
     default:

@@ -21,10 +21,9 @@ using AgentRecord = agent_store::AgentRecord;
 // Update: writes every value but the agent number into the stored agent (MaeGrupo
 // "RS"; the due day is kept). An agent that is not stored is refused
 // (agents::ErrRecordNotFound, "No se encontro el registro").
-// Both refuse a CUIT of the agent or of the other person that is not 0 and fails its
-// check digit (agents::ErrInvalidCuit, with the check's message), and run in one write
-// transaction whose wait for another user is bounded (3260, the user told by the
-// wait).
+// Both store the values as given (the CUITs are checked by the form as they are typed),
+// in one write transaction whose wait for another user is bounded (3260, the user told
+// by the wait).
 // Read: fills values 2 to 28 of the stored agent (a null column gives the empty value
 // of its type); an agent that is not stored is refused as for the update and leaves
 // the record as it came.

@@ -12,7 +12,6 @@ enum Refusal : int {
     ErrRecordNotFound = 1001,       // the row to change, delete or read is not stored
     ErrNoTaxpayerNumberLeft = 1002, // the taxpayer numbers are used up
     ErrTaxpayerInDeeds = 1003,      // deeds name the taxpayer to delete
-    ErrInvalidCuit = 1004,          // a CUIT to store fails its check digit
     ErrTaxpayerGone = 1005,         // a deed to store names a taxpayer the register no longer holds
 };
 

@@ -34,15 +34,11 @@ QStringList identificationExit(qint16 type, Cuit& number) {
     return {message};
 }
 
-QStringList saveChecks(const PGRABAPADRON_MOD::TaxpayerRecord& r, qint16 mode) {
+QStringList saveChecks(const PGRABAPADRON_MOD::TaxpayerRecord& r) {
     QStringList messages;
     if (r.name.trimmed().isEmpty()) messages << QStringLiteral("Ingrese Nombre de Contribuyente!");
     if (r.type == agents::NoIdentification) messages << QStringLiteral("Ingrese Tipo de Identificación!");
     if (r.cuit.isZero()) messages << QStringLiteral("Ingrese Nro de Identificación!");
-    if (mode == PGRABAPADRON_MOD::Insert || mode == PGRABAPADRON_MOD::Update) {
-        const QString message = checkDigitMessage(r.type, r.cuit);
-        if (!message.isEmpty()) messages << message;
-    }
     return messages;
 }
 

@@ -20,10 +20,9 @@ QString title(qint16 mode);
 QStringList identificationExit(qint16 type, Cuit& number);
 
 // The checks of the save, in their order, the message of every failing one: the
-// name, the type, the number, and then, for a new or changed taxpayer, the check
-// digit of the number (the type may have changed after the number was left). A
-// delete is not refused for the check digit of a stored number. The taxpayer is
-// saved only when the list is empty.
-QStringList saveChecks(const PGRABAPADRON_MOD::TaxpayerRecord& r, qint16 mode);
+// name, the type, the number (not 0). The check digit is not tested again: a type
+// chosen after the number was left leaves the number as it is. The taxpayer is saved
+// only when the list is empty.
+QStringList saveChecks(const PGRABAPADRON_MOD::TaxpayerRecord& r);
 
 } // namespace taxpayer_form_rules

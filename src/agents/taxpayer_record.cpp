@@ -1,6 +1,5 @@
 #include "agents/taxpayer_record.h"
 
-#include "agents/cuit.h"
 #include "agents/refusals.h"
 #include "data/app_database.h"
 #include "data/layout_keys.h"
@@ -44,14 +43,6 @@ std::optional<qint16> nextTaxpayerNumber(db::Database& d, db::WriteState& state)
         return std::nullopt;
     }
     return qint16(highest + 1);
-}
-
-// An identification number that is stored is 0, a "CDI", or carries its check digit.
-db::WriteState checkIdentification(const PGRABAPADRON_MOD::TaxpayerRecord& r) {
-    if (r.cuit.isZero() || r.type == agents::ByCdi) return db::WriteState::done();
-    const agents::CuitCheck check = agents::checkCuit(r.cuit);
-    if (check.valid) return db::WriteState::done();
-    return db::WriteState::refused(agents::ErrInvalidCuit, check.message);
 }
 
 db::WriteState insertAs(db::Database& d, qint16 number, const PGRABAPADRON_MOD::TaxpayerRecord& r) {
@@ -106,12 +97,8 @@ namespace PGRABAPADRON_MOD {
 db::WriteState Execute(const qint16& mode, TaxpayerRecord& record) {
     switch (mode) {
     case Insert:
-    case Update: {
-        const db::WriteState check = checkIdentification(record);
-        if (!check.ok()) return check;
-        if (mode == Update) return changeStored(mode, record);
         return db::runWriteStep([&](db::Database& d) { return insertAs(d, record.number, record); });
-    }
+    case Update:
     case Delete:
         return changeStored(mode, record);
     case Read:
@@ -122,8 +109,6 @@ db::WriteState Execute(const qint16& mode, TaxpayerRecord& record) {
 }
 
 db::WriteState ExecuteNumbered(TaxpayerRecord& record) {
-    const db::WriteState check = checkIdentification(record);
-    if (!check.ok()) return check;
     qint16 taken = 0;
     const db::WriteState state = db::runWriteStep([&](db::Database& d) {
         db::WriteState refused;

@@ -42,19 +42,17 @@ using TaxpayerRecord = taxpayer_store::TaxpayerEntry;
 // Update, delete and read of a number that is not stored are refused
 // (agents::ErrRecordNotFound, "No se encontro el registro"); a read then leaves the
 // record as it came.
-// Insert and update refuse an identification number that is not 0, of a type other
-// than "CDI", that fails its check digit (agents::ErrInvalidCuit, with the check's
-// message); a delete never checks it. Each write runs in one write transaction whose
-// wait for another user is bounded (3260, the user told by the wait). Another mode
-// does nothing. Shows no message.
+// Insert and update store the identification number as given (the form checks it as
+// it is typed). Each write runs in one write transaction whose wait for another user is
+// bounded (3260, the user told by the wait). Another mode does nothing. Shows no
+// message.
 db::WriteState Execute(const qint16& mode, TaxpayerRecord& record);
 
 // Takes the next taxpayer number (PTRAEULTPADRON_MOD) and inserts the taxpayer under
 // it in one write transaction, so two users never receive the same number; on
 // success `record.number` is the number taken. When the numbers are used up
 // (agents::kLastTaxpayerNumber is stored) the insert is refused
-// (agents::ErrNoTaxpayerNumberLeft) and nothing is stored. The identification number
-// is checked as for the insert above.
+// (agents::ErrNoTaxpayerNumberLeft) and nothing is stored.
 db::WriteState ExecuteNumbered(TaxpayerRecord& record);
 
 } // namespace PGRABAPADRON_MOD

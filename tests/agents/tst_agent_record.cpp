@@ -182,9 +182,9 @@ private slots:
         QVERIFY(r.maeFecIni.isEmpty());
     }
 
-    // A CUIT of the agent or of the other person that fails its check digit is never
-    // stored, whatever the form let through.
-    void invalidCuitIsRefused_data() {
+    // The record procedure stores the CUITs as it is given them: one that fails its check
+    // digit (an agent stored so earlier, saved again unchanged) is written, no refusal.
+    void aCuitIsStoredAsGiven_data() {
         QTest::addColumn<qint16>("mode");
         QTest::addColumn<bool>("otherPerson");
         QTest::newRow("insert, agent") << qint16(PGRABAMAE_MOD::Insert) << false;
@@ -192,26 +192,19 @@ private slots:
         QTest::newRow("update, agent") << qint16(PGRABAMAE_MOD::Update) << false;
         QTest::newRow("update, other person") << qint16(PGRABAMAE_MOD::Update) << true;
     }
-    void invalidCuitIsRefused() {
+    void aCuitIsStoredAsGiven() {
         QFETCH(qint16, mode);
         QFETCH(bool, otherPerson);
         support::TempDataFolder data;
         QVERIFY(data.ok());
-        const AgentRecord original = completeAgent();
         if (mode == PGRABAMAE_MOD::Update) {
-            AgentRecord r = original;
+            AgentRecord r = completeAgent();
             QVERIFY(PGRABAMAE_MOD::Execute(PGRABAMAE_MOD::Insert, r).ok());
         }
         AgentRecord r = completeAgent();
         (otherPerson ? r.maeTCuit : r.maeCuit) = Cuit(20123456787LL);
-        const db::WriteState s = PGRABAMAE_MOD::Execute(mode, r);
-        QVERIFY(!s.ok());
-        QCOMPARE(s.number, int(agents::ErrInvalidCuit));
-        QCOMPARE(s.text, agents::kCheckDigitWrongMessage);
-        if (mode == PGRABAMAE_MOD::Update)
-            compareRecords(stored("S-0001"), original);
-        else
-            QCOMPARE(support::rowCount(data.db(), "MAESTRO"), 0);
+        QVERIFY(PGRABAMAE_MOD::Execute(mode, r).ok());
+        compareRecords(stored("S-0001"), r);
     }
 
     // A write the engine refuses is reported and leaves the row as it was.

@@ -233,35 +233,27 @@ private slots:
 
     void taxpayerSaveChecks_data() {
         QTest::addColumn<TaxpayerRecord>("record");
-        QTest::addColumn<qint16>("mode");
         QTest::addColumn<QStringList>("messages");
         TaxpayerRecord blank;
         blank.name = "   ";
         QTest::newRow("nothing typed")
-            << blank << qint16(1)
+            << blank
             << QStringList{"Ingrese Nombre de Contribuyente!", "Ingrese Tipo de Identificación!",
                            "Ingrese Nro de Identificación!"};
         const TaxpayerRecord sound = agents_fixtures::taxpayer(1);
-        QTest::newRow("sound") << sound << qint16(1) << QStringList();
+        QTest::newRow("sound") << sound << QStringList();
         TaxpayerRecord noAgent = sound;
         noAgent.agent.clear();
-        QTest::newRow("no agent") << noAgent << qint16(1) << QStringList();
-        // The type changed to CUIT after a CDI number was left.
+        QTest::newRow("no agent") << noAgent << QStringList();
+        // The type changed to CUIT after a CDI number was left: not tested again.
         TaxpayerRecord changedType = sound;
         changedType.cuit = Cuit(12345);
-        QTest::newRow("insert, CUIT of a CDI")
-            << changedType << qint16(1) << QStringList{agents::kCuitDigitCountMessage};
-        QTest::newRow("update, CUIT of a CDI")
-            << changedType << qint16(2) << QStringList{agents::kCuitDigitCountMessage};
-        QTest::newRow("delete, CUIT of a CDI") << changedType << qint16(3) << QStringList();
-        changedType.type = agents::ByCdi;
-        QTest::newRow("insert, CDI") << changedType << qint16(1) << QStringList();
+        QTest::newRow("CUIT of a CDI") << changedType << QStringList();
     }
     void taxpayerSaveChecks() {
         QFETCH(TaxpayerRecord, record);
-        QFETCH(qint16, mode);
         QFETCH(QStringList, messages);
-        QCOMPARE(taxpayer_form_rules::saveChecks(record, mode), messages);
+        QCOMPARE(taxpayer_form_rules::saveChecks(record), messages);
     }
 };
 

@@ -244,48 +244,32 @@ private slots:
         QCOMPARE(stored(1).number, qint16(1));
     }
 
-    // Insert and update test the check digit of every type but "CDI" again, since the
-    // type may change after the number was left; a delete never does.
-    void checkDigitAtSave_data() {
+    // Insert and update store the identification number as given, whatever its type:
+    // the check digit is the form's, when the number is left.
+    void theNumberIsStoredAsGiven_data() {
         QTest::addColumn<qint16>("mode");
         QTest::addColumn<qint16>("type");
         QTest::addColumn<qint64>("cuit");
-        QTest::addColumn<bool>("accepted");
         const qint64 bad = 20123456787LL;
-        const qint64 good = 20123456786LL;
         for (qint16 mode : {qint16(PGRABAPADRON_MOD::Insert), qint16(PGRABAPADRON_MOD::Update)}) {
             const char* m = mode == PGRABAPADRON_MOD::Insert ? "insert" : "update";
-            QTest::addRow("%s, CUIT, bad", m) << mode << qint16(agents::ByCuit) << bad << false;
-            QTest::addRow("%s, CUIL, bad", m) << mode << qint16(agents::ByCuil) << bad << false;
-            QTest::addRow("%s, no type, bad", m) << mode << qint16(agents::NoIdentification) << bad << false;
-            QTest::addRow("%s, CUIL, good", m) << mode << qint16(agents::ByCuil) << good << true;
-            QTest::addRow("%s, CDI, any number", m) << mode << qint16(agents::ByCdi) << qint64(12345) << true;
+            QTest::addRow("%s, CUIT, bad check digit", m) << mode << qint16(agents::ByCuit) << bad;
+            QTest::addRow("%s, CUIL, bad check digit", m) << mode << qint16(agents::ByCuil) << bad;
+            QTest::addRow("%s, CUIT, too few digits", m) << mode << qint16(agents::ByCuit) << qint64(12345);
         }
     }
-    void checkDigitAtSave() {
+    void theNumberIsStoredAsGiven() {
         QFETCH(qint16, mode);
         QFETCH(qint16, type);
         QFETCH(qint64, cuit);
-        QFETCH(bool, accepted);
         support::TempDataFolder data;
         QVERIFY(data.ok());
-        const TaxpayerRecord before = taxpayer(1);
-        if (mode == PGRABAPADRON_MOD::Update) store(data.db(), before);
+        if (mode == PGRABAPADRON_MOD::Update) store(data.db(), taxpayer(1));
         TaxpayerRecord r = taxpayer(1, "CAMBIADO");
         r.type = type;
         r.cuit = Cuit(cuit);
-        const db::WriteState s = PGRABAPADRON_MOD::Execute(mode, r);
-        QCOMPARE(s.ok(), accepted);
-        if (accepted) {
-            compareRecords(stored(1), r);
-            return;
-        }
-        QCOMPARE(s.number, int(agents::ErrInvalidCuit));
-        QCOMPARE(s.text, agents::kCheckDigitWrongMessage);
-        if (mode == PGRABAPADRON_MOD::Update)
-            compareRecords(stored(1), before);
-        else
-            QCOMPARE(support::rowCount(data.db(), "PADRON"), 0);
+        QVERIFY(PGRABAPADRON_MOD::Execute(mode, r).ok());
+        compareRecords(stored(1), r);
     }
 
     void deleteIsNotRefusedForAStoredCheckDigit() {

@@ -23,6 +23,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -316,8 +317,42 @@ private slots:
         QCOMPARE(stored("S-0001", "LocCod"), QString("8"));
     }
 
+    // An agent stored with a CUIT that fails its check digit is saved again as it is: the
+    // check belongs to the CUIT field, when it is left, not to the store.
+    void anAgentIsSavedAgainWithTheCuitItHolds() {
+        support::Agent a = completeAgent();
+        a.maeCuit = Cuit(20123456787LL);
+        QVERIFY(support::insertAgent(db(), a));
+        withForm("S-0001", 2, [&](QzPanel& p) {
+            typeAndLeave(&p, "edtQZVMaecalle", "nueva calle"); // the CUIT is not left
+            msgs().clear();
+            click(&p, "Grabo");
+            QCOMPARE(msgs().texts(), QStringList{"Grabado"});
+            QVERIFY(!loaded("WDATOS"));
+        });
+        QCOMPARE(stored("S-0001", "MaeCalle"), QString("NUEVA CALLE"));
+    }
+
+    // A postal code that a locality's contains finds that locality, and the postal code
+    // stays as typed. The deed numbers of the parameters have their headings; the search
+    // button has no tooltip.
+    void aFoundLocalityKeepsThePostalCodeTyped() {
+        withForm("", 1, [&](QzPanel& p) {
+            typeAndLeave(&p, "edtQZVLocpos", "460");
+            QCOMPARE(text(&p, "edtQZVLocpos"), QString("460"));
+            QCOMPARE(datos()->form().record().locCod, qint16(8));
+            QCOMPARE(widget<QComboBox>(&p, "dynQZVLoccod")->currentText(), QString("VILLA NUEVA"));
+            QStringList captions;
+            for (const QLabel* l : p.findChildren<QLabel*>())
+                captions << l->text();
+            QVERIFY(captions.contains("Número"));
+            QVERIFY(captions.contains("Año"));
+            QCOMPARE(widget<QPushButton>(&p, "qzBtn41")->toolTip(), QString());
+        });
+    }
+
     // A postal code no locality has opens the locality list as a picker; what it hands back
-    // becomes the locality, and nothing handed back (cancel) leaves the locality held.
+    // becomes the postal code and the locality (cancel: all as they were given).
     void aPostalCodeOfNoLocalityPicksFromTheList_data() {
         QTest::addColumn<bool>("choose");
         QTest::newRow("chosen") << true;
@@ -345,7 +380,8 @@ private slots:
             QTRY_COMPARE(called, QStringList{"9999 1 3 ARROYO SECO 1"});
             const auto& r = datos()->form().record();
             QCOMPARE(r.locCod, qint16(choose ? 5 : 3));
-            QCOMPARE(text(&p, "edtQZVLocpos"), QString(choose ? "5000" : "4600"));
+            // Cancelled, the list hands back what it was given: the postal code as typed.
+            QCOMPARE(text(&p, "edtQZVLocpos"), QString(choose ? "5000" : "9999"));
             QCOMPARE(text(&p, "edtQZVLocprov"), QString(choose ? "2" : "1"));
             // The search button always opens the list.
             called.clear();
@@ -355,9 +391,7 @@ private slots:
     }
 
     // Cancel, Esc and the close box close the form storing nothing, without a question.
-    void leavingStoresNothingAndAsksNothing_data() {
-        closingWays();
-    }
+    void leavingStoresNothingAndAsksNothing_data() { closingWays(); }
     void leavingStoresNothingAndAsksNothing() {
         QFETCH(QString, how);
         QVERIFY(support::insertAgent(db(), completeAgent()));
@@ -396,13 +430,13 @@ private slots:
     }
 
     // The agent-number reminder follows the user's leaving the field only: opening the form
-    // in modify mode (the locked number takes no focus) tells nothing, and neither does the
-    // return from the locality list, after which the focus is back where it was.
+    // in modify mode on the locked number tells nothing, and neither does the return from the
+    // locality list, after which the focus is back where it was.
     void theAgentNumberReminderFollowsTheUsersExitOnly() {
         QVERIFY(support::insertAgent(db(), completeAgent()));
         withForm("S-0001", 2, [&](QzPanel&) {
             settle();
-            QCOMPARE(focusName(), QString("edtQZVMaenombre"));
+            QCOMPARE(focusName(), QString("edtQZVMaeagente"));
             QCOMPARE(msgs().texts(), QStringList());
         });
         bool picked = false;
@@ -426,6 +460,34 @@ private slots:
             QCOMPARE(msgs().texts(), QStringList());
         });
         agent_calls::localities.uninstall();
+    }
+
+    // The fields locked in modify mode still take the focus, by Tab and by a click, and
+    // leaving them runs their exits: the agent number tells its reminder, year A its rule.
+    void theLockedFieldsTakeTheFocusAndRunTheirExits() {
+        support::Agent a = completeAgent();
+        a.maeEscAno = 2012;
+        QVERIFY(support::insertAgent(db(), a));
+        withForm("S-0001", 2, [&](QzPanel& p) {
+            settle();
+            QLineEdit* agent = widget(&p, "edtQZVMaeagente");
+            QVERIFY(agent->isReadOnly());
+            QCOMPARE(focusName(), QString("edtQZVMaeagente"));
+            QTest::keyClick(agent, Qt::Key_Tab);
+            settle();
+            QCOMPARE(msgs().texts(), QStringList{kReminder});
+            QCOMPARE(focusName(), QString("edtQZVMaenombre"));
+            QCOMPARE(text(&p, "edtQZVMaeagente"), QString("S-0001"));
+            msgs().clear();
+            QLineEdit* yearA = widget(&p, "edtQZVMaeescano");
+            QVERIFY(yearA->isReadOnly());
+            QTest::mouseClick(yearA, Qt::LeftButton);
+            QCOMPARE(focusName(), QString("edtQZVMaeescano"));
+            QTest::keyClick(yearA, Qt::Key_Tab);
+            settle();
+            QCOMPARE(msgs().texts(), QStringList{"Ingrese Año Escritura A. Debe ser mayor o igual a 2013"});
+            QCOMPARE(text(&p, "edtQZVMaeescano"), QString("2012"));
+        });
     }
 
     // ---- WELIMINAAGENTE ----------------------------------------------------------------
@@ -543,6 +605,44 @@ private slots:
         QVERIFY(!datos());
         QCOMPARE(list->list().grid()->model()->rowCount(), 1);
         list->unload(CloseReason::User);
+    }
+
+    // With no row, modify opens the form on an empty agent number (which it cannot save)
+    // and the declarations open on the empty agent; the deletion is not offered.
+    void anEmptyListOpensModifyAndTheDeclarationsOnNoAgent() {
+        agent_calls::declarations.install(
+            [&](qint16& form, QString& agent) { called << QStringLiteral("%1 [%2]").arg(form).arg(agent); });
+        WAGENTES::QZObjDsp();
+        auto* list = static_cast<WAGENTES*>(loaded("WAGENTES"));
+        QVERIFY(list);
+        QCOMPARE(list->list().grid()->model()->rowCount(), 0);
+        through(
+            "WDATOS", [&] { click(list, "Btn_modificar"); },
+            [&](QzPanel& form) {
+                QCOMPARE(text(&form, "edtQZVMaeagente"), QString());
+                QVERIFY(widget(&form, "edtQZVMaeagente")->isReadOnly()); // mode 2
+                widget<QPushButton>(&form, "Btn_refresh")->setFocus();
+                msgs().clear();
+                click(&form, "Grabo");
+                QCOMPARE(msgs().texts().value(0), QString("Nro Agente Erróneo!"));
+                QVERIFY(loaded("WDATOS"));
+                closeBy(&form, "cancel button");
+            });
+        click(list, "Btn_trabajar");
+        QCOMPARE(called, QStringList{"0 []"});
+        bool deletionOpened = false;
+        {
+            const auto watch = whenOpen("WELIMINAAGENTE", [&](QzPanel& p) {
+                deletionOpened = true;
+                closeBy(&p, "cancel button");
+            });
+            click(list, "Btn_eliminar");
+            settle();
+        }
+        QVERIFY(!deletionOpened);
+        QCOMPARE(support::rowCount(db(), "MAESTRO"), 0);
+        list->unload(CloseReason::User);
+        agent_calls::declarations.uninstall();
     }
 
     void everyPanelIsRegisteredByName() {

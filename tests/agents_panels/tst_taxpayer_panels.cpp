@@ -340,6 +340,26 @@ private slots:
         });
     }
 
+    // The check digit is tested only when the number is left: a type chosen afterwards
+    // does not test it again, and neither does the save, which stores the number as typed.
+    void aTypeChosenAfterTheNumberDoesNotTestItAgain() {
+        withForm(20, 1, [this](QzPanel& p) {
+            typeAndLeave(&p, "edtQZVPadronnomcont", "nuevo sa");
+            choose(&p, "cmbQZVPadrontipo", 2); // CDI: not tested
+            typeAndLeave(&p, "edtQZVPadroncuitcont", "20123456787");
+            choose(&p, "cmbQZVPadrontipo", 0); // CUIT
+            click(&p, "Grabo");
+            QVERIFY(!loaded("WDATOSCONTRIB"));
+        });
+        QVERIFY(msgs().texts().isEmpty());
+        PGRABAPADRON_MOD::TaxpayerRecord r;
+        r.number = 12; // the next free number
+        QVERIFY(PGRABAPADRON_MOD::Execute(PGRABAPADRON_MOD::Read, r).ok());
+        QCOMPARE(r.name, QString("NUEVO SA"));
+        QCOMPARE(r.type, qint16(agents::ByCuit));
+        QCOMPARE(r.cuit, Cuit(20123456787LL));
+    }
+
     void modifyAndDelete() {
         withForm(7, 2, [this](QzPanel& p) {
             QCOMPARE(text(&p, "edtQZVTitulo"), QString("MODIFICA DATOS"));

@@ -192,9 +192,10 @@ private slots:
     }
 
     // A row action on an empty list (the data folder is empty: every list is) runs on the
-    // blank row where its panel finds nothing to change there: the taxpayer form opens on
-    // taxpayer 0, the due-date form on 0/0/0, the locality form on code 0 (which tells "No se
-    // encontro el registro" and closes at once). The others do nothing and say nothing. The
+    // blank row where its panel finds nothing to change there: the agent form and the
+    // agent's declarations open on an empty agent, the taxpayer form on taxpayer 0, the
+    // due-date form on 0/0/0, the locality form on code 0 (which tells "No se encontro el
+    // registro" and closes at once). The agent deletion does nothing and says nothing. The
     // catalogue's "Ver" is no such action: it opens the yearly rates on code 0.
     void rowActionsOnAnEmptyList_data() {
         QTest::addColumn<QString>("panel");
@@ -204,13 +205,13 @@ private slots:
         QTest::addColumn<QStringList>("told");
         QTest::newRow("agents, Modificar") << "WAGENTES"
                                            << "Btn_modificar"
-                                           << "WDATOS" << false << QStringList();
+                                           << "WDATOS" << true << QStringList();
         QTest::newRow("agents, Eliminar") << "WAGENTES"
                                           << "Btn_eliminar"
                                           << "WELIMINAAGENTE" << false << QStringList();
         QTest::newRow("agents, DDJJ") << "WAGENTES"
                                       << "Btn_trabajar"
-                                      << "WDECLARACIONMENSUAL" << false << QStringList();
+                                      << "WDECLARACIONMENSUAL" << true << QStringList();
         QTest::newRow("taxpayers, Modificar") << "WPADRON"
                                               << "Btn_modificar"
                                               << "WDATOSCONTRIB" << true << QStringList();
@@ -345,10 +346,10 @@ private slots:
             onEachPanel(check);
     }
 
-    // "Nueva Declaración" opens with its locked agent fields first in the tab order: the
-    // focus goes to the year, so a year typed at once is taken; Tab runs over the fields the
-    // user can type in, never the locked ones.
-    void aLockedFieldTakesNoFocus() {
+    // "Nueva Declaración" opens on its locked agent name, first in the tab order; the
+    // locked fields take the focus like the others, so Tab and Enter reach the year after
+    // the agent's two fields.
+    void lockedFieldsTakeTheFocusLikeTheOthers() {
         support::Agent agent;
         QVERIFY(support::insertAgent(db::appDb(), agent));
         through(
@@ -358,17 +359,15 @@ private slots:
                 through(
                     "WNUEVADECLA", [&] { click(&list, "Btn_radir"); },
                     [](QzPanel& form) {
+                        QCOMPARE(focusName(), QStringLiteral("WNUEVADECLA/edtQZA7(QLineEdit)"));
+                        tab();
+                        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                        settle();
                         QCOMPARE(focusName(), QStringLiteral("WNUEVADECLA/edtQZVDecano(QLineEdit)"));
                         keys(QApplication::focusWidget(), QStringLiteral("2023"));
                         QCOMPARE(text(&form, "edtQZVDecano"), QStringLiteral("2023"));
-                        QStringList visited;
-                        for (int i = 0; i < 6; ++i) {
-                            tab();
-                            visited << QApplication::focusWidget()->objectName();
-                        }
-                        for (const char* locked : {"edtQZA7", "edtQZA4", "edtQZVDecsec", "edtQZVVenfecha"})
-                            QVERIFY2(!visited.contains(QLatin1String(locked)),
-                                     qPrintable(visited.join(u' ')));
+                        tab();
+                        QCOMPARE(focusName(), QStringLiteral("WNUEVADECLA/edtQZVDecmes(QLineEdit)"));
                         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
                     });
                 click(&list, "Btn_cancel");

@@ -365,6 +365,12 @@ private slots:
 
         withDeclarations([&] { click(declarationList(), "Btn_radir"); }, 1, QString());
         QCOMPARE(bench.msgs().texts(), QStringList{"Debe Seleccionar Agente"});
+        // The agent list with no row opens the panel on the empty agent, fixed: nothing is
+        // added for it either.
+        bench.msgs().clear();
+        withDeclarations([&] { click(declarationList(), "Btn_radir"); }, 0, QString());
+        QCOMPARE(bench.msgs().texts(), QStringList{"Debe Seleccionar Agente"});
+        QCOMPARE(support::rowCount(bench.db(), "DECLARA"), 0);
 
         addDeclaration(5, 0, 1);
         bench.msgs().clear();

@@ -65,9 +65,16 @@ WAGENTES::WAGENTES()
                           {.button = "Btn_radir",
                            .onEmptyList = true,
                            .run = [this](AgentRow&) { return newAgent(); }},
-                          {.button = "Btn_modificar", .run = [this](AgentRow& r) { return modifyAgent(r); }},
+                          // With no current row, modify and the declarations open on an empty
+                          // agent: the called panel decides (the form cannot be saved so, the
+                          // declarations add nothing without an agent). The deletion of "no
+                          // agent" is not offered.
+                          {.button = "Btn_modificar",
+                           .onEmptyList = true,
+                           .run = [this](AgentRow& r) { return modifyAgent(r); }},
                           {.button = "Btn_eliminar", .run = [this](AgentRow& r) { return deleteAgent(r); }},
                           {.button = "Btn_trabajar",
+                           .onEmptyList = true,
                            .reload = Reload::None,
                            .run = [this](AgentRow& r) { return declarations(r); }},
                           {.button = "Btn_actualizar",

@@ -10,6 +10,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
 
 using agent_form::AgentForm;
@@ -75,7 +76,7 @@ ControlTable controls() {
         lbl("lbl15", 8550, 2160, 400, "Ofic"),
         txt("edtQZVMaeofic", 8950, 2160, 400, 3),
         lbl("lbl16", 240, 2520, 1000, "Cód. Postal"),
-        pictureButton("qzBtn41", {1320, 2490, 420, 345}, ".\\Buscar4.jpg", "Buscar").tip("Buscar Localidad"),
+        pictureButton("qzBtn41", {1320, 2490, 420, 345}, ".\\Buscar4.jpg", "Buscar"),
         txt("edtQZVLocpos", 1800, 2520, 1200, 10),
         lbl("lbl17", 3200, 2520, 500, "Prov."),
         numberField("edtQZVLocprov", {3750, 2520, 400, 285}).readOnly().font(courier),
@@ -102,21 +103,23 @@ ControlTable controls() {
         field("edtQZVMaetipo", {1800, 4620, 400, 285}).readOnly().font(courier),
         lbl("lbl24", 5100, 4620, 1500, "Nro Agente"),
         txt("edtQZVMaetagente", 6700, 4620, 1500, 10),
-        // The floors of the number series.
-        lbl("lbl25", 240, 5280, 2000, "Ultimo Nro Escritura A"),
-        num("edtQZVMaeescnro", 2400, 5280, 900, 6),
-        lbl("lbl26", 3340, 5280, 120, "-"),
-        num("edtQZVMaeescano", 3500, 5280, 600, 4),
-        lbl("lbl27", 5100, 5280, 2000, "Ultimo Nro Escritura B"),
-        num("edtQZVMaeescbnro", 7200, 5280, 900, 6),
-        lbl("lbl28", 8140, 5280, 120, "-"),
-        num("edtQZVMaeescbano", 8300, 5280, 600, 4),
-        lbl("lbl29", 240, 5640, 2000, "Ultimo Nro Boleta Pago"),
-        num("edtQZVMaebolpago", 2400, 5640, 600, 4),
-        lbl("lbl30", 5100, 5640, 2100, "Ultimo Nro Constancia - Año"),
-        num("edtQZVMaeconsnro", 7200, 5640, 900, 6),
-        lbl("lbl31", 8140, 5640, 120, "-"),
-        num("edtQZVMaeconsano", 8300, 5640, 600, 4),
+        // The floors of the number series, the deed numbers under their headings.
+        lbl("lbl32", 2400, 5130, 900, "Número"),
+        lbl("lbl33", 3500, 5130, 600, "Año"),
+        lbl("lbl25", 240, 5400, 2000, "Ultimo Nro Escritura A"),
+        num("edtQZVMaeescnro", 2400, 5400, 900, 6),
+        lbl("lbl26", 3340, 5400, 120, "-"),
+        num("edtQZVMaeescano", 3500, 5400, 600, 4),
+        lbl("lbl27", 5100, 5400, 2000, "Ultimo Nro Escritura B"),
+        num("edtQZVMaeescbnro", 7200, 5400, 900, 6),
+        lbl("lbl28", 8140, 5400, 120, "-"),
+        num("edtQZVMaeescbano", 8300, 5400, 600, 4),
+        lbl("lbl29", 240, 5790, 2000, "Ultimo Nro Boleta Pago"),
+        num("edtQZVMaebolpago", 2400, 5790, 600, 4),
+        lbl("lbl30", 5100, 5790, 2100, "Ultimo Nro Constancia - Año"),
+        num("edtQZVMaeconsnro", 7200, 5790, 900, 6),
+        lbl("lbl31", 8140, 5790, 120, "-"),
+        num("edtQZVMaeconsano", 8300, 5790, 600, 4),
         saveButton("Grabo", 9570, 300).tab(tab++),
         columnButton("Btn_refresh", 9570, 1020, ".\\Refrescar1.jpg", "Actualiza", "Actualizar pantalla")
             .tab(tab++),
@@ -219,6 +222,8 @@ void WDATOS::afterLoad() {
         if (auto* e = control<QLineEdit>(QString::fromLatin1(name)))
             QObject::connect(e, &QLineEdit::textEdited, e,
                              [e] { QTimer::singleShot(0, e, [e] { e->selectAll(); }); });
+    // The search button carries no tooltip: its picture says what it does.
+    if (auto* search = control<QPushButton>(QStringLiteral("qzBtn41"))) search->setToolTip(QString());
     onClick(QStringLiteral("qzBtn41"), [this] { pickLocality(); });
     onClick(QStringLiteral("Btn_refresh"), [this] { showVariables(); });
 }
@@ -247,10 +252,10 @@ void WDATOS::postalCodeLeft(AgentForm& r) {
     if (r.locPos.trimmed().isEmpty()) return;
     reference::Locality l{r.locCod, r.locProv, r.locDes, heldPostal_};
     if (reference::localityForPostalCode(r.locPos, heldPostal_, l)) {
+        // The locality's code, name and province; the postal code stays as typed.
         r.locCod = l.code;
         r.locDes = l.name;
         r.locProv = l.province;
-        r.locPos = withoutTrailingBlanks(l.postalCode);
         heldPostal_ = r.locPos;
         return;
     }
@@ -264,19 +269,15 @@ void WDATOS::pickLocality() {
     qint16 selection = 1, code = r.locCod, province = r.locProv;
     callPanel([&] { agent_calls::localities.call(postal, selection, code, name, province); });
     if (!isLoaded()) return;
-    if (code == r.locCod && postal == r.locPos && name == r.locDes && province == r.locProv) {
-        // Nothing chosen: the postal code goes back to the one of the locality held.
-        r.locPos = heldPostal_;
-    } else {
-        r.locPos = withoutTrailingBlanks(postal);
-        r.locCod = code;
-        r.locDes = name;
-        r.locProv = province;
-        heldPostal_ = r.locPos;
-        // A locality added from the list joins the list of names.
-        QZDCJET& names = combo(kLocalityCombo);
-        if (names.GetOrd(code) < 0) names.AddItem(code, name);
-    }
+    // All four come back as the list leaves them (as they went, when nothing was chosen).
+    r.locPos = withoutTrailingBlanks(postal);
+    if (code != r.locCod || name != r.locDes || province != r.locProv) heldPostal_ = r.locPos;
+    r.locCod = code;
+    r.locDes = name;
+    r.locProv = province;
+    // A locality added from the list joins the list of names.
+    QZDCJET& names = combo(kLocalityCombo);
+    if (code != 0 && names.GetOrd(code) < 0) names.AddItem(code, name);
     showVariables();
 }
 

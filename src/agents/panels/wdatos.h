@@ -42,5 +42,5 @@ private:
     void pickLocality();                           // U11V022: the list as a picker
     bool store(agent_form::AgentForm& r);          // U12V022
 
-    QString heldPostal_; // the postal code of the locality the form holds
+    QString heldPostal_; // the postal code that named the locality the form holds
 };

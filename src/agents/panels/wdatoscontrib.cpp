@@ -20,10 +20,6 @@ ControlTable controls() {
     using namespace ctl;
     return {
         image("bmp2", {0, 0, 10440, 3390}, ".\\fondonoval.JPG"),
-        field("edtQZVTitulo", {240, 150, 2700, 375})
-            .readOnly()
-            .font(FontSpec{look::courier(14.25).family, 14.25, true})
-            .textColour(look::kTitleBlue),
         label("lbl1", {3300, 240, 4500, 240}, "D a t o s    P e r s o n a l e s").font(look::sansBold(9.75)),
         label("lbl2", {240, 870, 2000, 195}, "Nombre Agente").font(labels),
         combo("dynQZVMaeagente", {2400, 810, 4500, 315})
@@ -41,6 +37,12 @@ ControlTable controls() {
         numberField("edtQZVPadroncuitcont", {2400, 2160, 1500, 285}).maxLength(11).font(courier).tab(3),
         saveButton("Grabo", 9570, 300).tab(4),
         cancelButton(9570, 1020).tab(5),
+        // The title takes the focus too; it follows the buttons so that the form opens on the
+        // agent.
+        field("edtQZVTitulo", {240, 150, 2700, 375})
+            .readOnly()
+            .font(FontSpec{look::courier(14.25).family, 14.25, true})
+            .textColour(look::kTitleBlue),
     };
 }
 
@@ -85,7 +87,7 @@ void WDATOSCONTRIB::startEvent() {
 
 bool WDATOSCONTRIB::store(TaxpayerRecord& r) {
     const qint16 mode = arg<1>();
-    const QStringList failed = rules::saveChecks(r, mode);
+    const QStringList failed = rules::saveChecks(r);
     if (!failed.isEmpty()) {
         Msg::inform(failed);
         return false;

@@ -12,6 +12,9 @@ ControlTable controls() {
     using namespace ctl;
     return {
         image("bmp2", {0, 0, 8955, 2580}, ".\\fondonoval.JPG"),
+        // The panel opens on its confirmation; the fields that show the agent follow it.
+        columnButton("Btn_borrar", 8160, 240, ".\\Grabar.jpg", "Borra", "Confirma Eliminación"),
+        cancelButton(8160, 1000, "Cancela Eliminación"),
         label("lbl1", {240, 300, 1500, 195}, "Agente :").font(labels),
         field("edtQZVMaeagente", {1800, 240, 1500, 285}).readOnly().maxLength(10).font(courier),
         label("lbl2", {240, 660, 1500, 195}, "Apellido y Nombre").font(labels),
@@ -25,8 +28,6 @@ ControlTable controls() {
             .fill(look::kLightGrey)
             .border(look::kMidGrey)
             .align(Qt::AlignCenter),
-        columnButton("Btn_borrar", 8160, 240, ".\\Grabar.jpg", "Borra", "Confirma Eliminación"),
-        cancelButton(8160, 1000, "Cancela Eliminación"),
     };
 }
 

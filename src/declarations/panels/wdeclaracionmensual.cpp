@@ -85,7 +85,6 @@ ControlTable controls() {
             .field(1)
             .listFrom(agent_store::kTable, agent_store::field::kAgent, agent_store::field::kName),
         label("lbl7", {5670, 240, 1000, 195}, "Nro. Agente").font(labels),
-        field(kAgentNumber, {6720, 180, 1200, 315}).readOnly().maxLength(10).font(courier),
         checkBox(kFilterSwitch, {8160, 210, 1560, 255}, "Filtro por Año").font(labels).tab(1),
         numberField(kYearField, {9780, 180, 660, 315}).maxLength(4).font(courier).tab(2).field(2),
         grid(kGrid, {240, 630, 11130, 4335}).tab(3),
@@ -95,6 +94,8 @@ ControlTable controls() {
         columnButton("Btn_emision", 11520, 2790, ".\\Imprimir1.bmp", "Listado", "Listado de Escrituras"),
         columnButton("Btn_genera", 11520, 3495, ".\\GenerarArchivo.jpg", "Genera", "Genera DDJJ"),
         cancelButton(11520, 4200),
+        // The fields that only show values follow the buttons in the tab order.
+        field(kAgentNumber, {6720, 180, 1200, 315}).readOnly().maxLength(10).font(courier),
         label("lbl20", {240, 5160, 1320, 195}, "Total Generadas").font(labels),
         counter("edtQZVTotgenera", {1620, 5100, 480, 315}, 3),
         label("lbl21", {2400, 5160, 420, 195}, "( P )").font(labels).textColour(look::kTitleBlue),

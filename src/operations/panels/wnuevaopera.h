@@ -40,6 +40,8 @@ protected:
           entry_(*this, kind) {}
 
     void afterLoad() override {
+        // Tab and Enter pass over the locked fields, which a click still enters.
+        keepLockedFieldsOffTab(this);
         this->onClick(QStringLiteral("Btn_bactividad"), [this] { entry_.search(); });
         this->onClick(QStringLiteral("Grabo"), [this] { entry_.save(); });
         this->onClick(QStringLiteral("Btn_refresh"), [this] { entry_.refresh(); });

@@ -64,6 +64,8 @@ TLOCALIDAD::TLOCALIDAD()
 TLOCALIDAD::~TLOCALIDAD() = default;
 
 void TLOCALIDAD::afterLoad() {
+    // The code comes from the caller: its field is never entered, not even by a click.
+    if (QWidget* code = control(kCode)) code->setFocusPolicy(Qt::NoFocus);
     filter_field::upperCaseAsTyped(control<QLineEdit>(kName));
     onClick(QStringLiteral("Btn_enter"), [this] { confirm(); });
 }

@@ -30,13 +30,14 @@ ControlTable controls() {
         label("lbl3", {2010, 300, 120, 195}, "/").font(labels),
         numberField(kYear, {2160, 240, 600, 315}).maxLength(4).font(courier),
         label("lbl4", {240, 720, 1200, 195}, "Descripción").font(labels),
-        field(kText, {1560, 660, 2400, 315}).readOnly().maxLength(20).font(courier),
         label("lbl5", {240, 1140, 1200, 195}, "Dia Present.").font(labels),
         numberField(kDay, {1560, 1080, 420, 315}).maxLength(2).font(courier),
         label("lbl6", {240, 1560, 1200, 195}, "Fecha Venc.").font(labels),
         dateField(kDueDate, {1560, 1500, 1290, 315}).maxLength(10).font(courier).tab(0),
         saveButton("Grabo", 3720, 2040).tab(1),
         cancelButton(4395, 2040).tab(2),
+        // Locked, it takes the focus; it follows the buttons so that the form opens on the date.
+        field(kText, {1560, 660, 2400, 315}).readOnly().maxLength(20).font(courier),
     };
 }
 

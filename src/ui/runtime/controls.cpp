@@ -33,22 +33,26 @@ const char* const CaptionProperty = "qzCaption"; // what a picture button shows 
 const char* const DatePictureProperty = "qzDatePicture";
 const char* const LengthProperty = "qzLength"; // an entry field's length in the design
 
-// A locked field takes no focus, neither when its panel opens nor from Tab: the focus goes
-// only where the user can type. It follows the lock when a panel sets or lifts it later.
+const char* const LockedOffTabProperty = "qzLockedOffTab";
+
+// A locked field takes the focus as any field does, by a click and by Tab, and leaving it
+// runs its exit; only typing changes nothing. On a panel that keeps its locked fields off
+// the Tab key (keepLockedFieldsOffTab) a locked field takes a click only.
+void followLock(QLineEdit* field) {
+    const bool offTab = field->isReadOnly() && field->property(LockedOffTabProperty).toBool();
+    field->setFocusPolicy(offTab ? Qt::ClickFocus : Qt::StrongFocus);
+}
+
+// Follows the lock when a panel sets or lifts it later.
 class LockFollower : public QObject {
 public:
     explicit LockFollower(QLineEdit* field) : QObject(field) {
-        follow(field);
+        followLock(field);
         field->installEventFilter(this);
     }
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::ReadOnlyChange) follow(static_cast<QLineEdit*>(watched));
+        if (event->type() == QEvent::ReadOnlyChange) followLock(static_cast<QLineEdit*>(watched));
         return false;
-    }
-
-private:
-    static void follow(QLineEdit* field) {
-        field->setFocusPolicy(field->isReadOnly() ? Qt::NoFocus : Qt::StrongFocus);
     }
 };
 
@@ -263,6 +267,13 @@ void fitLabel(QLabel* label, bool centred) {
 }
 
 } // namespace
+
+void keepLockedFieldsOffTab(QWidget* panel) {
+    for (QLineEdit* field : panel->findChildren<QLineEdit*>()) {
+        field->setProperty(LockedOffTabProperty, true);
+        followLock(field);
+    }
+}
 
 namespace ctl {
 ControlSpec label(const QString& name, Place at, const QString& caption) {

@@ -188,6 +188,11 @@ QFont makeFont(const FontSpec& spec, const QFont& base);
 // picture buttons whose picture is missing show their caption instead, small enough to fit.
 QList<QWidget*> buildControls(QWidget* parent, const ControlTable& table);
 
+// A locked entry field takes the focus as any other (a click, Tab), and leaving it runs its
+// exit. For a panel whose design keeps its locked fields off the Tab key: from now on they
+// take a click only, and Tab passes over them.
+void keepLockedFieldsOffTab(QWidget* panel);
+
 // Loads the picture of one picture button or image control (`name` as written in the
 // table); false when the file is missing or is no picture, which leaves the control without
 // a picture (a picture button then shows its caption).

@@ -253,9 +253,10 @@ void QzPanel::finishOpen() {
     startRoutine();
     if (!close_ && loaded_) {
         open_ = true;
-        // A locked field takes no focus at the opening, though the start gave it: the panel
-        // opens where the user can type.
-        if (auto* field = qobject_cast<QLineEdit*>(focusWidget()); field && field->isReadOnly()) {
+        // A locked field kept off the Tab key takes no focus at the opening, though the start
+        // gave it: the panel opens where Tab would have gone.
+        if (auto* field = qobject_cast<QLineEdit*>(focusWidget());
+            field && field->isReadOnly() && !(field->focusPolicy() & Qt::TabFocus)) {
             // The user was never in the field: moving off it is no exit.
             {
                 entry_popups::QuietFocus quiet(this);
