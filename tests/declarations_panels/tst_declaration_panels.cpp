@@ -216,7 +216,7 @@ private slots:
         addDeclaration(5, 0);
         withDeclarations([&] {
             QzPanel* p = declarationList();
-            QVERIFY(!child(p, "dynQZVMaeagente")->isEnabled());
+            QVERIFY(lockedList(p, "dynQZVMaeagente"));
             QCOMPARE(periods(), (QStringList{"2022/12-0", "2023/05-0"}));
             child<QCheckBox>(p, "chkQZVXfiltro")->setChecked(true);
             type(p, "edtQZVXano", "2023");

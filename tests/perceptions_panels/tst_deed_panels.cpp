@@ -236,7 +236,7 @@ private slots:
                         QVERIFY(widget<QLabel>(p, "Titu1")->isVisible());
                         // The key and the date are locked from the first add on.
                         QVERIFY(widget(p, "edtQZVPcabfecha")->isReadOnly());
-                        QVERIFY(!widget<QComboBox>(p, "cmbQZVPcabespro")->isEnabled());
+                        QVERIFY(lockedList(p, "cmbQZVPcabespro"));
                         QVERIFY(!widget<QCheckBox>(p, "chkQZVXbis")->isEnabled());
                         // Delete the first line.
                         msgs().answer(Msg::Yes);
@@ -907,6 +907,20 @@ private slots:
         QCOMPARE(support::rowCount(db(), "CONSTANCIA"), int(liveCertificate) + int(numbered));
         QCOMPARE(headerInt(1, "PCabNroCons"), numbered ? 1 : 0);
         QCOMPARE(headerMoney(1, "PCabTotalSel"), Money::fromInt(40));
+    }
+
+    // The reopened deed shows its protocol list locked from the start and its taxpayer list
+    // locked by the first add: drawn as any list, while neither a click nor a key changes them.
+    void aReopenedDeedsListsAreLocked() {
+        QVERIFY(support::insertDeedHeader(db(), {}));
+        nextLines = {{"S", 40, 0}};
+        withModPanel(1, [&](WMODFICAPERCEPCION& p) {
+            QVERIFY(lockedList(&p, "cmbQZVPcabespro"));
+            QVERIFY(!lockedList(&p, "dynQZVPcabpadnro"));
+            click(&p, "qzBtn70");
+            QVERIFY(lockedList(&p, "dynQZVPcabpadnro"));
+            QVERIFY(lockedList(&p, "cmbQZVPcabespro"));
+        });
     }
 
     // The widest value each number field and each column of the lines holds is drawn whole.

@@ -3,6 +3,7 @@
 #include "ui/lists/work_grid.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -106,6 +107,19 @@ void typeAndLeave(QzPanel* p, const char* name, const QString& typed, Qt::Key le
     keys(e, typed);
     QTest::keyClick(e, leaveKey);
     settle();
+}
+
+bool lockedList(QzPanel* p, const char* name) {
+    auto* c = widget<QComboBox>(p, name);
+    if (!c || !c->isEnabled()) return false;
+    const int before = c->currentIndex();
+    for (Qt::Key key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_End, Qt::Key_F4})
+        QTest::keyClick(c, key);
+    QTest::mouseClick(p->childAt(c->mapTo(p, c->rect().center())), Qt::LeftButton);
+    settle();
+    const bool open = c->view()->isVisible();
+    if (open) c->hidePopup();
+    return !open && c->currentIndex() == before;
 }
 
 void choose(QzPanel* p, const char* name, const QString& entry) {

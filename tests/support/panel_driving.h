@@ -64,6 +64,10 @@ void typeAndLeave(QzPanel* p, const char* name, const QString& typed, Qt::Key le
 // does (the choice event runs; the focus stays on the list).
 void choose(QzPanel* p, const char* name, const QString& entry);
 
+// True when the drop-down list `name` is locked as the runtime locks one: drawn as any list
+// (not greyed out), while neither a click nor a key changes its choice.
+bool lockedList(QzPanel* p, const char* name);
+
 // Leaves the focused control with Tab.
 void tab();
 

@@ -9,6 +9,7 @@
 #include "ui/lists/qzdcjet.h"
 #include "ui/lists/work_grid.h"
 #include "ui/runtime/common_controls.h"
+#include "ui/runtime/form_routines.h"
 #include "ui/runtime/main_form.h"
 
 #include <QFocusEvent>
@@ -201,7 +202,7 @@ void WDECLARACIONMENSUAL::startEvent() {
     if (arg<0>() != 0) return; // form 1: the agent is chosen in the list
     agent_ = arg<1>();
     combo(kAgentCombo).SetIdx(agent_);
-    if (QWidget* w = control(kAgentCombo)) w->setEnabled(false);
+    QZ_AXFUN::LockControl(control(kAgentCombo));
 }
 
 declaration_list::Filter WDECLARACIONMENSUAL::filter() const {

@@ -20,6 +20,7 @@
 #include "perceptions/panels/wbis.h"
 #include "reports/certificate_numbering.h"
 #include "ui/runtime/common_controls.h"
+#include "ui/runtime/form_routines.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -340,8 +341,7 @@ template <class Derived, class... Args> void DeedPanel<Derived, Args...>::afterL
     const QStringList lockedNow = variant() == Variant::Foreign ? QStringList{} : QStringList{kNumber, kYear};
     for (const QString& name : lockedNow)
         if (auto* e = this->template control<QLineEdit>(name)) e->setReadOnly(true);
-    if (reopened())
-        if (auto* c = this->template control<QComboBox>(kProtocolCombo)) c->setEnabled(false);
+    if (reopened()) QZ_AXFUN::LockControl(this->control(kProtocolCombo));
 }
 
 // ---- Start, figures, display ---------------------------------------------------------------
@@ -384,10 +384,9 @@ template <class Derived, class... Args> void DeedPanel<Derived, Args...>::pickBi
 template <class Derived, class... Args> void DeedPanel<Derived, Args...>::lockKeyFields() {
     for (const QString& name : {kDate, kNumber, kYear, kBisNumber, kProtocolText})
         if (auto* e = this->template control<QLineEdit>(name)) e->setReadOnly(true);
-    if (auto* c = this->template control<QComboBox>(kProtocolCombo)) c->setEnabled(false);
+    QZ_AXFUN::LockControl(this->control(kProtocolCombo));
     if (auto* c = this->template control<QCheckBox>(kBisBox)) c->setEnabled(false);
-    if (reopened())
-        if (auto* c = this->template control<QComboBox>(kTaxpayerCombo)) c->setEnabled(false);
+    if (reopened()) QZ_AXFUN::LockControl(this->control(kTaxpayerCombo));
 }
 
 template <class Derived, class... Args> void DeedPanel<Derived, Args...>::addOperation() {

@@ -276,6 +276,11 @@ void LockControl(QWidget* control) {
         c->setProperty("qzLocked", true);
         c->setFocusPolicy(Qt::NoFocus);
         if (c->isEditable() && c->lineEdit()) c->lineEdit()->setReadOnly(true);
+        // One that has the focus hands it on to the next control, as a disabled one does.
+        if (c->hasFocus()) {
+            c->setEnabled(false);
+            c->setEnabled(true);
+        }
     } else if (auto* e = qobject_cast<QLineEdit*>(control)) {
         e->setReadOnly(true);
     }
