@@ -384,6 +384,28 @@ private slots:
         withList(k, total, [&] { check(list()); });
     }
 
+    // The operation's description, two lines high in the list and in the view, shows whole
+    // at its full length.
+    void theDescriptionShowsWhole() {
+        const DeedKey k = deed_fixture::key(12);
+        const auto check = [](QzPanel* p) {
+            settle();
+            auto* field = widget<QLineEdit>(p, "edtQZVOperadescrip2");
+            QCOMPARE(field->text().size(), 100);
+            QCOMPARE(support::drawn::cutText(field), QString());
+        };
+        DeedKey deed = k;
+        QString description = support::longDescription();
+        qint16 code = kCode;
+        Money total, base = Money::fromInt(50);
+        through(
+            "WPARTIDAINMOBI2", [&] { QVERIFY(parcelView.call(deed, description, code)); },
+            [&](QzPanel& view) { check(&view); }, After::Close);
+        through(
+            "WPARTIDAINMOBILIARIA", [&] { QVERIFY(parcelEntry.call(deed, description, code, total, base)); },
+            [&](QzPanel& l) { check(&l); }, After::Close);
+    }
+
     // An empty list of a deed of another jurisdiction: the protocol list shows none;
     // "Modificar" and "Eliminar" do nothing (no line form under an empty deed key),
     // "Grabar" hands back 0 and stores nothing.
