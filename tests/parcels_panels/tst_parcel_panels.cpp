@@ -470,7 +470,8 @@ private slots:
 
     // A save reads the price field that still has the focus: from the panel's menu the field
     // is only read into its value (its exit, with its message for a code that needs a price,
-    // does not run); the button takes the focus, so the field is left first.
+    // does not run), so the amount it would compute is not there and the save is refused;
+    // the button takes the focus, so the field is left first and its amount computed.
     void lineFormSaveReadsTheFocusedPrice_data() {
         QTest::addColumn<bool>("fromMenu");
         QTest::addColumn<QString>("price");
@@ -482,7 +483,9 @@ private slots:
             << false << "0"
             << QStringList{"No tiene Precio de Operación", "Impuesto Calculado no debe ser cero!", "No Graba"}
             << QString();
-        QTest::newRow("menu, a price above the VIR") << true << "5000" << QStringList() << "5000.00";
+        QTest::newRow("menu, a price above the VIR")
+            << true << "5000" << QStringList{"Impuesto Calculado no debe ser cero!", "No Graba"} << QString();
+        QTest::newRow("button, a price above the VIR") << false << "5000" << QStringList() << "5000.00";
     }
     void lineFormSaveReadsTheFocusedPrice() {
         QFETCH(bool, fromMenu);
