@@ -114,6 +114,20 @@ ParcelLine forSave(ParcelLine line, qint16 operationCode) {
     return line;
 }
 
+namespace {
+
+// A line whose amount the save would set to 0 although an amount is held: the VIR of a
+// complete valuation, type and share rounds to 0 (with no price above 0). No line is
+// stored without an amount. A valuation, type or share that their own checks refuse is
+// left to them.
+bool savesNoAmount(const ParcelLine& l, qint16 operationCode) {
+    if (l.valuation <= Money() || l.share <= Money() || !virOf(l.valuation, l.propertyType, l.share))
+        return false;
+    return forSave(l, operationCode).amount <= Money();
+}
+
+} // namespace
+
 QString saveRefusal(SaveCheck check, const ParcelLine& l, qint16 operationCode) {
     switch (check) {
     case SaveCheck::Register:
@@ -134,7 +148,9 @@ QString saveRefusal(SaveCheck check, const ParcelLine& l, qint16 operationCode) 
         if (l.valuation <= Money()) return QStringLiteral("Debe Ingresar Valuación Fiscal!");
         return virOutOfRange(l);
     case SaveCheck::Amount:
-        if (forSave(l, operationCode).amount <= Money())
+        // The amount as the price's exit last computed it (or as it was loaded): a price
+        // typed and never left has computed nothing yet.
+        if (l.amount <= Money() || savesNoAmount(l, operationCode))
             return QStringLiteral("Impuesto Calculado no debe ser cero!");
         break;
     case SaveCheck::Type:
@@ -175,10 +191,10 @@ QString ParcelLineForm::leavePrice() {
 }
 
 QStringList ParcelLineForm::checkForSave() {
-    values = forSave(values, code_);
     QStringList refusals;
     for (const SaveCheck check : kSaveChecks)
         if (QString refusal = saveRefusal(check, values, code_); !refusal.isEmpty()) refusals << refusal;
+    if (refusals.isEmpty()) values = forSave(values, code_);
     return refusals;
 }
 

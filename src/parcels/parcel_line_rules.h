@@ -56,8 +56,9 @@ inline constexpr SaveCheck kSaveChecks[] = {
 // amount check refuses.
 ParcelLine forSave(ParcelLine line, qint16 operationCode);
 
-// The refusal of one check of the save for the line as forSave makes it; "" when it
-// passes.
+// The refusal of one check of the save for the line as entered; "" when it passes. The
+// amount is the one held, as the price's exit last computed it or as it was loaded; a line
+// whose amount forSave would set to 0 is refused with it too.
 QString saveRefusal(SaveCheck check, const ParcelLine& line, qint16 operationCode);
 
 class ParcelLineForm {
@@ -78,7 +79,7 @@ public:
     QString leavePrice();     // computes the amount (kept when the code needs a price and there is none)
 
     // The save's refusals in the order they are shown, none when the line may be
-    // stored. The VIR and the amount are computed again from the values first, as
+    // stored; then the VIR and the amount are computed again from the values, as
     // forSave does.
     QStringList checkForSave();
 

@@ -414,6 +414,38 @@ private slots:
         });
     }
 
+    // The long texts show whole: the detail's description and calculation text, in locked
+    // entry fields of several lines, and the description in the yearly rates view.
+    void theLongTextsShowWhole() {
+        catalogue::CatalogueEntry e = support::sampleEntry(1, QStringLiteral("AAA"));
+        e.description = support::longDescription();
+        e.calculation = support::longCalculation();
+        QVERIFY(support::insertEntry(bench.db(), e));
+        const auto cut = [](QzPanel* p, const char* name) {
+            auto* field = control<QLineEdit>(p, QLatin1String(name));
+            return field ? support::drawn::cutText(field)
+                         : QStringLiteral("%1: no field").arg(QLatin1String(name));
+        };
+        withPanel(0, 0, [&](WCONSULTANOMENCLADOR* p) {
+            QCOMPARE(p->currentEntry().code, qint16(1));
+            support::drive::settle();
+            QCOMPARE(text(p, "edtQZVOperadescrip2").size(), 100);
+            QCOMPARE(text(p, "edtQZVOperacalculo").size(), 200);
+            QCOMPARE(cut(p, "edtQZVOperadescrip2"), QString());
+            QCOMPARE(cut(p, "edtQZVOperacalculo"), QString());
+            QVERIFY(control<QLineEdit>(p, "edtQZVOperacalculo")->isReadOnly());
+            through(
+                "WVERTODOS", [&] { click(p, "qzBtn98"); },
+                [&](QzPanel* v) {
+                    support::drive::settle();
+                    QCOMPARE(text(v, "edtQZA84").size(), 100);
+                    QCOMPARE(cut(v, "edtQZA84"), QString());
+                    screenshot(v, "wvertodos long texts");
+                });
+            screenshot(p, "wconsultanomenclador long texts");
+        });
+    }
+
     // A right click on the code field opens the calculator on its value; a chosen result
     // becomes the code filter, which counts from the next reload ("Buscar"). Cancelled, the
     // filter stays as it was.

@@ -32,18 +32,7 @@ namespace {
 // no more lines than its height holds; empty when it does.
 QString notShownWhole(QzPanel* p, const char* name) {
     auto* field = qobject_cast<QLineEdit*>(control(p, name));
-    if (!field) return QStringLiteral("%1: no field").arg(QLatin1String(name));
-    QStringList lines;
-    bool inside = true;
-    for (const support::drawn::Text& t : support::drawn::widgetTexts(field)) {
-        lines << t.text;
-        inside = inside && t.inside(QRectF(field->rect()));
-    }
-    const auto letters = [](QString t) { return t.remove(u' '); };
-    if (inside && letters(lines.join(QString())) == letters(field->text()) &&
-        lines.size() * field->fontMetrics().lineSpacing() <= field->height())
-        return {};
-    return QStringLiteral("%1: %2").arg(QLatin1String(name), lines.join(u'|'));
+    return field ? support::drawn::cutText(field) : QStringLiteral("%1: no field").arg(QLatin1String(name));
 }
 
 } // namespace
@@ -545,12 +534,8 @@ private slots:
     void theCataloguesTextsShowWhole() {
         QFETCH(bool, view);
         auto e = entry(1, percentOf(150));
-        e.description = QStringLiteral("COMPRAVENTA DE INMUEBLES URBANOS Y RURALES CON TRANSMISION "
-                                       "DE DOMINIO PLENO SOBRE LOTES EDIFICADOS 1");
-        e.calculation = QStringLiteral("EL IMPUESTO SE CALCULA SOBRE EL MAYOR VALOR ENTRE EL PRECIO "
-                                       "PACTADO Y LA VALUACION FISCAL DEL INMUEBLE AL MOMENTO DE LA "
-                                       "ESCRITURA, CON LA ALICUOTA VIGENTE, SIN DEDUCCIONES Y CON EL "
-                                       "MINIMO QUE FIJA LEY");
+        e.description = support::longDescription();
+        e.calculation = support::longCalculation();
         insert(e);
         const auto check = [](QzPanel* p) {
             settle();

@@ -221,7 +221,34 @@ private slots:
         if (field == "type") form.values.propertyType = value;
         if (field == "price") form.values.price = v;
         if (field == "valuation") form.values.valuation = v;
+        // The valuation and the price left, as the user does: the amount is the price's.
+        form.leaveValuation();
+        form.leavePrice();
         QCOMPARE(form.checkForSave(), refusals);
+    }
+
+    // The amount checked is the one held: a price never left has computed none, and a line
+    // loaded with its amount passes. A held amount the save would set to 0 (a VIR that
+    // rounds to 0) is refused all the same.
+    void saveChecksTheAmountHeld() {
+        parcels::ParcelLineForm typed(20);
+        typed.values = completeLine();
+        typed.values.price = Money::fromInt(5000);
+        QCOMPARE(typed.checkForSave(), QStringList{"Impuesto Calculado no debe ser cero!"});
+        QVERIFY(typed.values.amount.isZero());
+
+        parcels::ParcelLineForm loaded(20);
+        loaded.values = completeLine();
+        loaded.values.amount = Money::fromInt(700);
+        QCOMPARE(loaded.checkForSave(), QStringList());
+        QCOMPARE(loaded.values.amount, Money::fromInt(1500));
+
+        parcels::ParcelLineForm tiny(20);
+        tiny.values = completeLine();
+        tiny.values.valuation = m("0.01");
+        tiny.values.share = m("0.01");
+        tiny.values.amount = Money::fromInt(700);
+        QCOMPARE(tiny.checkForSave(), QStringList{"Impuesto Calculado no debe ser cero!"});
     }
 
     // The valuation's exit tells a VIR beyond the range, and keeps no VIR from it.
@@ -274,6 +301,7 @@ private slots:
         parcels::ParcelLineForm form(13);
         form.values = completeLine();
         form.values.price = Money::fromInt(1800);
+        QCOMPARE(form.leavePrice(), QString());
         qint16 block = 0;
         qint16 line = 0;
         QStringList refusals;
@@ -301,6 +329,7 @@ private slots:
         QCOMPARE(gone.values.propertyType, QStringLiteral("R"));
         gone.values = completeLine();
         gone.values.price = Money::fromInt(10);
+        QCOMPARE(gone.leavePrice(), QString());
         block = 1;
         line = 4;
         QCOMPARE(gone.save(k, block, line, refusals).number, int(db::ErrNoCurrentRecord));

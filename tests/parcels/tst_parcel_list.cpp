@@ -25,6 +25,8 @@ void runLineForm(parcels::LineFormCall& call, Money amount) {
     form.values.propertyType = QStringLiteral("R");
     form.values.valuation = Money::fromInt(1);
     form.values.price = amount;
+    form.leaveValuation();
+    form.leavePrice();
     QStringList refusals;
     const DeedWriteState stored = form.save(call.key, call.block, call.line, refusals);
     QCOMPARE(refusals, QStringList());

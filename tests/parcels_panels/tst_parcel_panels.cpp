@@ -384,6 +384,28 @@ private slots:
         withList(k, total, [&] { check(list()); });
     }
 
+    // The operation's description, two lines high in the list and in the view, shows whole
+    // at its full length.
+    void theDescriptionShowsWhole() {
+        const DeedKey k = deed_fixture::key(12);
+        const auto check = [](QzPanel* p) {
+            settle();
+            auto* field = widget<QLineEdit>(p, "edtQZVOperadescrip2");
+            QCOMPARE(field->text().size(), 100);
+            QCOMPARE(support::drawn::cutText(field), QString());
+        };
+        DeedKey deed = k;
+        QString description = support::longDescription();
+        qint16 code = kCode;
+        Money total, base = Money::fromInt(50);
+        through(
+            "WPARTIDAINMOBI2", [&] { QVERIFY(parcelView.call(deed, description, code)); },
+            [&](QzPanel& view) { check(&view); }, After::Close);
+        through(
+            "WPARTIDAINMOBILIARIA", [&] { QVERIFY(parcelEntry.call(deed, description, code, total, base)); },
+            [&](QzPanel& l) { check(&l); }, After::Close);
+    }
+
     // An empty list of a deed of another jurisdiction: the protocol list shows none;
     // "Modificar" and "Eliminar" do nothing (no line form under an empty deed key),
     // "Grabar" hands back 0 and stores nothing.
@@ -448,7 +470,8 @@ private slots:
 
     // A save reads the price field that still has the focus: from the panel's menu the field
     // is only read into its value (its exit, with its message for a code that needs a price,
-    // does not run); the button takes the focus, so the field is left first.
+    // does not run), so the amount it would compute is not there and the save is refused;
+    // the button takes the focus, so the field is left first and its amount computed.
     void lineFormSaveReadsTheFocusedPrice_data() {
         QTest::addColumn<bool>("fromMenu");
         QTest::addColumn<QString>("price");
@@ -460,7 +483,9 @@ private slots:
             << false << "0"
             << QStringList{"No tiene Precio de Operación", "Impuesto Calculado no debe ser cero!", "No Graba"}
             << QString();
-        QTest::newRow("menu, a price above the VIR") << true << "5000" << QStringList() << "5000.00";
+        QTest::newRow("menu, a price above the VIR")
+            << true << "5000" << QStringList{"Impuesto Calculado no debe ser cero!", "No Graba"} << QString();
+        QTest::newRow("button, a price above the VIR") << false << "5000" << QStringList() << "5000.00";
     }
     void lineFormSaveReadsTheFocusedPrice() {
         QFETCH(bool, fromMenu);

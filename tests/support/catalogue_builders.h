@@ -41,6 +41,19 @@ inline catalogue::CatalogueEntry sampleEntry(qint16 code, const QString& concept
     return e;
 }
 
+// A description as long as the catalogue holds (100 characters) and a calculation text
+// likewise (200), in words, to see the long texts shown whole.
+inline QString longDescription() {
+    return QStringLiteral("COMPRAVENTA DE INMUEBLES URBANOS Y RURALES CON TRANSMISION "
+                          "DE DOMINIO PLENO SOBRE LOTES EDIFICADOS 1");
+}
+inline QString longCalculation() {
+    return QStringLiteral("EL IMPUESTO SE CALCULA SOBRE EL MAYOR VALOR ENTRE EL PRECIO "
+                          "PACTADO Y LA VALUACION FISCAL DEL INMUEBLE AL MOMENTO DE LA "
+                          "ESCRITURA, CON LA ALICUOTA VIGENTE, SIN DEDUCCIONES Y CON EL "
+                          "MINIMO QUE FIJA LEY");
+}
+
 // Writes the entry as an OPERA row through a table cursor; true when written.
 inline bool insertEntry(db::Database& d, const catalogue::CatalogueEntry& e) {
     db::Cursor c(d, catalogue::kTable, catalogue::kCodeIndex);

@@ -320,6 +320,20 @@ QString cutField(QLineEdit* field) {
     return whole ? QString() : field->objectName() + QStringLiteral(": ") + text;
 }
 
+QString cutText(QLineEdit* field) {
+    QStringList lines;
+    bool inside = true;
+    for (const Text& t : widgetTexts(field)) {
+        lines << t.text;
+        inside = inside && t.inside(QRectF(field->rect()));
+    }
+    const auto letters = [](QString t) { return t.remove(u' '); };
+    if (inside && letters(lines.join(QString())) == letters(field->text()) &&
+        lines.size() * field->fontMetrics().lineSpacing() <= field->height())
+        return {};
+    return field->objectName() + QStringLiteral(": ") + lines.join(u'|');
+}
+
 void fillWidest(QWidget* root) {
     for (WorkGrid* grid : root->findChildren<WorkGrid*>()) {
         if (!grid->isVisibleTo(root) || !grid->list()) continue;

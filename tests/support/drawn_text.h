@@ -65,6 +65,10 @@ QStringList cutCells(WorkGrid* grid);
 // it is (or the field holds no number).
 QString cutField(QLineEdit* field);
 
+// "name: lines as drawn" when the entry field does not draw its whole text inside its
+// place, in no more lines than its height holds; empty when it does.
+QString cutText(QLineEdit* field);
+
 // Puts the widest values they can hold into every shown number field and grid under
 // `root`: a number field, the widest number of its length (a date field, a date); a grid,
 // two more rows with the widest positive and negative value of each column (numbers of

@@ -9,7 +9,6 @@
 #include "ui/runtime/window_host.h"
 
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
 
@@ -40,13 +39,9 @@ ControlSpec detailLine(const catalogue_list::DetailField& d, Place at) {
     return ctl::field(d.control, at).readOnly().maxLength(d.length).font(look::courier(9));
 }
 
-// The long texts of the detail run over several lines: a framed, wrapped text.
+// The long texts of the detail run over several lines.
 ControlSpec detailText(const catalogue_list::DetailField& d, Place at) {
-    return ctl::label(d.control, at, QString())
-        .font(look::courier(9))
-        .fill(look::kWhite)
-        .border(look::kGrey)
-        .align(Qt::AlignLeft | Qt::AlignTop);
+    return detailLine(d, at).multiLine();
 }
 
 ControlTable controls() {
@@ -194,10 +189,7 @@ void WCONSULTANOMENCLADOR::showCurrentRow() {
         }
     }
     for (const catalogue_list::DetailField& d : catalogue_list::detailFields(list().row())) {
-        if (auto* e = control<QLineEdit>(d.control))
-            e->setText(d.text);
-        else if (auto* l = control<QLabel>(d.control))
-            l->setText(d.text);
+        if (auto* e = control<QLineEdit>(d.control)) e->setText(d.text);
     }
 }
 

@@ -28,8 +28,9 @@ ControlTable controls() {
         label("lbl3", {300, 1110, 1200, 195}, "Concepto").font(labels),
         field("edtQZA83", {1650, 1050, 4275, 315}).readOnly().maxLength(40).font(courier).tab(1),
         label("lbl4", {300, 1470, 1200, 195}, "Descripción").font(labels),
-        field("edtQZA84", {1650, 1410, 7650, 315}).readOnly().maxLength(100).font(courier).tab(2),
-        box("Rect5", {300, 1920, 9000, 15}).fill(look::kMidGrey),
+        // Two lines high: the description's 100 characters show whole.
+        field("edtQZA84", {1650, 1410, 7650, 510}).readOnly().multiLine().maxLength(100).font(courier).tab(2),
+        box("Rect5", {300, 1965, 9000, 15}).fill(look::kMidGrey),
         label("lbl6", {kAliquotLeft, 2100, 1500, 195}, "Alicuotas").font(labels),
         label("lbl7", {kFixedLeft, 2100, 1500, 195}, "Importe Fijo").font(labels),
         label("lbl8", {kMinimumLeft, 2100, 1500, 195}, "Mínimo").font(labels),

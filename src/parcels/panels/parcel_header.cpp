@@ -48,7 +48,11 @@ ControlTable controls() {
         box("Rect6", {90, 780, 10170, 705}).fill(kBand),
         label("lbl7", {300, 1020, 1850, 195}, "Tipo Operación").font(labels).fitText(),
         number("edtQZVOperanro", {2250, 975, 615, 315}, 4),
-        field("edtQZVOperadescrip2", {2925, 885, 7200, 510}).readOnly().font(courier),
+        field("edtQZVOperadescrip2", {2925, 885, 7200, 510})
+            .readOnly()
+            .multiLine()
+            .maxLength(100)
+            .font(courier),
         box("Rect8", {90, 1560, 10170, 3900}).fill(kBand),
         label("lbl9", {3400, 1650, 3800, 345}, "Partida Inmobiliaria")
             .font(look::tahomaBold(14.25))

@@ -110,7 +110,8 @@ WCARGAPADRONMODIF::WCARGAPADRONMODIF()
                           .check([this](const ParcelLine& l) {
                               return parcels::saveRefusal(SaveCheck::Valuation, l, arg<10>());
                           }),
-                      // The amount is not entered: its check stands on the price it comes from.
+                      // The amount is not entered: its check, on the amount held, stands at
+                      // the price whose exit computes it.
                       entry(&ParcelLine::price, "edtQZVPpadpreccon")
                           .length(12)
                           .decimals(2)
