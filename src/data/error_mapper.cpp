@@ -42,8 +42,7 @@ QString MessageFor(int number, const QString& text) {
 int HandleError(int& outCode) {
     const int number = LastErrorNumber;
     const QString text = LastErrorText;
-    // Handled once: a later call with no new error shows nothing.
-    LastErrorNumber = 0;
+    // The text goes with this call; the number stays for a later call without an error.
     LastErrorText.clear();
     if (number == db::ErrNone) {
         outCode = 0;

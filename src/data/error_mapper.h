@@ -16,8 +16,8 @@ class Cursor;
 namespace QZ_LOCFU_MOD {
 
 // The error being handled. Error handlers store the number and its text here before
-// calling HandleError. The mapper clears both after handling, so an error is shown
-// once and never again by a later call.
+// calling HandleError. The mapper clears the text after handling and keeps the number: a
+// later call with no error of its own handles that number again.
 inline int LastErrorNumber = 0;
 inline QString LastErrorText;
 

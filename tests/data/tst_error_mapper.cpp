@@ -68,10 +68,13 @@ private slots:
         QCOMPARE(int(out), outCode);
         QCOMPARE(boxes.texts(), message.isEmpty() ? QStringList() : QStringList{message});
         QVERIFY(QZ_LOCFU_MOD::LastErrorText.isEmpty());
-        // Handled once: the same error is never shown again by a later call.
-        QCOMPARE(int(QZ_LOCFU_MOD::HandleError(out)), 0);
-        QCOMPARE(int(out), 0);
-        QCOMPARE(boxes.shown.size(), message.isEmpty() ? 0 : 1);
+        // The number stays: a later call without an error of its own handles it again,
+        // its kept text gone.
+        QCOMPARE(QZ_LOCFU_MOD::LastErrorNumber, number);
+        QCOMPARE(int(QZ_LOCFU_MOD::HandleError(out)), result);
+        QCOMPARE(int(out), outCode);
+        QCOMPARE(boxes.shown.size(), message.isEmpty() ? 0 : 2);
+        if (number == 3022) QCOMPARE(boxes.texts().last(), QStringLiteral("Ya existe el registro"));
     }
 
     // A pending error fills the state; a kept text wins over its description.

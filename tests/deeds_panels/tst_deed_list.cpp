@@ -447,10 +447,12 @@ private slots:
         withList([] {
             const QColor none;
             QCOMPARE(background(0, ColTotal), none);
-            QCOMPARE(background(1, ColTotal), QColor(128, 0, 0));
-            QCOMPARE(background(1, ColProtocol), QColor(128, 0, 0));
-            QCOMPARE(background(1, ColSequence), none); // never coloured
-            QCOMPARE(background(1, ColAgent), none);
+            // Every column of the annulled deed but the agent, sequence and taxpayer ones,
+            // the hidden ones included.
+            for (int c = 0; c < ColumnCount; ++c)
+                QVERIFY2(background(1, c) ==
+                             (c == ColAgent || c == ColSequence || c == ColTaxpayer ? none : QColor(128, 0, 0)),
+                         qPrintable(QString::number(c)));
             QCOMPARE(background(2, ColTotal), QColor(0, 0, 255)); // voucher beats annulled
             QCOMPARE(background(3, ColPaymentDate), QColor(0, 0, 128));
             QCOMPARE(background(4, ColTotal), none); // payment date without a voucher
@@ -509,6 +511,9 @@ private slots:
             // While the called panel runs the list refuses to close, and its other
             // actions wait for the handler guard.
             QVERIFY(!list()->unload(CloseReason::User));
+            QTest::keyClick(list()->grid(), Qt::Key_Escape);
+            button("Btn_cancel")->click();
+            QVERIFY(list());
             button("Btn_emision")->click();
             QVERIFY(msgs->shown.isEmpty());
         });
@@ -612,6 +617,7 @@ private slots:
             list()->grid()->setCurrentCell(1, ColNumber);
             button("Btn_pago")->click();
             QCOMPARE(called, QStringList({"pay S-0001 2023 0 2 A 0 2023-06-09 7 12.50 2023-06-03"}));
+            QCOMPARE(list()->grid()->currentIndex().row(), 1); // reloaded keeping its place
         });
     }
 
@@ -645,6 +651,8 @@ private slots:
             const bool live = stored.isEmpty();
             QCOMPARE(fieldText("edtQZVPcabtotalsel"), QString(live ? "100.00" : "40.00"));
             QCOMPARE(background(1, ColTotal), live ? QColor() : QColor(128, 0, 0));
+            // Re-activated: reloaded from the top; otherwise not reloaded.
+            QCOMPARE(list()->grid()->currentIndex().row(), annulled && live ? 0 : 1);
         });
         QCOMPARE(storedText(2, "PCabAnula"), stored);
     }

@@ -62,6 +62,8 @@ private slots:
         QCOMPARE(b.GetIdx(1), QVariant(qint64(4)));
         QCOMPARE(b.iText(1), QString());
         QCOMPARE(b.iText(6), QStringLiteral("Zárate"));
+        QCOMPARE(b.iText(0), QString());
+        QCOMPARE(b.iText(7), QString());
     }
 
     void keyLookups_data() {
