@@ -33,6 +33,7 @@
 #include <QFile>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -84,6 +85,17 @@ void clickCell(int row, int column) {
     WorkGrid* g = declarationList()->grid();
     const QRect r = g->visualRect(g->model()->index(row, column));
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, r.center());
+}
+// A double click as the mouse gives it: a click, then a press that is the double click, and
+// its release.
+void doubleClickCell(int row, int column) {
+    WorkGrid* g = declarationList()->grid();
+    const QPoint at = g->visualRect(g->model()->index(row, column)).center();
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, at);
+    QMouseEvent press(QEvent::MouseButtonDblClick, QPointF(at), g->viewport()->mapToGlobal(QPointF(at)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(g->viewport(), &press);
+    QTest::mouseRelease(g->viewport(), Qt::LeftButton, {}, at);
 }
 void selectRow(int row) {
     declarationList()->grid()->setCurrentCell(row, 5);
@@ -334,8 +346,8 @@ private slots:
         });
     }
 
-    // A click on the "P" cell toggles the stored mark without a question; other cells do
-    // nothing.
+    // A click on the "P" cell toggles the stored mark without a question, and so does a
+    // double click, once; other cells do nothing. The clicked row stays the current one.
     void presentedMarkClick() {
         addDeclaration(5, 0);
         addDeclaration(6, 0);
@@ -349,8 +361,52 @@ private slots:
             clickCell(1, 4);
             QCOMPARE(presentedMark(6, 0), 0);
             QVERIFY(!ticked(1));
+            doubleClickCell(1, 4);
+            QCOMPARE(presentedMark(6, 0), 1);
+            QVERIFY(ticked(1));
+            QCOMPARE(declarationList()->grid()->currentRowIndex(), 1);
         });
         QVERIFY(bench.msgs().texts().isEmpty());
+    }
+
+    // The counters add only the amounts to pay of the declarations not presented. "Eliminar"
+    // answered No changes nothing and reloads nothing (a "Periodo" typed over stays, and only
+    // a reload shows the period built again); answered Yes it deletes the row and the list
+    // stands on its first row.
+    void deletionAskedThenListedFromTheTop() {
+        addDeclaration(5, 0, 1);
+        addDeclaration(6, 0);
+        addDeclaration(7, 0);
+        QVERIFY(db().exec("UPDATE DECLARA SET DecMontoDepositar = DecMes * 100000"));
+        withDeclarations([&] {
+            QzPanel* p = declarationList();
+            QCOMPARE(text(p, "edtQZVTotgenera"), QStringLiteral("3"));
+            QCOMPARE(text(p, "edtQZVXpres"), QStringLiteral("1"));
+            QCOMPARE(text(p, "edtQZVDecmontodepositar"), QStringLiteral("130.00"));
+            WorkGrid* grid = declarationList()->grid();
+            grid->setFocus(Qt::TabFocusReason);
+            grid->setCurrentCell(2, 5);
+            grid->edit(grid->currentIndex());
+            QTest::keyClicks(QApplication::focusWidget(), "JULIO  ");
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            bench.msgs().answer(Msg::No);
+            click(p, "Btn_borrar");
+            QCOMPARE(periods(), (QStringList{"2023/05-0", "2023/06-0", "JULIO"}));
+            QCOMPARE(bench.msgs().shown.last().style, int(Msg::YesNo | Msg::Question | Msg::DefaultButton2));
+            QTest::keyClick(grid, Qt::Key_F5);
+            QCOMPARE(periods(), (QStringList{"2023/05-0", "2023/06-0", "2023/07-0"}));
+            bench.msgs().answer(Msg::Yes);
+            selectRow(2);
+            click(p, "Btn_borrar");
+            QCOMPARE(periods(), (QStringList{"2023/05-0", "2023/06-0"}));
+            QCOMPARE(grid->currentRowIndex(), 0);
+            QCOMPARE(text(p, "edtQZVDecmontodepositar"), QStringLiteral("60.00"));
+        });
+        QCOMPARE(
+            bench.msgs().texts(),
+            (QStringList{"Esta por Eliminar una DDJJ si no tiene Operaciones. Confirma?",
+                         "Esta por Eliminar una DDJJ si no tiene Operaciones. Confirma?", "Eliminada!"}));
+        QCOMPARE(support::rowCount(db(), "DECLARA"), 2);
     }
 
     // Row actions on an empty list do nothing; a presented declaration refuses its deeds and
@@ -760,6 +816,7 @@ private slots:
                         bench.msgs().clear();
                         typeAndLeave(&entry, "edtQZVPcabbolfpago", "31/02/2023");
                         QCOMPARE(text(&entry, "edtQZVPcabbolfpago"), QString());
+                        QCOMPARE(QApplication::focusWidget(), child(&entry, "edtQZVPcabbolfpago"));
                         typeAndLeave(&entry, "edtQZVPcabbolfpago", "05/06/2023");
                         typeAndLeave(&entry, "edtQZVPcabbolnliq", "4567");
                         typeAndLeave(&entry, "edtQZVPcabbolaliq", "2023");

@@ -193,7 +193,7 @@ WDECLARACIONMENSUAL::WDECLARACIONMENSUAL()
 void WDECLARACIONMENSUAL::afterLoad() {
     WorkGrid* g = grid();
     if (!g) return;
-    connect(g, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+    connect(g, &WorkGrid::cellClicked, this, [this](const QModelIndex& index) {
         if (index.isValid()) guarded([&] { cellClicked(index.column()); });
     });
 }

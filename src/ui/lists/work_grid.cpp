@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMetaMethod>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
@@ -208,7 +209,22 @@ WorkGrid::WorkGrid(QWidget* parent) : QTableView(parent) {
     verticalHeader()->hide();
     horizontalHeader()->setSectionsClickable(true);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &WorkGrid::sortByHeader);
-    connect(this, &QAbstractItemView::clicked, this, [this] { emit rowConfirmed(); });
+    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+        emit rowConfirmed();
+        if (!doubleClickPress_) emit cellClicked(index);
+    });
+}
+
+void WorkGrid::mousePressEvent(QMouseEvent* event) {
+    doubleClickPress_ = false;
+    QTableView::mousePressEvent(event);
+}
+
+// The view may take the double click for a press (when the first click reloaded the rows):
+// the flag is set once the view is through with it.
+void WorkGrid::mouseDoubleClickEvent(QMouseEvent* event) {
+    QTableView::mouseDoubleClickEvent(event);
+    doubleClickPress_ = true;
 }
 
 void WorkGrid::setList(WorkList* list) {

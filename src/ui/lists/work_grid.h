@@ -74,12 +74,17 @@ signals:
     void currentCellChanged(qint64 previousBookmark, int previousColumn);
     // A click on a row confirms it (selection panels).
     void rowConfirmed();
+    // A click on a cell, counted as the window system counts clicks: the click that ends a
+    // double click is that double click, not one more click.
+    void cellClicked(const QModelIndex& index);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void focusInEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     void sortByHeader(int column);
@@ -92,4 +97,5 @@ private:
     friend class WorkCellDelegate;
     QPointer<QWidget> editor_; // the cell editor last opened
     bool enterLeaves_ = false;
+    bool doubleClickPress_ = false; // the button went down for a double click
 };
