@@ -95,6 +95,18 @@ class TstOperationEntryPanel : public QObject {
         QCOMPARE(date, dated);
     }
 
+    // Opens the view of the deed's line `line` and runs `body` on it while it is open.
+    void withView(qint32 line, const std::function<void(QzPanel*)>& body) {
+        QString agent = kDeed.agent, protocol = kDeed.protocol;
+        qint16 year = kDeed.year, bis = kDeed.bis, sequence = kDeed.sequence;
+        qint32 number = kDeed.number;
+        QzDate date = deedDate();
+        support::drive::through(
+            "WVISUALIZAOPERA",
+            [&] { WVISUALIZAOPERA::QZObjDsp(agent, year, bis, number, protocol, sequence, line, date); },
+            [&](QzPanel& p) { body(&p); }, support::drive::After::Close);
+    }
+
     // Saves with the collection question answered "Sí".
     void saveCollected(QzPanel* p) {
         const auto watch = whenAsked([this](QzPanel& d) {
@@ -555,16 +567,7 @@ private slots:
         line.deed = kDeed;
         line.PDetOperaNro = 1;
         QVERIFY(PGRABADETALLE_MOD::Execute(line).ok());
-        QString agent = kDeed.agent, protocol = kDeed.protocol;
-        qint16 year = kDeed.year, bis = kDeed.bis, sequence = kDeed.sequence;
-        qint32 number = kDeed.number, lineNumber = 1;
-        QzDate date = deedDate();
-        support::drive::through(
-            "WVISUALIZAOPERA",
-            [&] {
-                WVISUALIZAOPERA::QZObjDsp(agent, year, bis, number, protocol, sequence, lineNumber, date);
-            },
-            [&](QzPanel& p) { check(&p); }, support::drive::After::Close);
+        withView(1, check);
     }
 
     // A real-estate code of a deed from 2017: the parcel list gives the fiscal value, the
@@ -797,6 +800,43 @@ private slots:
             QCOMPARE(control(p, "edtQZVPdetimpcalc")->width(), 1200 / 15);
             QCOMPARE(control(p, "edtQZVPdetimpsel")->width(), 1350 / 15);
         });
+    }
+
+    // Tab and Enter walk the controls in the panel's order, the locked ones in their places
+    // among them: the entry panel, the other jurisdiction's (the notary's name and CUIT after
+    // the deed header) and the view of a stored line.
+    void tabOrderOfTheOperationPanels_data() {
+        QTest::addColumn<QString>("panel");
+        QTest::addColumn<QStringList>("order");
+        const QStringList header{"cmbQZVPcabespro", "edtQZVPcabesnro", "edtQZVPcabesano", "edtQZVPcabesbis"};
+        const QStringList subject{"cmbQZVPdetsujeto",    "cmbQZVPdettipexe", "edtQZVPdetresnro",
+                                  "edtQZVPdetresano",    "edtQZVPdetvalfis", "edtQZVPdetcantano",
+                                  "chkQZVPdetmasde",     "edtQZVPdetporexe", "cmbQZVOperatipo2",
+                                  "edtQZVOperaimpfijo2", "edtQZVPdetbimp",   "edtQZVPdetalic",
+                                  "edtQZVXotorga"};
+        const QStringList entry =
+            QStringList{"edtQZVOperadescrip", "edtQZVOperadescrip2", "edtQZVOperanro",
+                        "edtQZVOperacalculo", "cmbQZVPdetprovin",    "edtQZVPdetfecinst"} +
+            subject + QStringList{"edtQZVPdetalic2", "edtQZVPdetimpcalc", "edtQZVPdetimpsel",
+                                  "Btn_cancel",      "Btn_bactividad",    "Grabo",
+                                  "Btn_refresh"};
+        QTest::newRow("entry") << "WNUEVAOPERA" << header + entry;
+        QTest::newRow("other jurisdiction")
+            << "WNUEVAOPERAEXTRA" << header + QStringList{"edtQZVPdetobs", "edtQZVPdetexcuil"} + entry;
+        QTest::newRow("view") << "WVISUALIZAOPERA"
+                              << header +
+                                     QStringList{"edtQZVOperadescrip", "edtQZVOperanro", "edtQZVOperacalculo",
+                                                 "edtQZVPdetprovin", "edtQZVPdetfecinst"} +
+                                     subject +
+                                     QStringList{"edtQZVPdetimpcalc", "edtQZVPdetimpsel", "Btn_cancel",
+                                                 "qzBtn60"};
+    }
+    void tabOrderOfTheOperationPanels() {
+        QFETCH(QString, panel);
+        QFETCH(QStringList, order);
+        const auto check = [&](QzPanel* p) { QCOMPARE(support::drive::tabOrder(p, order), order); };
+        if (panel == QLatin1String("WVISUALIZAOPERA")) return withView(1, check);
+        withPanel(check, panel == QLatin1String("WNUEVAOPERAEXTRA"));
     }
 
     // A picture of the panel half filled in, for a look at the layout.

@@ -1099,6 +1099,57 @@ private slots:
         QCOMPARE(support::rowCount(db(), "PERCABE"), 1);
     }
 
+    // Tab and Enter walk the controls in the panel's order, the locked ones in their places
+    // among them (they take no focus): the taxpayer list comes after the grid and its
+    // figures, and Enter in the grid moves on to it.
+    void tabOrderOfTheDeedPanels_data() {
+        QTest::addColumn<QString>("panel");
+        QTest::addColumn<QStringList>("order");
+        const QStringList head{"edtQZVDecano", "edtQZVMescara", "edtQZVMesdesc", "edtQZVPcabfecha"};
+        const QStringList bis{"edtQZVPcabesbis", "chkQZVXbis"};
+        const QStringList taxpayer{"edtQZVXcant", "edtQZVXtotal", "dynQZVPcabpadnro", "edtQZVPcabpadnom2",
+                                   "edtQZVPcabpadcuit"};
+        QTest::newRow("new deed") << "WNUEVAPERCEPCION"
+                                  << head +
+                                         QStringList{"cmbQZVPcabespro", "edtQZVPcabesnro",
+                                                     "edtQZVPcabesano"} +
+                                         bis + QStringList{"ctrS14gs"} + taxpayer +
+                                         QStringList{"qzBtn70", "qzBtn71",     "qzBtn78",    "Btn_bactividad",
+                                                     "Grabo",   "Btn_refresh", "Btn_cancel", "qzBtn85"};
+        QTest::newRow("reopened deed")
+            << "WMODFICAPERCEPCION"
+            << head + QStringList{"cmbQZVPcabespro", "edtQZVPcabesnro", "edtQZVPcabesano"} + bis +
+                   QStringList{"ctrS13gs"} + taxpayer +
+                   QStringList{"Btn_cancel",     "qzBtn70", "qzBtn71",     "qzBtn72",
+                               "Btn_bactividad", "Grabo",   "Btn_refresh", "qzBtn77"};
+        QTest::newRow("foreign deed")
+            << "WNUEVAPERCEPCIONEXTRA"
+            << head + QStringList{"edtQZVPcabespro", "edtQZVPcabesnro", "edtQZVPcabesano", "ctrS14gs"} +
+                   taxpayer + QStringList{"qzBtn67", "qzBtn68",     "qzBtn75",    "Btn_bactividad",
+                                          "Grabo",   "Btn_refresh", "Btn_cancel", "qzBtn82"};
+    }
+    void tabOrderOfTheDeedPanels() {
+        QFETCH(QString, panel);
+        QFETCH(QStringList, order);
+        QVERIFY(support::insertDeedHeader(db(), {}));
+        addLine(1, 1, "S", 10);
+        const QByteArray name = panel.toLatin1();
+        through(
+            name.constData(), [&] { open(panel); },
+            [&](QzPanel& p) {
+                QCOMPARE(tabOrder(&p, order), order);
+                auto* grid = p.findChild<WorkGrid*>(order[order.indexOf("edtQZVXcant") - 1]);
+                if (panel != QLatin1String("WMODFICAPERCEPCION")) return;
+                grid->setFocus(Qt::TabFocusReason);
+                grid->setCurrentCell(0, deed_lines::ColCode);
+                settle();
+                QTest::keyClick(grid, Qt::Key_Return);
+                settle();
+                QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("dynQZVPcabpadnro"));
+            },
+            After::Close);
+    }
+
     // A picture of the new-deed panel with lines, for a look at the layout.
     void screenshot() {
         const QString path = qEnvironmentVariable("NOVAL_SCREENSHOT");

@@ -241,6 +241,15 @@ bool labelShowsAll(const QLabel* label) {
 
 } // namespace
 
+QStringList tabOrder(QzPanel* p, const QStringList& names) {
+    QWidget* first = p && !names.isEmpty() ? p->findChild<QWidget*>(names.first()) : nullptr;
+    if (!first) return {};
+    QStringList order{names.first()};
+    for (QWidget* w = first->nextInFocusChain(); w && w != first; w = w->nextInFocusChain())
+        if (names.contains(w->objectName()) && p->isAncestorOf(w)) order << w->objectName();
+    return order;
+}
+
 QStringList cutTexts(QWidget* root) {
     QStringList cut;
     for (QWidget* w : root->findChildren<QWidget*>()) {

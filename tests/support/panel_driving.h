@@ -89,6 +89,10 @@ QString cell(QzPanel* p, int row, int column);
 int rowWith(QzPanel* p, const QString& wanted);
 void selectRowWith(QzPanel* p, const QString& wanted);
 
+// The controls of `names` in the order Tab walks them on `p` (from the first of `names`), a
+// control that takes no focus now (locked, hidden, disabled) in the place it would take.
+QStringList tabOrder(QzPanel* p, const QStringList& names);
+
 // The texts of `root`'s labels, check boxes, option buttons, buttons and frames that are not
 // shown whole in their places, as "name: text"; empty when every one fits.
 QStringList cutTexts(QWidget* root);

@@ -457,7 +457,17 @@ QList<QWidget*> buildControls(QWidget* parent, const ControlTable& table) {
     }
     std::stable_sort(order.begin(), order.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
+    // The chain takes every control of the order, those that take no focus now (a locked
+    // field) too: Qt leaves a control without focus out of setTabOrder, and the controls
+    // around it would keep the order in which they were made.
+    QList<Qt::FocusPolicy> policies;
+    for (const auto& [index, w] : order) {
+        policies.append(w->focusPolicy());
+        if (w->focusPolicy() == Qt::NoFocus) w->setFocusPolicy(Qt::TabFocus);
+    }
     for (int i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1].second, order[i].second);
+    for (int i = 0; i < order.size(); ++i)
+        order[i].second->setFocusPolicy(policies[i]);
     return built;
 }
