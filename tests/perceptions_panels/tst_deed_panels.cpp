@@ -1100,8 +1100,8 @@ private slots:
     }
 
     // Tab and Enter walk the controls in the panel's order, the locked ones in their places
-    // among them (they take no focus): the taxpayer list comes after the grid and its
-    // figures, and Enter in the grid moves on to it.
+    // among them: the taxpayer list comes after the grid and its figures, and Enter in the
+    // grid moves on to the next control, the locked count of lines.
     void tabOrderOfTheDeedPanels_data() {
         QTest::addColumn<QString>("panel");
         QTest::addColumn<QStringList>("order");
@@ -1145,7 +1145,7 @@ private slots:
                 settle();
                 QTest::keyClick(grid, Qt::Key_Return);
                 settle();
-                QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("dynQZVPcabpadnro"));
+                QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("edtQZVXcant"));
             },
             After::Close);
     }
