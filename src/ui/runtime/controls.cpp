@@ -446,7 +446,18 @@ QList<QWidget*> buildControls(QWidget* parent, const ControlTable& table) {
     }
     std::stable_sort(order.begin(), order.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
+    // Qt chains only controls that take the focus: a locked field, which takes none, would
+    // break the chain there and send Tab on in the order the controls were built. Every
+    // control with a place in the order is chained; Tab passes over those without focus.
+    QList<QWidget*> unfocused;
+    for (const auto& [index, w] : order) {
+        if (w->focusPolicy() != Qt::NoFocus) continue;
+        unfocused.append(w);
+        w->setFocusPolicy(Qt::TabFocus);
+    }
     for (int i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1].second, order[i].second);
+    for (QWidget* w : unfocused)
+        w->setFocusPolicy(Qt::NoFocus);
     return built;
 }
