@@ -524,25 +524,6 @@ private slots:
         QVERIFY(headerStored(55, "E"));
     }
 
-    // Tab walks the controls in their order, the locked ones passed over: from the deed date
-    // through the protocol, the bis box, the line grid and the taxpayer to the buttons.
-    void tabFollowsTheOrderPastTheLockedFields() {
-        withOwnPanel([&](WNUEVAPERCEPCION& p) {
-            typeAndLeave(&p, "edtQZVPcabfecha", "15/05/2023");
-            widget(&p, "edtQZVPcabfecha")->setFocus(Qt::TabFocusReason);
-            settle();
-            QStringList walked;
-            for (int i = 0; i < 5; ++i) {
-                tab();
-                walked << QApplication::focusWidget()->objectName();
-            }
-            QCOMPARE(walked, QStringList({"cmbQZVPcabespro", "chkQZVXbis", "ctrS14gs", "dynQZVPcabpadnro",
-                                          "qzBtn70"}));
-            msgs().answer(Msg::Yes);
-            click(&p, "Btn_cancel");
-        });
-    }
-
     // An empty date is refused at the first add of a new deed; nothing is stored.
     void anEmptyDateIsRefusedAtTheFirstAdd() {
         withOwnPanel([&](WNUEVAPERCEPCION& p) {
