@@ -228,21 +228,27 @@ private slots:
     }
 
     // A filter typed reloads the list only at the refresh routine: as the list's grid gets
-    // the focus, or with "Refrescar".
+    // the focus, or with "Refrescar". Enter in the filter moves on to the next field and runs
+    // the panel's Enter: the refresh of the non-working days; on the due-date panel the
+    // agents' refresh, which reloads nothing unasked, so the due dates wait for their grid.
     void aChangedFilterReloadsAtTheRefresh_data() {
         QTest::addColumn<QString>("panel");
-        QTest::addColumn<bool>("byButton");
+        QTest::addColumn<QString>("how");
         QTest::addColumn<int>("before");
-        QTest::addColumn<int>("after"); // with the year filter 2023
-        QTest::newRow("non-working days, the grid's focus") << "WFERIADOS" << false << 2 << 1;
-        QTest::newRow("non-working days, Refrescar") << "WFERIADOS" << true << 2 << 1;
-        QTest::newRow("due dates, the grid's focus") << "WVENCIMIENTOS" << false << 3 << 2;
-        QTest::newRow("due dates, Refrescar") << "WVENCIMIENTOS" << true << 3 << 2;
+        QTest::addColumn<int>("shown"); // listed right after `how`
+        QTest::addColumn<int>("after"); // with the month filter 6, once the grid has the focus
+        QTest::newRow("non-working days, the grid's focus") << "WFERIADOS" << "focus" << 2 << 1 << 1;
+        QTest::newRow("non-working days, Refrescar") << "WFERIADOS" << "Refrescar" << 2 << 1 << 1;
+        QTest::newRow("non-working days, Enter") << "WFERIADOS" << "Enter" << 2 << 1 << 1;
+        QTest::newRow("due dates, the grid's focus") << "WVENCIMIENTOS" << "focus" << 3 << 1 << 1;
+        QTest::newRow("due dates, Refrescar") << "WVENCIMIENTOS" << "Refrescar" << 3 << 1 << 1;
+        QTest::newRow("due dates, Enter") << "WVENCIMIENTOS" << "Enter" << 3 << 3 << 1;
     }
     void aChangedFilterReloadsAtTheRefresh() {
         QFETCH(QString, panel);
-        QFETCH(bool, byButton);
+        QFETCH(QString, how);
         QFETCH(int, before);
+        QFETCH(int, shown);
         QFETCH(int, after);
         QVERIFY(support::insertHoliday(db(), {2023, 6, 20}, "Belgrano"));
         QVERIFY(support::insertHoliday(db(), {2022, 5, 25}, "Revolución"));
@@ -254,14 +260,25 @@ private slots:
         WorkGrid* grid = panel == "WFERIADOS" ? static_cast<WFERIADOS*>(p)->grid()
                                               : static_cast<WVENCIMIENTOS*>(p)->dueDatesGrid();
         QCOMPARE(int(rows(grid).size()), before);
-        setField(p, "edtQZVXano", "2023");
+        auto* month = p->findChild<QLineEdit*>("edtQZVXmes");
+        QVERIFY(month);
+        month->setFocus(Qt::OtherFocusReason);
+        support::drive::settle();
+        setField(p, "edtQZVXmes", "6");
         QCOMPARE(int(rows(grid).size()), before);
-        if (byButton)
+        if (how == "Refrescar") {
             click(p, "Btn_refresh");
-        else
+        } else if (how == "Enter") {
+            QTest::keyClick(month, Qt::Key_Return);
+            support::drive::settle();
+            QCOMPARE(QApplication::focusWidget(), p->findChild<QWidget*>("edtQZVXano"));
+        } else {
             grid->setFocus(Qt::OtherFocusReason);
+        }
+        QTRY_COMPARE(int(rows(grid).size()), shown);
+        grid->setFocus(Qt::OtherFocusReason);
         QTRY_COMPARE(int(rows(grid).size()), after);
-        QCOMPARE(fieldText(p, "edtQZVXano"), QString("2023"));
+        QCOMPARE(fieldText(p, "edtQZVXmes"), QString("6"));
     }
 
     // "Actualizar" imports a file, ends with "Proceso Terminado" and no count, and lists

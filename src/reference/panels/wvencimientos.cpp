@@ -150,6 +150,14 @@ void WVENCIMIENTOS::ReadChangedControl() {
     bothGrids_ = reloadAsked();
 }
 
+// The panel's Enter (the Enter key, the menu's "Confirmar", a row chosen with the mouse) is
+// the agents grid's refresh: it reloads only when a refresh was asked. A changed year or
+// month waits for the due dates' own refresh: their grid's focus, F5, another agent.
+bool WVENCIMIENTOS::enterEvent() {
+    if (reloadAsked()) Refresh();
+    return true;
+}
+
 void WVENCIMIENTOS::Form_KeyDown(int& key, Qt::KeyboardModifiers shift) {
     if (key == Qt::Key_F1) return; // no help on this panel
     QzPanelOf::Form_KeyDown(key, shift);

@@ -27,6 +27,7 @@ protected:
     void afterLoad() override;
     void Form_KeyDown(int& key, Qt::KeyboardModifiers shift) override;
     void ReadChangedControl() override;
+    bool enterEvent() override;
 
 private:
     class AgentList;
