@@ -237,12 +237,18 @@ private slots:
         QTest::addColumn<int>("before");
         QTest::addColumn<int>("shown"); // listed right after `how`
         QTest::addColumn<int>("after"); // with the month filter 6, once the grid has the focus
-        QTest::newRow("non-working days, the grid's focus") << "WFERIADOS" << "focus" << 2 << 1 << 1;
-        QTest::newRow("non-working days, Refrescar") << "WFERIADOS" << "Refrescar" << 2 << 1 << 1;
-        QTest::newRow("non-working days, Enter") << "WFERIADOS" << "Enter" << 2 << 1 << 1;
-        QTest::newRow("due dates, the grid's focus") << "WVENCIMIENTOS" << "focus" << 3 << 1 << 1;
-        QTest::newRow("due dates, Refrescar") << "WVENCIMIENTOS" << "Refrescar" << 3 << 1 << 1;
-        QTest::newRow("due dates, Enter") << "WVENCIMIENTOS" << "Enter" << 3 << 3 << 1;
+        QTest::newRow("non-working days, the grid's focus") << "WFERIADOS"
+                                                            << "focus" << 2 << 1 << 1;
+        QTest::newRow("non-working days, Refrescar") << "WFERIADOS"
+                                                     << "Refrescar" << 2 << 1 << 1;
+        QTest::newRow("non-working days, Enter") << "WFERIADOS"
+                                                 << "Enter" << 2 << 1 << 1;
+        QTest::newRow("due dates, the grid's focus") << "WVENCIMIENTOS"
+                                                     << "focus" << 3 << 1 << 1;
+        QTest::newRow("due dates, Refrescar") << "WVENCIMIENTOS"
+                                              << "Refrescar" << 3 << 1 << 1;
+        QTest::newRow("due dates, Enter") << "WVENCIMIENTOS"
+                                          << "Enter" << 3 << 3 << 1;
     }
     void aChangedFilterReloadsAtTheRefresh() {
         QFETCH(QString, panel);
