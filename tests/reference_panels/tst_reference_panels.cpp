@@ -684,6 +684,20 @@ private slots:
         QVERIFY(!db().inTransaction());
     }
 
+    // Btn_cancel, Esc and the close box close the form without a word and write nothing.
+    void dueDateFormClosesWithoutWriting_data() { support::drive::closingWays(); }
+    void dueDateFormClosesWithoutWriting() {
+        QFETCH(QString, how);
+        addDueDates();
+        withDueDateForm([&](TVENAGENTE* form) {
+            QLineEdit* dueDate = enterDueDate(form);
+            QVERIFY(dueDate);
+            dueDate->setText("01/01/2030");
+            support::drive::closesWithoutAWord(form, how, bench.msgs());
+        });
+        QCOMPARE(stored(db(), 2023, 5, 9), QString("13/06/2023|MAYO 2023"));
+    }
+
     // Commands of the default menu: the moves, 6 deletes the row shown after the question.
     void dueDateFormCommands() {
         addDueDates();
@@ -749,6 +763,47 @@ private slots:
             support::drive::After::Close);
         QCOMPARE(support::rowCount(db(), "VENAGENTE"), 6);
         QCOMPARE(stored(db(), 2023, 5, 9), QString("13/06/2023|MAYO 2023"));
+    }
+
+    // A row another user changed or deleted since the form read it: the confirm or the delete
+    // tells "VENAGENTE fue modificada." in an information box, writes nothing, and the focus
+    // goes to the due date, which shows the row as now stored (none: mode "INS").
+    void aRowChangedByAnotherUserIsReadAgain_data() {
+        QTest::addColumn<QString>("otherUser");
+        QTest::addColumn<bool>("deleting");
+        QTest::addColumn<QString>("shown"); // the due date and mode after the message
+        const QString changed =
+            "UPDATE VENAGENTE SET VenFecha = '2023-06-30' WHERE VenMes = 5 AND VenDia = 9";
+        QTest::newRow("changed, Grabo") << changed << false << "30/06/2023 UPD";
+        QTest::newRow("deleted, Grabo")
+            << "DELETE FROM VENAGENTE WHERE VenMes = 5 AND VenDia = 9" << false << " INS";
+        QTest::newRow("changed, Eliminar Registro") << changed << true << "30/06/2023 UPD";
+    }
+    void aRowChangedByAnotherUserIsReadAgain() {
+        QFETCH(QString, otherUser);
+        QFETCH(bool, deleting);
+        QFETCH(QString, shown);
+        addDueDates();
+        withDueDateForm([&](TVENAGENTE* form) {
+            QLineEdit* dueDate = enterDueDate(form);
+            QVERIFY(dueDate);
+            support::drive::typeAndLeave(form, "edtQZA165", "01/07/2023");
+            QVERIFY(db().exec(otherUser));
+            bench.msgs().clear();
+            if (deleting) {
+                bench.msgs().answer(Msg::Yes);
+                form->QZMoveMnu(6);
+            } else {
+                click(form, "Grabo");
+            }
+            support::drive::settle();
+            QCOMPARE(bench.msgs().texts().last(), QString("VENAGENTE fue modificada."));
+            QCOMPARE(bench.msgs().shown.last().style, int(Msg::OkOnly | Msg::Information));
+            QCOMPARE(QzPanel::loadedPanel("TVENAGENTE"), form);
+            QCOMPARE(QApplication::focusWidget(), dueDate);
+            QCOMPARE(dueDate->text() + " " + form->entry().mode(), shown);
+        });
+        QCOMPARE(support::rowCount(db(), "VENAGENTE"), shown.startsWith(' ') ? 5 : 6);
     }
 
     // Command 5 opens the picker: its filters are lower bounds; "Confirmar" hands back the
