@@ -230,7 +230,8 @@ private slots:
     // A filter typed reloads the list only at the refresh routine: as the list's grid gets
     // the focus, or with "Refrescar". Enter in the filter moves on to the next field and runs
     // the panel's Enter: the refresh of the non-working days; on the due-date panel the
-    // agents' refresh, which reloads nothing unasked, so the due dates wait for their grid.
+    // agents' refresh, which reloads nothing unasked, so the due dates wait for their grid
+    // (the agents grid getting the focus runs that refresh too).
     void aChangedFilterReloadsAtTheRefresh_data() {
         QTest::addColumn<QString>("panel");
         QTest::addColumn<QString>("how");
@@ -249,6 +250,8 @@ private slots:
                                               << "Refrescar" << 3 << 1 << 1;
         QTest::newRow("due dates, Enter") << "WVENCIMIENTOS"
                                           << "Enter" << 3 << 3 << 1;
+        QTest::newRow("due dates, the agents' focus") << "WVENCIMIENTOS"
+                                                      << "agents" << 3 << 3 << 1;
     }
     void aChangedFilterReloadsAtTheRefresh() {
         QFETCH(QString, panel);
@@ -278,6 +281,9 @@ private slots:
             QTest::keyClick(month, Qt::Key_Return);
             support::drive::settle();
             QCOMPARE(QApplication::focusWidget(), p->findChild<QWidget*>("edtQZVXano"));
+        } else if (how == "agents") {
+            static_cast<WVENCIMIENTOS*>(p)->agentsGrid()->setFocus(Qt::BacktabFocusReason);
+            support::drive::settle();
         } else {
             grid->setFocus(Qt::OtherFocusReason);
         }
