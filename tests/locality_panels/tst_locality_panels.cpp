@@ -422,11 +422,13 @@ private slots:
         });
     }
 
+    // Btn_cancel, Esc and the close box close the form without a word and write nothing.
+    void cancelWritesNothing_data() { closingWays(); }
     void cancelWritesNothing() {
-        withForm("UPD", 2, [](QzPanel& p) {
+        QFETCH(QString, how);
+        withForm("UPD", 2, [&](QzPanel& p) {
             typeAndLeave(&p, "edtQZA37", "otro nombre");
-            click(&p, "Btn_cancel");
-            QVERIFY(!loaded("TLOCALIDAD"));
+            closesWithoutAWord(&p, how, msgs());
         });
         QCOMPARE(stored(2), QString("3|ARROYO SECO|4600"));
     }

@@ -228,21 +228,36 @@ private slots:
     }
 
     // A filter typed reloads the list only at the refresh routine: as the list's grid gets
-    // the focus, or with "Refrescar".
+    // the focus, or with "Refrescar". Enter in the filter moves on to the next field and runs
+    // the panel's Enter: the refresh of the non-working days; on the due-date panel the
+    // agents' refresh, which reloads nothing unasked, so the due dates wait for their grid
+    // (the agents grid getting the focus runs that refresh too).
     void aChangedFilterReloadsAtTheRefresh_data() {
         QTest::addColumn<QString>("panel");
-        QTest::addColumn<bool>("byButton");
+        QTest::addColumn<QString>("how");
         QTest::addColumn<int>("before");
-        QTest::addColumn<int>("after"); // with the year filter 2023
-        QTest::newRow("non-working days, the grid's focus") << "WFERIADOS" << false << 2 << 1;
-        QTest::newRow("non-working days, Refrescar") << "WFERIADOS" << true << 2 << 1;
-        QTest::newRow("due dates, the grid's focus") << "WVENCIMIENTOS" << false << 3 << 2;
-        QTest::newRow("due dates, Refrescar") << "WVENCIMIENTOS" << true << 3 << 2;
+        QTest::addColumn<int>("shown"); // listed right after `how`
+        QTest::addColumn<int>("after"); // with the month filter 6, once the grid has the focus
+        QTest::newRow("non-working days, the grid's focus") << "WFERIADOS"
+                                                            << "focus" << 2 << 1 << 1;
+        QTest::newRow("non-working days, Refrescar") << "WFERIADOS"
+                                                     << "Refrescar" << 2 << 1 << 1;
+        QTest::newRow("non-working days, Enter") << "WFERIADOS"
+                                                 << "Enter" << 2 << 1 << 1;
+        QTest::newRow("due dates, the grid's focus") << "WVENCIMIENTOS"
+                                                     << "focus" << 3 << 1 << 1;
+        QTest::newRow("due dates, Refrescar") << "WVENCIMIENTOS"
+                                              << "Refrescar" << 3 << 1 << 1;
+        QTest::newRow("due dates, Enter") << "WVENCIMIENTOS"
+                                          << "Enter" << 3 << 3 << 1;
+        QTest::newRow("due dates, the agents' focus") << "WVENCIMIENTOS"
+                                                      << "agents" << 3 << 3 << 1;
     }
     void aChangedFilterReloadsAtTheRefresh() {
         QFETCH(QString, panel);
-        QFETCH(bool, byButton);
+        QFETCH(QString, how);
         QFETCH(int, before);
+        QFETCH(int, shown);
         QFETCH(int, after);
         QVERIFY(support::insertHoliday(db(), {2023, 6, 20}, "Belgrano"));
         QVERIFY(support::insertHoliday(db(), {2022, 5, 25}, "Revolución"));
@@ -254,14 +269,28 @@ private slots:
         WorkGrid* grid = panel == "WFERIADOS" ? static_cast<WFERIADOS*>(p)->grid()
                                               : static_cast<WVENCIMIENTOS*>(p)->dueDatesGrid();
         QCOMPARE(int(rows(grid).size()), before);
-        setField(p, "edtQZVXano", "2023");
+        auto* month = p->findChild<QLineEdit*>("edtQZVXmes");
+        QVERIFY(month);
+        month->setFocus(Qt::OtherFocusReason);
+        support::drive::settle();
+        setField(p, "edtQZVXmes", "6");
         QCOMPARE(int(rows(grid).size()), before);
-        if (byButton)
+        if (how == "Refrescar") {
             click(p, "Btn_refresh");
-        else
+        } else if (how == "Enter") {
+            QTest::keyClick(month, Qt::Key_Return);
+            support::drive::settle();
+            QCOMPARE(QApplication::focusWidget(), p->findChild<QWidget*>("edtQZVXano"));
+        } else if (how == "agents") {
+            static_cast<WVENCIMIENTOS*>(p)->agentsGrid()->setFocus(Qt::BacktabFocusReason);
+            support::drive::settle();
+        } else {
             grid->setFocus(Qt::OtherFocusReason);
+        }
+        QTRY_COMPARE(int(rows(grid).size()), shown);
+        grid->setFocus(Qt::OtherFocusReason);
         QTRY_COMPARE(int(rows(grid).size()), after);
-        QCOMPARE(fieldText(p, "edtQZVXano"), QString("2023"));
+        QCOMPARE(fieldText(p, "edtQZVXmes"), QString("6"));
     }
 
     // "Actualizar" imports a file, ends with "Proceso Terminado" and no count, and lists
@@ -661,6 +690,20 @@ private slots:
         QVERIFY(!db().inTransaction());
     }
 
+    // Btn_cancel, Esc and the close box close the form without a word and write nothing.
+    void dueDateFormClosesWithoutWriting_data() { support::drive::closingWays(); }
+    void dueDateFormClosesWithoutWriting() {
+        QFETCH(QString, how);
+        addDueDates();
+        withDueDateForm([&](TVENAGENTE* form) {
+            QLineEdit* dueDate = enterDueDate(form);
+            QVERIFY(dueDate);
+            dueDate->setText("01/01/2030");
+            support::drive::closesWithoutAWord(form, how, bench.msgs());
+        });
+        QCOMPARE(stored(db(), 2023, 5, 9), QString("13/06/2023|MAYO 2023"));
+    }
+
     // Commands of the default menu: the moves, 6 deletes the row shown after the question.
     void dueDateFormCommands() {
         addDueDates();
@@ -726,6 +769,47 @@ private slots:
             support::drive::After::Close);
         QCOMPARE(support::rowCount(db(), "VENAGENTE"), 6);
         QCOMPARE(stored(db(), 2023, 5, 9), QString("13/06/2023|MAYO 2023"));
+    }
+
+    // A row another user changed or deleted since the form read it: the confirm or the delete
+    // tells "VENAGENTE fue modificada." in an information box, writes nothing, and the focus
+    // goes to the due date, which shows the row as now stored (none: mode "INS").
+    void aRowChangedByAnotherUserIsReadAgain_data() {
+        QTest::addColumn<QString>("otherUser");
+        QTest::addColumn<bool>("deleting");
+        QTest::addColumn<QString>("shown"); // the due date and mode after the message
+        const QString changed =
+            "UPDATE VENAGENTE SET VenFecha = '2023-06-30' WHERE VenMes = 5 AND VenDia = 9";
+        QTest::newRow("changed, Grabo") << changed << false << "30/06/2023 UPD";
+        QTest::newRow("deleted, Grabo")
+            << "DELETE FROM VENAGENTE WHERE VenMes = 5 AND VenDia = 9" << false << " INS";
+        QTest::newRow("changed, Eliminar Registro") << changed << true << "30/06/2023 UPD";
+    }
+    void aRowChangedByAnotherUserIsReadAgain() {
+        QFETCH(QString, otherUser);
+        QFETCH(bool, deleting);
+        QFETCH(QString, shown);
+        addDueDates();
+        withDueDateForm([&](TVENAGENTE* form) {
+            QLineEdit* dueDate = enterDueDate(form);
+            QVERIFY(dueDate);
+            support::drive::typeAndLeave(form, "edtQZA165", "01/07/2023");
+            QVERIFY(db().exec(otherUser));
+            bench.msgs().clear();
+            if (deleting) {
+                bench.msgs().answer(Msg::Yes);
+                form->QZMoveMnu(6);
+            } else {
+                click(form, "Grabo");
+            }
+            support::drive::settle();
+            QCOMPARE(bench.msgs().texts().last(), QString("VENAGENTE fue modificada."));
+            QCOMPARE(bench.msgs().shown.last().style, int(Msg::OkOnly | Msg::Information));
+            QCOMPARE(QzPanel::loadedPanel("TVENAGENTE"), form);
+            QCOMPARE(QApplication::focusWidget(), dueDate);
+            QCOMPARE(dueDate->text() + " " + form->entry().mode(), shown);
+        });
+        QCOMPARE(support::rowCount(db(), "VENAGENTE"), shown.startsWith(' ') ? 5 : 6);
     }
 
     // Command 5 opens the picker: its filters are lower bounds; "Confirmar" hands back the

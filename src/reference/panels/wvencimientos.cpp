@@ -150,6 +150,27 @@ void WVENCIMIENTOS::ReadChangedControl() {
     bothGrids_ = reloadAsked();
 }
 
+// The agents grid's refresh routine reloads only when a refresh was asked (the start, F5,
+// "Renovar", Btn_refresh, an action): a changed year or month waits for the due dates' own
+// refresh (their grid's focus) or for another agent.
+void WVENCIMIENTOS::refreshAgents() {
+    if (reloadAsked()) Refresh();
+}
+
+// The panel's Enter (the Enter key, the menu's "Confirmar", a row chosen with the mouse) is
+// the agents grid's refresh.
+bool WVENCIMIENTOS::enterEvent() {
+    refreshAgents();
+    return true;
+}
+
+void WVENCIMIENTOS::gridGotFocus(WorkGrid& grid) {
+    if (&grid == agentsGrid())
+        refreshAgents();
+    else
+        QzPanelOf::gridGotFocus(grid);
+}
+
 void WVENCIMIENTOS::Form_KeyDown(int& key, Qt::KeyboardModifiers shift) {
     if (key == Qt::Key_F1) return; // no help on this panel
     QzPanelOf::Form_KeyDown(key, shift);

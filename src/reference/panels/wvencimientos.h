@@ -27,6 +27,8 @@ protected:
     void afterLoad() override;
     void Form_KeyDown(int& key, Qt::KeyboardModifiers shift) override;
     void ReadChangedControl() override;
+    bool enterEvent() override;
+    void gridGotFocus(WorkGrid& grid) override;
 
 private:
     class AgentList;
@@ -35,6 +37,7 @@ private:
     bool importDueDates();                          // "Actualizar"
     void takeDueDayFromAgent();                     // U15V0W2, before every due-date load
     void agentRowChanged(qint64 previousBookmark);
+    void refreshAgents(); // the agents grid's refresh routine
 
     std::unique_ptr<AgentList> agents_;
     std::unique_ptr<DueDateList> dueDates_;

@@ -575,6 +575,11 @@ void QzPanel::Qz_Enter_exec(bool validateCurrentCell) {
     endHandler();
 }
 
+void QzPanel::gridGotFocus(WorkGrid& grid) {
+    Q_UNUSED(grid);
+    Refresh();
+}
+
 void QzPanel::Form_KeyDown(int& key, Qt::KeyboardModifiers shift) {
     if (key == Qt::Key_F1) {
         // Only where the focused part names a help topic (a grid column); elsewhere F1 does
@@ -755,7 +760,7 @@ bool QzPanel::eventFilter(QObject* watched, QEvent* event) {
         !initialising_ && static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason &&
         static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
         Busy busy(this);
-        Refresh();
+        gridGotFocus(*static_cast<WorkGrid*>(watched));
         endHandler();
         return false;
     }

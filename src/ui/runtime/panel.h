@@ -89,6 +89,7 @@ class QMdiSubWindow;
 class MainForm;
 class QEventLoop;
 class QzPanel;
+class WorkGrid;
 
 // How a panel is called and which menu it shows while it is the active window.
 enum class CallMode { Modal, NonModal };
@@ -309,6 +310,10 @@ protected:
     // The panel's Enter event; return false when the panel has none (then Enter runs the
     // refresh routine). A list in picker mode chooses its current row before this.
     virtual bool enterEvent() { return false; }
+    // A grid of the panel got the focus: its refresh routine runs, which reloads only when
+    // asked. The default is the panel's one refresh routine; a panel whose grids refresh on
+    // their own terms says which runs.
+    virtual void gridGotFocus(WorkGrid& grid);
     virtual void exitEvent() {} // first step of the unload
     // The panel became the active window (its menus set, the status bar cleared): a
     // transaction shows its mode word in the status bar here.
