@@ -8,6 +8,10 @@
 #include "ui/runtime/main_form.h"
 #include "ui/runtime/window_host.h"
 
+#include <QEvent>
+
+#include <utility>
+
 using reference::AgentRow;
 using reference::DueDateRow;
 
@@ -66,6 +70,7 @@ public:
         : ListSection(panel, std::move(setup)), owner_(panel) {}
     void reload(bool) override { reloadKeeping(!owner_.bothGrids_); }
     void reloadKeeping(bool keepRow) {
+        owner_.filterWaiting_ = false; // the load takes the filter as it was read
         owner_.takeDueDayFromAgent();
         ListSection::reload(keepRow);
     }
@@ -77,7 +82,7 @@ private:
 WVENCIMIENTOS::WVENCIMIENTOS()
     : QzPanelOf(panelSetup("WVENCIMIENTOS", "Vencimientos", {45, 360, 7020, 6870}, controls()).nonModal()),
       // A changed filter asks a reload of the due dates that keeps their row.
-      filter_(*this, [this] { setFilterChanged(); }) {
+      filter_(*this, [this] { filterChanged(); }) {
     agents_ = std::make_unique<AgentList>(
         *this, ListSetup<AgentRow>{.grid = kAgentsGrid,
                                    .columns = reference::agentColumns(),
@@ -144,10 +149,32 @@ void WVENCIMIENTOS::agentRowChanged(qint64 previousBookmark) {
     showVariables();
 }
 
+void WVENCIMIENTOS::filterChanged() {
+    // Asked of the next refresh routine that is not the agents grid's.
+    filterWaiting_ = true;
+}
+
 void WVENCIMIENTOS::ReadChangedControl() {
     QzPanelOf::ReadChangedControl();
+    // The refresh routine (it sets the waiting flag) asks the reload, unless it is the agents
+    // grid's.
+    if (filterWaiting_ && isWaiting() && !enteringAgents_) {
+        filterWaiting_ = false;
+        setFilterChanged();
+    }
     // The refresh routine reads the changed controls before it decides what to reload.
     bothGrids_ = reloadAsked();
+}
+
+bool WVENCIMIENTOS::eventFilter(QObject* watched, QEvent* event) {
+    // Each grid runs its own refresh as it gets the focus: the agents grid's has no filter of
+    // its own, so a changed year or month does not reload the due dates then.
+    if (event->type() != QEvent::FocusIn || watched != agentsGrid())
+        return QzPanelOf::eventFilter(watched, event);
+    const bool was = std::exchange(enteringAgents_, true);
+    const bool handled = QzPanelOf::eventFilter(watched, event);
+    enteringAgents_ = was;
+    return handled;
 }
 
 void WVENCIMIENTOS::Form_KeyDown(int& key, Qt::KeyboardModifiers shift) {

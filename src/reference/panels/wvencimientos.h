@@ -27,6 +27,7 @@ protected:
     void afterLoad() override;
     void Form_KeyDown(int& key, Qt::KeyboardModifiers shift) override;
     void ReadChangedControl() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     class AgentList;
@@ -35,6 +36,7 @@ private:
     bool importDueDates();                          // "Actualizar"
     void takeDueDayFromAgent();                     // U15V0W2, before every due-date load
     void agentRowChanged(qint64 previousBookmark);
+    void filterChanged(); // a year or month read changed
 
     std::unique_ptr<AgentList> agents_;
     std::unique_ptr<DueDateList> dueDates_;
@@ -44,4 +46,9 @@ private:
     // Btn_refresh, an action); false when only a changed filter asked it: then the agents
     // stay as they are and the due dates reload keeping their row.
     bool bothGrids_ = true;
+    // A changed year or month waits (filterWaiting_) for the next refresh routine or load of
+    // the due dates; the refresh run as the agents grid gets the focus (enteringAgents_) is
+    // the agents grid's own, which has no filter, and leaves it waiting.
+    bool enteringAgents_ = false;
+    bool filterWaiting_ = false;
 };
