@@ -3,7 +3,6 @@
 #include "reference/panels/entry_fields.h"
 #include "ui/lists/qzdcjet.h"
 #include "ui/runtime/common_controls.h"
-#include "ui/runtime/filter_field.h"
 #include "ui/runtime/main_form.h"
 
 #include <QApplication>
@@ -64,7 +63,6 @@ TLOCALIDAD::TLOCALIDAD()
 TLOCALIDAD::~TLOCALIDAD() = default;
 
 void TLOCALIDAD::afterLoad() {
-    filter_field::upperCaseAsTyped(control<QLineEdit>(kName));
     onClick(QStringLiteral("Btn_enter"), [this] { confirm(); });
 }
 
