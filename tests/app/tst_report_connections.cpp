@@ -46,9 +46,9 @@ void addCertifiedDeed(db::Database& db, int sequence) {
     QVERIFY(support::insertDeedLine(db, line));
 }
 
-// Prints the certificate of the first deed of the declaration 2023/05-`sequence` from its
-// deed list, to the screen.
-void printFromTheDeedList(qint16 sequence) {
+// Runs `body` on the deed list of the declaration 2023/05-`sequence`, with its print button;
+// the list is closed afterwards.
+void onTheDeedList(qint16 sequence, const std::function<void(QAbstractButton* print)>& body) {
     qint16 form = 0, year = 2023, month = 5;
     QString agent = kAgent;
     support::drive::through(
@@ -56,9 +56,15 @@ void printFromTheDeedList(qint16 sequence) {
         [&](QzPanel& list) {
             auto* print = list.findChild<QAbstractButton*>("Btn_emision");
             QVERIFY(print);
-            print->click();
+            body(print);
             list.unload(CloseReason::User);
         });
+}
+
+// Prints the certificate of the first deed of the declaration 2023/05-`sequence` from its
+// deed list, to the screen.
+void printFromTheDeedList(qint16 sequence) {
+    onTheDeedList(sequence, [](QAbstractButton* print) { print->click(); });
 }
 
 } // namespace
@@ -89,19 +95,12 @@ private slots:
         capture.ask.choose(2); // then: to a file
         capture.ask.choose(0); // then: to the screen
         QStringList marks;
-        qint16 form = 0, year = 2023, month = 5, sequence = 0;
-        QString agent = kAgent;
-        support::drive::through(
-            "WOPERACIONES", [&] { WOPERACIONES::QZObjDsp(form, agent, year, month, sequence); },
-            [&](QzPanel& list) {
-                auto* print = list.findChild<QAbstractButton*>("Btn_emision");
-                QVERIFY(print);
-                for (int i = 0; i < 3; ++i) {
-                    print->click();
-                    marks << QString::number(printedMark(data.db()));
-                }
-                list.unload(CloseReason::User);
-            });
+        onTheDeedList(0, [&](QAbstractButton* print) {
+            for (int i = 0; i < 3; ++i) {
+                print->click();
+                marks << QString::number(printedMark(data.db()));
+            }
+        });
 
         QCOMPARE(marks, (QStringList{"0", "1", "1"}));
         QCOMPARE(capture.devices, (QList<int>{Report::File, Report::Screen}));

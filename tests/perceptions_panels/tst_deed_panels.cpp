@@ -863,6 +863,31 @@ private slots:
             After::Close);
     }
 
+    // Enter in the grid of lines moves on to the next control, from a line; in a grid without
+    // lines it only runs the panel's Enter, the focus staying in the grid.
+    void enterInTheGridOfLines() {
+        withOwnPanel([](WNUEVAPERCEPCION& p) {
+            auto* grid = p.findChild<WorkGrid*>("ctrS14gs");
+            QVERIFY(grid);
+            QCOMPARE(grid->model()->rowCount(), 0);
+            grid->setFocus(Qt::TabFocusReason);
+            QCOMPARE(QApplication::focusWidget(), grid);
+            QTest::keyClick(grid, Qt::Key_Return);
+            QCOMPARE(QApplication::focusWidget(), grid);
+        });
+        QVERIFY(support::insertDeedHeader(db(), {}));
+        addLine(1, 1, QStringLiteral("S"), 100);
+        withModPanel(1, [](WMODFICAPERCEPCION& p) {
+            auto* grid = p.findChild<WorkGrid*>("ctrS13gs");
+            QVERIFY(grid);
+            QCOMPARE(grid->model()->rowCount(), 1);
+            grid->setFocus(Qt::TabFocusReason);
+            QVERIFY(grid->currentIndex().isValid());
+            QTest::keyClick(grid, Qt::Key_Return);
+            QVERIFY(QApplication::focusWidget() != grid);
+        });
+    }
+
     // An annulled deed takes no new lines until it is re-activated.
     void anAnnulledDeedTakesNoLines() {
         support::DeedHeader h;

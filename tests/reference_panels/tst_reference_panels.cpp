@@ -389,6 +389,46 @@ private slots:
         QCOMPARE(rows(p->dueDatesGrid()), QStringList{"12/07/2023|JUNIO 2023|2023|6|9"});
     }
 
+    // A year typed and left for the agents grid (Shift+Tab) waits: the agents grid's own
+    // refresh reloads nothing; the due dates narrow once their grid gets the focus, and a
+    // click on another agent loads them once.
+    void aFilterWaitsForTheDueDateGrid() {
+        WVENCIMIENTOS* p = dueDatesOnTheSecondRows();
+        QVERIFY(p);
+        p->agentsGrid()->setCurrentCell(0, 0);
+        const QStringList ofDay8 = rows(p->dueDatesGrid());
+        QCOMPARE(ofDay8.size(), 3);
+        int loads = 0;
+        QObject::connect(p->dueDatesGrid()->model(), &QAbstractItemModel::modelReset, p, [&] { ++loads; });
+        auto* year = p->findChild<QLineEdit*>("edtQZVXano");
+        year->setFocus(Qt::TabFocusReason);
+        year->selectAll();
+        QTest::keyClicks(year, "2024");
+        QTest::keyClick(year, Qt::Key_Backtab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), p->agentsGrid());
+        QCOMPARE(p->yearFilter(), qint16(2024));
+        QCOMPARE(rows(p->dueDatesGrid()), ofDay8);
+        QCOMPARE(loads, 0);
+        QTest::keyClick(p->agentsGrid(), Qt::Key_Tab, Qt::ControlModifier); // leaves the grid
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), p->dueDatesGrid());
+        QCOMPARE(rows(p->dueDatesGrid()), QStringList{"09/02/2024|ENERO 2024|2024|1|8"});
+        QCOMPARE(loads, 1);
+
+        // Back to the agents with another year, and down to the next agent: one load.
+        year->setFocus(Qt::TabFocusReason);
+        year->selectAll();
+        QTest::keyClicks(year, "2023");
+        p->agentsGrid()->setFocus(Qt::BacktabFocusReason);
+        QCOMPARE(loads, 1);
+        QTest::keyClick(p->agentsGrid(), Qt::Key_Down);
+        QCOMPARE(rows(p->dueDatesGrid()),
+                 (QStringList{"13/06/2023|MAYO 2023|2023|5|9", "12/07/2023|JUNIO 2023|2023|6|9"}));
+        QCOMPARE(loads, 2);
+    }
+
     // A changed filter reloads the due dates alone, keeping their row, once their grid gets
     // the focus; the refresh of both grids (F5, "Refrescar") reloads the agents from their
     // first row and the due dates from theirs.

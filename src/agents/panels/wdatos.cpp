@@ -6,7 +6,6 @@
 #include "core/texts.h"
 #include "reference/localities.h"
 #include "ui/runtime/common_controls.h"
-#include "ui/runtime/filter_field.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -214,9 +213,6 @@ WDATOS::WDATOS()
                    }) {}
 
 void WDATOS::afterLoad() {
-    for (const char* name : {"edtQZVMaeagente", "edtQZVMaenombre", "edtQZVMaetit_ads", "edtQZVMaelet",
-                             "edtQZVMaecalle", "edtQZVMaetagente"})
-        filter_field::upperCaseAsTyped(control<QLineEdit>(QString::fromLatin1(name)));
     // The next key replaces what these short fields hold.
     for (const char* name : {"edtQZVMaetit_ads", "edtQZVMaelet", "edtQZVMaerec"})
         if (auto* e = control<QLineEdit>(QString::fromLatin1(name)))

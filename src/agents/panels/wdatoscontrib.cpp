@@ -4,9 +4,7 @@
 #include "agents/taxpayer_form_rules.h"
 #include "core/messages.h"
 #include "ui/runtime/common_controls.h"
-#include "ui/runtime/filter_field.h"
 
-#include <QLineEdit>
 #include <QTimer>
 
 using PGRABAPADRON_MOD::TaxpayerRecord;
@@ -75,7 +73,6 @@ WDATOSCONTRIB::WDATOSCONTRIB()
 }
 
 void WDATOSCONTRIB::startEvent() {
-    filter_field::upperCaseAsTyped(control<QLineEdit>(QStringLiteral("edtQZVPadronnomcont")));
     const qint16 mode = arg<1>();
     title_ = rules::title(mode);
     TaxpayerRecord& r = form().record();

@@ -3,7 +3,6 @@
 #include "reference/panels/entry_fields.h"
 #include "ui/lists/qzdcjet.h"
 #include "ui/runtime/common_controls.h"
-#include "ui/runtime/filter_field.h"
 #include "ui/runtime/main_form.h"
 
 #include <QApplication>
@@ -66,7 +65,6 @@ TLOCALIDAD::~TLOCALIDAD() = default;
 void TLOCALIDAD::afterLoad() {
     // The code comes from the caller: its field is never entered, not even by a click.
     if (QWidget* code = control(kCode)) code->setFocusPolicy(Qt::NoFocus);
-    filter_field::upperCaseAsTyped(control<QLineEdit>(kName));
     onClick(QStringLiteral("Btn_enter"), [this] { confirm(); });
 }
 

@@ -909,9 +909,10 @@ bool QzPanel::filterKey(QWidget* target, QKeyEvent* event) {
         // Enter in a grid moves to its next cell, as Tab does there; where the list says so, to
         // the panel's next control. Without a current cell it only runs the panel's Enter.
         if (enter) {
+            if (!grid->currentIndex().isValid()) return true;
             if (grid->enterLeaves())
                 grid->leaveGrid(false);
-            else if (grid->currentIndex().isValid())
+            else
                 QZ_AXFUN::SendTab();
             return true;
         }
