@@ -99,6 +99,35 @@ private slots:
             After::Close);
     }
 
+    // A changed filter reloads the list back on the line that was current: a place in the
+    // list, not a taxpayer; a list now too short for it stands on its first row.
+    void aChangedFilterComesBackToTheSameLine_data() {
+        QTest::addColumn<int>("current");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<int>("rowAfter");
+        QTest::addColumn<QString>("nameAfter");
+        QTest::newRow("the line is listed again") << 2 << "s" << 2 << "ZETA SA";
+        QTest::newRow("the list is shorter") << 3 << "abc" << 0 << "ABC SA";
+    }
+    void aChangedFilterComesBackToTheSameLine() {
+        QFETCH(int, current);
+        QFETCH(QString, filter);
+        QFETCH(int, rowAfter);
+        QFETCH(QString, nameAfter);
+        qint16 number = 0, option = 0;
+        through(
+            "WPADRON", [&] { WPADRON::QZObjDsp(number, option); },
+            [&](QzPanel& p) {
+                WorkGrid* grid = padron()->list().grid();
+                grid->setCurrentCell(current, 1);
+                typeAndLeave(&p, "edtQZVMaenombre", filter); // on to the grid, which reloads
+                settle();
+                QCOMPARE(grid->currentRowIndex(), rowAfter);
+                QCOMPARE(cell(padron(), rowAfter, 1), nameAfter);
+            },
+            After::Close);
+    }
+
     // A number is drawn whole in its cell, the widest each column holds among them: the
     // column keeps its width and the number is drawn smaller where the face is wider.
     void numbersAreDrawnWhole_data() {
