@@ -99,19 +99,22 @@ private slots:
             After::Close);
     }
 
-    // A changed filter reloads the list back on the line that was current: a place in the
-    // list, not a taxpayer; a list now too short for it stands on its first row.
-    void aChangedFilterComesBackToTheSameLine_data() {
+    // A changed filter and "Modifica" reload the list back on the line that was current (a
+    // place in the list, not a taxpayer; a list now too short for it stands on its first
+    // row); "Radir" reloads it from its first row.
+    void theReloadComesBackToTheSameLine_data() {
+        QTest::addColumn<QString>("how");
         QTest::addColumn<int>("current");
-        QTest::addColumn<QString>("filter");
         QTest::addColumn<int>("rowAfter");
         QTest::addColumn<QString>("nameAfter");
-        QTest::newRow("the line is listed again") << 2 << "s" << 2 << "ZETA SA";
-        QTest::newRow("the list is shorter") << 3 << "abc" << 0 << "ABC SA";
+        QTest::newRow("filter, the line is listed again") << "s" << 2 << 2 << "ZETA SA";
+        QTest::newRow("filter, the list is shorter") << "abc" << 3 << 0 << "ABC SA";
+        QTest::newRow("modify") << "Btn_modificar" << 2 << 2 << "XABCY SRL";
+        QTest::newRow("new") << "Btn_radir" << 2 << 0 << "AB CD";
     }
-    void aChangedFilterComesBackToTheSameLine() {
+    void theReloadComesBackToTheSameLine() {
+        QFETCH(QString, how);
         QFETCH(int, current);
-        QFETCH(QString, filter);
         QFETCH(int, rowAfter);
         QFETCH(QString, nameAfter);
         qint16 number = 0, option = 0;
@@ -120,7 +123,12 @@ private slots:
             [&](QzPanel& p) {
                 WorkGrid* grid = padron()->list().grid();
                 grid->setCurrentCell(current, 1);
-                typeAndLeave(&p, "edtQZVMaenombre", filter); // on to the grid, which reloads
+                if (how.startsWith(u"Btn_"))
+                    through(
+                        "WDATOSCONTRIB", [&] { click(&p, how.toLatin1().constData()); },
+                        [](QzPanel& form) { closeBy(&form, "cancel button"); });
+                else
+                    typeAndLeave(&p, "edtQZVMaenombre", how); // on to the grid, which reloads
                 settle();
                 QCOMPARE(grid->currentRowIndex(), rowAfter);
                 QCOMPARE(cell(padron(), rowAfter, 1), nameAfter);
