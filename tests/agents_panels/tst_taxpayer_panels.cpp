@@ -101,7 +101,7 @@ private slots:
 
     // A changed filter and "Modifica" reload the list back on the line that was current (a
     // place in the list, not a taxpayer; a list now too short for it stands on its first
-    // row); "Radir" reloads it from its first row.
+    // row); "Radir" and "Elimina" reload it from its first row.
     void theReloadComesBackToTheSameLine_data() {
         QTest::addColumn<QString>("how");
         QTest::addColumn<int>("current");
@@ -111,6 +111,7 @@ private slots:
         QTest::newRow("filter, the list is shorter") << "abc" << 3 << 0 << "ABC SA";
         QTest::newRow("modify") << "Btn_modificar" << 2 << 2 << "XABCY SRL";
         QTest::newRow("new") << "Btn_radir" << 2 << 0 << "AB CD";
+        QTest::newRow("delete") << "Btn_eliminar" << 2 << 0 << "AB CD";
     }
     void theReloadComesBackToTheSameLine() {
         QFETCH(QString, how);
