@@ -99,6 +99,44 @@ private slots:
             After::Close);
     }
 
+    // A changed filter and "Modifica" reload the list back on the line that was current (a
+    // place in the list, not a taxpayer; a list now too short for it stands on its first
+    // row); "Radir" and "Elimina" reload it from its first row.
+    void theReloadComesBackToTheSameLine_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("current");
+        QTest::addColumn<int>("rowAfter");
+        QTest::addColumn<QString>("nameAfter");
+        QTest::newRow("filter, the line is listed again") << "s" << 2 << 2 << "ZETA SA";
+        QTest::newRow("filter, the list is shorter") << "abc" << 3 << 0 << "ABC SA";
+        QTest::newRow("modify") << "Btn_modificar" << 2 << 2 << "XABCY SRL";
+        QTest::newRow("new") << "Btn_radir" << 2 << 0 << "AB CD";
+        QTest::newRow("delete") << "Btn_eliminar" << 2 << 0 << "AB CD";
+    }
+    void theReloadComesBackToTheSameLine() {
+        QFETCH(QString, how);
+        QFETCH(int, current);
+        QFETCH(int, rowAfter);
+        QFETCH(QString, nameAfter);
+        qint16 number = 0, option = 0;
+        through(
+            "WPADRON", [&] { WPADRON::QZObjDsp(number, option); },
+            [&](QzPanel& p) {
+                WorkGrid* grid = padron()->list().grid();
+                grid->setCurrentCell(current, 1);
+                if (how.startsWith(u"Btn_"))
+                    through(
+                        "WDATOSCONTRIB", [&] { click(&p, how.toLatin1().constData()); },
+                        [](QzPanel& form) { closeBy(&form, "cancel button"); });
+                else
+                    typeAndLeave(&p, "edtQZVMaenombre", how); // on to the grid, which reloads
+                settle();
+                QCOMPARE(grid->currentRowIndex(), rowAfter);
+                QCOMPARE(cell(padron(), rowAfter, 1), nameAfter);
+            },
+            After::Close);
+    }
+
     // A number is drawn whole in its cell, the widest each column holds among them: the
     // column keeps its width and the number is drawn smaller where the face is wider.
     void numbersAreDrawnWhole_data() {

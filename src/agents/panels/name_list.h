@@ -32,9 +32,11 @@ ControlTable controls(const Layout& layout);
 // Agente"), from the top of the column.
 ControlTable recordButtons(const QString& record);
 
-// The name filter of a list of rows with a `name`: the rows whose name contains it.
-template <class Row> ListFilter<Row> filter() {
-    return {kFilter, [](const Row& r, const QString& f) { return reference::containsFilter(r.name, f); }};
+// The name filter of a list of rows with a `name`: the rows whose name contains it. With
+// `keepsPlace`, a changed filter reloads coming back to the line that was current.
+template <class Row> ListFilter<Row> filter(bool keepsPlace = false) {
+    return {kFilter, [](const Row& r, const QString& f) { return reference::containsFilter(r.name, f); },
+            keepsPlace};
 }
 
 } // namespace name_list

@@ -57,7 +57,8 @@ WPADRON::WPADRON()
               .walk = CursorWalk<TaxpayerRow>{.table = taxpayer_store::kTable,
                                               .index = taxpayer_store::kNameIndex},
               .rowCount = name_list::kRowCount,
-              .filter = name_list::filter<TaxpayerRow>(),
+              // A changed filter comes back to the same line of the list.
+              .filter = name_list::filter<TaxpayerRow>(true),
               .actions = {
                   {.button = "Btn_radir",
                    .menu = "Radir",

@@ -242,7 +242,7 @@ void ListSectionBase::leaveFilter() {
     if (!filterCurrent_ || isClosing()) return;
     filterCurrent_ = false;
     if (!readFilter()) return;
-    noteFilterChanged();
+    noteFilterChanged(filterKeepsPlace_);
     display();
 }
 

@@ -67,8 +67,9 @@
 //   its text is read when the field is left, and by the changed controls (the panel's
 //   ReadChangedControl) while it has the focus; a text that changed (trailing blanks aside)
 //   reloads the list at the next refresh (the grid getting the focus runs one), listing only
-//   the rows that pass the filter's rule. The field shows the filter again whenever it does
-//   not have the focus.
+//   the rows that pass the filter's rule, from the first row (with `keepsPlace`, back on the
+//   line that was current, when the list still has it). The field shows the filter again
+//   whenever it does not have the focus.
 // - Keys in the grid: Enter moves to the next cell as Tab does; with `enterLeavesGrid`, to
 //   the panel's next control.
 
@@ -135,6 +136,7 @@ struct PickRow {
 template <class Row> struct ListFilter {
     QString control;
     std::function<bool(const Row&, const QString& filter)> passes;
+    bool keepsPlace = false; // the reload of a changed filter comes back to the current line
 };
 
 // The control that shows the number of rows loaded, and the picture of that number.
@@ -219,7 +221,10 @@ protected:
         picking_ = how;
     }
     bool isPicker() const { return bool(picker_); }
-    void setFilterField(QString control) { filterField_ = std::move(control); }
+    void setFilterField(QString control, bool keepsPlace) {
+        filterField_ = std::move(control);
+        filterKeepsPlace_ = keepsPlace;
+    }
 
     // The typed row variables.
     virtual void setRowVariables(const WorkRow& values) = 0;
@@ -232,7 +237,7 @@ protected:
     void readRow() override { readCurrentRow(); }
     // The filter, while it is the current field (it has the focus).
     void readChanged() override {
-        if (filterCurrent_ && readFilter()) noteFilterChanged();
+        if (filterCurrent_ && readFilter()) noteFilterChanged(filterKeepsPlace_);
     }
     void blank() override { clearRowVariables(); }
     void display() override;
@@ -261,6 +266,7 @@ private:
     bool loadsTheRest_ = false;
     std::function<void()> loaded_;
     QString filterField_;
+    bool filterKeepsPlace_ = false;
     QString filterText_;
     bool filterCurrent_ = false; // the filter field has the focus
     bool enterLeavesGrid_ = false;
@@ -286,7 +292,7 @@ public:
           columns_(std::move(setup.columns)), loadEvent_(std::move(setup.loadEvent)) {
         setLoadsTheRest(setup.loadsTheRest, std::move(setup.loaded));
         if (setup.filter) {
-            setFilterField(setup.filter->control);
+            setFilterField(setup.filter->control, setup.filter->keepsPlace);
             filter_ = std::move(setup.filter->passes);
         }
         if (setup.walk) {

@@ -109,8 +109,9 @@ void PanelSection::refresh() {
     panel_.Refresh();
 }
 
-void PanelSection::noteFilterChanged() {
+void PanelSection::noteFilterChanged(bool keepPlace) {
     panel_.filterChanged_ = true;
+    if (keepPlace) panel_.keepPosition_ = true;
 }
 
 void PanelSection::showVariables() {

@@ -190,8 +190,9 @@ protected:
     void reloadNow(bool keepPlace);
     // Runs the refresh routine: it reloads when a reload was asked or a filter changed.
     void refresh();
-    // A filter changed: the next refresh routine reloads.
-    void noteFilterChanged();
+    // A filter changed: the next refresh routine reloads, coming back to the current line
+    // when `keepPlace`.
+    void noteFilterChanged(bool keepPlace = false);
     void showVariables();
     // The panel's Enter (Qz_Enter_exec), as a confirmed grid row runs it.
     void confirm();
