@@ -456,9 +456,10 @@ private slots:
             // Every column of the annulled deed but the agent, sequence and taxpayer ones,
             // the hidden ones included.
             for (int c = 0; c < ColumnCount; ++c)
-                QVERIFY2(background(1, c) ==
-                             (c == ColAgent || c == ColSequence || c == ColTaxpayer ? none : QColor(128, 0, 0)),
-                         qPrintable(QString::number(c)));
+                QVERIFY2(
+                    background(1, c) ==
+                        (c == ColAgent || c == ColSequence || c == ColTaxpayer ? none : QColor(128, 0, 0)),
+                    qPrintable(QString::number(c)));
             QCOMPARE(background(2, ColTotal), QColor(0, 0, 255)); // voucher beats annulled
             QCOMPARE(background(3, ColPaymentDate), QColor(0, 0, 128));
             QCOMPARE(background(4, ColTotal), none); // payment date without a voucher
