@@ -218,20 +218,26 @@ private slots:
 
     // The agent given is locked in its combo: drawn as any combo (not greyed out as a control
     // that does not apply), while neither a click nor a key chooses another agent; as a
-    // locked field it takes no focus, so the list opens on its grid.
+    // locked list it takes no focus: the list opens on its grid and Tab passes over it.
     void theFixedAgentIsLocked() {
+        QApplication::setActiveWindow(main.get()); // the focus is a real one
         withList([] {
             auto* agent = list()->findChild<QComboBox*>("dynQZVMaeagente");
             QVERIFY(agent->isEnabled());
-            QVERIFY(QApplication::focusWidget() != agent);
+            QCOMPARE(QApplication::focusWidget(), list()->grid());
             for (Qt::Key key : {Qt::Key_Down, Qt::Key_End, Qt::Key_O, Qt::Key_F4})
                 QTest::keyClick(agent, key);
             QTest::mouseClick(list()->childAt(agent->geometry().center()), Qt::LeftButton);
             QVERIFY(!agent->view()->isVisible());
-            QVERIFY(QApplication::focusWidget() != agent);
+            QCOMPARE(QApplication::focusWidget(), list()->grid());
+            // Tab passes over it: from the last field round to the grid.
+            list()->findChild<QLineEdit*>("edtQZVXtotalpago")->setFocus(Qt::OtherFocusReason);
+            support::drive::tab();
+            QCOMPARE(QApplication::focusWidget(), list()->grid());
             QCOMPARE(agent->currentText(), QString("ESCRIBANO DE PRUEBA"));
             QCOMPARE(list()->workingAgent(), kAgent);
         });
+        QApplication::setActiveWindow(nullptr);
     }
 
     // Of the totals, only the count of deeds is drawn in the fixed-pitch face; the amounts
@@ -450,9 +456,10 @@ private slots:
             // Every column of the annulled deed but the agent, sequence and taxpayer ones,
             // the hidden ones included.
             for (int c = 0; c < ColumnCount; ++c)
-                QVERIFY2(background(1, c) ==
-                             (c == ColAgent || c == ColSequence || c == ColTaxpayer ? none : QColor(128, 0, 0)),
-                         qPrintable(QString::number(c)));
+                QVERIFY2(
+                    background(1, c) ==
+                        (c == ColAgent || c == ColSequence || c == ColTaxpayer ? none : QColor(128, 0, 0)),
+                    qPrintable(QString::number(c)));
             QCOMPARE(background(2, ColTotal), QColor(0, 0, 255)); // voucher beats annulled
             QCOMPARE(background(3, ColPaymentDate), QColor(0, 0, 128));
             QCOMPARE(background(4, ColTotal), none); // payment date without a voucher

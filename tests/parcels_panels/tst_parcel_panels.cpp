@@ -545,6 +545,18 @@ private slots:
         QCOMPARE(blocksOf(db(), k), QList<int>());
     }
 
+    // Tab walks the line form's fields in their order, the locked ones in their places: the
+    // base first, the VIR after the valuation, the amount after the price, then the buttons.
+    void lineFormTabOrder() {
+        const QStringList order{
+            "edtQZVOperabaseimp", "cmbQZVPpadpadlet", "edtQZVPpadpadreg", "edtQZVPpadpadpad",
+            "edtQZVPpadpadph",    "edtQZVPpadcert",   "edtQZVPpadfecreg", "edtQZVPpadparteind",
+            "cmbQZVPpadtinmue",   "edtQZVPpadvalfis", "edtQZVPpadvir",    "edtQZVPpadpreccon",
+            "edtQZVPpadimporte",  "qzBtn28",          "Btn_cancel"};
+        inANewLine(deed_fixture::key(12), kCode,
+                   [&] { QCOMPARE(support::drive::tabOrder(loaded("WCARGAPADRONMODIF"), order), order); });
+    }
+
     // The VIR and the amount are stored as the values on screen give them, whatever
     // order the fields were filled in: the share changed after the valuation was left,
     // the price left last. Saved from the panel's menu.

@@ -31,40 +31,43 @@ ControlTable controls() {
     return {
         image("bmp1", {0, 0, 6270, 6600}, ".\\fondonoval.JPG"),
         caption("lbl2", {300, 345, 2800, 195}, "% Base de Cálculo:"),
-        number("edtQZVOperabaseimp", {3300, 300, 900, 315}, 7).readOnly(),
+        number("edtQZVOperabaseimp", {3300, 300, 900, 315}, 7).readOnly().tab(0),
         caption("lbl3", {300, 825, 2800, 195}, "Nro. Padrón"),
         caption("lbl4", {300, 1080, 600, 195}, "Letra"),
-        combo("cmbQZVPpadpadlet", {300, 1305, 735, 315}).font(courier).tab(0).field(1).entries(letters),
+        combo("cmbQZVPpadpadlet", {300, 1305, 735, 315}).font(courier).tab(1).field(1).entries(letters),
         caption("lbl5", {1200, 1080, 600, 195}, "Reg."),
-        number("edtQZVPpadpadreg", {1200, 1305, 420, 315}, 1).tab(1),
+        number("edtQZVPpadpadreg", {1200, 1305, 420, 315}, 1).tab(2),
         caption("lbl6", {1800, 1080, 600, 195}, "Nro."),
-        number("edtQZVPpadpadpad", {1800, 1305, 1020, 315}, 6).tab(2),
+        number("edtQZVPpadpadpad", {1800, 1305, 1020, 315}, 6).tab(3),
         caption("lbl7", {3000, 1080, 600, 195}, "PH"),
-        number("edtQZVPpadpadph", {3000, 1305, 735, 315}, 4).tab(3),
+        number("edtQZVPpadpadph", {3000, 1305, 735, 315}, 4).tab(4),
         caption("lbl8", {300, 1845, 2900, 195}, "Certificado Catastral Nro.:"),
-        number("edtQZVPpadcert", {3300, 1800, 1300, 315}, 8).tab(4),
+        number("edtQZVPpadcert", {3300, 1800, 1300, 315}, 8).tab(5),
         caption("lbl9", {300, 2295, 2900, 195}, "Fecha de Certificado:"),
-        dateField("edtQZVPpadfecreg", {3300, 2250, 1300, 315}).maxLength(10).font(courier).tab(5),
+        dateField("edtQZVPpadfecreg", {3300, 2250, 1300, 315}).maxLength(10).font(courier).tab(6),
         caption("lbl10", {300, 2745, 2900, 195}, "% Parte Indivisa:"),
-        number("edtQZVPpadparteind", {3300, 2700, 1000, 315}, 6).tab(6),
+        number("edtQZVPpadparteind", {3300, 2700, 1000, 315}, 6).tab(7),
         caption("lbl11", {300, 3195, 2900, 195}, "Tipo de Inmueble :"),
         combo("cmbQZVPpadtinmue", {3300, 3150, 735, 315})
             .font(courier)
-            .tab(7)
+            .tab(8)
             .field(10)
             .entries(
                 {{QStringLiteral("R"), QStringLiteral("R")}, {QStringLiteral("U"), QStringLiteral("U")}}),
         caption("lbl12", {4150, 3195, 2000, 195}, "(R=Rural ó U=Urbano)"),
         caption("lbl13", {300, 3645, 2900, 195}, "Valuación Fiscal 100%:"),
-        number("edtQZVPpadvalfis", {3300, 3600, 1800, 315}, 12).tab(8),
+        number("edtQZVPpadvalfis", {3300, 3600, 1800, 315}, 12).tab(9),
         caption("lbl14", {300, 4095, 2900, 195}, "Valuación Inmob Referencia (VIR):"),
-        number("edtQZVPpadvir", {3300, 4050, 1800, 315}, 12).readOnly(),
+        number("edtQZVPpadvir", {3300, 4050, 1800, 315}, 12).readOnly().tab(10),
         caption("lbl15", {300, 4545, 2900, 195}, "Precio de Operación:"),
-        number("edtQZVPpadpreccon", {3300, 4500, 1800, 315}, 12).tab(9),
+        number("edtQZVPpadpreccon", {3300, 4500, 1800, 315}, 12).tab(11),
         caption("lbl16", {300, 4995, 2900, 195}, "Base Imponible Final:").textColour(look::kTitleBlue),
-        number("edtQZVPpadimporte", {3300, 4950, 1800, 315}, 12).readOnly().textColour(look::kTitleBlue),
-        button("qzBtn28", {1500, 5700, 1335, 405}, "&Grabar").tab(10),
-        button("Btn_cancel", {3300, 5700, 1335, 405}, "Cerrar").cancel().tab(11),
+        number("edtQZVPpadimporte", {3300, 4950, 1800, 315}, 12)
+            .readOnly()
+            .textColour(look::kTitleBlue)
+            .tab(12),
+        button("qzBtn28", {1500, 5700, 1335, 405}, "&Grabar").tab(13),
+        button("Btn_cancel", {3300, 5700, 1335, 405}, "Cerrar").cancel().tab(14),
     };
 }
 

@@ -270,8 +270,8 @@ bool HasActiveControl(const QWidget* control) {
 
 void LockControl(QWidget* control) {
     if (auto* c = qobject_cast<QComboBox*>(control)) {
-        // A locked combo box keeps its look but takes no choice, and, as a locked field
-        // (controls.cpp, LockFollower), no focus.
+        // A locked combo box keeps its look but takes no choice and, unlike a locked entry
+        // field, no focus: leaving it would run its exit on a choice that can no longer change.
         c->setAttribute(Qt::WA_TransparentForMouseEvents, true);
         c->setProperty("qzLocked", true);
         c->setFocusPolicy(Qt::NoFocus);
