@@ -245,7 +245,9 @@ private slots:
         });
     }
 
-    // Every change of the provincial answer selects it whole: the next key replaces it.
+    // Every change of the provincial answer selects it whole: the next key replaces it. While
+    // another field has the focus the answer shows no selection (only the field typed in looks
+    // selected); it is selected whole when it gets the focus.
     void provincialKeyReplacesTheAnswer() {
         operation_model::OperationLine line;
         line.deed = kDeed;
@@ -254,6 +256,11 @@ private slots:
         QVERIFY(PGRABADETALLE_MOD::Execute(line).ok());
         open(1, [](QzPanel* p) {
             auto* provincial = qobject_cast<QLineEdit*>(control(p, "edtQZVPdetprovin"));
+            QVERIFY(!provincial->hasFocus());
+            QVERIFY(!provincial->hasSelectedText());
+            provincial->setFocus(Qt::OtherFocusReason);
+            settle();
+            QCOMPARE(provincial->selectedText(), QStringLiteral("S"));
             provincial->setFocus(Qt::TabFocusReason);
             settle();
             provincial->setCursorPosition(provincial->text().size());

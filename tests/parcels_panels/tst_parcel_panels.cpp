@@ -583,6 +583,25 @@ private slots:
         QCOMPARE(total, Money::fromRaw(6666067));
     }
 
+    // The register digit is selected whole after every change, so that the next key replaces
+    // it; shown while another field has the focus it looks unselected, and it is selected
+    // whole when it gets the focus.
+    void registerSelectedOnlyInTheFieldTypedIn() {
+        inANewLine(deed_fixture::key(12), kCode, [] {
+            auto* reg = qobject_cast<QLineEdit*>(widget(loaded("WCARGAPADRONMODIF"), "edtQZVPpadpadreg"));
+            QVERIFY(reg);
+            QVERIFY(!reg->hasFocus());
+            QVERIFY(!reg->hasSelectedText());
+            reg->setFocus(Qt::OtherFocusReason);
+            settle();
+            QCOMPARE(reg->selectedText(), QString("0"));
+            QTest::keyClicks(reg, "7");
+            QCOMPARE(reg->selectedText(), QString("7"));
+            QTest::keyClicks(reg, "8");
+            QCOMPARE(reg->text(), QString("8"));
+        });
+    }
+
     // "Modificar" on the third row: once the line form has closed, the list is reloaded
     // with its first row current.
     void modifyReloadsFromTheFirstRow() {

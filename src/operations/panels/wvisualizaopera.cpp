@@ -6,6 +6,7 @@
 #include "operations/operation_lines.h"
 #include "operations/panels/operation_calls.h"
 #include "ui/runtime/field_binding.h"
+#include "ui/runtime/form_routines.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -224,8 +225,7 @@ void WVISUALIZAOPERA::afterLoad() {
               {{1, "Gravada"}, {2, "No Gravada"}, {3, "Exenta"}});
     onClick(QStringLiteral("qzBtn60"), [this] { showParcels(); });
     // Every change of the provincial answer selects it whole, so that the next key replaces it.
-    if (auto* provincial = control<QLineEdit>(QStringLiteral("edtQZVPdetprovin")))
-        connect(provincial, &QLineEdit::textChanged, provincial, [provincial] { provincial->selectAll(); });
+    QZ_AXFUN::SelectWholeOnEveryChange(control<QLineEdit>(QStringLiteral("edtQZVPdetprovin")));
 }
 
 void WVISUALIZAOPERA::enableInputs() {

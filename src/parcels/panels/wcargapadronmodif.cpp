@@ -7,6 +7,7 @@
 #include "parcels/parcel_line_rules.h"
 #include "parcels/parcel_store.h"
 #include "ui/runtime/common_controls.h"
+#include "ui/runtime/form_routines.h"
 
 #include <QLineEdit>
 
@@ -162,8 +163,7 @@ QString WCARGAPADRONMODIF::tell(const QString& message) {
 void WCARGAPADRONMODIF::afterLoad() {
     // The register is one digit: after every change its text is selected again, so the
     // next key replaces it.
-    if (auto* reg = control<QLineEdit>(QStringLiteral("edtQZVPpadpadreg")))
-        QObject::connect(reg, &QLineEdit::textChanged, reg, [reg] { reg->selectAll(); });
+    QZ_AXFUN::SelectWholeOnEveryChange(control<QLineEdit>(QStringLiteral("edtQZVPpadpadreg")));
 }
 
 void WCARGAPADRONMODIF::startEvent() {

@@ -25,6 +25,7 @@
 #include <QStatusBar>
 #include <QSysInfo>
 #include <QTabBar>
+#include <QTimer>
 
 #include <optional>
 
@@ -440,6 +441,47 @@ int ScanTextBoxes(QWidget* form) {
 
 void EmptyHook(const QVariant& argument) {
     Q_UNUSED(argument);
+}
+
+namespace {
+// Selects its field's whole text when the field gets the focus after a change made while
+// it had none.
+class WholeSelection : public QObject {
+public:
+    explicit WholeSelection(QLineEdit* field) : QObject(field), field_(field) {
+        field->installEventFilter(this);
+        QObject::connect(field, &QLineEdit::textChanged, this, [this] { changed(); });
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::FocusIn || !pending_) return false;
+        pending_ = false;
+        // A click puts the cursor where it falls, as on a field that was never selected.
+        if (static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason) return false;
+        QTimer::singleShot(0, field_, [field = field_] {
+            if (field->hasFocus()) field->selectAll();
+        });
+        return false;
+    }
+
+private:
+    void changed() {
+        if (field_->hasFocus()) {
+            field_->selectAll();
+            return;
+        }
+        field_->deselect();
+        pending_ = true;
+    }
+
+    QLineEdit* field_;
+    bool pending_ = false;
+};
+} // namespace
+
+void SelectWholeOnEveryChange(QLineEdit* field) {
+    if (field) new WholeSelection(field);
 }
 
 } // namespace QZ_AXFUN

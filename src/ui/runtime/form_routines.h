@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QVariant>
 
+class QLineEdit;
 class QTabBar;
 class QWidget;
 
@@ -97,5 +98,10 @@ int ScanTextBoxes(QWidget* form);
 
 // A hook that does nothing.
 void EmptyHook(const QVariant& argument);
+
+// After every change of the field's text its whole text is selected, so that the next key
+// replaces it. A field without the focus shows no selection: it is selected whole when it
+// next gets the focus, so that only the field being typed in looks selected.
+void SelectWholeOnEveryChange(QLineEdit* field);
 
 } // namespace QZ_AXFUN
