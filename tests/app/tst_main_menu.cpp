@@ -367,7 +367,7 @@ private slots:
         through(
             "WACERCA", [&] { WACERCA::QZObjDsp(); },
             [&](QzPanel* about) {
-                about->activateWindow();
+                QApplication::setActiveWindow(main.get());
                 auto* version = about->findChild<QLineEdit*>("edtQZVVs");
                 auto* date = about->findChild<QLineEdit*>("edtQZVSistemafecact");
                 version->setFocus();
@@ -376,10 +376,10 @@ private slots:
                 for (QLineEdit* field : {version, date}) {
                     field->setFocus();
                     QTest::keyClick(field, Qt::Key_Return);
-                    QWidget* f = QApplication::focusWidget();
+                    QWidget* f = about->focusWidget();
                     focusAfterEnter << (f ? f->objectName() : QString());
                 }
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                QTest::keyClick(about->focusWidget(), Qt::Key_Escape);
             });
         QCOMPARE(afterLetter, QStringLiteral("1.1"));
         QCOMPARE(focusAfterEnter, (QStringList{"edtQZVSistemafecact", "qzBtn18"}));
