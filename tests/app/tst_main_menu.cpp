@@ -359,6 +359,33 @@ private slots:
         QVERIFY(!QzPanel::loadedPanel("WACERCA"));
     }
 
+    // Enter in either field moves on to the next control; a letter typed into the version
+    // changes nothing.
+    void aboutFieldsTakeEnterAsTab() {
+        QString afterLetter;
+        QStringList focusAfterEnter;
+        through(
+            "WACERCA", [&] { WACERCA::QZObjDsp(); },
+            [&](QzPanel* about) {
+                QApplication::setActiveWindow(main.get());
+                auto* version = about->findChild<QLineEdit*>("edtQZVVs");
+                auto* date = about->findChild<QLineEdit*>("edtQZVSistemafecact");
+                version->setFocus();
+                QTest::keyClick(version, Qt::Key_A);
+                afterLetter = version->text();
+                for (QLineEdit* field : {version, date}) {
+                    field->setFocus();
+                    QTest::keyClick(field, Qt::Key_Return);
+                    QWidget* f = about->focusWidget();
+                    focusAfterEnter << (f ? f->objectName() : QString());
+                }
+                QTest::keyClick(about->focusWidget(), Qt::Key_Escape);
+            });
+        QCOMPARE(afterLetter, QStringLiteral("1.1"));
+        QCOMPARE(focusAfterEnter, (QStringList{"edtQZVSistemafecact", "qzBtn18"}));
+        QVERIFY(!QzPanel::loadedPanel("WACERCA"));
+    }
+
     // The contacts come from the INI file; a label opens a new mail only to a plain address.
     void contactsOpenMailFromTheSettings() {
         QFile ini(program.filePath("noval.ini"));

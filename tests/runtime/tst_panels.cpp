@@ -629,6 +629,7 @@ private slots:
         TLIST::QZObjDsp(text);
         main->routeCommand("Agentes");
         QCOMPARE(msg.texts(), QStringList({"Opcion no disponible"}));
+        QCOMPARE(msg.shown.at(0).style, int(Msg::OkOnly)); // OK button, no icon
         panel("TLIST")->unload();
     }
 };

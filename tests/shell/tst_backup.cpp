@@ -125,6 +125,8 @@ private slots:
         QCOMPARE(msg.texts(),
                  (QStringList{"Para Restaurar la Base de Datos el aplicativo después se cerrará!",
                               "Datos Restaurados. El aplicativo se cerrará. Vuelva a ingresar!"}));
+        for (const auto& shown : msg.shown)
+            QCOMPARE(shown.style, int(Msg::OkOnly | Msg::Information));
         QCOMPARE(chooser.fileRequests.at(0).title, QStringLiteral("RESTAURACION DE DATOS DEL SISTEMA"));
         QVERIFY(chooser.fileRequests.at(0).filters.first().contains("MDB"));
         QCOMPARE(chooser.folderRequests.at(1).title, QStringLiteral("Seleccione Carpeta del Sistema"));
@@ -161,6 +163,8 @@ private slots:
         if (fileChosen) chooser.files.push_back(Choice<QString>::chosen(data.dbPath()));
         run(int16_t(mode));
         QCOMPARE(msg.texts(), messages);
+        for (const auto& shown : msg.shown) // information boxes with one OK button
+            QCOMPARE(shown.style, int(Msg::OkOnly | Msg::Information));
         QCOMPARE(terminated, 0);
         QVERIFY(data.db().isOpen());
         // Every dialog opens on C:\NOVAL, which stands for the folder NOVAL of the home
