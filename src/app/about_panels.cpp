@@ -93,7 +93,10 @@ ControlTable aboutControls() {
         contact(contactLabels[1], {5460, 3900, 2910, 375}),
         titled("lbl10", {2475, 5520, 3105, 285}, "Agencia de Recaudación", 12, look::kTitleBlue),
         titled("lbl11", {2070, 5805, 3915, 345}, "Gobierno de la Provincia", 14.25, look::kTitleBlue),
-        pictureButton("qzBtn18", {7710, 5520, 660, 630}, ".\\cancelar2.jpg", "Cerrar").tab(2).cancel(),
+        pictureButton("qzBtn18", {7710, 5520, 660, 630}, ".\\cancelar2.jpg", "Cerrar")
+            .tab(2)
+            .cancel()
+            .noTip(),
     };
 }
 
@@ -125,11 +128,6 @@ QString WACERCA::mailLink(const QString& address) {
     // One plain address: nothing that would add headers, a body or attachments to the mail.
     static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9._%+-]+@[A-Za-z0-9.-]+$"));
     return plain.match(address).hasMatch() ? QStringLiteral("mailto:") + address : QString();
-}
-
-// Its close button carries no tooltip.
-void WACERCA::afterLoad() {
-    if (QWidget* b = control(QStringLiteral("qzBtn18"))) b->setToolTip(QString());
 }
 
 void WACERCA::loadPictures() {

@@ -33,7 +33,6 @@ public:
     static QString mailLink(const QString& address);
 
 protected:
-    void afterLoad() override;
     void loadPictures() override;
     void startEvent() override;
     void refreshEvent() override;

@@ -75,7 +75,7 @@ ControlTable controls() {
         lbl("lbl15", 8550, 2160, 400, "Ofic"),
         txt("edtQZVMaeofic", 8950, 2160, 400, 3),
         lbl("lbl16", 240, 2520, 1000, "Cód. Postal"),
-        pictureButton("qzBtn41", {1320, 2490, 420, 345}, ".\\Buscar4.jpg", "Buscar"),
+        pictureButton("qzBtn41", {1320, 2490, 420, 345}, ".\\Buscar4.jpg", "Buscar").noTip(),
         txt("edtQZVLocpos", 1800, 2520, 1200, 10),
         lbl("lbl17", 3200, 2520, 500, "Prov."),
         numberField("edtQZVLocprov", {3750, 2520, 400, 285}).readOnly().font(courier),
@@ -218,8 +218,6 @@ void WDATOS::afterLoad() {
         if (auto* e = control<QLineEdit>(QString::fromLatin1(name)))
             QObject::connect(e, &QLineEdit::textEdited, e,
                              [e] { QTimer::singleShot(0, e, [e] { e->selectAll(); }); });
-    // The search button carries no tooltip: its picture says what it does.
-    if (auto* search = control<QPushButton>(QStringLiteral("qzBtn41"))) search->setToolTip(QString());
     onClick(QStringLiteral("qzBtn41"), [this] { pickLocality(); });
     onClick(QStringLiteral("Btn_refresh"), [this] { showVariables(); });
 }

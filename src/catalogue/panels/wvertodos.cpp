@@ -54,7 +54,8 @@ ControlTable controls() {
     }
     t << pictureButton("Btn_cancel", {8700, 6480, 645, 645}, ".\\Cancelar2.jpg", "Cancelar")
              .cancel()
-             .tab(tab);
+             .tab(tab)
+             .noTip();
     return t;
 }
 
@@ -62,11 +63,6 @@ ControlTable controls() {
 
 WVERTODOS::WVERTODOS()
     : QzPanelOf(panelSetup("WVERTODOS", "Ver todos los valores", {45, 375, 9600, 7290}, controls())) {}
-
-// Its one button, "Cancelar", carries no tooltip.
-void WVERTODOS::afterLoad() {
-    if (QWidget* b = control(QStringLiteral("Btn_cancel"))) b->setToolTip(QString());
-}
 
 void WVERTODOS::reloadList(bool) {
     db::Error error;

@@ -19,7 +19,6 @@ public:
     const catalogue::CatalogueEntry& shown() const { return shown_; }
 
 protected:
-    void afterLoad() override;
     void reloadList(bool keepPosition) override; // the load (WVERTODOS.Refresh)
     void displayStep() override;
 

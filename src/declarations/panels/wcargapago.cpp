@@ -27,8 +27,11 @@ ControlTable controls() {
         numberField(kNumber, {2880, 1200, 900, 315}).maxLength(6).font(courier).tab(1),
         label("lbl4", {3810, 1260, 120, 195}, "/").font(labels),
         numberField(kYear, {3960, 1200, 600, 315}).maxLength(4).font(courier).tab(2),
-        pictureButton(kSave, {3240, 1560, 555, 555}, ".\\Grabar.jpg", "Grabar").tab(3),
-        pictureButton("Btn_cancel", {3960, 1560, 555, 555}, ".\\Cancelar2.jpg", "Cancelar").cancel().tab(4),
+        pictureButton(kSave, {3240, 1560, 555, 555}, ".\\Grabar.jpg", "Grabar").tab(3).noTip(),
+        pictureButton("Btn_cancel", {3960, 1560, 555, 555}, ".\\Cancelar2.jpg", "Cancelar")
+            .cancel()
+            .tab(4)
+            .noTip(),
     };
 }
 
@@ -69,9 +72,6 @@ WCARGAPAGO::WCARGAPAGO()
 
 void WCARGAPAGO::afterLoad() {
     onClick(kSave, [this] { save(true); });
-    // Neither button carries a tooltip.
-    for (const QString& name : {kSave, QStringLiteral("Btn_cancel")})
-        if (QWidget* b = control(name)) b->setToolTip(QString());
 }
 
 void WCARGAPAGO::startEvent() {

@@ -430,6 +430,7 @@ QList<QWidget*> buildControls(QWidget* parent, const ControlTable& table) {
         if (!spec.toolTip.isEmpty()) w->setToolTip(spec.toolTip);
         if (spec.kind == ControlKind::PictureButton || spec.kind == ControlKind::Image)
             loadControlPicture(w, spec.picture);
+        if (spec.withoutToolTip) w->setToolTip(QString());
         // Labels and boxes are transparent unless filled; other controls keep their own
         // colours unless the table gives some.
         // A label or box is built transparent and without a border: only given colours need a

@@ -99,8 +99,9 @@ struct ControlSpec {
     bool isMultiLine = false; // entry fields: the text wraps over the field's height
     int maxChars = 0;         // entry fields: longest text, 0 for no limit
     QString toolTip;
-    QColor inkColour;  // text colour; invalid: the usual colours
-    QColor fillColour; // invalid: transparent (labels, boxes) or the usual fill
+    bool withoutToolTip = false; // picture buttons: no tooltip, not even the stand-in caption
+    QColor inkColour;            // text colour; invalid: the usual colours
+    QColor fillColour;           // invalid: transparent (labels, boxes) or the usual fill
     QColor borderColour;
     Qt::Alignment alignment = {};
     int fit = 0; // 1: a label grows to its text from its left edge, 2: on both sides
@@ -123,6 +124,8 @@ struct ControlSpec {
     // An entry field of several lines: its whole text shows wrapped (multi_line_field.h).
     ControlSpec& multiLine() { return isMultiLine = true, *this; }
     ControlSpec& tip(const QString& text) { return toolTip = text, *this; }
+    // A picture button that carries no tooltip at all.
+    ControlSpec& noTip() { return withoutToolTip = true, *this; }
     ControlSpec& textColour(const QColor& c) { return inkColour = c, *this; }
     ControlSpec& fill(const QColor& c) { return fillColour = c, *this; }
     ControlSpec& border(const QColor& c) { return borderColour = c, *this; }
