@@ -50,9 +50,13 @@ HeldByAnotherUser::HeldByAnotherUser(TempDataFolder& folder, Kind kind)
         // The layout has many rows: one read, more to come.
         reading_ = std::make_unique<db::Statement>(*other_, QStringLiteral("SELECT name FROM sqlite_master"));
         ok_ = reading_->next();
-    } else if (other_) {
+    } else if (other_ && kind == Kind::Writer) {
         writing_ = std::make_unique<db::Transaction>(*other_);
         ok_ = writing_->ok();
+    } else if (other_) {
+        // The exclusive lock a commit takes, held: no other connection reads meanwhile.
+        ok_ = other_->exec(QStringLiteral("BEGIN EXCLUSIVE"));
+        committing_ = ok_;
     }
     folder.db().setBusyTimeout(200);
     qz_stdfu_mod::setEditRetryLimitMs(300);
@@ -67,6 +71,8 @@ void HeldByAnotherUser::release() {
     held_ = false;
     reading_.reset();
     writing_.reset();
+    if (committing_) other_->exec(QStringLiteral("ROLLBACK"));
+    committing_ = false;
     folder_.db().setBusyTimeout(busyTimeout_);
     qz_stdfu_mod::setEditRetryLimitMs(retryLimit_);
 }

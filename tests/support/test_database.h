@@ -54,12 +54,13 @@ private:
 
 // Another user who holds the data of `folder` while the object lives, on a second
 // connection: a reader in the middle of its reading (the file is held for reading, so a
-// commit cannot have it) or a writer (a write step cannot begin). Meanwhile the waits of
+// commit cannot have it), a writer (a write step cannot begin) or a writer that is
+// committing (the file is held against reads too: every read fails after its wait). Meanwhile the waits of
 // the folder's connection are short: 200 ms on the engine, 300 ms for the wait that tells
 // the user (qz_stdfu_mod::editRetryLimitMs()).
 class HeldByAnotherUser {
 public:
-    enum class Kind { Reader, Writer };
+    enum class Kind { Reader, Writer, Committing };
     HeldByAnotherUser(TempDataFolder& folder, Kind kind);
     ~HeldByAnotherUser();
     HeldByAnotherUser(const HeldByAnotherUser&) = delete;
@@ -78,6 +79,7 @@ private:
     int retryLimit_ = 0;
     bool ok_ = false;
     bool held_ = true;
+    bool committing_ = false;
 };
 
 using Setter = std::function<void(db::Cursor&)>;

@@ -1,0 +1,107 @@
+// A read of the database that fails is told once, through the error mapper, and nothing is
+// printed, stored or decided from it: another user holds the file while committing, past the
+// wait of every read. Each case prepares its rows, runs one reach of the program while the
+// file is held, and checks what follows once it is let go.
+
+#include "app/app_objects.h"
+
+#include "core/clock.h"
+#include "core/messages.h"
+#include "declarations/declaration_key.h"
+#include "reports/sworn_declaration.h"
+#include "support/panel_bench.h"
+#include "support/report_capture.h"
+#include "support/test_database.h"
+
+#include <QtTest>
+
+#include <functional>
+#include <map>
+
+// Named: its sources are compiled together with the folder's others.
+namespace read_failures {
+
+const QString kAgent = QStringLiteral("S-0001");
+
+struct Case {
+    // The rows the case reads, stored before the file is held.
+    std::function<void(support::TempDataFolder&)> prepare;
+    // The reach of the program that reads, run while the file is held.
+    std::function<void()> run;
+    // What must not have followed from the failed read, checked once the file is let go
+    // (the documents drawn meanwhile are checked by the test itself: none).
+    std::function<void(support::TempDataFolder&)> nothingFollowed;
+};
+
+// A declaration of May 2023 with three deeds, one with a certificate.
+void declarationWithDeeds(support::TempDataFolder& data) {
+    QVERIFY(support::insertAgent(data.db(), {}));
+    QVERIFY(support::insertDeclaration(data.db(), {}));
+    for (int number : {1, 2, 3}) {
+        support::DeedHeader deed;
+        deed.pcabEsNro = number;
+        deed.pcabTotalSel = Money::fromInt(100 * number);
+        deed.pcabCantOper = 1;
+        QVERIFY(support::insertDeedHeader(data.db(), deed));
+        support::DeedLine line;
+        line.pcabEsNro = number;
+        QVERIFY(support::insertDeedLine(data.db(), line));
+    }
+}
+
+const declarations::DeclarationKey kMay2023{kAgent, 2023, 5, 0};
+
+std::map<QString, Case> cases() {
+    std::map<QString, Case> all;
+
+    // --- Printed forms ---
+    all["F-3510"] = {declarationWithDeeds, [] { RDDJJ_MOD::Execute(kMay2023); }, {}};
+
+    // --- Panels and procedures ---
+
+    return all;
+}
+
+} // namespace read_failures
+
+class TstReadFailures : public QObject {
+    Q_OBJECT
+    support::PanelBench bench;
+
+private slots:
+    void initTestCase() { Clock::setFixed(QDateTime(QDate(2023, 6, 5), QTime(10, 0))); }
+    void cleanupTestCase() { Clock::reset(); }
+    void init() {
+        QVERIFY(bench.begin());
+        AppObjects::registerAll();
+    }
+    void cleanup() { bench.end(); }
+
+    void aFailedReadIsToldAndNothingFollows_data() {
+        QTest::addColumn<QString>("name");
+        for (const auto& [name, c] : read_failures::cases())
+            QTest::newRow(qPrintable(name)) << name;
+    }
+    void aFailedReadIsToldAndNothingFollows() {
+        QFETCH(QString, name);
+        const read_failures::Case c = read_failures::cases().at(name);
+        support::TempDataFolder& data = bench.data();
+        if (c.prepare) c.prepare(data);
+        if (QTest::currentTestFailed()) return;
+
+        support::ReportCapture capture;
+        {
+            support::HeldByAnotherUser held(data, support::HeldByAnotherUser::Kind::Committing);
+            QVERIFY(held.ok());
+            c.run();
+        }
+        const QStringList told = bench.msgs().texts();
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told[0].startsWith(QStringLiteral("Error No. ")), qPrintable(told[0]));
+        QCOMPARE(capture.output.documents.size(), 0);
+        if (c.nothingFollowed) c.nothingFollowed(data);
+    }
+};
+
+QTEST_MAIN(TstReadFailures)
+#include "tst_read_failures.moc"
