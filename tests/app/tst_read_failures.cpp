@@ -54,10 +54,15 @@ const declarations::DeclarationKey kMay2023{kAgent, 2023, 5, 0};
 std::map<QString, Case> cases() {
     std::map<QString, Case> all;
 
-    // --- Printed forms ---
+    // --- Printed forms and the declaration file ---
     all["F-3510"] = {declarationWithDeeds, [] { RDDJJ_MOD::Execute(kMay2023); }, {}};
+    // --- end of printed forms and the declaration file ---
 
-    // --- Panels and procedures ---
+    // --- Deeds, operations, parcels and the catalogue ---
+    // --- end of deeds, operations, parcels and the catalogue ---
+
+    // --- Agents, taxpayers, declarations, vouchers and reference tables ---
+    // --- end of agents, taxpayers, declarations, vouchers and reference tables ---
 
     return all;
 }
