@@ -169,16 +169,10 @@ private slots:
         QTEST(d.entries.join(' '), "entry");
     }
 
-    // What a deed panel opens on cannot be read while another user holds the file committing:
-    // told once through the error mapper, and the start fails (the panel closes) without a
-    // number proposed or a stored header shown empty; leaving then stores nothing.
-    void aStartThatCannotReadOpensNothing_data() {
-        QTest::addColumn<int>("variant");
-        QTest::newRow("new deed: its number") << int(Variant::Own);
-        QTest::newRow("reopened deed: its header") << int(Variant::Modify);
-    }
-    void aStartThatCannotReadOpensNothing() {
-        QFETCH(int, variant);
+    // The reopened deed's header cannot be read while another user holds the file committing:
+    // told once through the error mapper, and the start fails (the panel closes) with no
+    // stored header shown empty; leaving then stores nothing.
+    void aHeaderThatCannotBeReadOpensNothing() {
         support::TempDataFolder data;
         QVERIFY(data.ok());
         Msg::Scripted msgs;
@@ -188,28 +182,21 @@ private slots:
         QVERIFY(support::insertDeedHeader(data.db(), h));
         deed_fixture::addLine(data.db(), kStored, 1);
         DeedRecord record;
-        int certificates = 0;
-        DeedWorkflow flow(Variant(variant), record, [&](const DeedKey&) {
-            ++certificates;
-            return DeedWriteState::done();
-        });
+        DeedWorkflow flow(Variant::Modify, record, [](const DeedKey&) { return DeedWriteState::done(); });
         flow.setDeclaration(deed_fixture::kAgent, 2023, 5, 0);
-        if (Variant(variant) == Variant::Modify) flow.setKey(kStored);
+        flow.setKey(kStored);
         {
             support::HeldByAnotherUser held(data, support::HeldByAnotherUser::Kind::Committing);
             QVERIFY(held.ok());
             QVERIFY(!flow.start());
         }
         toldOnceByTheMapper(msgs);
-        QCOMPARE(record.number, Variant(variant) == Variant::Modify ? kStored.number : 0);
         QVERIFY(record.date.isEmpty());
         flow.leaving();
         QCOMPARE(msgs.texts().size(), 1);
-        QCOMPARE(support::rowCount(data.db(), "PERCABE"), 1);
         deed_fixture::HeaderRow stored(data.db(), kStored);
         QCOMPARE(stored->int16("PCabCantOper"), 2);
         QCOMPARE(stored->money("PCabTotalSel"), Money::fromInt(100));
-        QCOMPARE(certificates, 0);
     }
 
     // A reopened deed whose collected total rises from 0 is saved; when its certificates

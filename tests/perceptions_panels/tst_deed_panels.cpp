@@ -839,20 +839,33 @@ private slots:
         QCOMPARE(recomputed.totals.toDeposit, Money());
     }
 
-    // The reopened deed's header cannot be read (here the index it is read by is gone; nothing
-    // else the panel reads at its opening needs it): told once through the error mapper, and
-    // the panel does not open as an empty deed whose save would write over the stored one.
-    void aReopenedDeedWhoseHeaderCannotBeReadDoesNotOpen() {
+    // What a deed panel opens on cannot be read: the reopened deed's header (here the index it
+    // is read by is gone), the new deed's number (here the agents' table is gone); nothing else
+    // the panel reads at its opening needs them. Told once through the error mapper, and the
+    // panel does not open: no empty deed to save over the stored one, no deed numbered 0.
+    void aDeedPanelThatCannotReadWhatItOpensOnDoesNotOpen_data() {
+        QTest::addColumn<QString>("panel");
+        QTest::addColumn<QString>("gone");
+        QTest::newRow("reopened deed: its header") << "WMODFICAPERCEPCION"
+                                                   << "DROP INDEX IPERCABE";
+        QTest::newRow("new deed: its number") << "WNUEVAPERCEPCION"
+                                              << "DROP TABLE MAESTRO";
+    }
+    void aDeedPanelThatCannotReadWhatItOpensOnDoesNotOpen() {
+        QFETCH(QString, panel);
+        QFETCH(QString, gone);
         storeDeed(30, 1);
         addLine(1, 1, "S", 30);
-        QVERIFY(db().exec("DROP INDEX IPERCABE"));
+        QVERIFY(db().exec(gone));
+        const QByteArray name = panel.toLatin1();
         const auto opened =
-            whenOpen("WMODFICAPERCEPCION", [](QzPanel& p) { p.unloadWithoutQuestion(CloseReason::User); });
-        open("WMODFICAPERCEPCION");
+            whenOpen(name.constData(), [](QzPanel& p) { p.unloadWithoutQuestion(CloseReason::User); });
+        open(panel);
         QVERIFY(!*opened);
-        QVERIFY(!modPanel());
+        QVERIFY(!loaded(name.constData()));
         QCOMPARE(msgs().texts().size(), 1);
         QVERIFY2(msgs().texts()[0].startsWith("Error No. "), qPrintable(msgs().texts()[0]));
+        QCOMPARE(support::rowCount(db(), "PERCABE"), 1);
         QCOMPARE(db().scalar("SELECT PCabCantOper FROM PERCABE").toInt(), 1);
         QCOMPARE(db().scalar("SELECT PCabFecha FROM PERCABE").toString(), QString("2023-05-10"));
         QCOMPARE(lineCount(1), 1);
