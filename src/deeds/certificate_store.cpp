@@ -31,13 +31,13 @@ db::Error addCertificate(db::Database& d, const DeedKey& deed, const Certificate
     return {};
 }
 
-bool hasLiveCertificate(db::Database& d, const DeedKey& deed) {
+std::optional<bool> hasLiveCertificate(db::Database& d, const DeedKey& deed, db::Error& error) {
     static const QString sql = QStringLiteral("SELECT EXISTS (SELECT 1 FROM CONSTANCIA WHERE ") +
                                deed_store::kKeyCondition +
                                QStringLiteral(" AND COALESCE(%1, 0) <> 1)").arg(field::kAnnulled);
-    db::Statement st(d, sql);
-    st.bindAll(deed.values());
-    return st.next() && st.int64(0) != 0;
+    const auto live = db::singleNumber(d, sql, deed.values(), error);
+    if (!live) return std::nullopt;
+    return *live != 0;
 }
 
 db::Error setAnnulmentMark(db::Database& d, const DeedKey& deed, int mark) {

@@ -34,8 +34,9 @@ qint32 highestNumber(db::Database& d, const QString& agent, qint16 year);
 // transaction; the error of a failed write.
 db::Error addCertificate(db::Database& d, const DeedKey& deed, const CertificateMark& mark);
 
-// Whether a certificate issued for the deed is not annulled.
-bool hasLiveCertificate(db::Database& d, const DeedKey& deed);
+// Whether a certificate issued for the deed is not annulled; nothing, with `error` set, when
+// the certificates cannot be read.
+std::optional<bool> hasLiveCertificate(db::Database& d, const DeedKey& deed, db::Error& error);
 
 // Sets the annulment mark (ConstaAnu) of every certificate issued for the deed. Runs in
 // the caller's transaction; the error of a failed write.

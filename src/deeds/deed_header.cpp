@@ -64,9 +64,15 @@ DeedWriteState Execute(const DeedKey& key, const SaveData& data, qint16 deleteFl
         deed_store::runHeaderStep(key, [&](deed_store::HeaderCursor& header, bool found, int lineCount) {
             noLines = lineCount == 0;
             if (noLines) {
-                if (found && deleteFlag == 1 && !header.deleteRow())
-                    return DeedWriteState::from(header.error());
-                return DeedWriteState::done();
+                if (!found) return DeedWriteState::done();
+                if (deleteFlag == 1)
+                    return header.deleteRow() ? DeedWriteState::done() : DeedWriteState::from(header.error());
+                // Kept: it counts and totals the lines it has, none, so no declaration
+                // counts the total of the lines it held.
+                if (!header.edit()) return DeedWriteState::from(header.error());
+                deed_store::setLinesAndTotal(header, 0, Money());
+                header.update();
+                return DeedWriteState::from(header.error());
             }
             if (!found) return DeedWriteState::refused(db::ErrNoCurrentRecord);
             // The taxpayer was picked when the panel opened; another user may have removed

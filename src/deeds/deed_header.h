@@ -56,8 +56,9 @@ struct SaveData {
 // and nothing is written; so is a taxpayer number (not 0) that the register no
 // longer holds (agents::ErrTaxpayerGone, with its message), checked in the same
 // write transaction.
-// When the deed has no line, the header is removed if `deleteFlag` is 1 (kept
-// otherwise) and "No tiene Operaciones Grabadas!" is shown.
+// When the deed has no line, the header is removed if `deleteFlag` is 1; otherwise it is
+// kept with its line count and total 0 in the same write, every other column as it was.
+// Either way "No tiene Operaciones Grabadas!" is shown.
 DeedWriteState Execute(const DeedKey& key, const SaveData& data, qint16 deleteFlag);
 
 } // namespace PACTUALCABECERA_MOD

@@ -326,7 +326,8 @@ std::optional<QList<CertificateMark>> certificatesOf(db::Database& d, const Deed
 
 db::Error stampCertificate(db::Database& d, const DeedKey& key, const CertificateMark& certificate) {
     HeaderCursor header(d);
-    if (!header.find(key.values())) return db::makeError(db::ErrNoCurrentRecord);
+    if (!header.find(key.values()))
+        return header.error() ? header.error() : db::makeError(db::ErrNoCurrentRecord);
     if (!header.edit()) return header.error();
     header.set(QStringLiteral("PCabAnoCons"), int(certificate.year));
     header.set(QStringLiteral("PCabNroCons"), int(certificate.number));
@@ -364,6 +365,8 @@ DeedWriteState runHeaderStep(const DeedKey& key, const HeaderStep& step) {
         HeaderCursor header(d);
         if (!header.isOpen()) return DeedWriteState::from(header.error());
         const bool found = header.find(key.values());
+        // A header that cannot be read is a failure, not a header that is not there.
+        if (!found && header.error()) return DeedWriteState::from(header.error());
         return step(header, found, *count);
     });
 }

@@ -158,8 +158,8 @@ using CertificateMark = certificate_store::CertificateMark;
 std::optional<QList<CertificateMark>> certificatesOf(db::Database& d, const DeedKey& key, db::Error& error);
 // Stamps the header of `key` with a new certificate. Its printed mark stays as it was: a deed
 // whose earlier certificate was printed and then annulled prints the new one as a reprint.
-// 3021 when the header does not exist; the error of a failed write. Runs in the caller's
-// transaction.
+// 3021 when the header does not exist; the error of a failed read or write. Runs in the
+// caller's transaction.
 db::Error stampCertificate(db::Database& d, const DeedKey& key, const CertificateMark& certificate);
 
 // The agent's highest advance-payment voucher number (the first row of IPERCABUSU2 for
@@ -174,7 +174,8 @@ void setVoucherPayment(db::Cursor& header, const QzDate& paidOn, qint16 settleme
 
 // Runs `step` in one write transaction (db::runWriteStep), with the count of the deed's lines and a
 // header cursor that stands on the deed's header when it exists (`found`), so a
-// line stored meanwhile by another user is either counted or waits.
+// line stored meanwhile by another user is either counted or waits. A count or header that
+// cannot be read fails the step before `step` runs.
 using HeaderStep = std::function<DeedWriteState(HeaderCursor& header, bool found, int lineCount)>;
 DeedWriteState runHeaderStep(const DeedKey& key, const HeaderStep& step);
 

@@ -49,10 +49,13 @@ void removeParcels(const DeedKey& deed, qint16 code) {
 
 } // namespace
 
-qint16 realEstateFlagOf(qint16 code) {
+std::optional<qint16> realEstateFlagOf(qint16 code) {
     db::Error error;
     const auto entry = catalogue::findEntry(db::appDb(), code, error);
-    if (error) db::tellError(error);
+    if (error) {
+        db::tellError(error);
+        return std::nullopt;
+    }
     return entry ? entry->realEstate : qint16(0);
 }
 

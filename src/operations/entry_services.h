@@ -23,13 +23,15 @@
 
 #include <QtGlobal>
 
+#include <optional>
+
 namespace operations {
 
 // Every service but enterParcels and askCollection, which are left empty.
 operation_model::OperationServices entryServices();
 
 // The real-estate flag (OperaInmue) of the catalogue row of `code`, 9999 included; 0
-// when there is none or the catalogue cannot be read (then told).
-qint16 realEstateFlagOf(qint16 code);
+// when there is none; nothing when the catalogue cannot be read (then told).
+std::optional<qint16> realEstateFlagOf(qint16 code);
 
 } // namespace operations

@@ -21,13 +21,12 @@ QString firstAddRefusal(const QzDate& date, const DeedKey& key) {
     return {};
 }
 
-std::optional<deed_store::DeedHeaderRow> readHeader(const DeedKey& key) {
-    db::Error error;
+std::optional<deed_store::DeedHeaderRow> readHeader(const DeedKey& key, db::Error& error) {
     return deed_store::readHeader(deed_store::database(), key, error);
 }
 
-bool hasLiveCertificate(const DeedKey& key) {
-    return certificate_store::hasLiveCertificate(deed_store::database(), key);
+std::optional<bool> hasLiveCertificate(const DeedKey& key, db::Error& error) {
+    return certificate_store::hasLiveCertificate(deed_store::database(), key, error);
 }
 
 } // namespace deed_entry

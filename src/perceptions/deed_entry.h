@@ -5,6 +5,7 @@
 // interface here.
 
 #include "core/qzdate.h"
+#include "data/database.h"
 #include "deeds/deed_key.h"
 #include "deeds/deed_store.h"
 
@@ -21,11 +22,11 @@ namespace deed_entry {
 QString firstAddRefusal(const QzDate& date, const DeedKey& key);
 
 // The stored header of a deed, which a reopened deed shows; nothing when the deed has no
-// header or it cannot be read.
-std::optional<deed_store::DeedHeaderRow> readHeader(const DeedKey& key);
+// header or, with `error` set, when it cannot be read.
+std::optional<deed_store::DeedHeaderRow> readHeader(const DeedKey& key, db::Error& error);
 
 // True when a collection certificate of the deed (any certificate row carrying its key)
-// is not annulled.
-bool hasLiveCertificate(const DeedKey& key);
+// is not annulled; nothing, with `error` set, when the certificates cannot be read.
+std::optional<bool> hasLiveCertificate(const DeedKey& key, db::Error& error);
 
 } // namespace deed_entry

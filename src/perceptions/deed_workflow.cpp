@@ -14,6 +14,7 @@
 #include "perceptions/line_deletion.h"
 #include "perceptions/month_names.h"
 
+#include <optional>
 #include <utility>
 
 namespace deed_entry {
@@ -25,6 +26,14 @@ const QString kBisKeyTaken = QStringLiteral("Ya existe Nro de Escritura Bis!");
 
 bool isForeignProtocol(const QString& protocol) {
     return withoutTrailingBlanks(protocol) == QLatin1String("E");
+}
+
+// Tells a read of the numbering or of the key check that failed, through the error mapper;
+// true when it failed.
+bool readFailed(const DeedWriteState& state) {
+    if (state.ok()) return false;
+    db::tellError(state.error());
+    return true;
 }
 
 } // namespace
@@ -55,20 +64,27 @@ void DeedWorkflow::setKey(const DeedKey& key) {
     r_.sequence = key.sequence;
 }
 
-void DeedWorkflow::start() {
+bool DeedWorkflow::start() {
     PTRAEMES_MOD::Execute(decMonth_, monthName_, monthDigits_);
     switch (variant_) {
     case Variant::Own:
         r_.protocol = QStringLiteral("A");
-        proposeNumber();
+        // Without its number the deed would be stored under number 0.
+        if (!proposeNumber()) return false;
         break;
     case Variant::Foreign:
         r_.protocol = QStringLiteral("E");
         r_.sequence = decSequence_;
         break;
     case Variant::Modify: {
-        // A header not stored, or that cannot be read, leaves the deed empty.
-        const deed_store::DeedHeaderRow stored = readHeader(deedKey()).value_or(deed_store::DeedHeaderRow{});
+        // A header not stored leaves the deed empty; one that cannot be read opens nothing.
+        db::Error error;
+        const auto read = readHeader(deedKey(), error);
+        if (error) {
+            db::tellError(error);
+            return false;
+        }
+        const deed_store::DeedHeaderRow stored = read.value_or(deed_store::DeedHeaderRow{});
         r_.date = stored.date;
         r_.cuit = stored.cuit;
         r_.name = stored.name;
@@ -79,6 +95,7 @@ void DeedWorkflow::start() {
     }
     }
     acceptedDate_ = r_.date;
+    return true;
 }
 
 DeedKey DeedWorkflow::deedKey() const {
@@ -142,20 +159,17 @@ void DeedWorkflow::taxpayerLeft() {
 QString DeedWorkflow::foreignKeyLeft() {
     if (headerInserted() || r_.number == 0 || r_.year == 0) return {};
     qint16 taken = 0;
-    const DeedWriteState state = PCHEQUEANROESCRITURA_MOD::Execute(deedKey(), taken);
-    if (!state.ok()) db::reportWriteFailure(state);
+    readFailed(PCHEQUEANROESCRITURA_MOD::Execute(deedKey(), taken));
     return taken == 1 ? kKeyTaken : QString();
 }
 
-void DeedWorkflow::proposeNumber() {
+bool DeedWorkflow::proposeNumber() {
     r_.year = decYear_;
     r_.bis = 0;
     r_.sequence = decSequence_;
     r_.bisMark = 0;
     lastBisMark_ = 0;
-    const DeedWriteState state =
-        PTRAEULTNROESCRITURA_MOD::nextNumber(agent_, decYear_, r_.protocol, r_.number);
-    if (!state.ok()) db::reportWriteFailure(state);
+    return !readFailed(PTRAEULTNROESCRITURA_MOD::nextNumber(agent_, decYear_, r_.protocol, r_.number));
 }
 
 bool DeedWorkflow::bisToggled() {
@@ -167,8 +181,7 @@ bool DeedWorkflow::bisToggled() {
 void DeedWorkflow::bisPicked(const DeedKey& picked) {
     if (picked == deedKey()) return; // closed without a choice
     qint16 taken = 0;
-    const DeedWriteState state = PCHEQUEANROESCRITURA_MOD::Execute(picked, taken);
-    if (!state.ok()) return db::reportWriteFailure(state);
+    if (readFailed(PCHEQUEANROESCRITURA_MOD::Execute(picked, taken))) return;
     if (taken == 1) return Msg::inform(kBisKeyTaken);
     r_.protocol = picked.protocol;
     r_.number = picked.number;
@@ -190,11 +203,7 @@ AddStep DeedWorkflow::prepareHeader(bool forLines) {
     }
     if (reopened()) {
         qint16 stored = 0;
-        const DeedWriteState check = PCHEQUEANROESCRITURA_MOD::Execute(key, stored);
-        if (!check.ok()) {
-            db::reportWriteFailure(check);
-            return AddStep::Refused;
-        }
+        if (readFailed(PCHEQUEANROESCRITURA_MOD::Execute(key, stored))) return AddStep::Refused;
         if (stored == 1) return AddStep::Operation;
     }
     const DeedWriteState state = PGRABACABECERA_MOD::Execute(key, decYear_, decMonth_, decSequence_);
@@ -276,9 +285,15 @@ bool DeedWorkflow::save() {
         return false;
     }
     // A new deed with a collected total gets its certificate; so does a reopened deed whose
-    // total rises above 0 and holds no live certificate.
-    const bool certificate =
-        figures_.total > Money() && (!reopened() || (storedTotal_ <= Money() && !hasLiveCertificate(key)));
+    // total rises above 0 and holds no live certificate. The deed is stored: certificates that
+    // cannot be read are told and number none.
+    bool certificate = figures_.total > Money() && !reopened();
+    if (figures_.total > Money() && reopened() && storedTotal_ <= Money()) {
+        db::Error error;
+        const std::optional<bool> live = hasLiveCertificate(key, error);
+        if (!live) db::tellError(error);
+        certificate = live.has_value() && !*live;
+    }
     if (certificate) {
         // The deed is stored: a certificate that could not be numbered is told, the save stands.
         const DeedWriteState issued = issueCertificate_(key);

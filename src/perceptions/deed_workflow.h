@@ -5,8 +5,8 @@
 //
 // How a panel drives it:
 //   - it builds it over the deed header the form edits (DeedRecord), hands it the call's
-//     arguments (setDeclaration, and setKey for a reopened deed), runs start() and shows
-//     the record with the period's month and the figures;
+//     arguments (setDeclaration, and setKey for a reopened deed), runs start() (closing
+//     when it fails) and shows the record with the period's month and the figures;
 //   - after a field is read back it runs that field's exit (dateLeft, protocolLeft,
 //     taxpayerLeft, foreignKeyLeft; a text answered is the field's refusal);
 //   - the bis box: bisToggled() says whether to open the bis picker (WBIS): ticking and
@@ -103,7 +103,8 @@ public:
     void setDeclaration(const QString& agent, qint16 year, qint16 month, qint16 sequence);
     void setKey(const DeedKey& key);
     // The key proposed ("A": the protocol's next number; "E": typed), or the stored header read.
-    void start();
+    // False when the number or the header could not be read (told): the panel closes.
+    bool start();
 
     Variant variant() const { return variant_; }
     DeedState state() const { return state_; }
@@ -152,7 +153,7 @@ public:
     void leaving();
 
 private:
-    void proposeNumber();
+    bool proposeNumber();                 // false when the number could not be read (told)
     AddStep prepareHeader(bool forLines); // Operation: the header is ready
 
     Variant variant_;

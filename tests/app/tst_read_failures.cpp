@@ -4,6 +4,12 @@
 // file is held, and checks what follows once it is let go.
 
 #include "app/app_objects.h"
+#include "catalogue/panels/wvertodos.h"
+#include "deeds/deed_fixture.h"
+#include "operations/panels/wnuevaopera.h"
+#include "operations/panels/wvisualizaopera.h"
+#include "parcels/panels/wcargapadronmodif.h"
+#include "support/panel_driving.h"
 
 #include "core/clock.h"
 #include "core/messages.h"
@@ -17,6 +23,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 
 // Named: its sources are compiled together with the folder's others.
 namespace read_failures {
@@ -59,6 +66,88 @@ std::map<QString, Case> cases() {
     // --- end of printed forms and the declaration file ---
 
     // --- Deeds, operations, parcels and the catalogue ---
+    // A panel that must not open on what it failed to read: run() opens it (one that opens all
+    // the same is closed at once), nothingFollowed() checks it never showed.
+    const auto opensNot = [](const char* panel, std::function<void(support::TempDataFolder&)> prepare,
+                             std::function<void()> open) {
+        auto shown = std::make_shared<bool>(false);
+        return Case{std::move(prepare),
+                    [panel, open = std::move(open), shown] {
+                        const auto opened = support::drive::whenOpen(
+                            panel, [](QzPanel& p) { p.unloadWithoutQuestion(CloseReason::User); });
+                        open();
+                        *shown = *opened;
+                    },
+                    [panel, shown](support::TempDataFolder&) {
+                        QVERIFY2(!*shown, panel);
+                        QVERIFY(!support::drive::loaded(panel));
+                    }};
+    };
+    const DeedKey deed1 = DeedKey::inTableOrder(kAgent, QStringLiteral("A"), 1, 2023, 0, 0);
+    // The view of line 1 of deed 1 would show an empty line as the stored one.
+    all["Operation view: its line"] = opensNot("WVISUALIZAOPERA", declarationWithDeeds, [deed1] {
+        DeedKey k = deed1;
+        qint32 line = 1;
+        QzDate date = QzDate::fromYmd(2023, 5, 10);
+        operations::panels::WVISUALIZAOPERA::QZObjDsp(k.agent, k.year, k.bis, k.number, k.protocol,
+                                                      k.sequence, line, date);
+    });
+    // The parcel line to modify would open empty, and its save would write over the stored one.
+    all["Parcel line form: the line to modify"] = opensNot(
+        "WCARGAPADRONMODIF",
+        [deed1](support::TempDataFolder& data) {
+            declarationWithDeeds(data);
+            deed_fixture::addParcelBlock(data.db(), deed1, 1, 1);
+        },
+        [deed1] {
+            DeedKey k = deed1;
+            qint16 block = 1, line = 1, code = 100;
+            QString mode = QStringLiteral("UPD");
+            Money base = Money::fromInt(100);
+            WCARGAPADRONMODIF::QZObjDsp(k.agent, k.year, k.bis, k.number, k.protocol, k.sequence, block, line,
+                                        mode, base, code);
+        });
+    // The rates of an entry would show as zeros.
+    all["Rates view: the catalogue entry"] = opensNot(
+        "WVERTODOS", [](support::TempDataFolder& data) { QVERIFY(support::insertOperation(data.db(), {})); },
+        [] {
+            qint16 code = 100;
+            WVERTODOS::QZObjDsp(code);
+        });
+    // The real-estate mark of the code typed in another jurisdiction's operation: the code is
+    // neither refused ("Operación No Válida!", closing the panel) nor taken.
+    {
+        auto stayed = std::make_shared<bool>(false);
+        all["Foreign operation: the real-estate mark of its code"] = {
+            [](support::TempDataFolder& data) {
+                declarationWithDeeds(data);
+                support::Operation realEstate;
+                realEstate.operaInmue = 1;
+                QVERIFY(support::insertOperation(data.db(), realEstate));
+            },
+            [stayed] {
+                support::drive::through(
+                    "WNUEVAOPERAEXTRA",
+                    [] {
+                        DeedKey k = DeedKey::inTableOrder(kAgent, QStringLiteral("E"), 12, 2023, 0, 0);
+                        QzDate date = QzDate::fromYmd(2023, 5, 10);
+                        QString realEstate;
+                        operations::panels::WNUEVAOPERAEXTRA::QZObjDsp(
+                            k.agent, k.year, k.bis, k.number, k.protocol, k.sequence, date, realEstate);
+                    },
+                    [stayed](QzPanel& p) {
+                        support::drive::typeAndLeave(&p, "edtQZVPdetobs", QStringLiteral("JUANA PEREZ"));
+                        support::drive::typeAndLeave(&p, "edtQZVPdetexcuil", QStringLiteral("20123456786"));
+                        support::drive::typeAndLeave(&p, "edtQZVOperanro", QStringLiteral("100"));
+                        *stayed = support::drive::loaded("WNUEVAOPERAEXTRA") != nullptr;
+                    },
+                    support::drive::After::Close);
+            },
+            [stayed](support::TempDataFolder& data) {
+                QVERIFY(*stayed);
+                QCOMPARE(support::rowCount(data.db(), "PERDETA"), 3);
+            }};
+    }
     // --- end of deeds, operations, parcels and the catalogue ---
 
     // --- Agents, taxpayers, declarations, vouchers and reference tables ---

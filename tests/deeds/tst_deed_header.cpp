@@ -373,7 +373,13 @@ private slots:
         QVERIFY(data.ok());
         Msg::Scripted msgs;
         const DeedKey k = key(3);
-        if (stored) addHeader(data.db(), k);
+        if (stored) {
+            // Saved before with two lines, since deleted.
+            support::DeedHeader saved = header(k);
+            saved.pcabCantOper = 2;
+            saved.pcabTotalSel = Money::fromInt(100);
+            QVERIFY(support::insertDeedHeader(data.db(), saved));
+        }
         addHeader(data.db(), key(3, "A", 2023, 1)); // its bis deed stays
         addLine(data.db(), k, 0);
 
@@ -382,7 +388,13 @@ private slots:
         QCOMPARE(msgs.shown.first().style, int(Msg::Information));
         HeaderRow h(data.db(), k);
         QCOMPARE(h.found(), remains);
-        if (remains) QCOMPARE(h->int16("PCabCantOper"), 0); // not saved
+        if (remains) {
+            // Kept with the count and total of the lines it has; the rest as it was.
+            QCOMPARE(h->int16("PCabCantOper"), 0);
+            QCOMPARE(h->money("PCabTotalSel"), Money());
+            QCOMPARE(h->date("PCabFecha"), QzDate::fromYmd(2023, 5, 10));
+            QCOMPARE(h->int16("PCabPadNro"), 0);
+        }
         QVERIFY(HeaderRow(data.db(), key(3, "A", 2023, 1)).found());
     }
 };

@@ -143,7 +143,8 @@ struct Services {
             if (!catalogueFails && catalogue.contains(code)) fetched.entry = catalogue.value(code);
             return fetched;
         };
-        s.realEstateFlag = [this](qint16 code) -> qint16 {
+        s.realEstateFlag = [this](qint16 code) -> std::optional<qint16> {
+            if (catalogueFails) return std::nullopt;
             return catalogue.contains(code) ? catalogue.value(code).realEstate : qint16(0);
         };
         s.instrumentDue = [this](QzDate instrument, QzDate deedDate, const QString& answer) {

@@ -190,10 +190,10 @@ private slots:
         QVERIFY(support::insertEntry(data.db(), entryOf(113, 1, Money::fromRaw(150), Money())));
         QVERIFY(support::insertEntry(data.db(), entryOf(8, 0, Money::fromRaw(100), Money())));
         QVERIFY(support::insertEntry(data.db(), entryOf(9999, 1, Money(), Money())));
-        QCOMPARE(operations::realEstateFlagOf(113), qint16(1));
-        QCOMPARE(operations::realEstateFlagOf(8), qint16(0));
-        QCOMPARE(operations::realEstateFlagOf(112), qint16(0)); // between two codes
-        QCOMPARE(operations::realEstateFlagOf(9999), qint16(1));
+        QCOMPARE(operations::realEstateFlagOf(113).value_or(-1), qint16(1));
+        QCOMPARE(operations::realEstateFlagOf(8).value_or(-1), qint16(0));
+        QCOMPARE(operations::realEstateFlagOf(112).value_or(-1), qint16(0)); // between two codes
+        QCOMPARE(operations::realEstateFlagOf(9999).value_or(-1), qint16(1));
 
         support::DeedLine line = deed_fixture::withKey<support::DeedLine>(kKey);
         line.maeAgente = kKey.agent + QStringLiteral("  ");

@@ -21,15 +21,16 @@ class TstOperationView : public QObject {
     support::PanelBench bench;
     QList<qint16> parcelViews;
 
-    void open(qint32 lineNumber, const std::function<void(QzPanel*)>& body, QzDate date = deedDate()) {
+    // Calls the view of the deed's line `lineNumber`; back when it has closed.
+    static void call(qint32 lineNumber, QzDate date = deedDate()) {
         QString agent = kDeed.agent, protocol = kDeed.protocol;
         qint16 year = kDeed.year, bis = kDeed.bis, sequence = kDeed.sequence;
         qint32 number = kDeed.number;
+        WVISUALIZAOPERA::QZObjDsp(agent, year, bis, number, protocol, sequence, lineNumber, date);
+    }
+    void open(qint32 lineNumber, const std::function<void(QzPanel*)>& body, QzDate date = deedDate()) {
         support::drive::through(
-            "WVISUALIZAOPERA",
-            [&] {
-                WVISUALIZAOPERA::QZObjDsp(agent, year, bis, number, protocol, sequence, lineNumber, date);
-            },
+            "WVISUALIZAOPERA", [&] { call(lineNumber, date); },
             [&](QzPanel& p) {
                 settle();
                 body(&p);
@@ -272,6 +273,23 @@ private slots:
             settle();
             QCOMPARE(text(p, "edtQZVPdetprovin"), QStringLiteral("S"));
         });
+    }
+
+    // The line's catalogue entry cannot be read (here the catalogue is gone): told once through
+    // the error mapper, and the view does not open on the line without its catalogue values.
+    void aCatalogueThatCannotBeReadShowsNothing() {
+        operation_model::OperationLine line;
+        line.deed = kDeed;
+        line.PDetOperaNro = 7;
+        QVERIFY(PGRABADETALLE_MOD::Execute(line).ok());
+        QVERIFY(bench.db().exec("DROP TABLE OPERA"));
+        const auto opened = support::drive::whenOpen(
+            "WVISUALIZAOPERA", [](QzPanel& p) { p.unloadWithoutQuestion(CloseReason::User); });
+        call(1);
+        QVERIFY(!*opened);
+        QVERIFY(!panel("WVISUALIZAOPERA"));
+        QCOMPARE(bench.msgs().texts().size(), 1);
+        QVERIFY2(bench.msgs().texts()[0].startsWith("Error No. "), qPrintable(bench.msgs().texts()[0]));
     }
 
     // A line the deed does not hold shows an empty line.

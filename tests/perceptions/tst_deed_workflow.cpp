@@ -79,6 +79,12 @@ struct Drive {
     int headers() { return support::rowCount(data.db(), "PERCABE"); }
 };
 
+// One message, the error mapper's for a database failure.
+void toldOnceByTheMapper(const Msg::Scripted& msgs) {
+    QCOMPARE(msgs.texts().size(), 1);
+    QVERIFY2(msgs.texts()[0].startsWith("Error No. "), qPrintable(msgs.texts()[0]));
+}
+
 } // namespace
 
 class TstDeedWorkflow : public QObject {
@@ -161,6 +167,51 @@ private slots:
         QTEST(int(d.certificates.size()), "certificates");
         QTEST(d.msgs.texts(), "told");
         QTEST(d.entries.join(' '), "entry");
+    }
+
+    // The reopened deed's header cannot be read while another user holds the file committing:
+    // told once through the error mapper, and the start fails (the panel closes) with no
+    // stored header shown empty; leaving then stores nothing.
+    void aHeaderThatCannotBeReadOpensNothing() {
+        support::TempDataFolder data;
+        QVERIFY(data.ok());
+        Msg::Scripted msgs;
+        support::DeedHeader h = deed_fixture::header(kStored);
+        h.pcabCantOper = 2;
+        h.pcabTotalSel = Money::fromInt(100);
+        QVERIFY(support::insertDeedHeader(data.db(), h));
+        deed_fixture::addLine(data.db(), kStored, 1);
+        DeedRecord record;
+        DeedWorkflow flow(Variant::Modify, record, [](const DeedKey&) { return DeedWriteState::done(); });
+        flow.setDeclaration(deed_fixture::kAgent, 2023, 5, 0);
+        flow.setKey(kStored);
+        {
+            support::HeldByAnotherUser held(data, support::HeldByAnotherUser::Kind::Committing);
+            QVERIFY(held.ok());
+            QVERIFY(!flow.start());
+        }
+        toldOnceByTheMapper(msgs);
+        QVERIFY(record.date.isEmpty());
+        flow.leaving();
+        QCOMPARE(msgs.texts().size(), 1);
+        deed_fixture::HeaderRow stored(data.db(), kStored);
+        QCOMPARE(stored->int16("PCabCantOper"), 2);
+        QCOMPARE(stored->money("PCabTotalSel"), Money::fromInt(100));
+    }
+
+    // A reopened deed whose collected total rises from 0 is saved; when its certificates
+    // cannot be read, that is told and none is numbered from it.
+    void certificatesThatCannotBeReadNumberNone() {
+        Drive d(Variant::Modify, false);
+        d.run("add");
+        QVERIFY(d.data.db().exec("DROP TABLE CONSTANCIA"));
+        QVERIFY(d.flow.save());
+        toldOnceByTheMapper(d.msgs);
+        QVERIFY(d.certificates.isEmpty());
+        QCOMPARE(d.flow.state(), DeedState::Saved);
+        deed_fixture::HeaderRow h(d.data.db(), kStored);
+        QCOMPARE(h->int16("PCabCantOper"), 3);
+        QCOMPARE(h->money("PCabTotalSel"), Money::fromInt(100));
     }
 
     // The deed date: the new-deed panels take an empty date without the period check; a

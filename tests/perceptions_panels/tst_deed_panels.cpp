@@ -7,6 +7,7 @@
 
 #include "core/messages.h"
 #include "data/cursor.h"
+#include "declarations/declaration_totals.h"
 #include "declarations/panels/declarations_objects.h"
 #include "deeds/panels/woperaciones.h"
 #include "operations/operation_lines.h"
@@ -123,6 +124,28 @@ class TstDeedPanels : public QObject {
         db::Cursor c(db(), "PERCABE", "IPERCABE");
         c.find({kAgent, "A", number, 2023, 0, 0});
         return c.money(QString::fromLatin1(field));
+    }
+    // Deed A 1/2023 stored with its collected total and line count.
+    void storeDeed(qint64 total, int lineCount) {
+        support::DeedHeader h;
+        h.pcabTotalSel = Money::fromInt(total);
+        h.pcabCantOper = lineCount;
+        QVERIFY(support::insertDeedHeader(db(), h));
+    }
+    // Deletes the reopened deed's `count` lines from the grid, "Yes" to each question.
+    void deleteEveryLine(WMODFICAPERCEPCION& p, int count) {
+        for (int i = 0; i < count; ++i) {
+            msgs().answer(Msg::Yes);
+            p.lines().grid()->setCurrentCell(0, deed_lines::ColCode);
+            click(&p, "qzBtn71");
+        }
+        QCOMPARE(p.lines().rowCount(), 0);
+    }
+    // The deed's header is stored with line count and total 0.
+    void storedWithoutLines(int number) {
+        QVERIFY(headerStored(number));
+        QCOMPARE(headerInt(number, "PCabCantOper"), 0);
+        QCOMPARE(headerMoney(number, "PCabTotalSel"), Money());
     }
     void addLine(int number, int line, const QString& collected, qint64 tax, qint64 base = 0) {
         support::DeedLine l;
@@ -752,10 +775,7 @@ private slots:
     // a date moved into another year refused while it holds lines; deleting every line and
     // leaving stores count and total 0 and keeps the header.
     void aReopenedDeed() {
-        support::DeedHeader h;
-        h.pcabTotalSel = Money::fromInt(30);
-        h.pcabCantOper = 2;
-        QVERIFY(support::insertDeedHeader(db(), h));
+        storeDeed(30, 2);
         addLine(1, 1, "S", 30);
         addLine(1, 2, "N", 10);
         addLine(1, 5, "S", 20, 500);
@@ -786,18 +806,69 @@ private slots:
                              "cambiar de año!"));
             QCOMPARE(p.deed().date, QzDate::fromYmd(2023, 5, 10));
 
-            for (int i = 0; i < 3; ++i) {
-                msgs().answer(Msg::Yes);
-                p.lines().grid()->setCurrentCell(0, deed_lines::ColCode);
-                click(&p, "qzBtn71");
-            }
-            QCOMPARE(p.lines().rowCount(), 0);
+            deleteEveryLine(p, 3);
             p.subWindow()->close();
         });
-        QVERIFY(headerStored(1));
-        QCOMPARE(headerInt(1, "PCabCantOper"), 0);
-        QCOMPARE(headerMoney(1, "PCabTotalSel"), Money());
+        storedWithoutLines(1);
         QCOMPARE(lineCount(1), 1); // the line of the other sequence stays
+    }
+
+    // A reopened deed emptied and kept: both lines deleted, "Grabar", and "No" to the question
+    // whether to delete it. The header stays with count and total 0 (those of the lines it
+    // has), and the declaration's totals, recomputed, leave the deed's old total out.
+    void aReopenedDeedEmptiedAndKept() {
+        storeDeed(100, 2);
+        addLine(1, 1, "S", 60);
+        addLine(1, 2, "S", 40);
+        withModPanel(1, [&](WMODFICAPERCEPCION& p) {
+            QCOMPARE(text(&p, "edtQZVXtotal"), QString("100.00"));
+            deleteEveryLine(p, 2);
+            msgs().clear();
+            msgs().answer(Msg::No);
+            click(&p, "Grabo");
+            QCOMPARE(msgs().texts(),
+                     QStringList({"Desea Borrar esta Operación?", "No tiene Operaciones Grabadas!"}));
+            QVERIFY(!modPanel());
+        });
+        storedWithoutLines(1);
+        QCOMPARE(db().scalar("SELECT PCabFecha FROM PERCABE").toString(), QString("2023-05-10")); // kept
+        const auto recomputed = PACTUALDECLARA_MOD::Execute({kAgent, 2023, 5, 0});
+        QVERIFY(recomputed.state.ok());
+        QCOMPARE(recomputed.totals.deeds, 1);
+        QCOMPARE(recomputed.totals.collected, Money());
+        QCOMPARE(recomputed.totals.toDeposit, Money());
+    }
+
+    // What a deed panel opens on cannot be read: the reopened deed's header (here the index it
+    // is read by is gone), the new deed's number (here the agents' table is gone); nothing else
+    // the panel reads at its opening needs them. Told once through the error mapper, and the
+    // panel does not open: no empty deed to save over the stored one, no deed numbered 0.
+    void aDeedPanelThatCannotReadWhatItOpensOnDoesNotOpen_data() {
+        QTest::addColumn<QString>("panel");
+        QTest::addColumn<QString>("gone");
+        QTest::newRow("reopened deed: its header") << "WMODFICAPERCEPCION"
+                                                   << "DROP INDEX IPERCABE";
+        QTest::newRow("new deed: its number") << "WNUEVAPERCEPCION"
+                                              << "DROP TABLE MAESTRO";
+    }
+    void aDeedPanelThatCannotReadWhatItOpensOnDoesNotOpen() {
+        QFETCH(QString, panel);
+        QFETCH(QString, gone);
+        storeDeed(30, 1);
+        addLine(1, 1, "S", 30);
+        QVERIFY(db().exec(gone));
+        const QByteArray name = panel.toLatin1();
+        const auto opened =
+            whenOpen(name.constData(), [](QzPanel& p) { p.unloadWithoutQuestion(CloseReason::User); });
+        open(panel);
+        QVERIFY(!*opened);
+        QVERIFY(!loaded(name.constData()));
+        QCOMPARE(msgs().texts().size(), 1);
+        QVERIFY2(msgs().texts()[0].startsWith("Error No. "), qPrintable(msgs().texts()[0]));
+        QCOMPARE(support::rowCount(db(), "PERCABE"), 1);
+        QCOMPARE(db().scalar("SELECT PCabCantOper FROM PERCABE").toInt(), 1);
+        QCOMPARE(db().scalar("SELECT PCabFecha FROM PERCABE").toString(), QString("2023-05-10"));
+        QCOMPARE(lineCount(1), 1);
     }
 
     // "&Borrar" asks also over an empty grid, where it runs for line 0 (nothing goes), and

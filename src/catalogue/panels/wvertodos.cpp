@@ -1,7 +1,7 @@
 #include "catalogue/panels/wvertodos.h"
 
 #include "catalogue/catalogue_rules.h"
-#include "data/error_mapper.h"
+#include "data/write_step.h"
 #include "ui/runtime/common_controls.h"
 
 #include <QLineEdit>
@@ -68,10 +68,11 @@ void WVERTODOS::reloadList(bool) {
     db::Error error;
     // A code without a row keeps what the view shows (at the first load: nothing).
     rates_view::load(arg<0>(), shown_, error);
-    if (error) {
-        int out = 0;
-        QZ_LOCFU_MOD::HandleError(out, error);
-    }
+    if (!error) return;
+    db::tellError(error);
+    // A view that cannot read its entry at the opening does not open (its zeros would look
+    // like the entry's rates); a later reload leaves it as it was.
+    if (!isOpen()) requestClose();
 }
 
 void WVERTODOS::displayStep() {

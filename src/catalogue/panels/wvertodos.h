@@ -6,7 +6,8 @@
 //     qint16 code = 7;
 //     WVERTODOS::QZObjDsp(code);   // modal; the code is not handed back
 //
-// A code the catalogue does not have shows zeros and empty texts, code 0 included.
+// A code the catalogue does not have shows zeros and empty texts, code 0 included. A
+// catalogue that cannot be read at the opening is told and the view does not open.
 
 #include "catalogue/catalogue_entry.h"
 #include "ui/runtime/panel.h"

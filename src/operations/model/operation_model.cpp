@@ -152,7 +152,15 @@ Reaction OperationModel::codeLeft() {
             recompute();
             return {};
         }
-        v_.RealEstateCodeFound = services_.realEstateFlag(code) == 1 ? 1 : 0;
+        const std::optional<qint16> flag = services_.realEstateFlag(code);
+        if (!flag) {
+            // Nothing is decided on a catalogue that could not be read: the code stays unchecked.
+            v_.RealEstateCodeFound = 0;
+            codeState_ = CodeState::Refused;
+            recompute();
+            return {};
+        }
+        v_.RealEstateCodeFound = *flag == 1 ? 1 : 0;
         if (v_.CodeExitBlocked == 1) return {};
         if (v_.RealEstateCodeFound == 0) {
             refuseAndClose(QStringLiteral("Operación No Válida!"));

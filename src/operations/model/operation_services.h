@@ -41,8 +41,9 @@ struct OperationServices {
     // by the own panel.
     std::function<CatalogueFetch(qint16 code)> catalogueEntry;
     // The real-estate flag (OperaInmue) of the catalogue row of a code, 0 when there is
-    // none: the foreign panel's own check, also for code 9999.
-    std::function<qint16(qint16 code)> realEstateFlag;
+    // none: the foreign panel's own check, also for code 9999. Nothing when the catalogue
+    // could not be read (the user was told).
+    std::function<std::optional<qint16>(qint16 code)> realEstateFlag;
     // The due date of an instrument: 15 business days after its date when the
     // provincial answer is "S", 45 otherwise, and the days overdue at the deed date;
     // nothing when it cannot be computed (the user was told).

@@ -1,7 +1,7 @@
 #include "operations/panels/wvisualizaopera.h"
 
 #include "catalogue/ptraenomencla.h"
-#include "data/error_mapper.h"
+#include "data/write_step.h"
 #include "operations/entry_services.h"
 #include "operations/operation_lines.h"
 #include "operations/panels/operation_calls.h"
@@ -242,19 +242,19 @@ void WVISUALIZAOPERA::startEvent() {
     const DeedKey key = DeedKey::inProcedureOrder(agent, year, bis, number, protocol, sequence);
     operation_model::OperationLine line;
     line.deed = key;
+    // A line or a catalogue entry that cannot be read is told and nothing is shown: the view
+    // would show an empty line, or the line without its catalogue values, as the stored one.
+    const auto unread = [this](const db::Error& error) {
+        db::tellError(error);
+        requestClose();
+    };
     db::Error error;
-    if (!PTRAEPERCEDETA_MOD::Execute(key, lineNumber, line, &error) && error) {
-        int code = 0;
-        QZ_LOCFU_MOD::HandleError(code, error);
-    }
+    if (!PTRAEPERCEDETA_MOD::Execute(key, lineNumber, line, &error) && error) return unread(error);
     line.deed = key;
     std::optional<catalogue::CatalogueEntry> entry;
     if (line.PDetOperaNro > 0) {
         PTRAENOMENCLA_MOD::Result fetched = PTRAENOMENCLA_MOD::fetch(line.PDetOperaNro);
-        if (fetched.error) {
-            int mapped = 0;
-            QZ_LOCFU_MOD::HandleError(mapped, fetched.error);
-        }
+        if (fetched.error) return unread(fetched.error);
         entry = std::move(fetched.entry);
     }
     model_ = operation_model::OperationViewModel(line, entry, deedDate);

@@ -171,8 +171,13 @@ void WCARGAPADRONMODIF::startEvent() {
     line = ParcelLine(); // letter "A", type "R"
     if (withoutTrailingBlanks(arg<8>()) != QLatin1String("UPD")) return;
     const DeedKey key = DeedKey::inProcedureOrder(arg<0>(), arg<1>(), arg<2>(), arg<3>(), arg<4>(), arg<5>());
-    // A line no longer there starts empty.
-    if (const auto stored = parcels::readLine(key, arg<6>(), arg<7>())) line = *stored;
+    // A line no longer there starts empty; one that cannot be read is told and the form does
+    // not open: its save would write the values typed over the stored line.
+    db::Error error;
+    if (const auto stored = parcels::readLine(key, arg<6>(), arg<7>(), &error)) line = *stored;
+    if (!error) return;
+    db::tellError(error);
+    requestClose();
 }
 
 bool WCARGAPADRONMODIF::store(ParcelLine& line) {

@@ -348,7 +348,8 @@ template <class Derived, class... Args> void DeedPanel<Derived, Args...>::afterL
 
 template <class Derived, class... Args> void DeedPanel<Derived, Args...>::startEvent() {
     takeArguments();
-    workflow_.start();
+    // A deed whose number or stored header cannot be read is not opened.
+    if (!workflow_.start()) this->requestClose();
 }
 
 template <class Derived, class... Args> void DeedPanel<Derived, Args...>::refreshEvent() {
