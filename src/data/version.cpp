@@ -14,6 +14,11 @@ QString versionDescription() {
 }
 
 VersionRow readVersion(Database& db) {
+    Error ignored;
+    return readVersion(db, ignored);
+}
+
+VersionRow readVersion(Database& db, Error& error) {
     using namespace system_table;
     VersionRow out;
     Cursor c(db, kTable, kIndex);
@@ -24,6 +29,8 @@ VersionRow readVersion(Database& db) {
         out.fecAct = c.date(field::kUpdatedOn);
         out.descrip = c.text(field::kDescription);
     }
+    // The walk ends at the last row or at a read that failed.
+    error = c.error();
     return out;
 }
 

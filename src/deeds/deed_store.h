@@ -134,6 +134,9 @@ std::optional<int> countDeeds(db::Database& d, const DeedsDeclaration& declarati
 // agent, in key order; empty when none or they cannot be read.
 QList<DeedHeaderRow> headersOfCertificate(db::Database& d, const QString& agent, qint16 year, qint32 number,
                                           qint16 sequence);
+// The same; empty, with `error` set, when they cannot be read.
+QList<DeedHeaderRow> headersOfCertificate(db::Database& d, const QString& agent, qint16 year, qint32 number,
+                                          qint16 sequence, db::Error& error);
 // Copies the deeds of `from` with their operation lines (those of the deed's own
 // sequence) into the declaration sequence `sequence` of the same period: headers and
 // lines keep every value but the sequence; a row already there is kept as it is. Runs in

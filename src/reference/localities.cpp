@@ -66,9 +66,17 @@ std::optional<Locality> localityByCode(qint16 code) {
 }
 
 std::optional<Locality> localityByCode(db::Database& d, qint16 code) {
+    db::Error ignored;
+    return localityByCode(d, code, ignored);
+}
+
+std::optional<Locality> localityByCode(db::Database& d, qint16 code, db::Error& error) {
     db::Statement st(d, kSelect + QStringLiteral(" WHERE %1 = ?1").arg(localities::field::kCode));
     st.bind(1, code);
-    if (!st.next()) return std::nullopt;
+    if (!st.next()) {
+        error = st.error();
+        return std::nullopt;
+    }
     return readLocality(st);
 }
 

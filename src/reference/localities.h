@@ -52,6 +52,8 @@ void setLocality(db::Cursor& row, const Locality& locality, bool withCode = true
 // The locality of `code`, or nothing (also when the table cannot be read).
 std::optional<Locality> localityByCode(qint16 code);
 std::optional<Locality> localityByCode(db::Database& d, qint16 code);
+// The same; nothing, with `error` set, when the table cannot be read.
+std::optional<Locality> localityByCode(db::Database& d, qint16 code, db::Error& error);
 
 // Every locality in code order (empty when the table cannot be read).
 QList<Locality> allLocalities();

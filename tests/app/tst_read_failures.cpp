@@ -14,6 +14,10 @@
 #include "core/clock.h"
 #include "core/messages.h"
 #include "declarations/declaration_key.h"
+#include "declarations/file/declaration_file.h"
+#include "deeds/panels/deed_list_calls.h"
+#include "reports/advance_payment_voucher.h"
+#include "reports/operations_detail.h"
 #include "reports/sworn_declaration.h"
 #include "support/panel_bench.h"
 #include "support/report_capture.h"
@@ -63,6 +67,62 @@ std::map<QString, Case> cases() {
 
     // --- Printed forms and the declaration file ---
     all["F-3510"] = {declarationWithDeeds, [] { RDDJJ_MOD::Execute(kMay2023); }, {}};
+    all["Listado"] = {declarationWithDeeds, [] { RDETALLE_MOD::Execute(kMay2023); }, {}};
+    {
+        // Deed 2 carries certificate 31/2023, never printed. The deed list prints it through
+        // this entry, which says what came of it: the list marks it printed only when it was
+        // output.
+        const auto certified = [](support::TempDataFolder& data) {
+            declarationWithDeeds(data);
+            QVERIFY(data.db().exec(QStringLiteral(
+                "UPDATE PERCABE SET PCabNroCons = 31, PCabAnoCons = 2023 WHERE PCabEsNro = 2")));
+        };
+        const auto printFromTheDeedList = [] {
+            QString agent = kAgent;
+            qint32 number = 31;
+            qint16 year = 2023, sequence = 0;
+            Report::Outcome printed = Report::Outcome::Output;
+            QVERIFY(deed_list::printCertificate.call(agent, number, year, sequence, printed));
+            QCOMPARE(printed, Report::Outcome::ReadFailed);
+        };
+        const auto noPrintedMark = [](support::TempDataFolder& data) {
+            QCOMPARE(data.db()
+                         .scalar(QStringLiteral("SELECT PCabImpreso FROM PERCABE WHERE PCabEsNro = 2"))
+                         .toInt(),
+                     0);
+        };
+        all["F-3511 from the deed list"] = {certified, printFromTheDeedList, noPrintedMark};
+    }
+    {
+        // Deed 1 carries voucher 45: "Imprime Boleta" prints it again.
+        const auto withVoucher = [](support::TempDataFolder& data) {
+            declarationWithDeeds(data);
+            QVERIFY(data.db().exec(QStringLiteral("UPDATE PERCABE SET PCabBoleta = 45 WHERE PCabEsNro = 1")));
+        };
+        all["F-3512 reprint"] = {
+            withVoucher,
+            [] { RPAGOADELANTADO_MOD::Execute(DeedKey::inTableOrder(kAgent, "A", 1, 2023, 0, 0)); },
+            {}};
+    }
+    {
+        // The file's lines are prepared and the folder chosen; the lines are read back to be
+        // written while the file is held.
+        struct File {
+            PGENERAARCHIVO_MOD::Preparation prepared;
+            QTemporaryDir folder;
+        };
+        const auto file = std::make_shared<File>();
+        all["declaration file"] = {
+            [file](support::TempDataFolder& data) {
+                declarationWithDeeds(data);
+                file->prepared = PGENERAARCHIVO_MOD::Prepare(kMay2023, Money::fromInt(600));
+                QVERIFY2(file->prepared.ok(), qPrintable(file->prepared.refusal));
+            },
+            [file] { QVERIFY(!PGENERAARCHIVO_MOD::Write(file->prepared, file->folder.path()).ok); },
+            [file](support::TempDataFolder&) {
+                QCOMPARE(QDir(file->folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+            }};
+    }
     // --- end of printed forms and the declaration file ---
 
     // --- Deeds, operations, parcels and the catalogue ---
