@@ -11,22 +11,12 @@ const QString kTable = QStringLiteral("CONSTANCIA");
 
 } // namespace
 
-bool isAnnulled(db::Database& d, const QString& agent, const CertificateMark& mark) {
-    db::Error ignored;
-    return isAnnulled(d, agent, mark, ignored).value_or(false);
-}
-
 std::optional<bool> isAnnulled(db::Database& d, const QString& agent, const CertificateMark& mark,
                                db::Error& error) {
     db::Cursor certificate(d, kTable, QStringLiteral("ICONSTANCIA"));
     if (certificate.find({agent, mark.year, mark.number})) return certificate.int16(field::kAnnulled) == 1;
     if ((error = certificate.error())) return std::nullopt;
     return false;
-}
-
-qint32 highestNumber(db::Database& d, const QString& agent, qint16 year) {
-    db::Error ignored;
-    return highestNumber(d, agent, year, ignored).value_or(0);
 }
 
 std::optional<qint32> highestNumber(db::Database& d, const QString& agent, qint16 year, db::Error& error) {

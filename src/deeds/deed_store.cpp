@@ -264,12 +264,6 @@ std::optional<int> countDeeds(db::Database& d, const DeedsDeclaration& declarati
 }
 
 QList<DeedHeaderRow> headersOfCertificate(db::Database& d, const QString& agent, qint16 year, qint32 number,
-                                          qint16 sequence) {
-    db::Error ignored;
-    return headersOfCertificate(d, agent, year, number, sequence, ignored);
-}
-
-QList<DeedHeaderRow> headersOfCertificate(db::Database& d, const QString& agent, qint16 year, qint32 number,
                                           qint16 sequence, db::Error& error) {
     db::Statement st(d,
                      QStringLiteral("SELECT ") + headerSelectList() +

@@ -131,10 +131,7 @@ bool forEachDeedOf(db::Database& d, const DeedsDeclaration& declaration, const D
 // set, when PERCABE cannot be read.
 std::optional<int> countDeeds(db::Database& d, const DeedsDeclaration& declaration, db::Error& error);
 // The header rows of sequence `sequence` that carry certificate `number` of `year` of the
-// agent, in key order; empty when none or they cannot be read.
-QList<DeedHeaderRow> headersOfCertificate(db::Database& d, const QString& agent, qint16 year, qint32 number,
-                                          qint16 sequence);
-// The same; empty, with `error` set, when they cannot be read.
+// agent, in key order; empty when none, or with `error` set when they cannot be read.
 QList<DeedHeaderRow> headersOfCertificate(db::Database& d, const QString& agent, qint16 year, qint32 number,
                                           qint16 sequence, db::Error& error);
 // Copies the deeds of `from` with their operation lines (those of the deed's own
