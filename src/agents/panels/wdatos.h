@@ -38,6 +38,8 @@ protected:
     void startEvent() override; // U13V022
 
 private:
+    // A read of the start that failed: told, and the form closes.
+    void closeUnread(const db::Error& error);
     void postalCodeLeft(agent_form::AgentForm& r); // U18V022
     void pickLocality();                           // U11V022: the list as a picker
     bool store(agent_form::AgentForm& r);          // U12V022
