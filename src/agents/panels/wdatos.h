@@ -7,7 +7,9 @@
 //     WDATOS::QZObjDsp(agent, mode);
 //
 // Modal; both values come back unchanged. A store the record procedure refuses (an agent
-// number stored already: "Ya existe el registro") is told and the form stays open.
+// number stored already: "Ya existe el registro") is told and the form stays open. An agent
+// to change, or its locality, that cannot be read is told, and the form closes. A postal
+// code that cannot be looked up is told too: the locality stays, and no list is offered.
 
 #include "agents/agent_record.h"
 #include "ui/runtime/binding_section.h"
