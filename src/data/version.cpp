@@ -13,12 +13,7 @@ QString versionDescription() {
     return QStringLiteral("Aplicativo NOVAL - Versión 1.10");
 }
 
-VersionRow readVersion(Database& db) {
-    Error ignored;
-    return readVersion(db, ignored);
-}
-
-VersionRow readVersion(Database& db, Error& error) {
+std::optional<VersionRow> readVersion(Database& db, Error& error) {
     using namespace system_table;
     VersionRow out;
     Cursor c(db, kTable, kIndex);
@@ -29,9 +24,16 @@ VersionRow readVersion(Database& db, Error& error) {
         out.fecAct = c.date(field::kUpdatedOn);
         out.descrip = c.text(field::kDescription);
     }
-    // The walk ends at the last row or at a read that failed.
-    error = c.error();
+    if (c.errorFlag()) {
+        error = c.error();
+        return std::nullopt;
+    }
     return out;
+}
+
+VersionRow readVersion(Database& db) {
+    Error ignored;
+    return readVersion(db, ignored).value_or(VersionRow());
 }
 
 const QString& lastVersionQuery() {

@@ -286,8 +286,9 @@ Report::Outcome Execute(const declarations::DeclarationKey& key, ProcedureHost& 
     const Figures figures = ReadFigures(db, key);
     if (figures.readError) return frame.stopOnReadFailure(figures.readError);
     db::Error error;
-    const QString footerText = db::readVersion(db, error).descrip;
-    if (error) return frame.stopOnReadFailure(error);
+    const std::optional<db::VersionRow> version = db::readVersion(db, error);
+    if (!version) return frame.stopOnReadFailure(error);
+    const QString footerText = version->descrip;
     Detail detail(frame, figures, printDate(), footerText);
     frame.drawHeader = [&] { detail.pageHeader(); };
     frame.headerHeight = kHeaderHeight;

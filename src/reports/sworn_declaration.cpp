@@ -314,8 +314,9 @@ Report::Outcome Execute(const DeclarationKey& key, ProcedureHost& host) {
     if (figures.readError) return frame.stopOnReadFailure(figures.readError);
     // Read with the figures, before the document opens; only the last page's footer shows it.
     db::Error error;
-    const QString footerText = db::readVersion(db, error).descrip;
-    if (error) return frame.stopOnReadFailure(error);
+    const std::optional<db::VersionRow> version = db::readVersion(db, error);
+    if (!version) return frame.stopOnReadFailure(error);
+    const QString footerText = version->descrip;
     Form form(frame, figures);
     frame.drawHeader = [&] { form.pageHeader(); };
     frame.headerHeight = kHeaderHeight;
