@@ -346,7 +346,8 @@ private slots:
         }
         const QStringList told = bench.msgs().texts();
         QCOMPARE(told.size(), 1);
-        QVERIFY2(told[0].startsWith(QStringLiteral("Error No. ")), qPrintable(told[0]));
+        // The lock of the other user, named as such: not a table or index "not found".
+        QVERIFY2(told[0].startsWith(QStringLiteral("Error No.  3260 : ")), qPrintable(told[0]));
         QCOMPARE(capture.output.documents.size(), 0);
         if (c.nothingFollowed) c.nothingFollowed(data);
     }
