@@ -312,6 +312,9 @@ class TstWholeTexts : public QObject {
             [this](QzPanel& question) {
                 click(&question, "radQZVXpercibe_1"); // "No": the reasons show
                 check(question);
+                // A payment plan: the number and the amount take their other captions.
+                click(&question, "radQZVXrepu_1");
+                check(question);
                 click(&question, "Btn_cancel");
             });
     }
