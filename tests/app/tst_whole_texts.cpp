@@ -55,7 +55,7 @@ const QString kAgent = QStringLiteral("S-0001");
 // The widest names the lists are likely to hold, as long as their fields take (40).
 const QString kAgentName = QStringLiteral("ESCRIBANÍA MARTÍNEZ DE HOZ WAGNER MOLINA");
 const QString kTaxpayerName = QStringLiteral("GÓMEZ WÜRTEMBERG, MARÍA INÉS DEL ROSARIO");
-const QString kLocalityName = QStringLiteral("VILLA GOBERNADOR GÁLVEZ"); // 30 at most
+const QString kLocalityName = QStringLiteral("SAN NICOLÁS DE LOS ARROYOS"); // 30 at most
 
 // Catalogue codes: a plain one, one whose minimum applies, one of real estate.
 constexpr qint16 kPlainCode = 30;
@@ -129,11 +129,17 @@ class TstWholeTexts : public QObject {
     QStringList cut;  // "PANEL control: text as drawn"
     QStringList seen; // the panels and dialogs checked
 
+    // With NOVAL_SCREENSHOTS naming a folder, a picture of the window there as `name` and the
+    // faces of the test's row.
+    static void picture(QWidget* window, const QString& name) {
+        if (!qEnvironmentVariableIsEmpty("NOVAL_SCREENSHOTS"))
+            support::drawn::screenshot(window, name + u' ' + QString::fromLatin1(QTest::currentDataTag()));
+    }
+
     // Checks every text of `window` (a panel, a dialog); `name` says which in what is found.
     void check(QWidget* window, const QString& name) {
         if (!seen.contains(name)) seen << name;
-        if (!qEnvironmentVariableIsEmpty("NOVAL_SCREENSHOTS"))
-            support::drawn::screenshot(window, name + QStringLiteral(" ") + QTest::currentDataTag());
+        picture(window, name);
         for (const QString& c : support::drawn::cutControlTexts(window))
             if (!cut.contains(name + u' ' + c)) cut << name + u' ' + c;
     }
@@ -305,7 +311,7 @@ class TstWholeTexts : public QObject {
         tab();
         typeAndLeave(&operation, shown(&operation, "edtQZVPdetbimp") ? "edtQZVPdetbimp" : "edtQZVPdetvalfis",
                      QStringLiteral("1000"));
-        support::drawn::screenshot(&operation, QStringLiteral("Exento Comprador ") + QTest::currentDataTag());
+        picture(&operation, QStringLiteral("Exento Comprador"));
         check(operation);
         visit(
             "WPERCIBE", [&] { click(&operation, "Grabo"); },
@@ -451,7 +457,7 @@ private slots:
                         QStringLiteral("Exento Vendedor"), QStringLiteral("Exento Ambos")});
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        support::drawn::screenshot(list, QStringLiteral("list box ") + QTest::currentDataTag());
+        picture(list, QStringLiteral("list box"));
         QCOMPARE(support::drawn::cutEntries(list), QStringList());
         const auto fontOf = [list](int row) { return support::drawn::entryTexts(list, row).value(0).font; };
         QCOMPARE(fontOf(0), list->font());
