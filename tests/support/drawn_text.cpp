@@ -6,14 +6,24 @@
 #include "ui/runtime/controls.h"
 
 #include <QAbstractItemDelegate>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
+#include <QGroupBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMdiSubWindow>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSignalBlocker>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionViewItem>
 #include <QTextItem>
 #include <algorithm>
@@ -67,6 +77,7 @@ public:
         const QPointF to = transform_.map(p + QPointF(item.width(), 0));
         t.left = std::min(from.x(), to.x());
         t.right = std::max(from.x(), to.x());
+        t.baseline = from.y();
         t.clip = clipOn_ ? clip_ : QRectF();
         texts.append(t);
     }
@@ -232,12 +243,14 @@ QList<Text> cellTexts(WorkGrid* grid, int row, int column) {
     return device.texts();
 }
 
-QList<Text> widgetTexts(QWidget* widget) {
-    // Its children too: a scrolled view draws in its viewport.
+QList<Text> widgetTexts(QWidget* widget, bool children) {
+    // Its children too, unless told not to: a scrolled view draws in its viewport.
     RecordingDevice device(widget);
     {
         QPainter painter(&device);
-        widget->render(&painter, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+        widget->render(&painter, QPoint(), QRegion(),
+                       children ? QWidget::DrawWindowBackground | QWidget::DrawChildren
+                                : QWidget::DrawWindowBackground);
     }
     return device.texts();
 }
@@ -332,6 +345,257 @@ QString cutText(QLineEdit* field) {
         lines.size() * field->fontMetrics().lineSpacing() <= field->height())
         return {};
     return field->objectName() + QStringLiteral(": ") + lines.join(u'|');
+}
+
+namespace {
+
+// A combo's own style option, reached from outside the combo.
+struct ComboOption : QComboBox {
+    static QStyleOptionComboBox of(const QComboBox& combo) {
+        QStyleOptionComboBox option;
+        (combo.*&ComboOption::initStyleOption)(&option);
+        return option;
+    }
+};
+
+// A view's own option for its items, reached from outside the view.
+struct ItemOption : QAbstractItemView {
+    static QStyleOptionViewItem of(const QAbstractItemView& view) {
+        QStyleOptionViewItem option;
+        (view.*&ItemOption::initViewItemOption)(&option);
+        return option;
+    }
+};
+
+// The letters of a text as shown: without blanks, line breaks and shortcut marks.
+QString lettersOf(QString text) {
+    text.remove(u'&');
+    text.remove(QRegularExpression(QStringLiteral("\\s")));
+    return text;
+}
+
+QString joined(const QList<Text>& texts) {
+    QString shown;
+    for (const Text& t : texts)
+        shown += t.text;
+    return shown;
+}
+
+// "«text» runs past its place" when it is drawn as it is, else "«text» drawn as «pieces»".
+QString asDrawn(const QString& text, const QList<Text>& texts) {
+    QStringList pieces;
+    for (const Text& t : texts)
+        pieces << t.text;
+    if (lettersOf(pieces.join(QString())) == lettersOf(text))
+        return QStringLiteral("«%1» runs past its place").arg(text);
+    return QStringLiteral("«%1» drawn as «%2»").arg(text, pieces.join(u'|'));
+}
+
+// drawnWhole, also for a greyed text drawn twice, the second time a pixel off (etched).
+bool drawnWholeOnceOrTwice(const QList<Text>& texts, const QString& whole, const QRectF& place) {
+    if (drawnWhole(texts, whole, place)) return true;
+    const qsizetype half = texts.size() / 2;
+    return half > 0 && texts.size() % 2 == 0 && drawnWhole(texts.mid(0, half), whole, place) &&
+           drawnWhole(texts.mid(half), whole, place);
+}
+
+// "name: entry as drawn" for each entry of the list that is not drawn whole inside the
+// list's width (its scroll bar aside).
+QStringList cutItems(QListView* view, const QString& name) {
+    QStringList cut;
+    const QRect shown = view->viewport()->rect();
+    for (int row = 0; row < view->model()->rowCount(); ++row) {
+        const QModelIndex index = view->model()->index(row, view->modelColumn());
+        const QString entry = index.data().toString();
+        if (entry.trimmed().isEmpty() || view->isRowHidden(row)) continue;
+        const QList<Text> texts = entryTexts(view, row);
+        const QRect place = view->visualRect(index);
+        const QRectF room(shown.left(), place.top(), shown.width(), place.height());
+        if (!drawnWholeOnceOrTwice(texts, entry, room))
+            cut << name + QStringLiteral(": ") + asDrawn(entry, texts) + QStringLiteral(" in its list");
+    }
+    return cut;
+}
+
+// The offscreen platform tells, at every list that drops down, what it cannot do for a
+// pop-up window (raise it, grab the keyboard): nothing a test reads. Left out while it lives.
+class QuietPlatform {
+public:
+    QuietPlatform() { previous() = qInstallMessageHandler(&pass); }
+    ~QuietPlatform() { qInstallMessageHandler(previous()); }
+    QuietPlatform(const QuietPlatform&) = delete;
+    QuietPlatform& operator=(const QuietPlatform&) = delete;
+
+private:
+    static QtMessageHandler& previous() {
+        static QtMessageHandler handler = nullptr;
+        return handler;
+    }
+    static void pass(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+        if (type == QtWarningMsg && text.startsWith(QLatin1String("This plugin does not support"))) return;
+        if (previous()) previous()(type, context, text);
+    }
+};
+
+// True when the list view belongs to a combo box (its drop-down).
+bool inCombo(const QObject* view) {
+    for (const QObject* o = view; o; o = o->parent())
+        if (qobject_cast<const QComboBox*>(o)) return true;
+    return false;
+}
+
+// Where the texts run, from the top of their first line to the foot of their last, in the
+// coordinates of `w`, which drew them.
+QRectF textArea(const QWidget* w, const QList<Text>& texts) {
+    QRectF area;
+    for (const Text& t : texts) {
+        const QFontMetricsF metrics(t.font, w);
+        area |= QRectF(QPointF(t.left, t.baseline - metrics.ascent()),
+                       QPointF(t.right, t.baseline + metrics.descent()));
+    }
+    return area;
+}
+
+// What the texts' letters cover (their ink), in the coordinates of `w`, which drew them.
+QRectF inkArea(const QWidget* w, const QList<Text>& texts) {
+    QRectF area;
+    for (const Text& t : texts)
+        area |= QFontMetricsF(t.font, w).tightBoundingRect(t.text).translated(t.left, t.baseline);
+    return area;
+}
+
+// What of its place a control hides from those beneath it: nothing for a label that does not
+// fill its place (a frame drawn as a border, or a text: its letters), else all of it.
+QRectF hidden(QWidget* w) {
+    const auto* label = qobject_cast<const QLabel*>(w);
+    if (!label || label->autoFillBackground() || !label->styleSheet().isEmpty() || !label->pixmap().isNull())
+        return QRectF(w->geometry());
+    if (label->text().isEmpty()) return {};
+    return inkArea(w, widgetTexts(w, false)).translated(w->pos());
+}
+
+// The first control shown above `control` (stacked later among its siblings) that hides part
+// of `drawn` (in the control's coordinates: where its letters are); null when none does.
+const QWidget* coveredBy(const QWidget* control, const QRectF& drawn) {
+    const QWidget* parent = control->parentWidget();
+    if (!parent || drawn.isEmpty()) return nullptr;
+    const QRectF area = drawn.translated(control->pos()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const QObjectList& siblings = parent->children();
+    for (qsizetype i = siblings.indexOf(control) + 1; i < siblings.size(); ++i) {
+        auto* w = qobject_cast<QWidget*>(siblings[i]);
+        if (!w || w->isWindow() || w->isHidden() || !QRectF(w->geometry()).intersects(area)) continue;
+        if (hidden(w).intersects(area)) return w;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QString cutCaption(QWidget* control) {
+    QString caption;
+    QRectF room = QRectF(control->rect());
+    if (auto* label = qobject_cast<QLabel*>(control)) {
+        caption = label->text();
+        room = QRectF(label->contentsRect());
+    } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+        caption = button->text();
+    } else if (auto* frame = qobject_cast<QGroupBox*>(control)) {
+        caption = frame->title();
+    }
+    const QString wanted = lettersOf(caption);
+    if (wanted.isEmpty()) return {};
+    const QString name = control->objectName() + QStringLiteral(": ");
+    const QList<Text> texts = widgetTexts(control, false);
+    const QString letters = lettersOf(joined(texts));
+    // A greyed caption may be drawn twice, the second a pixel off (etched): the first counts.
+    const bool twice = letters == wanted + wanted;
+    const QList<Text> once = twice ? texts.mid(0, texts.size() / 2) : texts;
+    bool whole = !texts.isEmpty() && (letters == wanted || twice);
+    const QRectF drawn = textArea(control, once);
+    int lines = 0;
+    double lastBaseline = -1e9;
+    for (const Text& t : once) {
+        whole = whole && t.inside(room);
+        if (qAbs(t.baseline - lastBaseline) >= 1) ++lines, lastBaseline = t.baseline;
+    }
+    // A caption of several lines holds them all inside its height.
+    if (whole && lines > 1) whole = drawn.top() >= room.top() - 1 && drawn.bottom() <= room.bottom() + 1;
+    if (!whole) return name + asDrawn(caption, texts);
+    if (const QWidget* over = coveredBy(control, inkArea(control, once)))
+        return name + QStringLiteral("«%1» lies under %2").arg(caption, over->objectName());
+    return {};
+}
+
+QStringList cutEntries(QComboBox* combo) {
+    QStringList cut;
+    const QString name = combo->objectName();
+    {
+        // Each entry in turn, as the closed combo shows it; nothing of the panel's runs.
+        const QSignalBlocker quiet(combo);
+        const int was = combo->currentIndex();
+        for (int i = 0; i < combo->count(); ++i) {
+            const QString entry = combo->itemText(i);
+            if (entry.trimmed().isEmpty()) continue;
+            combo->setCurrentIndex(i);
+            if (combo->isEditable() && combo->lineEdit()) {
+                if (const QString c = cutText(combo->lineEdit()); !c.isEmpty())
+                    cut << QStringLiteral("%1: %2 typed as %3").arg(name, entry, c);
+                continue;
+            }
+            const QStyleOptionComboBox option = ComboOption::of(*combo);
+            const QRect room = combo->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                              QStyle::SC_ComboBoxEditField, combo);
+            const QList<Text> texts = widgetTexts(combo, false);
+            if (!drawnWholeOnceOrTwice(texts, entry, QRectF(room)))
+                cut << name + QStringLiteral(": ") + asDrawn(entry, texts);
+        }
+        combo->setCurrentIndex(was);
+    }
+    if (combo->count() == 0) return cut;
+    // As its drop-down list draws them.
+    const QuietPlatform quiet;
+    combo->showPopup();
+    auto* view = qobject_cast<QListView*>(combo->view());
+    if (view && QTest::qWaitForWindowExposed(view->window())) {
+        drive::settle();
+        cut << cutItems(view, name);
+    } else {
+        cut << name + QStringLiteral(": its list did not drop down");
+    }
+    combo->hidePopup();
+    drive::settle();
+    return cut;
+}
+
+QList<Text> entryTexts(QListView* list, int row) {
+    // As the list gives the entry's delegate its place.
+    const QModelIndex index = list->model()->index(row, list->modelColumn());
+    QStyleOptionViewItem option = ItemOption::of(*list);
+    option.rect = list->visualRect(index);
+    RecordingDevice device(list->viewport());
+    {
+        QPainter painter(&device);
+        list->itemDelegateForIndex(index)->paint(&painter, option, index);
+    }
+    return device.texts();
+}
+
+QStringList cutEntries(QListView* list) {
+    return cutItems(list, list->objectName());
+}
+
+QStringList cutControlTexts(QWidget* root) {
+    QStringList cut;
+    for (QWidget* w : root->findChildren<QWidget*>()) {
+        if (auto* combo = qobject_cast<QComboBox*>(w)) {
+            cut << cutEntries(combo);
+        } else if (auto* list = qobject_cast<QListView*>(w)) {
+            if (!inCombo(list)) cut << cutEntries(list);
+        } else if (const QString c = cutCaption(w); !c.isEmpty()) {
+            cut << c;
+        }
+    }
+    return cut;
 }
 
 void fillWidest(QWidget* root) {

@@ -13,7 +13,9 @@
 #include <QString>
 #include <QStringList>
 
+class QComboBox;
 class QLineEdit;
+class QListView;
 class QWidget;
 class WorkGrid;
 
@@ -23,9 +25,10 @@ namespace support::drawn {
 struct Text {
     QString text;
     QFont font;
-    double left = 0;  // where its advance starts
-    double right = 0; // and ends
-    QRectF clip;      // the clip it was drawn in; null when none
+    double left = 0;     // where its advance starts
+    double right = 0;    // and ends
+    double baseline = 0; // the line it stands on
+    QRectF clip;         // the clip it was drawn in; null when none
     // Its advance runs inside `place` and inside its clip (half a pixel of rounding aside).
     bool inside(const QRectF& place) const;
 };
@@ -33,8 +36,8 @@ struct Text {
 // The texts the grid draws in the cell (row, column), painted as the grid paints it.
 QList<Text> cellTexts(WorkGrid* grid, int row, int column);
 
-// The texts a widget and its children draw when it paints itself.
-QList<Text> widgetTexts(QWidget* widget);
+// The texts a widget and its children (unless told not to) draw when it paints itself.
+QList<Text> widgetTexts(QWidget* widget, bool children = true);
 
 // How `font` differs from the font a design names (its stand-in on this machine, its size,
 // bold or not), as "family points bold" against the wanted; empty when it does not.
@@ -68,6 +71,27 @@ QString cutField(QLineEdit* field);
 // "name: lines as drawn" when the entry field does not draw its whole text inside its
 // place, in no more lines than its height holds; empty when it does.
 QString cutText(QLineEdit* field);
+
+// "name: caption as drawn" when the label, button, check box, option button or frame does
+// not draw its whole caption inside its place (a label in its contents), within its clip, in
+// no more lines than its height holds; empty when it does, or when it shows no caption.
+QString cutCaption(QWidget* control);
+
+// "name: entry as drawn" for every entry of the combo box that is not drawn whole: each
+// entry set in turn and drawn by the closed combo inside its edit room (not under its
+// arrow; an editable combo's entry field as any entry field), then each as its drop-down
+// list draws it, inside the list. The combo is left as it was; its handlers do not run.
+QStringList cutEntries(QComboBox* combo);
+
+// "name: entry as drawn" for every entry of a list box not drawn whole inside the list.
+QStringList cutEntries(QListView* list);
+
+// The texts the list draws for its entry at `row`, painted as the list paints it.
+QList<Text> entryTexts(QListView* list, int row);
+
+// cutCaption for every label, button, check box, option button and frame under `root`, and
+// cutEntries for every combo and list box under it, shown or hidden.
+QStringList cutControlTexts(QWidget* root);
 
 // Puts the widest values they can hold into every shown number field and grid under
 // `root`: a number field, the widest number of its length (a date field, a date); a grid,

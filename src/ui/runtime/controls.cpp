@@ -6,6 +6,7 @@
 #include "ui/lists/work_grid.h"
 #include "ui/runtime/app_state.h"
 #include "ui/runtime/multi_line_field.h"
+#include "ui/runtime/text_fit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -135,16 +136,8 @@ ControlSpec make(ControlKind kind, const QString& name, Place at, const QString&
     return c;
 }
 
-// A caption as shown: "&" marks the letter of its shortcut, "&&" is one "&".
-QString shownText(QString caption) {
-    caption.replace(QLatin1String("&&"), QLatin1String("\x01"));
-    caption.remove(QLatin1Char('&'));
-    caption.replace(QLatin1Char('\x01'), QLatin1Char('&'));
-    return caption;
-}
-
-// The smallest size a text is made to fit its place with.
-constexpr double kSmallestPoints = 5;
+using text_fit::narrowedUntil;
+using text_fit::shownText;
 
 // True when the control's text is shown whole in its place with `font`: a label across
 // and, when it breaks into lines, in the lines its height holds; a check box, option
@@ -152,14 +145,9 @@ constexpr double kSmallestPoints = 5;
 bool textFits(const QWidget* w, const QFont& font) {
     const QFontMetricsF metrics(font);
     if (const auto* label = qobject_cast<const QLabel*>(w)) {
-        const QString text = shownText(label->text());
-        const QRectF room = label->contentsRect();
-        if (text.isEmpty() || label->textFormat() == Qt::RichText) return true;
-        if (!label->wordWrap()) return metrics.horizontalAdvance(text) <= room.width();
-        const QRectF need = metrics.boundingRect(QRectF(0, 0, room.width(), 1e6),
-                                                 Qt::TextWordWrap | label->alignment(), text);
-        const int lines = qMax(1, qRound(room.height() / metrics.lineSpacing()));
-        return need.width() <= room.width() && need.height() <= lines * metrics.lineSpacing() + 0.5;
+        if (label->textFormat() == Qt::RichText) return true;
+        const int flags = int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
+        return text_fit::fits(font, shownText(label->text()), label->contentsRect().size(), flags, label);
     }
     QString text;
     int room = w->width();
@@ -184,15 +172,6 @@ bool textFits(const QWidget* w, const QFont& font) {
         room -= 16; // the frame's line before and after its caption
     }
     return metrics.horizontalAdvance(shownText(text)) <= room;
-}
-
-// `font` made smaller, then narrower, until `fits` takes it or it can go no further.
-QFont narrowedUntil(QFont font, const std::function<bool(const QFont&)>& fits) {
-    while (!fits(font) && font.pointSizeF() > kSmallestPoints)
-        font.setPointSizeF(qMax(kSmallestPoints, font.pointSizeF() - 0.25));
-    for (int stretch = 95; !fits(font) && stretch >= QFont::Condensed; stretch -= 5)
-        font.setStretch(stretch);
-    return font;
 }
 
 // `font`, or the font narrowedUntil makes of it, for the control's text. Every panel
@@ -264,6 +243,40 @@ void fitLabel(QLabel* label, bool centred) {
     label->setWordWrap(false);
     const int left = centred ? label->x() - extra / 2 : label->x();
     label->setGeometry(left, label->y(), need, label->height());
+}
+
+// The controls a label's text must not run under: those the user reads or works in (not the
+// pictures, boxes and frames drawn behind the texts, nor other labels).
+bool takesRoom(const QWidget* w) {
+    switch (controlKind(w)) {
+    case ControlKind::Label:
+    case ControlKind::Image:
+    case ControlKind::Frame:
+    case ControlKind::Box:
+        return false;
+    default:
+        return true;
+    }
+}
+
+// A label grown to its text (fitLabel) stops short of the controls it would run under that
+// its designed place kept clear of; what then does not fit is made smaller, as any caption.
+void keepClear(QLabel* label, const QRect& designed) {
+    QRect place = label->geometry();
+    if (place == designed) return;
+    for (QObject* o : label->parentWidget()->children()) {
+        const auto* w = qobject_cast<const QWidget*>(o);
+        if (!w || w == label || w->isWindow() || !takesRoom(w)) continue;
+        const QRect other = w->geometry();
+        if (!other.intersects(place) || other.intersects(designed)) continue;
+        if (other.left() >= designed.center().x())
+            place.setRight(std::min(place.right(), other.left() - 1));
+        else
+            place.setLeft(std::max(place.left(), other.right() + 1));
+    }
+    if (place == label->geometry()) return;
+    label->setGeometry(place);
+    shrinkToFit(label);
 }
 
 } // namespace
@@ -415,6 +428,7 @@ void setDatePicture(QWidget* control, const QString& picture) {
 QList<QWidget*> buildControls(QWidget* parent, const ControlTable& table) {
     QList<QWidget*> built;
     QList<QPair<int, QWidget*>> order;
+    QList<QPair<QLabel*, QRect>> grown; // labels grown to their texts, with their designed places
     for (const ControlSpec& spec : table) {
         QWidget* w = makeWidget(spec, parent);
         w->setObjectName(spec.name);
@@ -443,7 +457,10 @@ QList<QWidget*> buildControls(QWidget* parent, const ControlTable& table) {
             if (auto* edit = qobject_cast<QLineEdit*>(w)) edit->setAlignment(spec.alignment);
         }
         if (spec.fit > 0) {
-            if (auto* label = qobject_cast<QLabel*>(w)) fitLabel(label, spec.fit == 2);
+            if (auto* label = qobject_cast<QLabel*>(w)) {
+                grown.append({label, label->geometry()});
+                fitLabel(label, spec.fit == 2);
+            }
         } else if (spec.kind != ControlKind::PictureButton) {
             shrinkToFit(w);
         }
@@ -456,6 +473,8 @@ QList<QWidget*> buildControls(QWidget* parent, const ControlTable& table) {
         w->raise(); // table order is stacking order: later controls lie above earlier ones
         built.append(w);
     }
+    for (const auto& [label, designed] : grown)
+        keepClear(label, designed);
     std::stable_sort(order.begin(), order.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     // The chain takes every control of the order, those that take no focus now (a locked

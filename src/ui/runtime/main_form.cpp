@@ -8,6 +8,7 @@
 #include "ui/runtime/app_state.h"
 #include "ui/runtime/controls.h"
 #include "ui/runtime/panel.h"
+#include "ui/runtime/text_fit.h"
 
 #include "core/messages.h"
 
@@ -15,16 +16,18 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPointer>
 #include <QPainter>
 #include <QPixmapCache>
+#include <QPointer>
 #include <QProxyStyle>
 #include <QStatusBar>
 #include <QStyleOptionSlider>
+#include <QStyleOptionViewItem>
 #include <QTimer>
 #include <QToolBar>
 #include <algorithm>
@@ -48,13 +51,62 @@ public:
 class PanelStyle : public QProxyStyle {
 public:
     explicit PanelStyle(const QString& base) : QProxyStyle(base) {}
-    QIcon standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const override {
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption* option,
+                       const QWidget* widget) const override {
         if (option) return QProxyStyle::standardIcon(icon, option, widget);
-        const Qt::LayoutDirection direction = widget ? widget->layoutDirection() : QGuiApplication::layoutDirection();
+        const Qt::LayoutDirection direction =
+            widget ? widget->layoutDirection() : QGuiApplication::layoutDirection();
         const auto key = std::pair(int(icon), int(direction));
         auto it = icons_.find(key);
-        if (it == icons_.end()) it = icons_.emplace(key, QProxyStyle::standardIcon(icon, option, widget)).first;
+        if (it == icons_.end())
+            it = icons_.emplace(key, QProxyStyle::standardIcon(icon, option, widget)).first;
         return it->second;
+    }
+
+    // No text is cut: a caption, a status text or the closed list's entry that would not fit
+    // its place is drawn smaller, then narrower, until it fits (text_fit.h); the control
+    // keeps its own font. Every control draws its text through here whenever it paints, so
+    // a text the program sets while it runs is fitted too.
+    void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette, bool enabled,
+                      const QString& text, QPalette::ColorRole role) const override {
+        const QFont font = painter->font();
+        const QFont fitted = text_fit::fittedFont(font, text, rect.size(), flags, painter->device());
+        if (fitted == font)
+            return QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, text, role);
+        painter->setFont(fitted);
+        QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, text, role);
+        painter->setFont(font);
+    }
+
+    // An entry of a list box, or of a drop-down list drawn as one, takes no more than the
+    // list's width (the list does not scroll across for it)...
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                           const QWidget* widget) const override {
+        QSize need = QProxyStyle::sizeFromContents(type, option, size, widget);
+        const auto* list = qobject_cast<const QListView*>(widget);
+        if (type == CT_ItemViewItem && list && list->flow() == QListView::TopToBottom && !list->isWrapping())
+            need.setWidth(std::min(need.width(), list->viewport()->width()));
+        return need;
+    }
+
+    // ... and one that would not fit its line there is drawn smaller, then narrower, as a
+    // caption; the others keep the list's font. (A grid's cells are the grid's own.)
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        const auto* item = qstyleoption_cast<const QStyleOptionViewItem*>(option);
+        if (element != CE_ItemViewItem || !item || item->text.isEmpty() ||
+            !qobject_cast<const QListView*>(widget))
+            return QProxyStyle::drawControl(element, option, painter, widget);
+        // As the style lays the entry out: its text place less a margin on each side.
+        const int margin = pixelMetric(PM_FocusFrameHMargin, option, widget) + 1;
+        const QRect room = subElementRect(SE_ItemViewItemText, item, widget).adjusted(margin, 0, -margin, 0);
+        const int flags = item->features & QStyleOptionViewItem::WrapText ? Qt::TextWordWrap : 0;
+        const QFont fitted = text_fit::fittedFont(item->font, item->text, room.size(), flags, widget);
+        if (fitted == item->font) return QProxyStyle::drawControl(element, option, painter, widget);
+        QStyleOptionViewItem smaller = *item;
+        smaller.font = fitted;
+        smaller.fontMetrics = QFontMetrics(fitted);
+        QProxyStyle::drawControl(element, &smaller, painter, widget);
     }
 
     // A scroll bar is drawn once for each look it takes (its size, state, range and colours)
