@@ -66,11 +66,6 @@ std::optional<AgentRecord> readAgent(db::Database& d, const QString& agent, db::
     return record;
 }
 
-std::optional<AgentRecord> readAgent(db::Database& d, const QString& agent) {
-    db::Error ignored;
-    return readAgent(d, agent, ignored);
-}
-
 std::optional<qint16> dueDayOf(db::Database& d, const QString& agent, db::Error& error) {
     AgentCursor c(d);
     if (!standOn(c, agent, error)) return std::nullopt;

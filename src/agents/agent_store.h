@@ -70,8 +70,6 @@ public:
 // The agent `agent` (found exactly, case kept, trailing blanks ignored); nothing when it
 // is not stored or, with `error` set, when the register cannot be read.
 std::optional<AgentRecord> readAgent(db::Database& d, const QString& agent, db::Error& error);
-// The same, for a caller that shows nothing when the register cannot be read.
-std::optional<AgentRecord> readAgent(db::Database& d, const QString& agent);
 // The agent's due day (MaeDia); nothing as for readAgent.
 std::optional<qint16> dueDayOf(db::Database& d, const QString& agent, db::Error& error);
 

@@ -100,11 +100,9 @@ public:
 std::optional<DeclarationRow> readDeclaration(db::Database& d, const DeclarationKey& key, db::Error& error);
 
 // Hands the period number and text of each declaration of the agent (trailing blanks
-// of the agent not counting) to `visit`, in IDECLARA order.
+// of the agent not counting) to `visit`, in IDECLARA order, reading them all first: when
+// DECLARA cannot be read, none is visited and false comes back with `error` set.
 using PeriodVisit = std::function<void(qint32 periodNumber, const QString& period)>;
-void forEachPeriodOf(db::Database& d, const QString& agent, const PeriodVisit& visit);
-// The same, reading them all first: when DECLARA cannot be read, none is visited and false
-// comes back with `error` set.
 bool forEachPeriodOf(db::Database& d, const QString& agent, const PeriodVisit& visit, db::Error& error);
 
 // The number of deeds of the declaration (annulled ones included); nothing, with

@@ -159,17 +159,6 @@ bool containsFilter(const QString& text, const QString& filter) {
     return made->everything || made->re.match(withoutTrailingBlanks(text)).hasMatch();
 }
 
-bool localityForPostalCode(const QString& typed, const QString& postalBefore, Locality& locality) {
-    if (typed.trimmed().isEmpty() || typed.trimmed() == postalBefore.trimmed()) return true;
-    qint16 found = 0;
-    Locality l = locality;
-    PPOSTALTRAE_MOD::Execute(typed, l.code, l.name, l.province, found);
-    if (found != 1) return false;
-    if (const auto stored = localityByCode(l.code)) l = *stored;
-    locality = l;
-    return true;
-}
-
 bool localityForPostalCode(const QString& typed, const QString& postalBefore, Locality& locality,
                            db::Error& error) {
     if (typed.trimmed().isEmpty() || typed.trimmed() == postalBefore.trimmed()) return true;

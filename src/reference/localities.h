@@ -84,10 +84,9 @@ bool containsFilter(const QString& text, const QString& filter);
 // locality: nothing is looked up and true comes back with `locality` untouched.
 // Otherwise PPOSTALTRAE_MOD: true with the locality found (its own postal code
 // included), false with `locality` untouched when none matches, and the caller then
-// lets the user pick one from the locality list.
-bool localityForPostalCode(const QString& typed, const QString& postalBefore, Locality& locality);
-// The same, false with `error` set and `locality` untouched when the table cannot be read
-// (no locality was looked at: the caller tells it and lets the user pick none).
+// lets the user pick one from the locality list. False with `error` set and `locality`
+// untouched when the table cannot be read (no locality was looked at: the caller tells it
+// and lets the user pick none).
 bool localityForPostalCode(const QString& typed, const QString& postalBefore, Locality& locality,
                            db::Error& error);
 

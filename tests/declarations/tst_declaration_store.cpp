@@ -27,9 +27,14 @@ void addPeriod(db::Database& d, const QString& agent, int year, int month, int s
 
 QStringList periodsOf(db::Database& d, const QString& agent) {
     QStringList periods;
-    store::forEachPeriodOf(d, agent, [&periods](qint32 number, const QString& period) {
-        periods << QStringLiteral("%1 %2").arg(number).arg(period);
-    });
+    db::Error error;
+    if (!store::forEachPeriodOf(
+            d, agent,
+            [&periods](qint32 number, const QString& period) {
+                periods << QStringLiteral("%1 %2").arg(number).arg(period);
+            },
+            error))
+        return {QStringLiteral("error: ") + error.text};
     return periods;
 }
 

@@ -132,16 +132,18 @@ private slots:
     void postalCodeExit() {
         reference::Locality current{8, 2, "PUERTO CLARO", "4600A"};
         reference::Locality l = current;
-        QVERIFY(reference::localityForPostalCode("4600A ", "4600A", l));
-        QVERIFY(reference::localityForPostalCode("", "4600A", l));
+        db::Error error;
+        QVERIFY(reference::localityForPostalCode("4600A ", "4600A", l, error));
+        QVERIFY(reference::localityForPostalCode("", "4600A", l, error));
         QCOMPARE(l.code, qint16(8));
-        QVERIFY(reference::localityForPostalCode("4600", "4600A", l));
+        QVERIFY(reference::localityForPostalCode("4600", "4600A", l, error));
         QCOMPARE(l.code, qint16(3));
         QCOMPARE(l.name, QStringLiteral("ARROYO SECO"));
         QCOMPARE(l.postalCode, QStringLiteral("4600"));
         l = current;
-        QVERIFY(!reference::localityForPostalCode("4601", "4600A", l));
+        QVERIFY(!reference::localityForPostalCode("4601", "4600A", l, error));
         QCOMPARE(l.code, qint16(8));
+        QVERIFY(!error);
     }
 
     void provinces() {
