@@ -153,7 +153,15 @@ void DeedWorkflow::protocolLeft() {
 }
 
 void DeedWorkflow::taxpayerLeft() {
-    PTRAECUITPADRON_MOD::Execute(r_.taxpayer, r_.cuit, r_.name);
+    readTaxpayer();
+}
+
+bool DeedWorkflow::readTaxpayer() {
+    db::Error error;
+    PTRAECUITPADRON_MOD::Execute(r_.taxpayer, r_.cuit, r_.name, error);
+    taxpayerUnread_ = bool(error);
+    if (error) db::tellError(error);
+    return !error;
 }
 
 QString DeedWorkflow::foreignKeyLeft() {
@@ -254,11 +262,13 @@ void DeedWorkflow::deleteLine(qint32 line) {
 
 void DeedWorkflow::taxpayerPicked(qint16 number) {
     r_.taxpayer = number;
-    PTRAECUITPADRON_MOD::Execute(r_.taxpayer, r_.cuit, r_.name);
+    readTaxpayer();
     pickedName_ = r_.name;
 }
 
 bool DeedWorkflow::save() {
+    // No deed is stored with the number of one taxpayer and the CUIT and name of another.
+    if (taxpayerUnread_ && !readTaxpayer()) return false;
     if (figures_.subjectRequired == 1 && r_.taxpayer == 0) {
         Msg::inform(QStringLiteral("Debe ingresar Nombre del Percibido!"));
         return false;

@@ -155,6 +155,9 @@ public:
 private:
     bool proposeNumber();                 // false when the number could not be read (told)
     AddStep prepareHeader(bool forLines); // Operation: the header is ready
+    // The CUIT and name of the chosen taxpayer from the register; false when the register
+    // could not be read (told; the save reads it again before it stores anything).
+    bool readTaxpayer();
 
     Variant variant_;
     DeedRecord& r_;
@@ -169,6 +172,8 @@ private:
     QzDate acceptedDate_;   // the date last accepted at the field's exit
     Money storedTotal_;     // the reopened deed's total as stored
     bool annulled_ = false; // the reopened deed is stored annulled
+    // The chosen taxpayer's CUIT and name could not be read: the record holds another's.
+    bool taxpayerUnread_ = false;
 };
 
 } // namespace deed_entry

@@ -5,6 +5,7 @@
 #include "core/messages.h"
 #include "deeds/deed_fixture.h"
 #include "perceptions/deed_workflow.h"
+#include "support/test_database.h"
 
 #include <QtTest>
 
@@ -197,6 +198,49 @@ private slots:
         deed_fixture::HeaderRow stored(data.db(), kStored);
         QCOMPARE(stored->int16("PCabCantOper"), 2);
         QCOMPARE(stored->money("PCabTotalSel"), Money::fromInt(100));
+    }
+
+    // A taxpayer chosen while another user holds the file: the read of its CUIT and name is
+    // told once and the record keeps the last ones read; the save reads them again, so no deed
+    // is stored with the number of one taxpayer and the CUIT and name of another. Still held
+    // at the save: told again and nothing stored.
+    void aTaxpayerThatCannotBeReadIsReadAgainAtTheSave_data() {
+        QTest::addColumn<bool>("freeAtTheSave");
+        QTest::newRow("free again at the save") << true;
+        QTest::newRow("still held at the save") << false;
+    }
+    void aTaxpayerThatCannotBeReadIsReadAgainAtTheSave() {
+        QFETCH(bool, freeAtTheSave);
+        Drive d(Variant::Modify, false);
+        support::Taxpayer other;
+        other.padronNro = 2;
+        other.padronNomCont = QStringLiteral("OTRO CONTRIBUYENTE");
+        other.padronCuitCont = Cuit(20111111112LL);
+        QVERIFY(support::insertTaxpayer(d.data.db(), other));
+        d.flow.figures().count = 2; // the deed's two lines, as its grid shows them
+        const DeedRecord before = d.record;
+        {
+            support::HeldByAnotherUser held(d.data, support::HeldByAnotherUser::Kind::Committing);
+            QVERIFY(held.ok());
+            d.record.taxpayer = 2;
+            d.flow.taxpayerLeft();
+            toldOnceByTheMapper(d.msgs);
+            QCOMPARE(d.record.cuit, before.cuit);
+            QCOMPARE(d.record.name, before.name);
+            if (!freeAtTheSave) {
+                QVERIFY(!d.flow.save());
+                QCOMPARE(d.msgs.texts().size(), 2);
+            }
+        }
+        if (freeAtTheSave) {
+            QVERIFY(d.flow.save());
+            QCOMPARE(d.msgs.texts().size(), 1);
+        }
+        deed_fixture::HeaderRow h(d.data.db(), kStored);
+        QVERIFY(h.found());
+        QCOMPARE(h->int16("PCabPadNro"), freeAtTheSave ? 2 : before.taxpayer);
+        QCOMPARE(h->text("PCabPadNom"), freeAtTheSave ? other.padronNomCont : before.name);
+        QCOMPARE(h->cuit("PCabPadCuit"), freeAtTheSave ? other.padronCuitCont : before.cuit);
     }
 
     // A reopened deed whose collected total rises from 0 is saved; when its certificates
