@@ -241,7 +241,7 @@ int main(int argc, char** argv) {
     bool output = false;
     const auto print = [&] {
         ask.choose(2); // "Archivo"
-        output = RDETALLE_MOD::Execute(key);
+        output = RDETALLE_MOD::Execute(key) == Report::Outcome::Output;
     };
     // Drawn and recorded only.
     Report::RecordingOutput rec;

@@ -10,12 +10,20 @@ namespace PTRAEVENC_MOD {
 
 void Execute(const QString& agent, const qint16& year, const qint16& month, QzDate& dueDate,
              qint16& errorFlag) {
+    bool readFailed = false;
+    Execute(agent, year, month, dueDate, errorFlag, readFailed);
+}
+
+void Execute(const QString& agent, const qint16& year, const qint16& month, QzDate& dueDate,
+             qint16& errorFlag, bool& readFailed) {
     errorFlag = 0;
+    readFailed = false;
     dueDate = QzDate();
     reference::DueDateCursor dueDates(db::appDb());
     auto failed = [&](const db::Error& e) {
         db::tellError(e);
         errorFlag = 1;
+        readFailed = true;
     };
     if (!dueDates.isOpen()) return failed(dueDates.error());
 

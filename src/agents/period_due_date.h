@@ -19,6 +19,10 @@ namespace PTRAEVENC_MOD {
 // an information box. A table that cannot be read: the error mapper's message, flag 1.
 void Execute(const QString& agent, const qint16& year, const qint16& month, QzDate& dueDate,
              qint16& errorFlag);
+// The same, `readFailed` telling a table that could not be read (told, flag 1) apart from a
+// period without its due date.
+void Execute(const QString& agent, const qint16& year, const qint16& month, QzDate& dueDate,
+             qint16& errorFlag, bool& readFailed);
 // The same as a value: nothing when the period has no due date (the user was told).
 std::optional<QzDate> Execute(const QString& agent, qint16 year, qint16 month);
 

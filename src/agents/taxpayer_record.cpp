@@ -136,13 +136,19 @@ db::WriteState Execute(qint16& next) {
 
 namespace PTRAECUITPADRON_MOD {
 
-bool Execute(const qint16& number, Cuit& cuit, QString& name) {
-    db::Error error;
+bool Execute(const qint16& number, Cuit& cuit, QString& name, db::Error& error) {
     const auto stored = taxpayer_store::readTaxpayer(db::appDb(), number, error);
     if (!stored) return false;
     cuit = stored->entry.cuit;
     name = stored->entry.name;
     return true;
+}
+
+bool Execute(const qint16& number, Cuit& cuit, QString& name) {
+    db::Error error;
+    if (Execute(number, cuit, name, error)) return true;
+    if (error) db::tellError(error);
+    return false;
 }
 
 } // namespace PTRAECUITPADRON_MOD

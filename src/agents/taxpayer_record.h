@@ -71,6 +71,10 @@ namespace PTRAECUITPADRON_MOD {
 
 // When the taxpayer `number` is stored, `cuit` and `name` become its identification
 // number and name and the result is true; otherwise both keep what the caller passed.
+// A register that cannot be read is told through the error mapper (false, both kept).
 bool Execute(const qint16& number, Cuit& cuit, QString& name);
+// The same, handing back a register that cannot be read in `error` untold, for a caller
+// that undoes the choice of the taxpayer as well.
+bool Execute(const qint16& number, Cuit& cuit, QString& name, db::Error& error);
 
 } // namespace PTRAECUITPADRON_MOD

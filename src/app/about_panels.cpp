@@ -5,6 +5,7 @@
 #include "core/numbers.h"
 #include "data/app_database.h"
 #include "data/version.h"
+#include "data/write_step.h"
 #include "ui/runtime/app_state.h"
 #include "ui/runtime/controls.h"
 #include "ui/runtime/main_form.h"
@@ -147,10 +148,16 @@ void WACERCA::startEvent() {
     version_ = Money();
     date_ = QzDate::empty();
     if (!db::hasAppDb()) return;
-    const db::VersionRow row = db::readVersion(db::appDb());
-    if (row.nro > 0) {
-        version_ = row.vs;
-        date_ = row.fecAct;
+    db::Error error;
+    const std::optional<db::VersionRow> row = db::readVersion(db::appDb(), error);
+    if (!row) {
+        // Never a version 0 for one that could not be read: told, and the panel closes.
+        db::tellError(error);
+        return requestClose();
+    }
+    if (row->nro > 0) {
+        version_ = row->vs;
+        date_ = row->fecAct;
     }
 }
 

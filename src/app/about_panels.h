@@ -5,7 +5,8 @@
 // without menu that shows the application's name and subject, the version and the date of
 // the last update of the database's version rows, and two contacts whose labels open a new
 // mail to them. The contacts come from section [Contacto] of the program's INI file
-// (Nombre1, Correo1, Nombre2, Correo2); a contact without an address opens nothing.
+// (Nombre1, Correo1, Nombre2, Correo2); a contact without an address opens nothing. Version
+// rows that cannot be read are told, and the panel closes.
 //
 // WQZABOUT, the runtime's about box (the standard command "Qz_about"): a small window of
 // its own with the application's title and the program's version; its call returns at once.

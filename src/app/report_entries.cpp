@@ -1,5 +1,6 @@
 #include "report_entries.h"
 
+#include "data/write_step.h"
 #include "declarations/panels/declarations_calls.h"
 #include "deeds/panels/deed_list_calls.h"
 #include "reports/advance_payment_voucher.h"
@@ -16,14 +17,17 @@ void install() {
     // Printed documents go to the preview window, the printer or a PDF file.
     Report::installProgramOutputs();
     deed_list::printCertificate.install(
-        [](QString& agent, qint32& number, qint16& year, qint16& sequence, bool& output) {
-            output = RCONSTANCIA_MOD::Execute(agent, number, year, sequence, windowHost());
+        [](QString& agent, qint32& number, qint16& year, qint16& sequence, Report::Outcome& outcome) {
+            outcome = RCONSTANCIA_MOD::Execute(agent, number, year, sequence, windowHost());
         });
-    deed_list::markCertificatePrinted.install([](DeedKey& deed) { PACTUALCONSTANCIA_MOD::Execute(deed); });
+    deed_list::markCertificatePrinted.install(
+        [](DeedKey& deed) { db::reportWriteFailure(PACTUALCONSTANCIA_MOD::Execute(deed)); });
     // The declarations' panels: the operations detail and the sworn declaration of a
     // declaration, the advance-payment voucher of a deed. Each asks for the device itself.
     declaration_calls::operationsDetail.install(
-        [](declarations::DeclarationKey& key) { RDETALLE_MOD::Execute(key, windowHost()); });
+        [](declarations::DeclarationKey& key, Report::Outcome& outcome) {
+            outcome = RDETALLE_MOD::Execute(key, windowHost());
+        });
     declaration_calls::swornDeclaration.install(
         [](declarations::DeclarationKey& key) { RDDJJ_MOD::Execute(key, windowHost()); });
     declaration_calls::advancePaymentVoucher.install(

@@ -8,6 +8,7 @@
 #include "data/app_database.h"
 #include "data/schema_upgrade.h"
 #include "data/version.h"
+#include "data/write_step.h"
 #include "ui/menus/menu_bar.h"
 #include "ui/menus/tool_bar.h"
 #include "ui/runtime/app_state.h"
@@ -85,6 +86,7 @@ UNOVAL::UNOVAL()
 
 void UNOVAL::qz_Init_all() {
     version_ = Money();
+    versionUnread_ = false;
     QzPanel::qz_Init_all();
 }
 
@@ -125,7 +127,14 @@ void UNOVAL::startEvent() {
         return;
     }
     takeFocus();
-    version_ = db::readVersion(db::appDb()).vs;
+    db::Error error;
+    if (const auto row = db::readVersion(db::appDb(), error)) {
+        version_ = row->vs;
+        return;
+    }
+    // No version is shown for one that could not be read.
+    versionUnread_ = true;
+    db::tellError(error);
 }
 
 void UNOVAL::refreshEvent() {
@@ -137,6 +146,7 @@ void UNOVAL::displayStep() {
 }
 
 QString UNOVAL::versionText() const {
+    if (versionUnread_) return {};
     return qz_stdfu_mod::FormatNumber(version_, QStringLiteral("0.00;-.00"));
 }
 

@@ -24,7 +24,7 @@ public:
     // The panel's command entry for the ids of its menu and toolbar.
     CommandResult QZDspMnu(QZMenuBar& bar, const QString& id) override;
 
-    // The version shown ("1.10").
+    // The version shown ("1.10"); empty when it could not be read.
     QString versionText() const;
 
     // The names under which the main menu opens other panels.
@@ -55,4 +55,5 @@ private:
     void takeFocus();
 
     Money version_;
+    bool versionUnread_ = false;
 };

@@ -94,18 +94,24 @@ void setUnknownFieldHandler(UnknownFieldHandler handler) {
 
 Cursor::Cursor(Database& db, const QString& table, const QString& index) : db_(db), table_(table) {
     if (!db.isOpen()) {
-        error_ = makeError(ErrCannotOpen);
+        error_ = unusable_ = makeError(ErrCannotOpen);
         return;
     }
     const QString key = QStringLiteral("cursor:") + table.toLower();
     facts_ = std::static_pointer_cast<const TableFacts>(db.schemaFact(key));
     if (!facts_) {
+        // A layout that cannot be read (another user holds the file) is no missing table,
+        // and nothing of it is kept: the next cursor reads it again.
         const QString name = db.scalar(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' "
                                                       "AND name=?1 COLLATE NOCASE"),
                                        {table})
                                  .toString();
+        if (db.lastError()) {
+            error_ = unusable_ = db.lastError();
+            return;
+        }
         if (name.isEmpty()) {
-            error_ = makeError(ErrTableNotFound, table);
+            error_ = unusable_ = makeError(ErrTableNotFound, table);
             return;
         }
         auto f = std::make_shared<TableFacts>();
@@ -117,6 +123,10 @@ Cursor::Cursor(Database& db, const QString& table, const QString& index) : db_(d
         while (info.next()) {
             f->columns << info.text(0);
             types << info.text(1).toUpper();
+        }
+        if (!info.ok()) {
+            error_ = unusable_ = info.error();
+            return;
         }
         QStringList list{QStringLiteral("rowid")};
         for (int i = 0; i < f->columns.size(); ++i) {
@@ -155,6 +165,7 @@ Cursor::~Cursor() {
 }
 
 bool Cursor::setIndex(const QString& index) {
+    indexWanted_ = index;
     error_.clear();
     releaseRead();
     cancelUpdate();
@@ -165,7 +176,11 @@ bool Cursor::setIndex(const QString& index) {
     lastWrite_ = nullptr;
     statements_.clear();
     limitedSelect_.clear();
-    if (!open_) return false;
+    if (!open_) {
+        error_ = unusable_;
+        return false;
+    }
+    unusable_.clear();
     if (index.isEmpty()) return true;
     const QString key = QStringLiteral("cursor:%1/%2").arg(table_.toLower(), index.toLower());
     indexFacts_ = std::static_pointer_cast<const IndexFacts>(db_.schemaFact(key));
@@ -175,6 +190,10 @@ bool Cursor::setIndex(const QString& index) {
                                       "AND name=?1 COLLATE NOCASE"),
                        {index})
                 .toString();
+        if (db_.lastError()) {
+            error_ = unusable_ = db_.lastError();
+            return false;
+        }
         if (owner.compare(table_, Qt::CaseInsensitive) != 0) {
             error_ = makeError(ErrNotAnIndex, index);
             return false;
@@ -186,6 +205,10 @@ bool Cursor::setIndex(const QString& index) {
         st.bind(1, index);
         while (st.next())
             f->keys.push_back({st.text(0), st.int64(1) != 0, columnOf(st.text(0))});
+        if (!st.ok()) {
+            error_ = unusable_ = st.error();
+            return false;
+        }
         db_.keepSchemaFact(key, f);
         indexFacts_ = std::move(f);
     }
@@ -513,9 +536,10 @@ bool Cursor::seekToWalk(const QVariantList& key) {
 bool Cursor::seekWith(const QString& op, const QVariantList& key, bool walking) {
     begin();
     cancelUpdate();
-    if (!open_) {
-        error_ = makeError(ErrTableNotFound);
+    if (!open_ || !usable()) {
+        error_ = unusable_;
         noMatch_ = true;
+        clearRow();
         return false;
     }
     const int keyCount = indexFacts_ ? int(indexFacts_->keys.size()) : 0;
@@ -560,11 +584,17 @@ bool Cursor::find(const QVariantList& key) {
 bool Cursor::moveToEnd(bool last) {
     begin();
     cancelUpdate();
-    if (open_ && fetchFrom(!last, false, {}, false)) return true;
+    if (open_ && usable() && fetchFrom(!last, false, {}, false)) return true;
+    if (!error_) error_ = unusable_;
     clearRow();
     placeKey_.reset();
     eof_ = bof_ = true; // an empty table
     return false;
+}
+
+bool Cursor::usable() {
+    if (open_ && unusable_) setIndex(indexWanted_);
+    return !unusable_;
 }
 
 bool Cursor::moveFirst() {
@@ -591,6 +621,7 @@ bool Cursor::moveOn(bool forward) {
     if (!placeKey_) {
         if (before && !beyond) return moveToEnd(!forward);
         begin();
+        error_ = unusable_;
         clearRow();
         beyond = true;
         return false;
@@ -735,7 +766,7 @@ void Cursor::addNew() {
     error_.clear();
     cancelUpdate();
     if (!open_) {
-        error_ = makeError(ErrTableNotFound);
+        error_ = unusable_;
         return;
     }
     mode_ = EditMode::Add;

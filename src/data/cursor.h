@@ -200,6 +200,9 @@ private:
     // keeps the statement open for the moves that follow.
     bool fetchFrom(bool forward, bool strict, const QVariantList& key, bool withRowid, bool walking = false);
     bool seekWith(const QString& op, const QVariantList& key, bool walking);
+    // False, after the error state of unusable_, when the cursor cannot position: its table
+    // could not be read, or the keys of its index still cannot be (they are read again here).
+    bool usable();
     // Runs stages from the walk's current one until one gives a row.
     bool runStages();
     // The walk's next row: its statement's next, or the next stage's first.
@@ -278,6 +281,11 @@ private:
     // The SELECT of readOnly() (empty: every field, the table's own).
     QString limitedSelect_;
     Error error_;
+    // Why the cursor cannot position at all: its table, or the keys of its index, could not
+    // be read (or are not there); every positioning call gives it again. The keys of an
+    // index are read again first.
+    Error unusable_;
+    QString indexWanted_;
 };
 
 // A field name that neither the table nor the layout knows is a misspelt name in the

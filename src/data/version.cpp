@@ -13,7 +13,7 @@ QString versionDescription() {
     return QStringLiteral("Aplicativo NOVAL - Versión 1.10");
 }
 
-VersionRow readVersion(Database& db) {
+std::optional<VersionRow> readVersion(Database& db, Error& error) {
     using namespace system_table;
     VersionRow out;
     Cursor c(db, kTable, kIndex);
@@ -24,7 +24,16 @@ VersionRow readVersion(Database& db) {
         out.fecAct = c.date(field::kUpdatedOn);
         out.descrip = c.text(field::kDescription);
     }
+    if (c.errorFlag()) {
+        error = c.error();
+        return std::nullopt;
+    }
     return out;
+}
+
+VersionRow readVersion(Database& db) {
+    Error ignored;
+    return readVersion(db, ignored).value_or(VersionRow());
 }
 
 const QString& lastVersionQuery() {

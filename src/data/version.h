@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 namespace db {
 
@@ -35,7 +36,11 @@ struct VersionRow {
 };
 
 // The last row, in ISISTEMA order, whose SistemaNro is above 0; with none, number 0,
-// version 0, the empty date and an empty description.
+// version 0, the empty date and an empty description. Nothing, with `error` set, when the
+// table cannot be read.
+std::optional<VersionRow> readVersion(Database& db, Error& error);
+// The same, for a caller that shows nothing when the table cannot be read (the row then
+// reads as none).
 VersionRow readVersion(Database& db);
 
 // The statement of the version (SistemaVs) of that row: one row, or none.

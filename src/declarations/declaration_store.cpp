@@ -70,12 +70,34 @@ std::optional<DeclarationRow> readDeclaration(db::Database& d, const Declaration
     return r;
 }
 
-void forEachPeriodOf(db::Database& d, const QString& agent, const PeriodVisit& visit) {
+namespace {
+
+// The walk of the agent's declarations in IDECLARA order; false, with `error` set when one
+// is given, when DECLARA could not be read (what came before was visited).
+bool walkPeriods(db::Database& d, const QString& agent, const PeriodVisit& visit, db::Error* error) {
     DeclarationCursor row(d);
     const QString own = withoutTrailingBlanks(agent);
     for (row.seek(">=", {agent}); row.hasRow() && withoutTrailingBlanks(row.text(field::kAgent)) == own;
          row.moveNext())
         visit(row.int32(field::kPeriodNumber), row.text(field::kPeriod));
+    if (!row.errorFlag()) return true;
+    if (error) *error = row.error();
+    return false;
+}
+
+} // namespace
+
+void forEachPeriodOf(db::Database& d, const QString& agent, const PeriodVisit& visit) {
+    walkPeriods(d, agent, visit, nullptr);
+}
+
+bool forEachPeriodOf(db::Database& d, const QString& agent, const PeriodVisit& visit, db::Error& error) {
+    std::vector<std::pair<qint32, QString>> periods;
+    const auto keep = [&](qint32 number, const QString& period) { periods.emplace_back(number, period); };
+    if (!walkPeriods(d, agent, keep, &error)) return false;
+    for (const auto& [number, period] : periods)
+        visit(number, period);
+    return true;
 }
 
 std::optional<int> countDeeds(db::Database& d, const DeclarationKey& key, db::Error& error) {

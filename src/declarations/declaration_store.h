@@ -103,6 +103,9 @@ std::optional<DeclarationRow> readDeclaration(db::Database& d, const Declaration
 // of the agent not counting) to `visit`, in IDECLARA order.
 using PeriodVisit = std::function<void(qint32 periodNumber, const QString& period)>;
 void forEachPeriodOf(db::Database& d, const QString& agent, const PeriodVisit& visit);
+// The same, reading them all first: when DECLARA cannot be read, none is visited and false
+// comes back with `error` set.
+bool forEachPeriodOf(db::Database& d, const QString& agent, const PeriodVisit& visit, db::Error& error);
 
 // The number of deeds of the declaration (annulled ones included); nothing, with
 // `error` set, when PERCABE cannot be read.

@@ -5,6 +5,7 @@
 #include "core/messages.h"
 #include "core/numbers.h"
 #include "data/app_database.h"
+#include "data/write_step.h"
 #include "declarations/declaration_creation.h"
 #include "declarations/declaration_key.h"
 
@@ -14,14 +15,6 @@ namespace new_declaration {
 
 using declarations::DeclarationKey;
 
-namespace {
-
-void tellReadError(const db::Error& error) {
-    db::reportWriteFailure(db::WriteState::from(error));
-}
-
-} // namespace
-
 NewDeclaration::NewDeclaration(QString agent) : agent_(std::move(agent)) {}
 
 void NewDeclaration::start() {
@@ -30,7 +23,10 @@ void NewDeclaration::start() {
         agentNumber_ = stored->maeAgente;
         agentName_ = stored->maeNombre;
     }
-    if (error) tellReadError(error);
+    if (!error) return;
+    // Not shown without its agent: told, and the panel closes.
+    db::tellError(error);
+    close_ = true;
 }
 
 void NewDeclaration::setYearText(const QString& text) {
@@ -50,7 +46,7 @@ bool NewDeclaration::decide() {
     qint16 exists = 0;
     db::Error error;
     if (!PVALIDAPERIODO_MOD::Execute(DeclarationKey::of(agent_, period_, 0), exists, &error)) {
-        tellReadError(error);
+        db::tellError(error);
         return false;
     }
     if (exists == 1) {
@@ -58,7 +54,9 @@ bool NewDeclaration::decide() {
         return true;
     }
     qint16 failed = 0;
-    PTRAEVENC_MOD::Execute(agent_, period_.year, period_.month, dueDate_, failed);
+    bool readFailed = false;
+    PTRAEVENC_MOD::Execute(agent_, period_.year, period_.month, dueDate_, failed, readFailed);
+    if (readFailed) return false; // told; nothing decided
     if (failed == 1) {
         // A new period needs its due date: the user is sent to the due-date table.
         Msg::inform(kUpdateDueDates);
@@ -80,16 +78,19 @@ void NewDeclaration::rectifying() {
     qint16 found = 0;
     db::Error error;
     if (!PBUSCAPERIODO_MOD::Execute(agent_, period_, next, found, &error)) {
-        tellReadError(error);
+        db::tellError(error);
         return;
     }
     if (found == 1 && next > declarations::kHighestSequence) {
         Msg::inform(declarations::refusalOfSequence(next)->text);
         return;
     }
-    // A rectifying declaration goes on without its due date when the lookup fails (told).
+    // A rectifying declaration goes on without its due date when the period has none
+    // (told); not when the tables could not be read (told too).
     qint16 failed = 0;
-    PTRAEVENC_MOD::Execute(agent_, period_.year, period_.month, dueDate_, failed);
+    bool readFailed = false;
+    PTRAEVENC_MOD::Execute(agent_, period_.year, period_.month, dueDate_, failed, readFailed);
+    if (readFailed) return;
     if (found != 1) {
         Msg::inform(kPeriodMissing);
         return;

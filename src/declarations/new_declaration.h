@@ -55,7 +55,8 @@ public:
     explicit NewDeclaration(QString agent);
 
     // The start's refresh: the agent's number and name from MAESTRO; an agent that is
-    // not there leaves both as they were (empty).
+    // not there leaves both as they were (empty). A register that cannot be read is told
+    // and the panel closes (closeRequested()).
     void start();
     const QString& agent() const { return agent_; }
     // As shown: in upper case.
@@ -72,7 +73,8 @@ public:
     // The month exit: decides first or rectifying for the year and month as typed,
     // asking and telling as it goes. Neither the year nor the month is checked against a
     // range: a period the due-date table does not hold (a month 13) fails the due-date
-    // lookup, which tells it, and the panel closes.
+    // lookup, which tells it, and the panel closes. A table that cannot be read is told and
+    // decides nothing: the panel stays open, undecided.
     void monthLeft();
 
     // The save. Runs the decision again when the year or month changed since the last

@@ -11,14 +11,19 @@ const QString kTable = QStringLiteral("CONSTANCIA");
 
 } // namespace
 
-bool isAnnulled(db::Database& d, const QString& agent, const CertificateMark& mark) {
+std::optional<bool> isAnnulled(db::Database& d, const QString& agent, const CertificateMark& mark,
+                               db::Error& error) {
     db::Cursor certificate(d, kTable, QStringLiteral("ICONSTANCIA"));
-    return certificate.find({agent, mark.year, mark.number}) && certificate.int16(field::kAnnulled) == 1;
+    if (certificate.find({agent, mark.year, mark.number})) return certificate.int16(field::kAnnulled) == 1;
+    if ((error = certificate.error())) return std::nullopt;
+    return false;
 }
 
-qint32 highestNumber(db::Database& d, const QString& agent, qint16 year) {
+std::optional<qint32> highestNumber(db::Database& d, const QString& agent, qint16 year, db::Error& error) {
     db::Cursor issued(d, kTable, QStringLiteral("ICONSTUS1"));
-    return issued.find({agent, year}) ? issued.int32(field::kNumber) : 0;
+    if (issued.find({agent, year})) return issued.int32(field::kNumber);
+    if ((error = issued.error())) return std::nullopt;
+    return 0;
 }
 
 db::Error addCertificate(db::Database& d, const DeedKey& deed, const CertificateMark& mark) {

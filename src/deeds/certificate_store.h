@@ -23,12 +23,13 @@ struct CertificateMark {
 };
 
 // Whether certificate `mark` of the agent is annulled (ConstaAnu 1); a certificate without
-// its row is not.
-bool isAnnulled(db::Database& d, const QString& agent, const CertificateMark& mark);
+// its row is not. Nothing, with `error` set, when the certificates cannot be read.
+std::optional<bool> isAnnulled(db::Database& d, const QString& agent, const CertificateMark& mark,
+                               db::Error& error);
 
 // The agent's highest certificate number of `year` (the first row of ICONSTUS1 for them),
-// 0 when none.
-qint32 highestNumber(db::Database& d, const QString& agent, qint16 year);
+// 0 when none; nothing, with `error` set, when the certificates cannot be read.
+std::optional<qint32> highestNumber(db::Database& d, const QString& agent, qint16 year, db::Error& error);
 
 // Stores certificate `mark` of the deed's agent, issued for the deed. Runs in the caller's
 // transaction; the error of a failed write.

@@ -273,7 +273,7 @@ std::optional<int> countDeeds(db::Database& d, const DeedsDeclaration& declarati
 }
 
 QList<DeedHeaderRow> headersOfCertificate(db::Database& d, const QString& agent, qint16 year, qint32 number,
-                                          qint16 sequence) {
+                                          qint16 sequence, db::Error& error) {
     db::Statement st(d,
                      QStringLiteral("SELECT ") + headerSelectList() +
                          QStringLiteral(" FROM PERCABE h WHERE h.MaeAgente = ?1 AND h.PCabAnoCons = ?2 AND "
@@ -288,6 +288,8 @@ QList<DeedHeaderRow> headersOfCertificate(db::Database& d, const QString& agent,
         headerColumns().readFrom(st, at, row);
         rows.append(row);
     }
+    error = st.error();
+    if (error) rows.clear();
     return rows;
 }
 

@@ -131,9 +131,9 @@ bool forEachDeedOf(db::Database& d, const DeedsDeclaration& declaration, const D
 // set, when PERCABE cannot be read.
 std::optional<int> countDeeds(db::Database& d, const DeedsDeclaration& declaration, db::Error& error);
 // The header rows of sequence `sequence` that carry certificate `number` of `year` of the
-// agent, in key order; empty when none or they cannot be read.
+// agent, in key order; empty when none, or with `error` set when they cannot be read.
 QList<DeedHeaderRow> headersOfCertificate(db::Database& d, const QString& agent, qint16 year, qint32 number,
-                                          qint16 sequence);
+                                          qint16 sequence, db::Error& error);
 // Copies the deeds of `from` with their operation lines into the declaration sequence
 // `sequence` of the same period: headers and lines keep every value but the sequence
 // (the lines of each header are those under its own key, whatever its sequence); a row

@@ -27,8 +27,11 @@ DueDateEntry::DueDateEntry(qint16 year, qint16 month, qint16 day)
         const DueDateRow stored = dueDateAt(table_);
         screen_.dueDate = stored.dueDate;
         screen_.text = stored.text;
+    } else if (table_.errorFlag()) {
+        // Nothing is shown of a table that cannot be read: told, and the form closes.
+        db::tellError(table_.error());
+        unread_ = true;
     } else {
-        if (table_.errorFlag()) db::tellError(table_.error());
         mode_ = initialMode_ = QStringLiteral("INS");
     }
 }
@@ -45,21 +48,24 @@ void DueDateEntry::remember() {
 }
 
 bool DueDateEntry::showRow(bool found) {
-    if (!found) return false;
+    if (!found) {
+        if (table_.errorFlag()) db::tellError(table_.error());
+        return false;
+    }
     screen_ = dueDateAt(table_);
     mode_ = initialMode_ = QStringLiteral("UPD");
     remember();
     return true;
 }
 
-void DueDateEntry::checkKey() {
-    if (!showRow(table_.find({screen_.year, screen_.month, screen_.day}))) {
-        if (table_.errorFlag()) db::tellError(table_.error());
-        mode_ = initialMode_ = QStringLiteral("INS");
-        screen_.dueDate = QzDate();
-        screen_.text.clear();
-        remember();
-    }
+bool DueDateEntry::checkKey() {
+    if (showRow(table_.find({screen_.year, screen_.month, screen_.day}))) return true;
+    if (table_.errorFlag()) return false; // told; the check stays pending
+    mode_ = initialMode_ = QStringLiteral("INS");
+    screen_.dueDate = QzDate();
+    screen_.text.clear();
+    remember();
+    return true;
 }
 
 void DueDateEntry::readDueDate(const QString& typed) {
@@ -103,7 +109,7 @@ bool DueDateEntry::standOnOrAfter(qint16 year, qint16 month, qint16 day) {
 }
 
 DueDateEntry::Next DueDateEntry::confirm() {
-    if (!keyChecked_) checkKey();
+    if (!keyChecked_ && !checkKey()) return Next::Stay;
     return mode_ == QLatin1String("INS") ? insert() : update();
 }
 
@@ -154,7 +160,7 @@ DueDateEntry::Next DueDateEntry::update() {
 }
 
 DueDateEntry::Next DueDateEntry::deleteRow() {
-    if (!keyChecked_) checkKey();
+    if (!keyChecked_ && !checkKey()) return Next::Stay;
     const QString before = mode_;
     mode_ = QStringLiteral("DLT");
     screen_.dueDate = readDate_;

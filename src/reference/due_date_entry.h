@@ -33,8 +33,10 @@ public:
 
     // The start routine: shows the row of the given key (mode "UPD"), or, when the table
     // has no row of that key, empty fields in mode "INS". The due-day check still runs as
-    // the focus moves on (and reads the row again).
+    // the focus moves on (and reads the row again). A table that cannot be read is told
+    // through the error mapper (unread(): the form closes).
     DueDateEntry(qint16 year, qint16 month, qint16 day);
+    bool unread() const { return unread_; }
 
     QString mode() const { return mode_; } // "UPD", "INS" or "DLT"
     const DueDateRow& screen() const { return screen_; }
@@ -47,8 +49,10 @@ public:
     bool keyCheckPending() const { return !keyChecked_; }
 
     // Field 3, the due day: reads the row of the key on the screen. Found: mode "UPD" and
-    // the row on the screen; otherwise mode "INS", an empty due date and text. Always valid.
-    void checkKey();
+    // the row on the screen; otherwise mode "INS", an empty due date and text; true either
+    // way. A table that cannot be read is told and changes nothing: false, the check still
+    // pending (a confirm or a delete then stops there).
+    bool checkKey();
 
     // The due date as typed, read back by the date reader as its field is left (or the
     // calendar's day is put in it): an empty text is the empty date; a text the reader
@@ -75,7 +79,8 @@ public:
     Next deleteRow();
 
     // Commands 0 to 3: the previous, next, first or last row in key order, shown in mode
-    // "UPD". Moving before the first or past the last row changes nothing (false).
+    // "UPD". Moving before the first or past the last row changes nothing (false); so does
+    // a table that cannot be read, told through the error mapper.
     bool move(Move where);
     // Command 5, after the picker: the first row at or after the key (0/0/0 when the
     // picker was closed without a choice: the first row), shown in mode "UPD"; false and
@@ -101,6 +106,7 @@ private:
     bool keyChecked_ = false;
     QString refusedDueDate_; // the text the date reader refused last, as typed
     bool dueDateRefused_ = false;
+    bool unread_ = false; // the start could not read the table
 };
 
 } // namespace reference

@@ -66,9 +66,17 @@ std::optional<Locality> localityByCode(qint16 code) {
 }
 
 std::optional<Locality> localityByCode(db::Database& d, qint16 code) {
+    db::Error ignored;
+    return localityByCode(d, code, ignored);
+}
+
+std::optional<Locality> localityByCode(db::Database& d, qint16 code, db::Error& error) {
     db::Statement st(d, kSelect + QStringLiteral(" WHERE %1 = ?1").arg(localities::field::kCode));
     st.bind(1, code);
-    if (!st.next()) return std::nullopt;
+    if (!st.next()) {
+        error = st.error();
+        return std::nullopt;
+    }
     return readLocality(st);
 }
 
@@ -162,14 +170,29 @@ bool localityForPostalCode(const QString& typed, const QString& postalBefore, Lo
     return true;
 }
 
+bool localityForPostalCode(const QString& typed, const QString& postalBefore, Locality& locality,
+                           db::Error& error) {
+    if (typed.trimmed().isEmpty() || typed.trimmed() == postalBefore.trimmed()) return true;
+    qint16 found = 0;
+    Locality l = locality;
+    PPOSTALTRAE_MOD::Execute(typed, l.code, l.name, l.province, found, error);
+    if (found != 1) return false;
+    const auto stored = localityByCode(db::appDb(), l.code, error);
+    if (error) return false;
+    if (stored) l = *stored;
+    locality = l;
+    return true;
+}
+
 } // namespace reference
 
 namespace PPOSTALTRAE_MOD {
 
-void Execute(const QString& postalCode, qint16& code, QString& name, qint16& province, qint16& found) {
-    found = 0;
-    QList<reference::Locality> all;
-    reference::readAll(all);
+namespace {
+
+// The locality of `postalCode` among `all`.
+void match(const QList<reference::Locality>& all, const QString& postalCode, qint16& code, QString& name,
+           qint16& province, qint16& found) {
     const QString wanted = postalCode.trimmed();
     const QString filter = QStringLiteral("%") + postalCode;
     const reference::Locality* exact = nullptr;
@@ -187,6 +210,22 @@ void Execute(const QString& postalCode, qint16& code, QString& name, qint16& pro
     name = hit->name;
     province = hit->province;
     found = 1;
+}
+
+} // namespace
+
+void Execute(const QString& postalCode, qint16& code, QString& name, qint16& province, qint16& found) {
+    found = 0;
+    QList<reference::Locality> all;
+    reference::readAll(all);
+    match(all, postalCode, code, name, province, found);
+}
+
+void Execute(const QString& postalCode, qint16& code, QString& name, qint16& province, qint16& found,
+             db::Error& error) {
+    found = 0;
+    QList<reference::Locality> all;
+    if (reference::readAll(all, &error)) match(all, postalCode, code, name, province, found);
 }
 
 } // namespace PPOSTALTRAE_MOD

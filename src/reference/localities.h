@@ -52,6 +52,8 @@ void setLocality(db::Cursor& row, const Locality& locality, bool withCode = true
 // The locality of `code`, or nothing (also when the table cannot be read).
 std::optional<Locality> localityByCode(qint16 code);
 std::optional<Locality> localityByCode(db::Database& d, qint16 code);
+// The same; nothing, with `error` set, when the table cannot be read.
+std::optional<Locality> localityByCode(db::Database& d, qint16 code, db::Error& error);
 
 // Every locality in code order (empty when the table cannot be read).
 QList<Locality> allLocalities();
@@ -84,6 +86,10 @@ bool containsFilter(const QString& text, const QString& filter);
 // included), false with `locality` untouched when none matches, and the caller then
 // lets the user pick one from the locality list.
 bool localityForPostalCode(const QString& typed, const QString& postalBefore, Locality& locality);
+// The same, false with `error` set and `locality` untouched when the table cannot be read
+// (no locality was looked at: the caller tells it and lets the user pick none).
+bool localityForPostalCode(const QString& typed, const QString& postalBefore, Locality& locality,
+                           db::Error& error);
 
 } // namespace reference
 
@@ -95,6 +101,9 @@ namespace PPOSTALTRAE_MOD {
 // `province` are overwritten and `found` is 1; otherwise `found` is 0 and they keep the
 // caller's values. An empty text contains-matches every locality.
 void Execute(const QString& postalCode, qint16& code, QString& name, qint16& province, qint16& found);
+// The same; a table that cannot be read sets `error`, `found` being 0.
+void Execute(const QString& postalCode, qint16& code, QString& name, qint16& province, qint16& found,
+             db::Error& error);
 
 } // namespace PPOSTALTRAE_MOD
 

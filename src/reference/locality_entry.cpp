@@ -39,8 +39,12 @@ LocalityEntry::Next LocalityEntry::start() {
     const bool display = mode_ == QLatin1String("DSP");
     if (!display && mode_ != QLatin1String("DLT")) return Next::Stay;
     Locality row;
-    if (!readStored(row)) {
-        Msg::warn(kNotFound);
+    db::Error error;
+    if (!readStored(row, &error)) {
+        if (error)
+            db::tellError(error);
+        else
+            Msg::warn(kNotFound);
         return Next::Close;
     }
     screen_ = read_ = row;

@@ -54,7 +54,9 @@ public:
 
     // The start routine. DSP: the stored row on the screen (Stay; the form locks its
     // controls), or "No se encontro el registro" and Close. DLT: the delete runs at once
-    // (deleteLocality) and the form closes whatever happened. INS and UPD: Stay.
+    // (deleteLocality) and the form closes whatever happened. INS and UPD: Stay. A table
+    // that cannot be read is told through the error mapper, and the form closes (DSP and
+    // DLT: nothing shown, nothing deleted).
     Next start();
 
     // Field 1, the code. Not found: in INS a blank screen (valid); in the other modes

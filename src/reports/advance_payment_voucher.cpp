@@ -16,8 +16,9 @@ using namespace reports;
 
 Figures ReadFigures(db::Database& db, const DeedKey& key) {
     Figures f;
-    db::Error error;
+    db::Error& error = f.readError;
     const auto deed = deed_store::readHeader(db, key, error);
+    if (error) return f;
     f.found = deed.has_value();
     if (!f.found) return f;
     const QString& agent = key.agent;
@@ -33,10 +34,11 @@ Figures ReadFigures(db::Database& db, const DeedKey& key) {
     f.declarationMonth = deed->declarationMonth;
     f.declarationSequence = deed->declarationSeq;
 
-    if (const auto master = agent_store::readAgent(db, agent)) {
+    if (const auto master = agent_store::readAgent(db, agent, error)) {
         f.cuit = master->maeCuit;
         f.name = master->maeNombre;
     }
+    if (error) return f;
     if (const auto declaration = declarations::store::readDeclaration(
             db, {agent, f.declarationYear, f.declarationMonth, f.declarationSequence}, error))
         f.dueDate = declaration->dueDate;
@@ -150,11 +152,12 @@ void drawBand(ReportFrame& r, const Figures& f) {
 
 } // namespace
 
-bool Execute(const DeedKey& key, ProcedureHost& host) {
+Report::Outcome Execute(const DeedKey& key, ProcedureHost& host) {
     ReportFrame frame({QStringLiteral("Pago Adelantado"), 15, 60, 57}, host);
-    if (!frame.askDevice()) return false;
+    if (!frame.askDevice()) return Report::Outcome::NotOutput;
     const Figures figures = ReadFigures(db::appDb(), key);
-    return frame.print([&] {
+    if (figures.readError) return frame.stopOnReadFailure(figures.readError);
+    return frame.run([&] {
         if (!figures.found) return; // a document without pages
         // One band higher than the page lines, drawn whole on page 1.
         frame.band(kBandHeight, [&] { drawBand(frame, figures); });

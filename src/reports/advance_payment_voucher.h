@@ -8,6 +8,7 @@
 #include "core/qzdate.h"
 #include "data/database.h"
 #include "deeds/deed_key.h"
+#include "drawing/report_outcome.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -27,14 +28,17 @@ struct Figures {
     qint16 declarationMonth = 0, declarationYear = 0, declarationSequence = 0;
     QzDate dueDate; // of the deed's declaration; empty when it is missing
     Money amount;
+
+    // The read that failed: the figures stop there and the voucher is not printed.
+    db::Error readError;
 };
 
 // The voucher of the deed. Reads only.
 Figures ReadFigures(db::Database& db, const DeedKey& key);
 
 // Prints the voucher of the deed on the device the user chooses (a document without pages
-// when the deed does not exist). True when it went to that device; false when the user gave
-// up or the output failed.
-bool Execute(const DeedKey& key, ProcedureHost& host = ProcedureHost::silent());
+// when the deed does not exist). Output when it went to that device; NotOutput when the user
+// gave up or the output failed; ReadFailed when a read failed, told before anything was drawn.
+Report::Outcome Execute(const DeedKey& key, ProcedureHost& host = ProcedureHost::silent());
 
 } // namespace RPAGOADELANTADO_MOD

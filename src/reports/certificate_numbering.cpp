@@ -16,20 +16,27 @@ namespace {
 
 using Certificate = certificate_store::CertificateMark;
 
-// The first certificate on the deed's header rows, in every sequence, that is not annulled.
+// The first certificate on the deed's header rows, in every sequence, that is not annulled;
+// nothing, with `error` set, when they cannot be read.
 std::optional<Certificate> liveCertificate(db::Database& d, const DeedKey& key, db::Error& error) {
     const auto marks = deed_store::certificatesOf(d, key, error);
     if (!marks) return std::nullopt;
-    for (const Certificate& c : *marks)
-        if (!certificate_store::isAnnulled(d, key.agent, c)) return c;
+    for (const Certificate& c : *marks) {
+        const std::optional<bool> annulled = certificate_store::isAnnulled(d, key.agent, c, error);
+        if (!annulled) return std::nullopt;
+        if (!*annulled) return c;
+    }
     return std::nullopt;
 }
 
 // The next number of the agent in `year`: above the highest issued, and above the agent's
-// floor for that year.
-qint32 nextNumber(db::Database& d, const QString& agent, qint16 year) {
-    qint32 n = certificate_store::highestNumber(d, agent, year);
-    const auto master = agent_store::readAgent(d, agent);
+// floor for that year; nothing, with `error` set, when they cannot be read.
+std::optional<qint32> nextNumber(db::Database& d, const QString& agent, qint16 year, db::Error& error) {
+    const std::optional<qint32> highest = certificate_store::highestNumber(d, agent, year, error);
+    if (!highest) return std::nullopt;
+    const auto master = agent_store::readAgent(d, agent, error);
+    if (error) return std::nullopt;
+    qint32 n = *highest;
     if (master && master->maeConsAno == year) n = qMax(n, master->maeConsNro);
     return n + 1;
 }
@@ -61,7 +68,9 @@ Result Execute(const DeedKey& key, qint32& number, qint16& year) {
         if (error) return db::WriteState::from(error);
 
         const qint16 y = key.year;
-        const qint32 n = nextNumber(d, key.agent, y);
+        const std::optional<qint32> next = nextNumber(d, key.agent, y, error);
+        if (!next) return db::WriteState::from(error);
+        const qint32 n = *next;
         // The number taken comes back also when the deed cannot be stamped with it (no
         // header, a failed write): then nothing was written and the next call takes it again.
         number = n;

@@ -5,11 +5,9 @@
 
 namespace PACTUALCONSTANCIA_MOD {
 
-db::Error Execute(const DeedKey& key) {
-    return db::runWriteStep([&](db::Database& d) {
-               return db::WriteState::from(deed_store::markCertificatePrinted(d, key));
-           })
-        .error();
+db::WriteState Execute(const DeedKey& key) {
+    return db::runWriteStep(
+        [&](db::Database& d) { return db::WriteState::from(deed_store::markCertificatePrinted(d, key)); });
 }
 
 } // namespace PACTUALCONSTANCIA_MOD

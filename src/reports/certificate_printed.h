@@ -4,6 +4,7 @@
 // No widgets, no message.
 
 #include "data/database.h"
+#include "data/write_step.h"
 #include "deeds/deed_key.h"
 
 #include <QString>
@@ -14,7 +15,8 @@ namespace PACTUALCONSTANCIA_MOD {
 // Marks the header of the deed (agent, deed year, bis, number, protocol, sequence: the deed
 // procedures' order) printed, that row alone: the same deed's rows in other sequences keep
 // their own mark. Nothing ever sets the mark back. A deed header that does not exist marks
-// nothing. Comes back with the error when nothing could be written.
-db::Error Execute(const DeedKey& key);
+// nothing. Comes back failed when nothing could be written, for the caller to tell
+// (db::reportWriteFailure).
+db::WriteState Execute(const DeedKey& key);
 
 } // namespace PACTUALCONSTANCIA_MOD

@@ -25,18 +25,20 @@ QString addressText(const QString& street, qint32 door, const QString& floor, co
 
 namespace {
 
-void readTaxpayer(db::Database& db, qint16 taxpayer, CertificateDeed& d) {
-    db::Error ignored;
-    const auto stored = taxpayer_store::readTaxpayer(db, taxpayer, ignored);
-    if (!stored) return;
+// False, with `error` set, when the taxpayer or the locality cannot be read.
+bool readTaxpayer(db::Database& db, qint16 taxpayer, CertificateDeed& d, db::Error& error) {
+    const auto stored = taxpayer_store::readTaxpayer(db, taxpayer, error);
+    if (!stored) return !error;
     const taxpayer_store::TaxpayerAddress& a = stored->address;
-    if (const auto locality = reference::localityByCode(db, a.locality)) d.locality = locality->name;
+    if (const auto locality = reference::localityByCode(db, a.locality, error)) d.locality = locality->name;
     d.taxpayerName = stored->entry.name.left(38);
     d.taxpayerCuit = stored->entry.cuit;
     d.address = addressText(a.street, a.door, a.floor, a.flat, a.office);
+    return !error;
 }
 
-QList<PerceivedLine> readPerceivedLines(db::Database& db, const DeedKey& key) {
+// With `error` set when the lines cannot be read.
+QList<PerceivedLine> readPerceivedLines(db::Database& db, const DeedKey& key, db::Error& error) {
     using namespace line_store::field;
     static const QString sql = line_store::linesOfDeedQuery(
         {kOperationCode, kDescription, kInstrumentDate, kDueDate, kTaxBase, kCollectedTax, kCollected});
@@ -54,6 +56,7 @@ QList<PerceivedLine> readPerceivedLines(db::Database& db, const DeedKey& key) {
                                Money::fromRaw(st.int64(4)),
                                Money::fromRaw(st.int64(5))};
     }
+    error = st.error();
     return lines;
 }
 
@@ -62,10 +65,13 @@ QList<PerceivedLine> readPerceivedLines(db::Database& db, const DeedKey& key) {
 Figures ReadFigures(db::Database& db, const QString& agent, qint32 number, qint16 year, qint16 sequence) {
     Figures f;
     f.certificate = certificateNumberText(number, year);
+    db::Error& error = f.readError;
     const QList<deed_store::DeedHeaderRow> headers =
-        deed_store::headersOfCertificate(db, agent, year, number, sequence);
+        deed_store::headersOfCertificate(db, agent, year, number, sequence, error);
+    if (error) return f;
     const std::optional<agent_store::AgentRecord> master =
-        headers.isEmpty() ? std::nullopt : agent_store::readAgent(db, agent);
+        headers.isEmpty() ? std::nullopt : agent_store::readAgent(db, agent, error);
+    if (error) return f;
     for (const deed_store::DeedHeaderRow& h : headers) {
         CertificateDeed d;
         const DeedKey& key = h.key;
@@ -87,8 +93,9 @@ Figures ReadFigures(db::Database& db, const QString& agent, qint32 number, qint1
             d.agentCuit = master->maeCuit;
             d.agentName = master->maeNombre;
         }
-        readTaxpayer(db, h.taxpayer, d);
-        d.lines = readPerceivedLines(db, key);
+        if (!readTaxpayer(db, h.taxpayer, d, error)) return f;
+        d.lines = readPerceivedLines(db, key, error);
+        if (error) return f;
         f.deeds << d;
     }
     return f;
@@ -284,15 +291,16 @@ private:
 
 } // namespace
 
-bool Execute(const QString& agent, const qint32& number, const qint16& year, const qint16& sequence,
-             ProcedureHost& host) {
+Report::Outcome Execute(const QString& agent, const qint32& number, const qint16& year,
+                        const qint16& sequence, ProcedureHost& host) {
     ReportFrame frame({QStringLiteral("Constancia"), 15}, host);
-    if (!frame.askDevice()) return false;
+    if (!frame.askDevice()) return Report::Outcome::NotOutput;
     const Figures figures = ReadFigures(db::appDb(), agent, number, year, sequence);
+    if (figures.readError) return frame.stopOnReadFailure(figures.readError);
     Certificate certificate(frame, figures);
     frame.drawHeader = [&] { certificate.pageHeader(); };
     frame.headerHeight = kHeaderHeight;
-    return frame.print([&] { certificate.bands(); });
+    return frame.run([&] { certificate.bands(); });
 }
 
 } // namespace RCONSTANCIA_MOD

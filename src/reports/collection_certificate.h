@@ -9,6 +9,7 @@
 #include "core/procedure_host.h"
 #include "core/qzdate.h"
 #include "data/database.h"
+#include "drawing/report_outcome.h"
 
 #include <QList>
 #include <QString>
@@ -54,6 +55,9 @@ struct CertificateDeed {
 struct Figures {
     QString certificate;          // "000123/2023"
     QList<CertificateDeed> deeds; // normally one; none when no header carries the certificate
+
+    // The read that failed: the figures stop there and the certificate is not printed.
+    db::Error readError;
 };
 
 // The headers of the agent that carry certificate `number` of `year` in sequence `sequence`,
@@ -64,10 +68,11 @@ Figures ReadFigures(db::Database& db, const QString& agent, qint32 number, qint1
 QString addressText(const QString& street, qint32 door, const QString& floor, const QString& flat,
                     const QString& office);
 
-// Prints the certificate on the device the user chooses. True when it was output (also to
-// the screen); false when the user gave up (output dialog, printer or file choice) or the
-// output failed: the caller marks the certificate printed only on true.
-bool Execute(const QString& agent, const qint32& number, const qint16& year, const qint16& sequence,
-             ProcedureHost& host = ProcedureHost::silent());
+// Prints the certificate on the device the user chooses. Output when it was output (also to
+// the screen); NotOutput when the user gave up (output dialog, printer or file choice) or the
+// output failed; ReadFailed when a read failed, told before anything was drawn. The caller
+// marks the certificate printed only on Output.
+Report::Outcome Execute(const QString& agent, const qint32& number, const qint16& year,
+                        const qint16& sequence, ProcedureHost& host = ProcedureHost::silent());
 
 } // namespace RCONSTANCIA_MOD

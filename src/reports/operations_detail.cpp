@@ -28,8 +28,9 @@ class FixedAmounts {
 public:
     explicit FixedAmounts(db::Database& db) : opera_(db, catalogue::kTable, catalogue::kCodeIndex) {}
 
-    // Nothing when the code is not in the catalogue.
-    const std::optional<QList<Money>>& of(int code) {
+    // Nothing when the code is not in the catalogue or, with `error` set, when the
+    // catalogue cannot be read.
+    std::optional<QList<Money>> of(int code, db::Error& error) {
         auto it = cache_.find(code);
         if (it != cache_.end()) return *it;
         std::optional<QList<Money>> amounts;
@@ -39,6 +40,8 @@ public:
             for (const catalogue::Rates& year : entry.years)
                 fixed << year.fixedAmount;
             amounts = fixed;
+        } else if ((error = opera_.error())) {
+            return std::nullopt; // not kept: not known to be missing
         }
         return *cache_.insert(code, amounts);
     }
@@ -86,29 +89,28 @@ Figures ReadFigures(db::Database& db, const declarations::DeclarationKey& key) {
     Figures f;
     f.key = key;
 
-    db::Error error;
+    db::Error& error = f.readError;
     if (const auto declaration = declarations::store::readDeclaration(db, key, error)) {
         f.deedCount = declaration->totals.deeds;
         f.amountToDeposit = declaration->totals.toDeposit;
-        if (const auto master = agent_store::readAgent(db, key.agent)) f.agentName = master->maeNombre;
+        if (const auto master = agent_store::readAgent(db, key.agent, error)) f.agentName = master->maeNombre;
     }
+    if (error) return f;
 
     // The deeds of the declaration in key order: live ones (no mark) and annulled ones ("S").
     QList<Deed> deeds;
-    {
-        db::Error error;
-        const auto add = [&](const deed_store::DeclarationDeed& d) {
-            const QString mark = d.annulledMark();
-            if (!mark.isEmpty() && mark != QLatin1String("S")) return; // in neither section
-            deeds << Deed{d.key(), d.date(), d.dateYear(), !mark.isEmpty()};
-        };
-        deed_store::forEachDeedOf(db, {key.agent, key.year, key.month, key.sequence}, add, error);
-    }
+    const auto add = [&](const deed_store::DeclarationDeed& d) {
+        const QString mark = d.annulledMark();
+        if (!mark.isEmpty() && mark != QLatin1String("S")) return; // in neither section
+        deeds << Deed{d.key(), d.date(), d.dateYear(), !mark.isEmpty()};
+    };
+    if (!deed_store::forEachDeedOf(db, {key.agent, key.year, key.month, key.sequence}, add, error)) return f;
 
     FixedAmounts fixed(db);
     using namespace line_store::field;
     db::Statement lines(db, line_store::linesOfDeedQuery({kOperationCode, kDescription, kCollectedTax,
                                                           kTaxBase, kAliquot, kCollected}));
+    // The lines of the deed, counted; -1, with `error` set, when they cannot be read.
     auto readLines = [&](const Deed& d, QList<Line>& into) {
         const QString deedText = deedNumberText(d.key.protocol, d.key.number, d.key.year, d.key.bis);
         int count = 0;
@@ -123,7 +125,9 @@ Figures ReadFigures(db::Database& db, const declarations::DeclarationKey& key) {
             l.description = lines.text(1).left(60).trimmed();
             if (hasGrantorCount(code)) {
                 // A code missing from the catalogue, or without a fixed amount, gets no count.
-                if (const auto& amounts = fixed.of(code)) {
+                const auto amounts = fixed.of(code, error);
+                if (error) return -1;
+                if (amounts) {
                     if (const auto grantors = GrantorCount(l.tax, FixedAmountFor(*amounts, d.dateYear)))
                         l.description += GrantorCountText(*grantors);
                 }
@@ -134,14 +138,20 @@ Figures ReadFigures(db::Database& db, const declarations::DeclarationKey& key) {
             into << l;
             ++count;
         }
+        if ((error = lines.error())) return -1;
         return count;
     };
 
-    for (const Deed& d : deeds)
-        if (!d.annulled) f.operationCount += readLines(d, f.live);
+    for (const Deed& d : deeds) {
+        if (d.annulled) continue;
+        const int count = readLines(d, f.live);
+        if (count < 0) return f;
+        f.operationCount += count;
+    }
     for (const Deed& d : deeds) {
         if (!d.annulled) continue;
         const int count = readLines(d, f.annulled);
+        if (count < 0) return f;
         f.operationCount += count;
         if (count == 0) {
             Line only;
@@ -269,17 +279,22 @@ private:
 
 } // namespace
 
-bool Execute(const declarations::DeclarationKey& key, ProcedureHost& host) {
+Report::Outcome Execute(const declarations::DeclarationKey& key, ProcedureHost& host) {
     ReportFrame frame({QStringLiteral("Detalle de Operaciones"), 19}, host);
-    if (!frame.askDevice()) return false;
+    if (!frame.askDevice()) return Report::Outcome::NotOutput;
     db::Database& db = db::appDb();
     const Figures figures = ReadFigures(db, key);
-    Detail detail(frame, figures, printDate(), db::readVersion(db).descrip);
+    if (figures.readError) return frame.stopOnReadFailure(figures.readError);
+    db::Error error;
+    const std::optional<db::VersionRow> version = db::readVersion(db, error);
+    if (!version) return frame.stopOnReadFailure(error);
+    const QString footerText = version->descrip;
+    Detail detail(frame, figures, printDate(), footerText);
     frame.drawHeader = [&] { detail.pageHeader(); };
     frame.headerHeight = kHeaderHeight;
     frame.drawFooter = [&] { detail.footer(); };
     frame.footerAdvance = kFooterAdvance;
-    return frame.print([&] { detail.bands(); });
+    return frame.run([&] { detail.bands(); });
 }
 
 } // namespace RDETALLE_MOD

@@ -8,6 +8,7 @@
 #include "core/qzdate.h"
 #include "data/database.h"
 #include "declarations/declaration_key.h"
+#include "drawing/report_outcome.h"
 
 #include <QList>
 #include <QString>
@@ -39,6 +40,9 @@ struct Figures {
     QList<Line> live;       // lines of the live deeds, in deed order
     QList<Line> annulled;   // lines (or the deed alone) of the annulled deeds
     int operationCount = 0; // operation lines listed, live and annulled; deed-only lines not counted
+
+    // The read that failed: the figures stop there and the detail is not printed.
+    db::Error readError;
 };
 
 Figures ReadFigures(db::Database& db, const declarations::DeclarationKey& key);
@@ -54,8 +58,10 @@ std::optional<qint16> GrantorCount(Money tax, Money fixedAmount);
 // "(2 otorgantes)", "(1 otorgante)".
 QString GrantorCountText(qint16 count);
 
-// Prints the detail of the declaration on the device the user chooses. True when it went
-// to that device; false when the user gave up or the output failed.
-bool Execute(const declarations::DeclarationKey& key, ProcedureHost& host = ProcedureHost::silent());
+// Prints the detail of the declaration on the device the user chooses: Output when it went
+// to that device; NotOutput when the user gave up or the output failed; ReadFailed when a
+// read failed, told before anything was drawn.
+Report::Outcome Execute(const declarations::DeclarationKey& key,
+                        ProcedureHost& host = ProcedureHost::silent());
 
 } // namespace RDETALLE_MOD

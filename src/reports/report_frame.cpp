@@ -1,5 +1,6 @@
 #include "reports/report_frame.h"
 
+#include "data/write_step.h"
 #include "drawing/qz_askm_mod.h"
 #include "drawing/qzrview.h"
 #include "drawing/report_output.h"
@@ -64,6 +65,16 @@ bool ReportFrame::print(const std::function<void()>& bands) {
     view_.QZEndPrinter();
     host_.busy(false);
     return delivered;
+}
+
+Report::Outcome ReportFrame::run(const std::function<void()>& bands) {
+    return print(bands) ? Report::Outcome::Output : Report::Outcome::NotOutput;
+}
+
+Report::Outcome ReportFrame::stopOnReadFailure(const db::Error& error) {
+    host_.busy(false);
+    db::tellError(error);
+    return Report::Outcome::ReadFailed;
 }
 
 void ReportFrame::pageBreak(int height) {

@@ -12,8 +12,14 @@
 // Bands are drawn at the current line: every position given to the drawing calls is an
 // offset from it. Before a band the report calls pageBreak(height); after it, advance(height).
 // Numbers are formatted by the callers in point notation, so no machine setting changes a form.
+// A read of the figures that fails is told, and the run ends before the document opens:
+//
+//     if (f.readError) return frame.stopOnReadFailure(f.readError);
+//     return frame.run([&] { drawBands(frame, f); });
 
 #include "core/procedure_host.h"
+#include "data/database.h"
+#include "drawing/report_outcome.h"
 
 #include <QColor>
 #include <QString>
@@ -78,6 +84,11 @@ public:
     // True when the document went to its output: false when the printer or file choice was
     // given up, or the output failed.
     bool print(const std::function<void()>& bands);
+    // print() as the outcome of the report's run.
+    Report::Outcome run(const std::function<void()>& bands);
+    // A read of the report's figures failed (after askDevice, before anything is drawn):
+    // tells it through the error mapper and ends the run.
+    Report::Outcome stopOnReadFailure(const db::Error& error);
 
     // Before a band of `height`: starts a new page when this is the first band or the band
     // does not fit under the page lines (the open page gets its footer, the new one its

@@ -18,15 +18,16 @@ using namespace reports;
 
 namespace {
 
-// Hands each deed of the declaration to `visit` in key order; none when they cannot be read.
-void forEachDeed(db::Database& db, const DeclarationKey& key, const deed_store::DeedVisit& visit) {
-    db::Error error;
-    deed_store::forEachDeedOf(db, {key.agent, key.year, key.month, key.sequence}, visit, error);
+// Hands each deed of the declaration to `visit` in key order; false, with `error` set, when
+// they cannot be read.
+bool forEachDeed(db::Database& db, const DeclarationKey& key, db::Error& error,
+                 const deed_store::DeedVisit& visit) {
+    return deed_store::forEachDeedOf(db, {key.agent, key.year, key.month, key.sequence}, visit, error);
 }
 
-QList<AdvancePayment> readAdvancePayments(db::Database& db, const DeclarationKey& key) {
+QList<AdvancePayment> readAdvancePayments(db::Database& db, const DeclarationKey& key, db::Error& error) {
     QList<AdvancePayment> lines;
-    forEachDeed(db, key, [&](const deed_store::DeclarationDeed& d) {
+    forEachDeed(db, key, error, [&](const deed_store::DeclarationDeed& d) {
         if (d.voucher() <= 0) return;
         const DeedKey k = d.key();
         lines << AdvancePayment{deedNumberText(k.protocol, k.number, k.year, k.bis),
@@ -41,9 +42,9 @@ QList<AdvancePayment> readAdvancePayments(db::Database& db, const DeclarationKey
 
 } // namespace
 
-std::array<ProtocolFigures, 3> CountProtocols(db::Database& db, const DeclarationKey& key) {
+std::array<ProtocolFigures, 3> CountProtocols(db::Database& db, const DeclarationKey& key, db::Error& error) {
     std::array<ProtocolFigures, 3> figures{};
-    forEachDeed(db, key, [&](const deed_store::DeclarationDeed& deed) {
+    forEachDeed(db, key, error, [&](const deed_store::DeclarationDeed& deed) {
         const QString protocol = withoutTrailingBlanks(deed.protocol());
         for (size_t p = 0; p < kProtocols.size(); ++p) {
             if (protocol != kProtocols[p]) continue;
@@ -63,8 +64,9 @@ Figures ReadFigures(db::Database& db, const DeclarationKey& key, const QzDate& t
     f.key = key;
     const bool rectifying = key.sequence != 0;
 
-    db::Error error;
+    db::Error& error = f.readError;
     const auto declaration = declarations::store::readDeclaration(db, key, error);
+    if (error) return f;
     f.found = declaration.has_value();
     if (!f.found) {
         // A first declaration prints the page header and empty totals; a rectifying one also
@@ -78,13 +80,15 @@ Figures ReadFigures(db::Database& db, const DeclarationKey& key, const QzDate& t
     f.sequenceText = rectifying ? QString::number(key.sequence) : QString();
 
     QString place;
-    if (const auto master = agent_store::readAgent(db, declaration->key.agent)) {
+    if (const auto master = agent_store::readAgent(db, declaration->key.agent, error)) {
         f.cuit = master->maeCuit;
         f.name = master->maeNombre;
         f.registry = master->maeNroReg;
         f.holderMark = master->maeTitAds;
-        if (const auto locality = reference::localityByCode(db, master->locCod)) place = locality->name;
+        if (const auto locality = reference::localityByCode(db, master->locCod, error))
+            place = locality->name;
     }
+    if (error) return f;
 
     const declarations::store::DeclarationTotals& totals = declaration->totals;
     f.dueDate = declaration->dueDate;
@@ -96,7 +100,8 @@ Figures ReadFigures(db::Database& db, const DeclarationKey& key, const QzDate& t
     f.advanceTotal = totals.paidInAdvance;
     f.amountToDeposit = totals.toDeposit;
 
-    f.protocols = CountProtocols(db, key);
+    f.protocols = CountProtocols(db, key, error);
+    if (error) return f;
     if (rectifying) {
         f.protocols[0].first = totals.firstDeed;
         if (f.lastCertificate <= 0) f.lastCertificate = 0;
@@ -105,7 +110,8 @@ Figures ReadFigures(db::Database& db, const DeclarationKey& key, const QzDate& t
     f.noMovement = !rectifying && f.amountToDeposit <= Money();
     if (f.advanceTotal > Money()) {
         f.advanceHeading = true;
-        f.advancePayments = readAdvancePayments(db, key);
+        f.advancePayments = readAdvancePayments(db, key, error);
+        if (error) return f;
     }
     f.placeAndDate = place.trimmed() + QStringLiteral(", ") + date(today, QStringLiteral("dd/mm/yy"));
     return f;
@@ -300,20 +306,26 @@ private:
 
 } // namespace
 
-bool Execute(const DeclarationKey& key, ProcedureHost& host) {
+Report::Outcome Execute(const DeclarationKey& key, ProcedureHost& host) {
     ReportFrame frame({QStringLiteral("Presentación DDJJ"), 19}, host);
-    if (!frame.askDevice()) return false;
+    if (!frame.askDevice()) return Report::Outcome::NotOutput;
     db::Database& db = db::appDb();
     const Figures figures = ReadFigures(db, key, printDate());
+    if (figures.readError) return frame.stopOnReadFailure(figures.readError);
+    // Read with the figures, before the document opens; only the last page's footer shows it.
+    db::Error error;
+    const std::optional<db::VersionRow> version = db::readVersion(db, error);
+    if (!version) return frame.stopOnReadFailure(error);
+    const QString footerText = version->descrip;
     Form form(frame, figures);
     frame.drawHeader = [&] { form.pageHeader(); };
     frame.headerHeight = kHeaderHeight;
     frame.drawFooter = [&] { form.footer(); };
     frame.footerAdvance = kFooterAdvance;
     // Only the last page's footer carries the text.
-    return frame.print([&] {
+    return frame.run([&] {
         form.bands();
-        form.setFooterText(db::readVersion(db).descrip);
+        form.setFooterText(footerText);
     });
 }
 

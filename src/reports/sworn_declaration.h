@@ -8,6 +8,7 @@
 #include "core/qzdate.h"
 #include "data/database.h"
 #include "declarations/declaration_key.h"
+#include "drawing/report_outcome.h"
 
 #include <QList>
 #include <QString>
@@ -63,18 +64,23 @@ struct Figures {
     QList<AdvancePayment> advancePayments;
     Money totalPerceived, advanceTotal, amountToDeposit;
     QString placeAndDate; // "CENTRO, 05/06/23"
+
+    // The read that failed: the figures stop there and the form is not printed.
+    db::Error readError;
 };
 
 // The figures of the declaration `key` as the form prints them on `today`. Reads only.
 Figures ReadFigures(db::Database& db, const declarations::DeclarationKey& key, const QzDate& today);
 
 // The deed figures of the three protocols, counted from the agent's deed headers of the
-// declaration (every state, annulled ones included).
-std::array<ProtocolFigures, 3> CountProtocols(db::Database& db, const declarations::DeclarationKey& key);
+// declaration (every state, annulled ones included); with `error` set when they cannot be read.
+std::array<ProtocolFigures, 3> CountProtocols(db::Database& db, const declarations::DeclarationKey& key,
+                                              db::Error& error);
 
-// Prints the form of the declaration on the device the user chooses. True when it went to
-// that device; false when the user gave up (output dialog, printer or file choice) or the
-// output failed.
-bool Execute(const declarations::DeclarationKey& key, ProcedureHost& host = ProcedureHost::silent());
+// Prints the form of the declaration on the device the user chooses. Output when it went to
+// that device; NotOutput when the user gave up (output dialog, printer or file choice) or
+// the output failed; ReadFailed when a read failed, told before anything was drawn.
+Report::Outcome Execute(const declarations::DeclarationKey& key,
+                        ProcedureHost& host = ProcedureHost::silent());
 
 } // namespace RDDJJ_MOD

@@ -28,6 +28,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QtTest>
 
 namespace {
@@ -387,6 +388,49 @@ private slots:
             called.clear();
             click(&p, "qzBtn41");
             QCOMPARE(called.size(), 1);
+        });
+    }
+
+    // An agent the form cannot read (another user holds the file) is told, and the form
+    // closes: no empty form whose save would write over the agent.
+    void anAgentThatCannotBeReadClosesTheForm() {
+        QVERIFY(support::insertAgent(db(), completeAgent()));
+        bool open = true;
+        {
+            support::HeldByAnotherUser held(bench.data(), support::HeldByAnotherUser::Kind::Committing);
+            QVERIFY(held.ok());
+            open = leftOpen("WDATOS", [] {
+                QString agent = QStringLiteral("S-0001");
+                qint16 mode = 2;
+                WDATOS::QZObjDsp(agent, mode);
+            });
+        }
+        QVERIFY(!open);
+        // The localities' list of the form tells its own failure first.
+        QCOMPARE(msgs().texts().filter(QRegularExpression("^Error No. ")).size(), 1);
+        QVERIFY2(msgs().texts().last().startsWith("Error No. "), qPrintable(msgs().texts().join('|')));
+        QCOMPARE(stored("S-0001", "MaeCalle"), QString("MITRE"));
+    }
+
+    // A postal code that cannot be looked up (another user holds the file) is told; the
+    // locality list is not opened as if no locality had it, and the locality stays.
+    void aPostalCodeThatCannotBeLookedUpOpensNoList() {
+        agent_calls::localities.install(
+            [&](QString& postal, qint16&, qint16&, QString&, qint16&) { called << postal; });
+        withForm("", 1, [&](QzPanel& p) {
+            typeAndLeave(&p, "edtQZVLocpos", ""); // the agent number's exit tells its reminder
+            msgs().clear();
+            {
+                support::HeldByAnotherUser held(bench.data(), support::HeldByAnotherUser::Kind::Committing);
+                QVERIFY(held.ok());
+                typeAndLeave(&p, "edtQZVLocpos", "4600");
+                settle();
+            }
+            settle();
+            QCOMPARE(called, QStringList());
+            QCOMPARE(msgs().shown.size(), 1);
+            QVERIFY2(msgs().texts().first().startsWith("Error No. "), qPrintable(msgs().texts().first()));
+            QCOMPARE(datos()->form().record().locCod, qint16(0));
         });
     }
 

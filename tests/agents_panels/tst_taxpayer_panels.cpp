@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QtTest>
 
 namespace {
@@ -437,6 +438,31 @@ private slots:
             QCOMPARE(msgs().texts(), QStringList{"No se encontro el registro"});
             QVERIFY(p.isOpen());
         });
+    }
+
+    // A taxpayer the form cannot read (another user holds the file) is told, and the form
+    // closes: no empty form whose save would write over the taxpayer or delete it.
+    void aTaxpayerThatCannotBeReadClosesTheForm_data() {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("modify") << int(PGRABAPADRON_MOD::Update);
+        QTest::newRow("delete") << int(PGRABAPADRON_MOD::Delete);
+    }
+    void aTaxpayerThatCannotBeReadClosesTheForm() {
+        QFETCH(int, mode);
+        bool open = true;
+        {
+            support::HeldByAnotherUser held(bench.data(), support::HeldByAnotherUser::Kind::Committing);
+            QVERIFY(held.ok());
+            open = leftOpen("WDATOSCONTRIB", [mode] {
+                qint16 number = 7, m = qint16(mode);
+                WDATOSCONTRIB::QZObjDsp(number, m);
+            });
+        }
+        QVERIFY(!open);
+        // The agents' list of the form tells its own failure first.
+        QCOMPARE(msgs().texts().filter(QRegularExpression("^Error No. ")).size(), 1);
+        QVERIFY2(msgs().texts().last().startsWith("Error No. "), qPrintable(msgs().texts().join('|')));
+        QCOMPARE(storedName(7), QString("ABC SA"));
     }
 
     // Cancel, Esc and the close box close the form without saving, asking nothing.

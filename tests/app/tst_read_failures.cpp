@@ -4,18 +4,28 @@
 // file is held, and checks what follows once it is let go.
 
 #include "app/app_objects.h"
-#include "catalogue/panels/wvertodos.h"
-#include "deeds/deed_fixture.h"
-#include "operations/panels/wnuevaopera.h"
-#include "operations/panels/wvisualizaopera.h"
-#include "parcels/panels/wcargapadronmodif.h"
-#include "support/panel_driving.h"
 
+#include "agents/taxpayer_record.h"
+#include "app/about_panels.h"
+#include "catalogue/panels/wvertodos.h"
 #include "core/clock.h"
 #include "core/messages.h"
 #include "declarations/declaration_key.h"
+#include "declarations/file/declaration_file.h"
+#include "declarations/panels/wnuevadecla.h"
+#include "deeds/deed_fixture.h"
+#include "deeds/panels/deed_list_calls.h"
+#include "operations/panels/wnuevaopera.h"
+#include "operations/panels/wvisualizaopera.h"
+#include "parcels/panels/wcargapadronmodif.h"
+#include "reference/panels/tlocalidad.h"
+#include "reference/panels/tvenagente.h"
+#include "reports/advance_payment_voucher.h"
+#include "reports/operations_detail.h"
 #include "reports/sworn_declaration.h"
 #include "support/panel_bench.h"
+#include "support/panel_driving.h"
+#include "support/reference_rows.h"
 #include "support/report_capture.h"
 #include "support/test_database.h"
 
@@ -58,11 +68,93 @@ void declarationWithDeeds(support::TempDataFolder& data) {
 
 const declarations::DeclarationKey kMay2023{kAgent, 2023, 5, 0};
 
+// A case that opens the panel `name` with `open` and finds it closed again.
+Case panelCloses(std::function<void(support::TempDataFolder&)> prepare, const char* name,
+                 std::function<void()> open,
+                 std::function<void(support::TempDataFolder&)> alsoUnchanged = {}) {
+    auto stayed = std::make_shared<bool>(false);
+    return {std::move(prepare), [stayed, name, open] { *stayed = support::drive::leftOpen(name, open); },
+            [stayed, alsoUnchanged](support::TempDataFolder& data) {
+                QVERIFY2(!*stayed, "the panel stayed open on what it could not read");
+                if (alsoUnchanged) alsoUnchanged(data);
+            }};
+}
+
+const support::Locality kLocality{5, 1, QStringLiteral("ARROYO SECO"), QStringLiteral("2128")};
+
+void locality(support::TempDataFolder& data) {
+    QVERIFY(support::insertLocality(data.db(), kLocality));
+}
+
+void localityKept(support::TempDataFolder& data) {
+    QCOMPARE(support::rowCount(data.db(), QStringLiteral("LOCALIDAD")), 1);
+}
+
+void dueDate(support::TempDataFolder& data) {
+    QVERIFY(support::insertDueDate(data.db(), {2023, 5, 8, QzDate::fromYmd(2023, 6, 12), "MAYO 2023"}));
+}
+
 std::map<QString, Case> cases() {
     std::map<QString, Case> all;
 
     // --- Printed forms and the declaration file ---
     all["F-3510"] = {declarationWithDeeds, [] { RDDJJ_MOD::Execute(kMay2023); }, {}};
+    all["Listado"] = {declarationWithDeeds, [] { RDETALLE_MOD::Execute(kMay2023); }, {}};
+    {
+        // Deed 2 carries certificate 31/2023, never printed. The deed list prints it through
+        // this entry, which says what came of it: the list marks it printed only when it was
+        // output.
+        const auto certified = [](support::TempDataFolder& data) {
+            declarationWithDeeds(data);
+            QVERIFY(data.db().exec(QStringLiteral(
+                "UPDATE PERCABE SET PCabNroCons = 31, PCabAnoCons = 2023 WHERE PCabEsNro = 2")));
+        };
+        const auto printFromTheDeedList = [] {
+            QString agent = kAgent;
+            qint32 number = 31;
+            qint16 year = 2023, sequence = 0;
+            Report::Outcome printed = Report::Outcome::Output;
+            QVERIFY(deed_list::printCertificate.call(agent, number, year, sequence, printed));
+            QCOMPARE(printed, Report::Outcome::ReadFailed);
+        };
+        const auto noPrintedMark = [](support::TempDataFolder& data) {
+            QCOMPARE(data.db()
+                         .scalar(QStringLiteral("SELECT PCabImpreso FROM PERCABE WHERE PCabEsNro = 2"))
+                         .toInt(),
+                     0);
+        };
+        all["F-3511 from the deed list"] = {certified, printFromTheDeedList, noPrintedMark};
+    }
+    {
+        // Deed 1 carries voucher 45: "Imprime Boleta" prints it again.
+        const auto withVoucher = [](support::TempDataFolder& data) {
+            declarationWithDeeds(data);
+            QVERIFY(data.db().exec(QStringLiteral("UPDATE PERCABE SET PCabBoleta = 45 WHERE PCabEsNro = 1")));
+        };
+        all["F-3512 reprint"] = {
+            withVoucher,
+            [] { RPAGOADELANTADO_MOD::Execute(DeedKey::inTableOrder(kAgent, "A", 1, 2023, 0, 0)); },
+            {}};
+    }
+    {
+        // The file's lines are prepared and the folder chosen; the lines are read back to be
+        // written while the file is held.
+        struct File {
+            PGENERAARCHIVO_MOD::Preparation prepared;
+            QTemporaryDir folder;
+        };
+        const auto file = std::make_shared<File>();
+        all["declaration file"] = {
+            [file](support::TempDataFolder& data) {
+                declarationWithDeeds(data);
+                file->prepared = PGENERAARCHIVO_MOD::Prepare(kMay2023, Money::fromInt(600));
+                QVERIFY2(file->prepared.ok(), qPrintable(file->prepared.refusal));
+            },
+            [file] { QVERIFY(!PGENERAARCHIVO_MOD::Write(file->prepared, file->folder.path()).ok); },
+            [file](support::TempDataFolder&) {
+                QCOMPARE(QDir(file->folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+            }};
+    }
     // --- end of printed forms and the declaration file ---
 
     // --- Deeds, operations, parcels and the catalogue ---
@@ -151,6 +243,69 @@ std::map<QString, Case> cases() {
     // --- end of deeds, operations, parcels and the catalogue ---
 
     // --- Agents, taxpayers, declarations, vouchers and reference tables ---
+    {
+        // The identification number and name of a taxpayer chosen for a deed: what the deed
+        // held stays, and the user is told why nothing came.
+        struct Lookup {
+            Cuit cuit = Cuit(20111111112LL);
+            QString name = QStringLiteral("ANTERIOR");
+        };
+        auto looked = std::make_shared<Lookup>();
+        all["PTRAECUITPADRON_MOD"] = {
+            [](support::TempDataFolder& data) {
+                support::Taxpayer t;
+                t.padronNro = 3;
+                QVERIFY(support::insertTaxpayer(data.db(), t));
+            },
+            [looked] { PTRAECUITPADRON_MOD::Execute(3, looked->cuit, looked->name); },
+            [looked](support::TempDataFolder&) {
+                QCOMPARE(looked->cuit, Cuit(20111111112LL));
+                QCOMPARE(looked->name, QStringLiteral("ANTERIOR"));
+            }};
+    }
+    {
+        // The deed list's due date of its declaration, which the advance-payment voucher needs.
+        auto due = std::make_shared<std::optional<QzDate>>(QzDate::fromYmd(1999, 1, 1));
+        all["deed list: due date"] = {
+            declarationWithDeeds, [due] { *due = deed_list::declarationReads().dueDate(kAgent, 2023, 5, 0); },
+            [due](support::TempDataFolder&) { QVERIFY(!due->has_value()); }};
+    }
+    {
+        // The deed list's periods of the agent: no partial list.
+        auto periods = std::make_shared<QStringList>();
+        all["deed list: periods"] = {
+            [](support::TempDataFolder& data) {
+                declarationWithDeeds(data);
+                support::Declaration june;
+                june.decMes = 6;
+                QVERIFY(support::insertDeclaration(data.db(), june));
+            },
+            [periods] {
+                deed_list::declarationReads().periodsOf(
+                    kAgent, [periods](qint32, const QString& period) { *periods << period; });
+            },
+            [periods](support::TempDataFolder&) { QCOMPARE(*periods, QStringList()); }};
+    }
+    all["WNUEVADECLA: the agent"] = panelCloses(
+        [](support::TempDataFolder& data) { QVERIFY(support::insertAgent(data.db(), {})); }, "WNUEVADECLA",
+        [] {
+            QString agent = kAgent;
+            WNUEVADECLA::QZObjDsp(agent);
+        });
+    all["WACERCA: the version"] = panelCloses({}, "WACERCA", [] { WACERCA::QZObjDsp(); });
+    for (const char* mode : {"DSP", "DLT"})
+        all[QStringLiteral("TLOCALIDAD %1").arg(QLatin1String(mode))] = panelCloses(
+            locality, "TLOCALIDAD",
+            [mode] {
+                QString m = QString::fromLatin1(mode);
+                qint16 code = kLocality.locCod;
+                TLOCALIDAD::QZObjDsp(m, code);
+            },
+            localityKept);
+    all["TVENAGENTE"] = panelCloses(dueDate, "TVENAGENTE", [] {
+        qint16 year = 2023, month = 5, day = 8;
+        TVENAGENTE::QZObjDsp(year, month, day);
+    });
     // --- end of agents, taxpayers, declarations, vouchers and reference tables ---
 
     return all;

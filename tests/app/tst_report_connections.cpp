@@ -1,6 +1,6 @@
 // The printed forms reached from the running program's panels: the deed list's "Imprime
 // Constancia" prints the certificate through its report and marks it printed only once it
-// was output.
+// was output; a print whose read fails is told once and leaves its list as it was.
 
 #include "app/app_objects.h"
 
@@ -15,6 +15,7 @@
 #include "support/test_database.h"
 #include "ui/report/report_devices.h"
 #include "ui/runtime/app_state.h"
+#include "ui/runtime/named_entries.h"
 
 #include <QAbstractButton>
 #include <QtTest>
@@ -46,6 +47,13 @@ void addCertifiedDeed(db::Database& db, int sequence) {
     QVERIFY(support::insertDeedLine(db, line));
 }
 
+// The agent, the declaration 2023/05-0 and its deed A-7 with certificate 31/2023.
+void addDeclarationWithACertifiedDeed(db::Database& db) {
+    QVERIFY(support::insertAgent(db, {}));
+    QVERIFY(support::insertDeclaration(db, {}));
+    addCertifiedDeed(db, 0);
+}
+
 // Runs `body` on the deed list of the declaration 2023/05-`sequence`, with its print button;
 // the list is closed afterwards.
 void onTheDeedList(qint16 sequence, const std::function<void(QAbstractButton* print)>& body) {
@@ -53,6 +61,22 @@ void onTheDeedList(qint16 sequence, const std::function<void(QAbstractButton* pr
     QString agent = kAgent;
     support::drive::through(
         "WOPERACIONES", [&] { WOPERACIONES::QZObjDsp(form, agent, year, month, sequence); },
+        [&](QzPanel& list) {
+            auto* print = list.findChild<QAbstractButton*>("Btn_emision");
+            QVERIFY(print);
+            body(print);
+            list.unload(CloseReason::User);
+        });
+}
+
+// Runs `body` on the agent's declarations, with the print button of their operations
+// detail; the list is closed afterwards.
+void onTheDeclarations(const std::function<void(QAbstractButton* print)>& body) {
+    qint16 form = 0;
+    QString agent = kAgent;
+    support::drive::through(
+        "WDECLARACIONMENSUAL",
+        [&] { QZ_DISP_MOD::callEntry<qint16, QString>(QStringLiteral("WDECLARACIONMENSUAL"), form, agent); },
         [&](QzPanel& list) {
             auto* print = list.findChild<QAbstractButton*>("Btn_emision");
             QVERIFY(print);
@@ -86,9 +110,7 @@ private slots:
     void deedListPrintsTheCertificate() {
         support::TempDataFolder& data = bench.data();
         Msg::Scripted& msgs = bench.msgs();
-        QVERIFY(support::insertAgent(data.db(), {}));
-        QVERIFY(support::insertDeclaration(data.db(), {}));
-        addCertifiedDeed(data.db(), 0);
+        addDeclarationWithACertifiedDeed(data.db());
 
         support::ReportCapture capture;
         capture.ask.cancel();  // first: the output dialog is cancelled
@@ -109,6 +131,56 @@ private slots:
         QVERIFY(capture.output.documents[0]->texts(0).contains("000031/2023"));
         QVERIFY(capture.output.documents[1]->texts(0).contains("ReImpresión"));
         QVERIFY(msgs.shown.isEmpty());
+    }
+
+    // Another user holds the data while committing when the user prints from a list: the read
+    // that fails is told once, nothing is printed, the certificate is not marked printed, and
+    // the list is not reloaded (which would tell it again).
+    void aPrintWhoseReadFailsIsToldOnce_data() {
+        QTest::addColumn<QString>("list");
+        QTest::newRow("the certificate, from the deed list") << "WOPERACIONES";
+        QTest::newRow("the operations detail, from the declarations") << "WDECLARACIONMENSUAL";
+    }
+    void aPrintWhoseReadFailsIsToldOnce() {
+        QFETCH(QString, list);
+        support::TempDataFolder& data = bench.data();
+        addDeclarationWithACertifiedDeed(data.db());
+
+        support::ReportCapture capture;
+        const auto printWhileHeld = [&](QAbstractButton* print) {
+            support::HeldByAnotherUser held(data, support::HeldByAnotherUser::Kind::Committing);
+            QVERIFY(held.ok());
+            print->click();
+        };
+        if (list == QLatin1String("WOPERACIONES"))
+            onTheDeedList(0, printWhileHeld);
+        else
+            onTheDeclarations(printWhileHeld);
+
+        const QStringList told = bench.msgs().texts();
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told[0].startsWith(QStringLiteral("Error No. ")), qPrintable(told[0]));
+        QCOMPARE(capture.output.documents.size(), 0);
+        QCOMPARE(printedMark(data.db()), 0);
+    }
+
+    // The certificate was output but its printed mark cannot be written: told once, and the
+    // next print is not a reprint.
+    void aPrintedMarkNotWrittenIsTold() {
+        support::TempDataFolder& data = bench.data();
+        addDeclarationWithACertifiedDeed(data.db());
+        QVERIFY(data.db().exec("CREATE TRIGGER refuse BEFORE UPDATE OF PCabImpreso ON PERCABE "
+                               "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+
+        support::ReportCapture capture;
+        capture.ask.choose(0);
+        printFromTheDeedList(0);
+
+        QCOMPARE(capture.output.documents.size(), 1);
+        QCOMPARE(printedMark(data.db()), 0);
+        const QStringList told = bench.msgs().texts();
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told[0].startsWith(QStringLiteral("Error No. ")), qPrintable(told[0]));
     }
 
     // The deed is in the declaration and in its rectifying copy: printing from the copy

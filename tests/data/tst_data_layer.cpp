@@ -333,6 +333,46 @@ private slots:
         QCOMPARE(i.errorNumber(), 3800);
     }
 
+    // A connection reads a table's layout and an index's keys at its first cursor on them:
+    // when another user holds the file while committing, that read fails and is said as what
+    // it is (3260, not a missing table or index), and nothing of it is kept: once the file is
+    // free the same connection opens the table on the index and reads it.
+    void aLayoutThatCannotBeReadIsNothingMissing() {
+        support::TempDataFolder data;
+        QVERIFY(support::insertAgent(data.db(), {}));
+        auto mine = data.openSecondConnection();
+        QVERIFY(mine);
+        mine->setBusyTimeout(100);
+        auto other = data.openSecondConnection();
+        QVERIFY(other);
+        {
+            support::HeldByAnotherUser held(data, support::HeldByAnotherUser::Kind::Committing);
+            QVERIFY(held.ok());
+            Cursor table(*mine, "MAESTRO", "IMAESTRO");
+            QVERIFY(!table.isOpen());
+            QCOMPARE(table.errorNumber(), 3260);
+        }
+        QVERIFY(Cursor(*other, "MAESTRO").isOpen()); // its layout read, not its index
+        {
+            support::HeldByAnotherUser held(data, support::HeldByAnotherUser::Kind::Committing);
+            QVERIFY(held.ok());
+            other->setBusyTimeout(100);
+            Cursor index(*other, "MAESTRO", "IMAESTRO");
+            QCOMPARE(index.errorNumber(), 3260);
+            QVERIFY(index.index().isEmpty());
+            QVERIFY(!index.moveFirst()); // never in another order
+            QCOMPARE(index.errorNumber(), 3260);
+            held.release();
+            QVERIFY(index.find({"S-0001"})); // the keys are read again
+            QCOMPARE(index.index(), QStringLiteral("IMAESTRO"));
+        }
+        for (db::Database* d : {mine.get(), other.get()}) {
+            Cursor again(*d, "MAESTRO", "IMAESTRO");
+            QVERIFY(again.find({"S-0001"}));
+            QCOMPARE(again.text("MaeNombre"), QStringLiteral("ESCRIBANO DE PRUEBA"));
+        }
+    }
+
     // A misspelt field is reported (a test run stops at once on it) and reads empty or
     // is not written; a field the layout knows and an older file lacks is not reported.
     void misspeltFieldsAreReported() {

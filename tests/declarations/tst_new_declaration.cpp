@@ -196,6 +196,34 @@ private slots:
         QVERIFY(due.isEmpty());
     }
 
+    // The due-date table cannot be read (gone here, as a damaged file leaves it): the failure
+    // is told once and nothing is decided from it, neither the close of a new period nor a
+    // rectifying declaration without its due date; the panel stays open, nothing stored.
+    void dueDatesThatCannotBeReadDecideNothing_data() {
+        QTest::addColumn<bool>("rectifying");
+        QTest::newRow("a new period") << false;
+        QTest::newRow("a rectifying declaration") << true;
+    }
+    void dueDatesThatCannotBeReadDecideNothing() {
+        QFETCH(bool, rectifying);
+        Setup s;
+        if (rectifying) addDeclaration(s.db(), 0);
+        QVERIFY(s.db().exec("DROP TABLE VENAGENTE"));
+        Msg::Scripted messages;
+        // Yes to the question, at the month exit and again at the save (the message of the
+        // failure between them takes an answer too).
+        for (int i = 0; i < 3 && rectifying; ++i)
+            messages.answer(Msg::Yes);
+        NewDeclaration panel(kAgent);
+        typePeriod(panel, "2023", "5");
+        QCOMPARE(messages.shown.size(), rectifying ? 2 : 1);
+        QVERIFY2(messages.texts().last().startsWith("Error No. "), qPrintable(messages.texts().last()));
+        QVERIFY(!panel.closeRequested());
+        QCOMPARE(panel.save(), SaveResult::Refused);
+        QVERIFY(!panel.closeRequested());
+        QCOMPARE(declarationCount(s.db()), rectifying ? 1 : 0);
+    }
+
     // The year changed after the month was left: the save uses the new year's sequence
     // and due date, never those found for the old year.
     void yearChangedAfterTheMonthExit() {

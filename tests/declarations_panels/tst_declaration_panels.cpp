@@ -7,6 +7,7 @@
 
 #include "core/clock.h"
 #include "data/cursor.h"
+#include "data/error_mapper.h"
 #include "declarations/declaration_fixture.h"
 #include "declarations/panels/declarations_calls.h"
 #include "declarations/panels/declarations_objects.h"
@@ -39,6 +40,8 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QtTest>
+
+#include <optional>
 
 using namespace support::drive;
 
@@ -135,8 +138,9 @@ class TstDeclarationPanels : public QObject {
         return storedInt("DECLARA", "IDECLARA", {kAgent, 2023, month, sequence}, "DecPresentada");
     }
     void installPrinters() {
+        // The forms' entries; the operations detail's also says what came of it.
         const auto declaration = [this](const char* name) {
-            return [this, name](declarations::DeclarationKey& k) {
+            return [this, name](declarations::DeclarationKey& k, auto&...) {
                 printed << QStringLiteral("%1 %2 %3/%4-%5")
                                .arg(QString::fromLatin1(name), k.agent)
                                .arg(k.year)
@@ -163,6 +167,20 @@ class TstDeclarationPanels : public QObject {
                 QZ_DISP_MOD::callEntry<qint16, QString>(QStringLiteral("WDECLARACIONMENSUAL"), form, agent);
             },
             [&](QzPanel&) { body(); }, After::Close);
+    }
+
+    // Opens the presentation panel of the declaration 2023/05-0 with `amount` by its entry and
+    // runs `body` on it; closed afterwards.
+    void onThePresentation(Money& amount, const std::function<void(QzPanel&)>& body) {
+        QString agent = kAgent;
+        qint16 year = 2023, month = 5, sequence = 0;
+        through(
+            "WGENERAR",
+            [&] {
+                QZ_DISP_MOD::callEntry<QString, qint16, qint16, qint16, Money>(
+                    QStringLiteral("WGENERAR"), agent, year, month, sequence, amount);
+            },
+            body, After::Close);
     }
 
 private slots:
@@ -683,6 +701,43 @@ private slots:
                  first.constData());
     }
 
+    // Another user holds the data while committing, while the file's lines are prepared or
+    // while they are read back to be written to the folder chosen: told once, no file (not
+    // even an empty one), and the panel closes.
+    void presentationFileWhileTheDataIsHeld_data() {
+        QTest::addColumn<bool>("atTheFolder");
+        QTest::newRow("preparing the lines") << false;
+        QTest::newRow("reading them back") << true;
+    }
+    void presentationFileWhileTheDataIsHeld() {
+        QFETCH(bool, atTheFolder);
+        addDeclaration(5, 0);
+        addDeed("A", 12, cents(10000));
+        QTemporaryDir folder;
+        Dialogs::ScriptedChooser chooser;
+        chooser.folders.push_back(Dialogs::Choice<QString>::chosen(folder.path()));
+        std::optional<support::HeldByAnotherUser> held;
+        const auto hold = [&] {
+            held.emplace(bench.data(), support::HeldByAnotherUser::Kind::Committing);
+            QVERIFY(held->ok());
+        };
+        if (atTheFolder) chooser.whileOpen = hold;
+        Money amount = cents(10000);
+        onThePresentation(amount, [&](QzPanel& p) {
+            if (!atTheFolder) hold();
+            click(&p, "Btn_refresh4");
+        });
+        held.reset();
+        QVERIFY(!panel("WGENERAR"));
+        const QStringList texts = bench.msgs().texts();
+        QCOMPARE(texts.size(), 1);
+        if (atTheFolder)
+            QVERIFY2(texts.at(0).startsWith(QStringLiteral("Error No. ")), qPrintable(texts.at(0)));
+        else
+            QCOMPARE(texts.at(0), qz_stdfu_mod::recordHeldMessage());
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+
     // Cancelling the folder choice tells "Cancelado", writes nothing and still closes the panel.
     void presentationCancelled() {
         addDeclaration(5, 0);
@@ -690,15 +745,7 @@ private slots:
         Dialogs::ScriptedChooser chooser;
         chooser.folders.push_back(Dialogs::Choice<QString>::cancelled());
         Money amount = cents(2500);
-        QString agent = kAgent;
-        qint16 year = 2023, month = 5, sequence = 0;
-        through(
-            "WGENERAR",
-            [&] {
-                QZ_DISP_MOD::callEntry<QString, qint16, qint16, qint16, Money>(
-                    QStringLiteral("WGENERAR"), agent, year, month, sequence, amount);
-            },
-            [&](QzPanel& p) { p.runMenuCommand(QStringLiteral("Archivo")); }, After::Close);
+        onThePresentation(amount, [](QzPanel& p) { p.runMenuCommand(QStringLiteral("Archivo")); });
         QVERIFY(!panel("WGENERAR"));
         QCOMPARE(bench.msgs().texts(), QStringList{"Cancelado"});
         QCOMPARE(amount, cents(2500));

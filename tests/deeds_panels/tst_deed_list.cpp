@@ -123,9 +123,9 @@ class TstDeedList : public QObject {
             record("modify", k.agent, k.year, k.bis, k.number, k.protocol, k.sequence, dy, dm, ds);
         });
         deed_list::printCertificate.install(
-            [this](QString& a, qint32& n, qint16& y, qint16& s, bool& output) {
+            [this](QString& a, qint32& n, qint16& y, qint16& s, Report::Outcome& outcome) {
                 record("print", a, n, y, s);
-                output = certificateOutput;
+                outcome = certificateOutput ? Report::Outcome::Output : Report::Outcome::NotOutput;
             });
         markCertificatePrinted.install([this](DeedKey& k) {
             record("mark", k.agent, k.year, k.bis, k.number, k.protocol, k.sequence);

@@ -223,6 +223,29 @@ private slots:
         QVERIFY(!data_->db().inTransaction());
     }
 
+    // The row that cannot be read (another user holds the file) is told; nothing is decided
+    // from it: the form keeps its mode and row, a confirm adds no row in its place, a move
+    // stays where it was.
+    void aRowThatCannotBeReadDecidesNothing() {
+        Msg::Scripted messages;
+        DueDateEntry e(2023, 5, 8);
+        QVERIFY(e.keyCheckPending());
+        {
+            support::HeldByAnotherUser held(*data_, support::HeldByAnotherUser::Kind::Committing);
+            QVERIFY(held.ok());
+            QCOMPARE(e.confirm(), Next::Stay);
+            QVERIFY(!e.move(DueDateEntry::Move::Next));
+        }
+        QCOMPARE(messages.shown.size(), 2);
+        for (const QString& told : messages.texts())
+            QVERIFY2(told.startsWith("Error No. "), qPrintable(told));
+        QCOMPARE(e.mode(), QStringLiteral("UPD"));
+        QCOMPARE(keyOf(e), QStringLiteral("2023/5/8"));
+        QCOMPARE(e.dueDateText(), QStringLiteral("12/06/2023"));
+        QVERIFY(e.keyCheckPending());
+        QCOMPARE(stored(data_->db(), 2023, 5, 8), QStringLiteral("2023-06-12|MAYO 2023"));
+    }
+
     void deleteADueDate() {
         Msg::Scripted messages;
         DueDateEntry e(2023, 5, 9);

@@ -47,7 +47,8 @@ private slots:
         QCOMPARE(f.dueDate, QzDate::fromYmd(2023, 6, 9));
         QCOMPARE(f.amount, money("1500"));
 
-        QVERIFY(RPAGOADELANTADO_MOD::Execute(DeedKey::inTableOrder("S-0001", "A", 123, 2023, 0, 0)));
+        QVERIFY(RPAGOADELANTADO_MOD::Execute(DeedKey::inTableOrder("S-0001", "A", 123, 2023, 0, 0)) ==
+                Report::Outcome::Output);
         const Report::PageDocument& doc = fx.document();
         QCOMPARE(doc.name, QStringLiteral("Pago Adelantado"));
         QCOMPARE(doc.pages.size(), 1);
@@ -79,7 +80,8 @@ private slots:
         QVERIFY(
             !RPAGOADELANTADO_MOD::ReadFigures(fx.db(), DeedKey::inTableOrder("S-0002", "B", 7, 2023, 0, 1))
                  .found);
-        QVERIFY(RPAGOADELANTADO_MOD::Execute(DeedKey::inTableOrder("S-0002", "B", 7, 2023, 0, 1)));
+        QVERIFY(RPAGOADELANTADO_MOD::Execute(DeedKey::inTableOrder("S-0002", "B", 7, 2023, 0, 1)) ==
+                Report::Outcome::Output);
         QCOMPARE(fx.document().pages.size(), 0);
         QVERIFY(fx.msgs.shown.isEmpty());
     }
@@ -90,7 +92,8 @@ private slots:
         addExampleDeed(fx.db());
         const QString path = fx.printToPdf(
             [] {
-                return RPAGOADELANTADO_MOD::Execute(DeedKey::inTableOrder("S-0001", "A", 123, 2023, 0, 0));
+                return RPAGOADELANTADO_MOD::Execute(DeedKey::inTableOrder("S-0001", "A", 123, 2023, 0, 0)) ==
+                       Report::Outcome::Output;
             },
             "boleta.pdf");
         QVERIFY(!path.isEmpty());

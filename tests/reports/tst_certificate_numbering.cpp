@@ -182,9 +182,10 @@ private slots:
         QCOMPARE(y2, y1);
     }
 
-    // No deed header, a store that fails, another user holding the data: nothing is written,
-    // no certificate without its stamp, and the caller is told why. The out arguments still
-    // carry the number taken, once one could be read.
+    // No deed header, a store that fails, another user holding the data, the certificates
+    // issued that cannot be read: nothing is written, no certificate without its stamp, and
+    // the caller is told why. The out arguments still carry the number taken, once one could
+    // be read.
     void nothingHalfDone_data() {
         QTest::addColumn<QString>("trouble");
         QTest::addColumn<int>("error");
@@ -193,6 +194,7 @@ private slots:
         QTest::newRow("no such deed header") << "header" << int(db::ErrNoCurrentRecord) << 1 << 2023;
         QTest::newRow("certificate store fails") << "insert" << int(db::ErrEngine) << 1 << 2023;
         QTest::newRow("held by another user: nothing read") << "lock" << int(db::ErrRecordLocked) << 0 << 0;
+        QTest::newRow("the highest number cannot be read") << "series" << int(db::ErrNotAnIndex) << 0 << 0;
     }
     void nothingHalfDone() {
         QFETCH(QString, trouble);
@@ -204,6 +206,8 @@ private slots:
         if (trouble == "insert")
             QVERIFY(fx.db().exec("CREATE TRIGGER refuse BEFORE INSERT ON CONSTANCIA "
                                  "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        // The yearly series is read through its index.
+        if (trouble == "series") QVERIFY(fx.db().exec("DROP INDEX ICONSTUS1"));
         std::unique_ptr<db::Database> other;
         std::unique_ptr<db::Transaction> held;
         const int bound = qz_stdfu_mod::editRetryLimitMs();

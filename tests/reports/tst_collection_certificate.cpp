@@ -49,7 +49,7 @@ int markOf(db::Database& db, int number, int seq) {
 
 // Prints the certificate as the deed list does: the mark only when it was output.
 bool printAsTheDeedList(int seq = 0) {
-    const bool output = RCONSTANCIA_MOD::Execute("S-0001", 123, 2023, qint16(seq));
+    const bool output = RCONSTANCIA_MOD::Execute("S-0001", 123, 2023, qint16(seq)) == Report::Outcome::Output;
     if (output)
         PACTUALCONSTANCIA_MOD::Execute(DeedKey::inProcedureOrder("S-0001", 2023, 0, 123, "A", qint16(seq)));
     return output;
@@ -91,7 +91,7 @@ private slots:
         QCOMPARE(d.printMark, QStringLiteral("Original"));
         QVERIFY(d.annulledMark.isEmpty());
 
-        QVERIFY(RCONSTANCIA_MOD::Execute("S-0001", 123, 2023, 0));
+        QVERIFY(RCONSTANCIA_MOD::Execute("S-0001", 123, 2023, 0) == Report::Outcome::Output);
         const Report::PageDocument& doc = fx.document();
         QCOMPARE(doc.name, QStringLiteral("Constancia"));
         QCOMPARE(doc.pages.size(), 1);
@@ -140,7 +140,7 @@ private slots:
         QVERIFY(support::insertDeedLine(fx.db(), perceivedLine(123, 99, "N")));
         for (int i = 1; i <= lines; ++i)
             QVERIFY(support::insertDeedLine(fx.db(), perceivedLine(123, i)));
-        QVERIFY(RCONSTANCIA_MOD::Execute("S-0001", 123, 2023, 0));
+        QVERIFY(RCONSTANCIA_MOD::Execute("S-0001", 123, 2023, 0) == Report::Outcome::Output);
         const Report::PageDocument& doc = fx.document();
         QList<int> headers;
         for (int p = 0; p < doc.pages.size(); ++p)
@@ -172,7 +172,7 @@ private slots:
         QVERIFY(f.deeds[0].taxpayerName.isEmpty() && f.deeds[0].address.isEmpty()); // not the next deed's
         QCOMPARE(f.deeds[1].printMark, QStringLiteral("Original"));
         QCOMPARE(f.deeds[1].taxpayerName, QStringLiteral("CONTRIBUYENTE DE PRUEBA"));
-        QVERIFY(RCONSTANCIA_MOD::Execute("S-0001", 123, 2023, 0));
+        QVERIFY(RCONSTANCIA_MOD::Execute("S-0001", 123, 2023, 0) == Report::Outcome::Output);
         const QStringList texts = fx.document().texts(0);
         QCOMPARE(texts.count("200.00"), 2); // the totals of the second deed
         QVERIFY(!texts.contains("ANULADA"));
@@ -184,7 +184,7 @@ private slots:
         QVERIFY(support::insertDeedHeader(fx.db(), certifiedDeed()));
         const auto f = RCONSTANCIA_MOD::ReadFigures(fx.db(), "S-0001", 124, 2023, 0);
         QVERIFY(f.deeds.isEmpty());
-        QVERIFY(RCONSTANCIA_MOD::Execute("S-0001", 124, 2023, 0));
+        QVERIFY(RCONSTANCIA_MOD::Execute("S-0001", 124, 2023, 0) == Report::Outcome::Output);
         const QStringList texts = fx.document().texts(0);
         QCOMPARE(texts.count("0.00"), 2);
         QVERIFY(!texts.contains("Original"));
@@ -225,7 +225,8 @@ private slots:
         fx.capture->ask.choose(1);
         QVERIFY(!printAsTheDeedList());
         // A deed header that does not exist marks nothing.
-        QVERIFY(!PACTUALCONSTANCIA_MOD::Execute(DeedKey::inProcedureOrder("S-0001", 2023, 0, 125, "A", 0)));
+        QVERIFY(
+            PACTUALCONSTANCIA_MOD::Execute(DeedKey::inProcedureOrder("S-0001", 2023, 0, 125, "A", 0)).ok());
         QCOMPARE(support::rowCount(fx.db(), "PERCABE"), 4);
     }
 
@@ -234,8 +235,9 @@ private slots:
         addTaxpayer(fx.db());
         QVERIFY(support::insertDeedHeader(fx.db(), certifiedDeed()));
         QVERIFY(support::insertDeedLine(fx.db(), perceivedLine(123, 1)));
-        const QString path =
-            fx.printToPdf([] { return RCONSTANCIA_MOD::Execute("S-0001", 123, 2023, 0); }, "constancia.pdf");
+        const QString path = fx.printToPdf(
+            [] { return RCONSTANCIA_MOD::Execute("S-0001", 123, 2023, 0) == Report::Outcome::Output; },
+            "constancia.pdf");
         QVERIFY(!path.isEmpty());
         const QString text = support::pdfText(path, 1);
         for (const char* expected : {"AGENCIA DE RECAUDACIÓN", "PROVINCIA DE ZAVEL", "F-3511", "000123/2023",

@@ -45,7 +45,7 @@ bool printCertificate(Fixture& fx) {
     l.pdetBImp = money("9846913.60");
     l.pdetImpSel = money("246172.84");
     return support::insertDeedHeader(fx.db(), h) && support::insertDeedLine(fx.db(), l) &&
-           RCONSTANCIA_MOD::Execute("S-0001", 123, 2023, 0);
+           RCONSTANCIA_MOD::Execute("S-0001", 123, 2023, 0) == Report::Outcome::Output;
 }
 
 bool printVoucher(Fixture& fx) {
@@ -53,7 +53,8 @@ bool printVoucher(Fixture& fx) {
     h.pcabTotalSel = money("6000");
     h.extra.push_back([](db::Cursor& c) { c.set("PCabBoleta", 45); });
     return support::insertDeedHeader(fx.db(), h) &&
-           RPAGOADELANTADO_MOD::Execute(DeedKey::inTableOrder("S-0001", "A", 123456, 2023, 0, 0));
+           RPAGOADELANTADO_MOD::Execute(DeedKey::inTableOrder("S-0001", "A", 123456, 2023, 0, 0)) ==
+               Report::Outcome::Output;
 }
 
 bool printDeclaration(Fixture& fx) {
@@ -74,7 +75,8 @@ bool printDeclaration(Fixture& fx) {
         c.set("PCabBolNLiq", 704512);
         c.set("PCabBolALiq", 2023);
     });
-    return support::insertDeedHeader(fx.db(), h) && RDDJJ_MOD::Execute({"S-0001", 2023, 5, 0});
+    return support::insertDeedHeader(fx.db(), h) &&
+           RDDJJ_MOD::Execute({"S-0001", 2023, 5, 0}) == Report::Outcome::Output;
 }
 
 // The smallest rectangle of the page that holds the whole box: the cell the text is in.

@@ -156,7 +156,7 @@ private slots:
         QCOMPARE(f.live[0].tax, money("3000"));
         QCOMPARE(f.live[0].perceived, QStringLiteral("S"));
 
-        QVERIFY(RDETALLE_MOD::Execute({"S-0001", 2023, 5, 0}));
+        QVERIFY(RDETALLE_MOD::Execute({"S-0001", 2023, 5, 0}) == Report::Outcome::Output);
         QCOMPARE(fx.document().pages.size(), 1);
         NOVAL_COMPARE_GOLDEN(support::pageListing(fx.document()), "detail_one_page.txt");
     }
@@ -166,7 +166,7 @@ private slots:
         const auto f = RDETALLE_MOD::ReadFigures(fx.db(), {"S-0001", 2023, 5, 0});
         QCOMPARE(f.deedCount, 0);
         QVERIFY(f.agentName.isEmpty() && f.live.isEmpty() && f.annulled.isEmpty());
-        QVERIFY(RDETALLE_MOD::Execute({"S-0001", 2023, 5, 0}));
+        QVERIFY(RDETALLE_MOD::Execute({"S-0001", 2023, 5, 0}) == Report::Outcome::Output);
         const QStringList texts = fx.document().texts(0);
         QVERIFY(texts.contains("Cantidad Operaciones"));
         QVERIFY(!texts.contains("Escrituras Desistidas"));
@@ -186,7 +186,7 @@ private slots:
         annulled.pcabAnula = "S";
         QVERIFY(support::insertDeedHeader(fx.db(), annulled));
         reports::ReportFrame::setPageHeightForTests(300);
-        QVERIFY(RDETALLE_MOD::Execute({"S-0001", 2023, 5, 0}));
+        QVERIFY(RDETALLE_MOD::Execute({"S-0001", 2023, 5, 0}) == Report::Outcome::Output);
         const Report::PageDocument& doc = fx.document();
         const QString footer = db::readVersion(fx.db()).descrip;
         QVERIFY(doc.pages.size() >= 3);
@@ -206,8 +206,11 @@ private slots:
         addDeclaration(fx.db(), 0, money("1234.5"), Money(), [](db::Cursor& c) { c.set("DecCantEsc", 1); });
         QVERIFY(support::insertDeedHeader(fx.db(), deed("A", 123)));
         QVERIFY(support::insertDeedLine(fx.db(), line("A", 123, 1, 100, "1500")));
-        const QString path =
-            fx.printToPdf([] { return RDETALLE_MOD::Execute({"S-0001", 2023, 5, 0}); }, "detalle.pdf");
+        const QString path = fx.printToPdf(
+            [] {
+                return RDETALLE_MOD::Execute({"S-0001", 2023, 5, 0}) == Report::Outcome::Output;
+            },
+            "detalle.pdf");
         QVERIFY(!path.isEmpty());
         const QString text = support::pdfText(path, 1);
         for (const char* expected : {"Detalle de Operaciones", "05/06/2023", "S-0001", "ESCRIBANO DE PRUEBA",

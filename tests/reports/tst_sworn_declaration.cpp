@@ -71,7 +71,9 @@ private slots:
         Fixture fx;
         for (const QString& d : deeds)
             QVERIFY(support::insertDeedHeader(fx.db(), parseDeed(d)));
-        const auto counted = RDDJJ_MOD::CountProtocols(fx.db(), {"S-0001", 2023, 5, 0});
+        db::Error error;
+        const auto counted = RDDJJ_MOD::CountProtocols(fx.db(), {"S-0001", 2023, 5, 0}, error);
+        QVERIFY(!error);
         QCOMPARE((QStringList{figures(counted[0]), figures(counted[1]), figures(counted[2])}), expected);
     }
 
@@ -198,7 +200,7 @@ private slots:
         QCOMPARE(figures(f.protocols[0]), QStringLiteral("0/0/0/0"));
         QCOMPARE(f.amountToDeposit, Money());
 
-        QVERIFY(RDDJJ_MOD::Execute({"S-0001", 2023, 5, qint16(sequence)}));
+        QVERIFY(RDDJJ_MOD::Execute({"S-0001", 2023, 5, qint16(sequence)}) == Report::Outcome::Output);
         NOVAL_COMPARE_GOLDEN(support::pageListing(fx.document()),
                              QStringLiteral("f3510_missing_sequence_%1.txt").arg(sequence));
     }
@@ -218,7 +220,7 @@ private slots:
         annulled.pcabAnula = "S";
         QVERIFY(support::insertDeedHeader(fx.db(), annulled));
         QVERIFY(support::insertDeedHeader(fx.db(), deed("E", 17)));
-        QVERIFY(RDDJJ_MOD::Execute({"S-0001", 2023, 5, 0}));
+        QVERIFY(RDDJJ_MOD::Execute({"S-0001", 2023, 5, 0}) == Report::Outcome::Output);
         const Report::PageDocument& doc = fx.document();
         QCOMPARE(doc.name, QStringLiteral("Presentación DDJJ"));
         QCOMPARE(doc.pages.size(), 1);
@@ -241,7 +243,7 @@ private slots:
             }()));
         // Page lines 843: page 1 holds four lines, page 2 the sixteen others, page 3 the totals.
         reports::ReportFrame::setPageHeightForTests(900);
-        QVERIFY(RDDJJ_MOD::Execute({"S-0001", 2023, 5, 10}));
+        QVERIFY(RDDJJ_MOD::Execute({"S-0001", 2023, 5, 10}) == Report::Outcome::Output);
         const Report::PageDocument& doc = fx.document();
         QCOMPARE(doc.pages.size(), 3);
         const QString footer = db::readVersion(fx.db()).descrip;
@@ -260,7 +262,7 @@ private slots:
         QVERIFY(support::insertDeedHeader(fx.db(), withVoucher(2, 45, "1500", QzDate::fromYmd(2023, 5, 20))));
         const QString path = fx.printToPdf(
             [] {
-                return RDDJJ_MOD::Execute({"S-0001", 2023, 5, 0});
+                return RDDJJ_MOD::Execute({"S-0001", 2023, 5, 0}) == Report::Outcome::Output;
             },
             "f3510.pdf");
         QVERIFY(!path.isEmpty());

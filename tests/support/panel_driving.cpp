@@ -300,6 +300,21 @@ std::shared_ptr<bool> whenOpen(const char* name, std::function<void(QzPanel&)> b
     return ran;
 }
 
+bool leftOpen(const char* name, const std::function<void()>& open) {
+    auto stayed = std::make_shared<bool>(false);
+    const std::shared_ptr<bool> watch = whenOpen(name, [stayed](QzPanel& p) {
+        *stayed = true;
+        p.unloadWithoutQuestion(CloseReason::User);
+    });
+    open();
+    // A panel whose call returns at once (not modal) is looked at as it stands.
+    if (QzPanel* still = QzPanel::loadedPanel(QString::fromLatin1(name))) {
+        *stayed = true;
+        still->unloadWithoutQuestion(CloseReason::User);
+    }
+    return *stayed;
+}
+
 void through(const char* name, const std::function<void()>& open, std::function<void(QzPanel&)> body,
              After after) {
     if (after == After::Close)

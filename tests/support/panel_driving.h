@@ -103,6 +103,11 @@ QStringList cutTexts(QWidget* root);
 // call that opened it returns. The watch ends unrun once the flag is dropped.
 [[nodiscard]] std::shared_ptr<bool> whenOpen(const char* name, std::function<void(QzPanel&)> body);
 
+// Opens the panel `name` with `open` and tells whether it was left open once its start had
+// run (a panel that closes at its start is not); one left open is closed here without its
+// questions, so that the call that opened it returns.
+bool leftOpen(const char* name, const std::function<void()>& open);
+
 // What `through` does with the panel once the body has run.
 enum class After {
     Stay,  // leaves it as the body left it

@@ -4,6 +4,7 @@
 #include "agents/panels/agent_calls.h"
 #include "core/messages.h"
 #include "core/texts.h"
+#include "data/app_database.h"
 #include "reference/localities.h"
 #include "ui/runtime/common_controls.h"
 
@@ -226,15 +227,20 @@ void WDATOS::startEvent() {
     AgentForm& r = form().record();
     r.maeAgente = arg<0>().toUpper();
     if (arg<1>() == PGRABAMAE_MOD::Update) {
-        // An agent that is not stored leaves the form empty: it cannot be saved.
-        PGRABAMAE_MOD::Execute(PGRABAMAE_MOD::Read, r);
+        // An agent that is not stored leaves the form empty: it cannot be saved. A register
+        // that cannot be read is told, and the form closes: a save of what it would show
+        // would write over the agent.
+        const db::WriteState read = PGRABAMAE_MOD::Execute(PGRABAMAE_MOD::Read, r);
+        if (read.outcome() == db::WriteState::Outcome::Failed) return closeUnread(read.error());
         // The stored locality stays the agent's: it is read by its code, never found again
         // by a postal code that other localities may contain.
-        if (const auto l = reference::localityByCode(r.locCod)) {
+        db::Error error;
+        if (const auto l = reference::localityByCode(db::appDb(), r.locCod, error)) {
             r.locPos = withoutTrailingBlanks(l->postalCode);
             r.locDes = l->name;
             r.locProv = l->province;
         }
+        if (error) return closeUnread(error);
         for (const QString& name : rules::kLockedInModify)
             if (auto* e = control<QLineEdit>(name)) e->setReadOnly(true);
         rules::setOtherPersonRole(r.maeTitAds, r.title, r.maeTipo);
@@ -242,10 +248,20 @@ void WDATOS::startEvent() {
     heldPostal_ = r.locPos;
 }
 
+void WDATOS::closeUnread(const db::Error& error) {
+    db::tellError(error);
+    requestClose();
+}
+
 void WDATOS::postalCodeLeft(AgentForm& r) {
     if (r.locPos.trimmed().isEmpty()) return;
     reference::Locality l{r.locCod, r.locProv, r.locDes, heldPostal_};
-    if (reference::localityForPostalCode(r.locPos, heldPostal_, l)) {
+    db::Error error;
+    const bool found = reference::localityForPostalCode(r.locPos, heldPostal_, l, error);
+    // Localities that cannot be read are told; the locality stays and no list is offered
+    // as if none had the postal code.
+    if (error) return db::tellError(error);
+    if (found) {
         // The locality's code, name and province; the postal code stays as typed.
         r.locCod = l.code;
         r.locDes = l.name;

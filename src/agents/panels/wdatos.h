@@ -7,7 +7,9 @@
 //     WDATOS::QZObjDsp(agent, mode);
 //
 // Modal; both values come back unchanged. A store the record procedure refuses (an agent
-// number stored already: "Ya existe el registro") is told and the form stays open.
+// number stored already: "Ya existe el registro") is told and the form stays open. An agent
+// to change, or its locality, that cannot be read is told, and the form closes. A postal
+// code that cannot be looked up is told too: the locality stays, and no list is offered.
 
 #include "agents/agent_record.h"
 #include "ui/runtime/binding_section.h"
@@ -38,6 +40,8 @@ protected:
     void startEvent() override; // U13V022
 
 private:
+    // A read of the start that failed: told, and the form closes.
+    void closeUnread(const db::Error& error);
     void postalCodeLeft(agent_form::AgentForm& r); // U18V022
     void pickLocality();                           // U11V022: the list as a picker
     bool store(agent_form::AgentForm& r);          // U12V022

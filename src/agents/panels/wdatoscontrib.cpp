@@ -77,9 +77,15 @@ void WDATOSCONTRIB::startEvent() {
     title_ = rules::title(mode);
     TaxpayerRecord& r = form().record();
     r.number = arg<0>();
-    // A number that is not stored leaves the fields empty; its save is then refused.
-    if (mode == PGRABAPADRON_MOD::Update || mode == PGRABAPADRON_MOD::Delete)
-        PGRABAPADRON_MOD::Execute(PGRABAPADRON_MOD::Read, r);
+    if (mode != PGRABAPADRON_MOD::Update && mode != PGRABAPADRON_MOD::Delete) return;
+    // A number that is not stored leaves the fields empty; its save is then refused. A
+    // register that cannot be read is told, and the form closes: a save of empty fields
+    // would write over the taxpayer or delete one the user never saw.
+    const db::WriteState read = PGRABAPADRON_MOD::Execute(PGRABAPADRON_MOD::Read, r);
+    if (read.outcome() == db::WriteState::Outcome::Failed) {
+        db::tellError(read.error());
+        requestClose();
+    }
 }
 
 bool WDATOSCONTRIB::store(TaxpayerRecord& r) {

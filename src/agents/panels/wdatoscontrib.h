@@ -8,7 +8,8 @@
 // stored (the number passed in is only the list's proposal). The save tells every failing
 // check in order; a store the record procedure refuses (a CUIT that fails its check digit,
 // a taxpayer that deeds name, a number no longer there, no number left) is told and the
-// form stays open.
+// form stays open. A taxpayer to change or delete that cannot be read is told, and the
+// form closes.
 
 #include "agents/taxpayer_record.h"
 #include "ui/runtime/binding_section.h"

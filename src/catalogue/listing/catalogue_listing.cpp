@@ -217,13 +217,14 @@ void Execute(ProcedureHost& host) {
     db::Database& d = db::appDb();
     db::Error error;
     const std::vector<catalogue::CatalogueEntry> entries = printedEntries(d, host, error);
-    if (error) {
+    const std::optional<db::VersionRow> version = error ? std::nullopt : db::readVersion(d, error);
+    if (!version) {
         host.busy(false);
         int out = 0;
         QZ_LOCFU_MOD::HandleError(out, error);
         return;
     }
-    const QString footer = db::readVersion(d).descrip;
+    const QString footer = version->descrip;
 
     QZRView& v = QZRView::instance();
     v.QZAttris(QString(), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);

@@ -804,6 +804,7 @@ Preparation Prepare(const declarations::DeclarationKey& key, const Money& amount
     });
     if (!state.ok() && p.refusal.isEmpty())
         p.refusal = QStringLiteral("No se pudo generar el archivo: ") + state.text;
+    p.told = state.told;
     if (!p.ok()) {
         p.lines.clear();
         p.overflows.clear();
@@ -829,6 +830,8 @@ Writing Write(const Preparation& prepared, const QString& folder) {
     const auto read = declarations::store::readFileLines(deed_store::database(), prepared.key,
                                                          prepared.lines.size(), error);
     if (!read) {
+        db::tellError(error);
+        w.told = true;
         w.message = QStringLiteral("No se pudieron leer las líneas del archivo: ") + error.text;
         return w;
     }

@@ -4,16 +4,17 @@
 // their taxpayers, operation lines and parcels, stored as numbered rows of the
 // scratch table ARCHIVO, and then written to a file in a folder the user chose.
 //
-// Two steps, with the user's say between them; no dialog inside:
+// Two steps, with the user's say between them; no dialog inside but the error mapper's for
+// a read of the database that failed:
 //
 //   auto prepared = PGENERAARCHIVO_MOD::Prepare(key, amount);
-//   if (!prepared.ok())                       -> show prepared.refusal; no file
+//   if (!prepared.ok())                       -> unless prepared.told, show prepared.refusal; no file
 //   if (!prepared.overflows.empty())          -> ask prepared.overflowQuestion() (Yes/No);
 //                                                No: show kCancelled
 //   folder from QZCMDDLG_MOD::SelectFolder(folder, kInitialFolder, kFolderTitle);
 //                                                cancelled: show kCancelled
 //   auto written = PGENERAARCHIVO_MOD::Write(prepared, folder);
-//   show written.message (Information when written.ok, else Exclamation)
+//   unless written.told: show written.message (Information when written.ok, else Exclamation)
 //
 // Cancelling after Prepare needs no call: the file is not touched, and the rows of
 // ARCHIVO stay until the next generation of the declaration replaces them.
@@ -68,6 +69,8 @@ struct Preparation {
     // Why the file cannot be written (the declaration is gone, a text would break a
     // record, ARCHIVO could not be stored...); empty when it can.
     QString refusal;
+    // The user was told the refusal already (the wait for another user who held the data).
+    bool told = false;
     // Every value that does not fit its field, in the order of the file.
     std::vector<FieldOverflow> overflows;
     // Told together with "Generado": parcel blocks left out of the file.
@@ -92,14 +95,17 @@ Preparation Prepare(const declarations::DeclarationKey& key, const Money& amount
 
 struct Writing {
     bool ok = false;
-    QString path;    // the file written
-    QString message; // "Generado" with the warnings, or why nothing was written
+    QString path;      // the file written
+    QString message;   // "Generado" with the warnings, or why nothing was written
+    bool told = false; // the user was told why nothing was written already
 };
 
 // Writes the stored lines of a prepared declaration to its file in `folder` (blanks
 // around it ignored). The lines are read back from ARCHIVO and must be the prepared
 // ones. Nothing is written, and the reason comes back, for a refused preparation, a
-// missing or unwritable folder, or lines replaced meanwhile by another generation.
+// missing or unwritable folder, or lines replaced meanwhile by another generation. When
+// the lines cannot be read back, nothing is written either: that failure of the database
+// is told here, through the error mapper, and comes back told.
 Writing Write(const Preparation& prepared, const QString& folder);
 
 // The file's name: the agent as passed, "_", the year in four characters, the month in

@@ -7,6 +7,7 @@
 
 #include "declarations/declaration_key.h"
 #include "deeds/deed_key.h"
+#include "drawing/report_outcome.h"
 #include "ui/runtime/named_entries.h"
 
 #include <QString>
@@ -17,9 +18,9 @@ namespace declaration_calls {
 // WOPERACIONES.QZObjDsp: form (0: the declaration given, fixed), agent, year, month,
 // sequence.
 inline const NamedEntry<qint16, QString, qint16, qint16, qint16> deedList{"WOPERACIONES"};
-// RDETALLE_MOD.Execute: the operations detail of a declaration; asks for the output
-// device itself.
-inline const NamedEntry<declarations::DeclarationKey> operationsDetail{"RDETALLE_MOD"};
+// RDETALLE_MOD.Execute: the operations detail of a declaration, then what came of it; asks
+// for the output device itself.
+inline const NamedEntry<declarations::DeclarationKey, Report::Outcome> operationsDetail{"RDETALLE_MOD"};
 // RDDJJ_MOD.Execute: the sworn declaration form F-3510 of a declaration.
 inline const NamedEntry<declarations::DeclarationKey> swornDeclaration{"RDDJJ_MOD"};
 // RPAGOADELANTADO_MOD.Execute: the advance-payment voucher F-3512 of a deed as stored.

@@ -1,6 +1,7 @@
 #include "declarations/panels/declarations_objects.h"
 
 #include "data/app_database.h"
+#include "data/write_step.h"
 #include "declarations/declaration_store.h"
 #include "declarations/declaration_totals.h"
 #include "declarations/panels/wcargapago.h"
@@ -18,16 +19,21 @@ void installDeedListReads() {
         .table = store::kTable,
         .periodNumber = store::field::kPeriodNumber,
         .period = store::field::kPeriod,
+        // A declaration that cannot be read is told here: the list then holds no due date,
+        // as for a declaration that has none.
         .dueDate = [](const QString& agent, qint16 year, qint16 month,
                       qint16 sequence) -> std::optional<QzDate> {
             db::Error error;
             if (const auto d = store::readDeclaration(db::appDb(), {agent, year, month, sequence}, error))
                 return d->dueDate;
+            if (error) db::tellError(error);
             return std::nullopt;
         },
+        // Periods that cannot be read are told, and none is listed: never part of them.
         .periodsOf =
             [](const QString& agent, const deed_list::DeclarationReads::PeriodVisit& visit) {
-                store::forEachPeriodOf(db::appDb(), agent, visit);
+                db::Error error;
+                if (!store::forEachPeriodOf(db::appDb(), agent, visit, error)) db::tellError(error);
             },
     });
 }

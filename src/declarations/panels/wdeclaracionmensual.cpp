@@ -153,10 +153,15 @@ WDECLARACIONMENSUAL::WDECLARACIONMENSUAL()
                                .reload = Reload::KeepPlace,
                                .run =
                                    [](DeclarationRow& r) {
-                                       return declaration_list::listDeeds(
-                                                  &r, [](declarations::DeclarationKey& key) {
-                                                      declaration_calls::operationsDetail.call(key);
-                                                  }) != After::Nothing;
+                                       Report::Outcome printed = Report::Outcome::NotOutput;
+                                       const After after = declaration_list::listDeeds(
+                                           &r, [&printed](declarations::DeclarationKey& key) {
+                                               declaration_calls::operationsDetail.call(key, printed);
+                                           });
+                                       // A read of the detail that failed was told and changed
+                                       // nothing: no reload, which would only tell it again.
+                                       return after != After::Nothing &&
+                                              printed != Report::Outcome::ReadFailed;
                                    }},
                               {.button = "Btn_genera",
                                .reload = Reload::KeepPlace,

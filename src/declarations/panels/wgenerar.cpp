@@ -42,7 +42,7 @@ void WGENERAR::generate() {
     requestClose();
     const PGENERAARCHIVO_MOD::Preparation prepared = PGENERAARCHIVO_MOD::Prepare(declaration(), arg<4>());
     if (!prepared.ok()) {
-        Msg::box(prepared.refusal, Msg::OkOnly | Msg::Exclamation);
+        if (!prepared.told) Msg::box(prepared.refusal, Msg::OkOnly | Msg::Exclamation);
         return;
     }
     // Values written by the overflow rule are confirmed before anything is written.
@@ -54,7 +54,8 @@ void WGENERAR::generate() {
         return Msg::inform(PGENERAARCHIVO_MOD::kCancelled);
     const PGENERAARCHIVO_MOD::Writing written = PGENERAARCHIVO_MOD::Write(prepared, folder);
     if (written.ok) written_ = written.path;
-    Msg::box(written.message, Msg::OkOnly | (written.ok ? Msg::Information : Msg::Exclamation));
+    if (!written.told)
+        Msg::box(written.message, Msg::OkOnly | (written.ok ? Msg::Information : Msg::Exclamation));
 }
 
 void WGENERAR::print() {

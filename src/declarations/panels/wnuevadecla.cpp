@@ -75,6 +75,7 @@ void WNUEVADECLA::afterLoad() {
 void WNUEVADECLA::startEvent() {
     rules_ = new_declaration::NewDeclaration(arg<0>());
     rules_.start();
+    if (rules_.closeRequested()) return requestClose();
     if (QWidget* w = control(kAgentName)) w->setFocus(Qt::OtherFocusReason);
 }
 

@@ -11,6 +11,7 @@
 #include "core/money.h"
 #include "core/qzdate.h"
 #include "deeds/deed_key.h"
+#include "drawing/report_outcome.h"
 #include "ui/runtime/named_entries.h"
 
 #include <QString>
@@ -29,9 +30,9 @@ inline const NamedEntry<QString, qint16, qint16, qint16> newForeignDeed{"WNUEVAP
 // WMODFICAPERCEPCION.QZObjDsp: the deed, then the declaration year, month and sequence.
 inline const NamedEntry<DeedKey, qint16, qint16, qint16> modifyDeed{"WMODFICAPERCEPCION"};
 // RCONSTANCIA_MOD.Execute: agent, certificate number, certificate year, deed sequence, then
-// whether the certificate was output (false when the user gave up at the output dialog, the
-// printer or the file choice, or the output failed).
-inline const NamedEntry<QString, qint32, qint16, qint16, bool> printCertificate{"RCONSTANCIA_MOD"};
+// what came of it: output, not output (the user gave up at the output dialog, the printer or
+// the file choice, or the output failed), or a read that failed (told, nothing printed).
+inline const NamedEntry<QString, qint32, qint16, qint16, Report::Outcome> printCertificate{"RCONSTANCIA_MOD"};
 // PACTUALCONSTANCIA_MOD.Execute: the deed whose certificate was printed.
 inline const NamedEntry<DeedKey> markCertificatePrinted{"PACTUALCONSTANCIA_MOD"};
 // WPAGOSADELANTADOS.QZObjDsp: the deed, the declaration's due date, voucher number, amount,

@@ -282,11 +282,14 @@ bool WOPERACIONES::printCertificate(DeedRow& d) {
     QString agent = d.key().agent;
     qint32 number = d.header.certificateNumber;
     qint16 year = d.header.certificateYear, sequence = d.key().sequence;
-    bool printed = false;
+    Report::Outcome printed = Report::Outcome::NotOutput;
     // Nothing printed: the deed is not marked as printed either.
     if (!deed_list::printCertificate.call(agent, number, year, sequence, printed)) return false;
+    // A read that failed was told and changed nothing: the list stays as it is (its reload
+    // would only tell it again).
+    if (printed == Report::Outcome::ReadFailed) return false;
     // Only a certificate really output makes the next print a reprint.
-    if (printed) {
+    if (printed == Report::Outcome::Output) {
         DeedKey key = d.key();
         deed_list::markCertificatePrinted.callQuietly(key);
     }

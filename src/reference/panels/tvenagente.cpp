@@ -7,6 +7,7 @@
 #include "ui/runtime/field_exit.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QTimer>
 
@@ -71,6 +72,7 @@ void TVENAGENTE::afterLoad() {
 
 void TVENAGENTE::startEvent() {
     entry_ = std::make_unique<DueDateEntry>(arg<0>(), arg<1>(), arg<2>());
+    if (entry_->unread()) return requestClose();
     // The key is given by the caller and never typed.
     for (const QString& name : {kYear, kMonth, kDay})
         if (QWidget* w = control(name)) w->setEnabled(false);
@@ -109,15 +111,17 @@ void TVENAGENTE::Form_KeyDown(int& key, Qt::KeyboardModifiers shift) {
 }
 
 bool TVENAGENTE::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == dueDate_ && entry_ && isOpen()) {
-        if (event->type() == QEvent::FocusIn) dueDateEntered();
+    if (watched == dueDate_ && entry_ && isOpen() && event->type() == QEvent::FocusIn) {
+        const bool backFromAWindow =
+            static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason;
+        if (!(checkUnread_ && backFromAWindow)) dueDateEntered();
     }
     return QzPanelOf::eventFilter(watched, event);
 }
 
 void TVENAGENTE::dueDateEntered() {
     if (!entry_->keyCheckPending()) return;
-    entry_->checkKey();
+    checkUnread_ = !entry_->checkKey();
     showMode();
     showVariables();
 }
@@ -127,7 +131,10 @@ void TVENAGENTE::confirm() {
     ReadChangedControl(); // from the menu the focus stays in the due date
     // The checks still pending, from the due day to the due date. The due date is the last
     // field, so its check runs here, at every confirm (refused: the focus goes back to it).
-    if (entry_->keyCheckPending()) dueDateEntered();
+    if (entry_->keyCheckPending()) {
+        dueDateEntered();
+        if (entry_->keyCheckPending()) return; // the table could not be read (told)
+    }
     if (!entry_->checkDueDate()) {
         if (dueDate_) dueDate_->setFocus(Qt::OtherFocusReason);
         return;

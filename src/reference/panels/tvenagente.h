@@ -4,7 +4,8 @@
 // in the calendar with the right mouse button) and confirms. A key the table holds is
 // changed, any other key is added. The default menu moves through the table (commands 0
 // to 3), picks a key in the due-date picker WQZ00J0 (5) and deletes the row shown (6).
-// Modal; the three arguments come back unchanged.
+// Modal; the three arguments come back unchanged. A table it cannot read is told, and
+// nothing is decided from it: at the start the form closes; a due-day check stays pending.
 //
 //     TVENAGENTE::QZObjDsp(year, month, day);
 //
@@ -53,4 +54,7 @@ private:
     BindingSection<reference::DueDateRow> fields_;
     QLineEdit* dueDate_ = nullptr;
     QString shownDueDate_; // the due date's text as shown last
+    // The last due-day check could not read the table (told): the focus coming back from
+    // that message does not read again; the next entry by the user, or the confirm, does.
+    bool checkUnread_ = false;
 };
