@@ -211,9 +211,9 @@ std::string joinOn(const char* walk, const char* table, const std::string& a) {
     return sql;
 }
 
-// The declaration's amount to deposit: every deed's total of 3000.00, none annulled or paid
+// The declaration's amount to deposit: every deed's total of 300.00, none annulled or paid
 // in advance.
-constexpr long long kToDeposit = 5000LL * 3000;
+constexpr long long kToDeposit = 5000LL * 300;
 
 // The totals of declaration S-0001 2023/05-0 from its deeds, stored in its row.
 void storeTotals(bench::Plain& p, sqlite3* h) {

@@ -94,8 +94,6 @@ public:
 
     qint16 block() const { return block_; }
     const QList<qint16>& blocksMade() const { return made_; }
-    // Blocks made before this opening whose lines it changed or removed.
-    const QList<qint16>& blocksChanged() const { return changed_; }
     const DeedKey& key() const { return key_; }
     qint16 operationCode() const { return code_; }
 
