@@ -211,7 +211,56 @@ std::string joinOn(const char* walk, const char* table, const std::string& a) {
     return sql;
 }
 
-// The file of declaration S-0001 2023/05-0 with the amount 1000, written into `folder`.
+// The declaration's amount to deposit: every deed's total of 300.00, none annulled or paid
+// in advance.
+constexpr long long kToDeposit = 5000LL * 300;
+
+// The totals of declaration S-0001 2023/05-0 from its deeds, stored in its row.
+void storeTotals(bench::Plain& p, sqlite3* h) {
+    static const std::string sums =
+        "SELECT COUNT(*), IFNULL(SUM(RTRIM(c.PCabAnula) = 'S'), 0), IFNULL(SUM(IFNULL(c.PCabBolFPago, "
+        "'0100-01-01') <> '0100-01-01'), 0), IFNULL(SUM(c.PCabNroCons > 0), 0), IFNULL(SUM(c.PCabNroCons > 0 "
+        "AND IFNULL(k.ConstaAnu, 0) = 1), 0), IFNULL(SUM(CASE WHEN RTRIM(c.PCabAnula) = 'S' THEN 0 ELSE "
+        "c.PCabTotalSel END), 0), IFNULL(SUM(CASE WHEN IFNULL(c.PCabBolFPago, '0100-01-01') <> '0100-01-01' "
+        "THEN c.PCabTotalSel END), 0), IFNULL(MIN(CASE WHEN c.PCabNroCons > 0 THEN c.PCabNroCons END), 0), "
+        "IFNULL(MAX(CASE WHEN c.PCabNroCons > 0 THEN c.PCabNroCons END), 0) "
+        "FROM PERCABE c LEFT JOIN CONSTANCIA k ON k.MaeAgente = c.MaeAgente AND k.ConstaAno = "
+        "IFNULL(c.PCabAnoCons, 0) AND k.ConstaNro = c.PCabNroCons" +
+        kDeclaration;
+    // The first and the last deed in key order.
+    static const std::string first =
+        "SELECT c.PCabEsNro FROM PERCABE c" + kDeclaration +
+        " ORDER BY c.PCabEsPro, c.PCabEsNro, c.PCabEsAno, c.PCabEsBis, c.PCABESSEC LIMIT 1";
+    static const std::string last =
+        "SELECT c.PCabEsNro FROM PERCABE c" + kDeclaration +
+        " ORDER BY c.PCabEsPro DESC, c.PCabEsNro DESC, c.PCabEsAno DESC, c.PCabEsBis DESC, c.PCABESSEC DESC "
+        "LIMIT 1";
+    long long v[11] = {};
+    sqlite3_stmt* st = p(sums.c_str());
+    bench::check(h, sqlite3_step(st), SQLITE_ROW, "totals");
+    for (int i = 0; i < 9; ++i)
+        v[i] = sqlite3_column_int64(st, i);
+    sqlite3_reset(st);
+    for (int i = 0; i < 2; ++i) {
+        st = p(i == 0 ? first.c_str() : last.c_str());
+        v[9 + i] = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : 0;
+        sqlite3_reset(st);
+    }
+    st = p("UPDATE DECLARA SET DecCantEsc = ?1, DecCantEscAnu = ?2, DecCantPagosAdelan = ?3, DecConsEmitidas "
+           "= ?4, DecConsAnuladas = ?5, DecTotalPercibido = ?6, DecPagosAdelan = ?7, DecMontoDepositar = ?8, "
+           "DecMontoPagado = 0, DecNroConsP = ?9, DecNroConsU = ?10, DecEscNroP = ?11, DecEscNroU = ?12 "
+           "WHERE MaeAgente = 'S-0001' AND DecAno = 2023 AND DecMes = 5 AND DecSec = 0");
+    const long long values[] = {v[0], v[1],        v[2], v[3], v[4], v[5],
+                                v[6], v[5] - v[6], v[7], v[8], v[9], v[10]};
+    for (int i = 0; i < 12; ++i)
+        sqlite3_bind_int64(st, i + 1, values[i]);
+    bench::check(h, sqlite3_step(st), SQLITE_DONE, "DECLARA");
+    sqlite3_reset(st);
+    bench::require(values[7] == kToDeposit * 10000,
+                   QStringLiteral("the reference's amount to deposit differs"));
+}
+
+// The file of declaration S-0001 2023/05-0, written into `folder`.
 void reference(sqlite3* h, const QString& folder) {
     bench::Plain p(h);
     std::vector<std::string> lines;
@@ -222,13 +271,14 @@ void reference(sqlite3* h, const QString& folder) {
     };
     const auto query = [&](const std::string& sql) { return p(sql.c_str()); };
     p.exec("BEGIN IMMEDIATE");
+    storeTotals(p, h);
     {
         sqlite3_stmt* st = p("SELECT SistemaVs FROM SISTEMA WHERE SistemaNro > 0 ORDER BY SistemaNro DESC, "
                              "rowid DESC LIMIT 1");
         const long long vs = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : 0;
         std::string line = "S-0001|2023|05|0";
         line += '|';
-        number(line, 1000 * 100, 10);
+        number(line, kToDeposit * 100, 10);
         line += '|';
         number(line, (vs + 50) / 100, 10);
         add(1, line);
@@ -418,7 +468,7 @@ int main(int argc, char** argv) {
         bench::checkedRun(
             [&] {
                 const auto prepared =
-                    PGENERAARCHIVO_MOD::Prepare({"S-0001", 2023, 5, 0}, Money::fromInt(1000));
+                    PGENERAARCHIVO_MOD::Prepare({"S-0001", 2023, 5, 0}, Money::fromInt(kToDeposit));
                 written = prepared.ok() ? PGENERAARCHIVO_MOD::Write(prepared, ours.path())
                                         : PGENERAARCHIVO_MOD::Writing{false, {}, prepared.refusal};
             },

@@ -124,12 +124,15 @@ public:
         exec("BEGIN IMMEDIATE");
         const qint64 lines = run("SELECT COUNT(*) FROM PERDETA WHERE " KEY_COND " AND PDetNro > 0", number);
         run("SELECT 1 FROM PADRON WHERE PadronNro = ?1 LIMIT 1", -1, {1}); // the taxpayer is still there
+        const qint64 total = run("SELECT COALESCE(SUM(PDetImpSel), 0) FROM PERDETA WHERE " KEY_COND
+                                 " AND PDetNro > 0 AND RTRIM(PDetPercibe) = 'S'",
+                                 number);
         const qint64 row = run("SELECT rowid FROM PERCABE WHERE " KEY_COND, number);
         run("UPDATE PERCABE SET PCabMes = ?1, PCabAno = ?2, PCabCantOper = ?3, PCabPadCuit = ?4, PCabPadNro "
             "= ?5, "
             "PCabTotalSel = ?6, PCabFecha = '2023-05-10', PCabFecGraba = '2024-03-15', PCabPadNom = ?8 "
             "WHERE rowid = ?7",
-            -1, {5, 2023, lines, 0, 1, 100000, row}, "PEREZ");
+            -1, {5, 2023, lines, 0, 1, total, row}, "PEREZ");
         exec("COMMIT");
     }
     void marks(int number, int mark, const char* headerMark) {
@@ -217,8 +220,7 @@ int main(int argc, char** argv) {
                        bench::checkedRun([&] { plain.numberedInsert(); }, oneMore), bench::betweenCalls);
 
     // The program works on deeds from 1 on, the plain statements on deeds from 2,501 on.
-    const PACTUALCABECERA_MOD::SaveData saved{QzDate::fromYmd(2023, 5, 10), Cuit(), "PEREZ", 1,
-                                              Money::fromInt(10)};
+    const PACTUALCABECERA_MOD::SaveData saved{QzDate::fromYmd(2023, 5, 10), Cuit(), "PEREZ", 1};
     int ours = 0, bare = 0;
     const auto savedSoFar = [&] {
         bench::require(data.count("SELECT count(*) FROM PERCABE WHERE PCabPadNom = 'PEREZ'") == ours + bare,

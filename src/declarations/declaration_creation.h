@@ -55,8 +55,8 @@ namespace PGENERARECTIF_MOD {
 // transaction: the DECLARA row with its period text, period number and due date, not
 // presented and with every total 0; and a copy of every deed header of the period's
 // previous sequence (DecSec = sequence - 1) with PCabEsSec and DecSec set to the
-// key's sequence, followed by the deed's operation lines (only of a header whose
-// PCabEsSec is also the previous sequence) with PCabEsSec set to the key's. Every
+// key's sequence, followed by the deed's operation lines (those under the header's own
+// key, whatever its PCabEsSec) with PCabEsSec set to the key's. Every
 // other field is copied as it stands (an unset one written as 0, the empty text or the
 // empty date): line numbers, annulment marks, certificate numbers, the printed mark,
 // vouchers and payments. Parcel blocks and lines, certificates and the agent's counters

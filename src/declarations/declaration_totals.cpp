@@ -59,22 +59,24 @@ std::optional<Totals> compute(db::Database& d, const DeclarationKey& key, db::Er
     return t;
 }
 
+db::WriteState recompute(db::Database& d, const DeclarationKey& key, Outcome& out) {
+    declarations::store::DeclarationCursor row(d);
+    if (!row.isOpen()) return db::WriteState::from(row.error());
+    if (!row.find(key.values())) return db::WriteState::from(row.error()); // none: nothing to do
+    db::Error error;
+    const auto totals = compute(d, key, error);
+    if (!totals) return db::WriteState::from(error);
+    if (!row.edit()) return db::WriteState::from(row.error());
+    declarations::store::setTotals(row, *totals);
+    if (!row.update()) return db::WriteState::from(row.error());
+    out.stored = true;
+    out.totals = *totals;
+    return db::WriteState::done();
+}
+
 Outcome Execute(const DeclarationKey& key) {
     Outcome out;
-    out.state = db::runWriteStep([&](db::Database& d) {
-        declarations::store::DeclarationCursor row(d);
-        if (!row.isOpen()) return db::WriteState::from(row.error());
-        if (!row.find(key.values())) return db::WriteState::from(row.error()); // none: nothing to do
-        db::Error error;
-        const auto totals = compute(d, key, error);
-        if (!totals) return db::WriteState::from(error);
-        if (!row.edit()) return db::WriteState::from(row.error());
-        declarations::store::setTotals(row, *totals);
-        if (!row.update()) return db::WriteState::from(row.error());
-        out.stored = true;
-        out.totals = *totals;
-        return db::WriteState::done();
-    });
+    out.state = db::runWriteStep([&](db::Database& d) { return recompute(d, key, out); });
     if (!out.state.ok()) {
         out.stored = false;
         out.totals = {};

@@ -29,6 +29,11 @@ struct Outcome {
 // failure. Shows no message: the caller tells a failure (db::reportWriteFailure).
 Outcome Execute(const declarations::DeclarationKey& key);
 
+// Execute's computation and store inside a write step already running on `d` (one step
+// of several writes): `out` gets the totals stored, `stored` false when the declaration
+// does not exist. A failed read or write comes back; the step then keeps nothing.
+db::WriteState recompute(db::Database& d, const declarations::DeclarationKey& key, Outcome& out);
+
 // The totals of the declaration's deeds as they stand; nothing, with `error` set, when
 // the deeds cannot be read.
 std::optional<Totals> compute(db::Database& d, const declarations::DeclarationKey& key, db::Error& error);

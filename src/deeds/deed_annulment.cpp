@@ -7,25 +7,27 @@
 
 namespace {
 
-// Sets the three annulment marks of a deed (its operation lines, its
-// header, its certificates) to the given values in one transaction.
-DeedWriteState setMarks(const DeedKey& key, int lineMark, const QString& headerMark, int certificateMark) {
-    return db::runWriteStep([&](db::Database& d) {
-        db::Error error;
-        if (line_store::setAnnulmentMark(d, key, lineMark, error) &&
-            !(error = deed_store::setAnnulmentMark(d, key, headerMark)))
-            error = certificate_store::setAnnulmentMark(d, key, certificateMark);
-        return DeedWriteState::from(error);
-    });
+// Inside a write step: sets the three annulment marks of a deed (its operation lines,
+// its header, its certificates) to the given values.
+DeedWriteState markAll(db::Database& d, const DeedKey& key, int lineMark, const QString& headerMark,
+                       int certificateMark) {
+    db::Error error;
+    if (line_store::setAnnulmentMark(d, key, lineMark, error) &&
+        !(error = deed_store::setAnnulmentMark(d, key, headerMark)))
+        error = certificate_store::setAnnulmentMark(d, key, certificateMark);
+    return DeedWriteState::from(error);
 }
 
-} // namespace
+// Sets the three annulment marks of a deed in one transaction.
+DeedWriteState setMarks(const DeedKey& key, int lineMark, const QString& headerMark, int certificateMark) {
+    return db::runWriteStep(
+        [&](db::Database& d) { return markAll(d, key, lineMark, headerMark, certificateMark); });
+}
 
-namespace PGRABAESCANULADA_MOD {
-
-DeedWriteState Execute(const DeedKey& key, const QzDate& date, const qint16& declarationYear,
-                       const qint16& declarationMonth, const qint16& declarationSequence) {
-    return deed_store::runHeaderStep(key, [&](deed_store::HeaderCursor& header, bool found, int lineCount) {
+// The header step of PGRABAESCANULADA_MOD.
+deed_store::HeaderStep storeAnnulledHeader(const DeedKey& key, const QzDate& date, qint16 declarationYear,
+                                           qint16 declarationMonth, qint16 declarationSequence) {
+    return [=](deed_store::HeaderCursor& header, bool found, int lineCount) {
         if (found) {
             if (!header.edit()) return DeedWriteState::from(header.error());
             deed_store::setTaxpayerAndTotal(header, {}, Money());
@@ -36,6 +38,26 @@ DeedWriteState Execute(const DeedKey& key, const QzDate& date, const qint16& dec
         deed_store::setAnnulled(header);
         header.update();
         return DeedWriteState::from(header.error());
+    };
+}
+
+} // namespace
+
+namespace PGRABAESCANULADA_MOD {
+
+DeedWriteState Execute(const DeedKey& key, const QzDate& date, const qint16& declarationYear,
+                       const qint16& declarationMonth, const qint16& declarationSequence) {
+    return deed_store::runHeaderStep(
+        key, storeAnnulledHeader(key, date, declarationYear, declarationMonth, declarationSequence));
+}
+
+DeedWriteState ExecuteAndAnnul(const DeedKey& key, const QzDate& date, const qint16& declarationYear,
+                               const qint16& declarationMonth, const qint16& declarationSequence) {
+    return db::runWriteStep([&](db::Database& d) {
+        const DeedWriteState stored = deed_store::headerStep(
+            d, key, storeAnnulledHeader(key, date, declarationYear, declarationMonth, declarationSequence));
+        if (!stored.ok()) return stored;
+        return markAll(d, key, 1, QStringLiteral("S"), 1);
     });
 }
 

@@ -19,6 +19,12 @@ namespace PGRABAESCANULADA_MOD {
 DeedWriteState Execute(const DeedKey& key, const QzDate& date, const qint16& declarationYear,
                        const qint16& declarationMonth, const qint16& declarationSequence);
 
+// The annulment of a deed while it is entered: the header stored as Execute stores it and
+// the marks of PANULAESCRITURA_MOD set, all in one transaction, so the header is never
+// left annulled with its lines live.
+DeedWriteState ExecuteAndAnnul(const DeedKey& key, const QzDate& date, const qint16& declarationYear,
+                               const qint16& declarationMonth, const qint16& declarationSequence);
+
 } // namespace PGRABAESCANULADA_MOD
 
 namespace PANULAESCRITURA_MOD {

@@ -83,9 +83,12 @@ DeedWriteState Execute(const DeedKey& key, const SaveData& data, qint16 deleteFl
                 if (!stored) return DeedWriteState::from(error);
                 if (!*stored) return agents::taxpayerGone(data.taxpayer);
             }
+            db::Error error;
+            const auto total = line_store::collectedTotal(deed_store::database(), key, error);
+            if (!total) return DeedWriteState::from(error);
             if (!header.edit()) return DeedWriteState::from(header.error());
             deed_store::setDeedDate(header, data.date, lineCount);
-            deed_store::setTaxpayerAndTotal(header, {data.taxpayer, data.cuit, data.name}, data.total);
+            deed_store::setTaxpayerAndTotal(header, {data.taxpayer, data.cuit, data.name}, *total);
             header.update();
             return DeedWriteState::from(header.error());
         });

@@ -2,7 +2,6 @@
 // Insert, read and update at save of a deed header (PERCABE).
 
 #include "core/cuit.h"
-#include "core/money.h"
 #include "core/qzdate.h"
 #include "deeds/deed_key.h"
 #include "deeds/deed_write_state.h"
@@ -46,16 +45,18 @@ struct SaveData {
     Cuit cuit;           // PCabPadCuit
     QString name;        // PCabPadNom
     qint16 taxpayer = 0; // PCabPadNro
-    Money total;         // PCabTotalSel
 };
 
 // Completes the header at save. When the deed has operation lines (PDetNro
 // above 0, annulled ones included) it stores their count, the date with its
-// month and year, today as the store date, the taxpayer and the total; every
-// other column stays as it was. A header that does not exist is reported (3021)
-// and nothing is written; so is a taxpayer number (not 0) that the register no
-// longer holds (agents::ErrTaxpayerGone, with its message), checked in the same
-// write transaction.
+// month and year, today as the store date, the taxpayer and the total of the tax
+// collected on them (PDetImpSel of the lines whose PDetPercibe is "S"), count and
+// total taken from the lines in the same write transaction, so they agree whatever
+// another user changed meanwhile; every other column stays as it was. A total beyond
+// the amounts the system holds is refused and nothing is written. A header that does
+// not exist is reported (3021) and nothing is written; so is a taxpayer number (not 0)
+// that the register no longer holds (agents::ErrTaxpayerGone, with its message),
+// checked in the same write transaction.
 // When the deed has no line, the header is removed if `deleteFlag` is 1; otherwise it is
 // kept with its line count and total 0 in the same write, every other column as it was.
 // Either way "No tiene Operaciones Grabadas!" is shown.

@@ -71,6 +71,11 @@ QString headerCopySql() {
         .arg(c.targets, c.values, declarationCondition(QStringLiteral("h")));
 }
 
+// The lines of each header copied, under its own key whatever its sequence (a bis deed
+// keeps the sequence of the deed it continues), so each copy holds the lines its count
+// and total sum. Where two headers of the declaration differ only in their sequence,
+// their copies share one key: it holds the header copied first (the lower sequence),
+// and so that one's lines only.
 QString lineCopySql() {
     const CopyColumns c =
         copyColumns(QStringLiteral("PERDETA"), QStringLiteral("l"), {QStringLiteral("PCabEsSec")});
@@ -78,9 +83,13 @@ QString lineCopySql() {
                           "ON l.MaeAgente = h.MaeAgente AND l.PCabEsPro = h.PCabEsPro "
                           "AND l.PCabEsNro = h.PCabEsNro AND l.PCabEsAno = h.PCabEsAno "
                           "AND l.PCabEsBis = h.PCabEsBis AND l.PCABESSEC = h.PCABESSEC "
-                          "WHERE %3 AND h.PCABESSEC = ?4 "
+                          "WHERE %3 AND NOT EXISTS (SELECT 1 FROM PERCABE o WHERE %4 "
+                          "AND o.MaeAgente = h.MaeAgente AND o.PCabEsPro = h.PCabEsPro "
+                          "AND o.PCabEsNro = h.PCabEsNro AND o.PCabEsAno = h.PCabEsAno "
+                          "AND o.PCabEsBis = h.PCabEsBis AND o.PCABESSEC < h.PCABESSEC) "
                           "ORDER BY h.PCabEsPro, h.PCabEsNro, h.PCabEsAno, h.PCabEsBis, l.rowid")
-        .arg(c.targets, c.values, declarationCondition(QStringLiteral("h")));
+        .arg(c.targets, c.values, declarationCondition(QStringLiteral("h")),
+             declarationCondition(QStringLiteral("o")));
 }
 
 } // namespace
@@ -360,17 +369,19 @@ void setVoucherPayment(db::Cursor& header, const QzDate& paidOn, qint16 settleme
 }
 
 DeedWriteState runHeaderStep(const DeedKey& key, const HeaderStep& step) {
-    return db::runWriteStep(database(), [&](db::Database& d) {
-        db::Error error;
-        const auto count = line_store::countLines(d, key, error);
-        if (!count) return DeedWriteState::from(error);
-        HeaderCursor header(d);
-        if (!header.isOpen()) return DeedWriteState::from(header.error());
-        const bool found = header.find(key.values());
-        // A header that cannot be read is a failure, not a header that is not there.
-        if (!found && header.error()) return DeedWriteState::from(header.error());
-        return step(header, found, *count);
-    });
+    return db::runWriteStep(database(), [&](db::Database& d) { return headerStep(d, key, step); });
+}
+
+DeedWriteState headerStep(db::Database& d, const DeedKey& key, const HeaderStep& step) {
+    db::Error error;
+    const auto count = line_store::countLines(d, key, error);
+    if (!count) return DeedWriteState::from(error);
+    HeaderCursor header(d);
+    if (!header.isOpen()) return DeedWriteState::from(header.error());
+    const bool found = header.find(key.values());
+    // A header that cannot be read is a failure, not a header that is not there.
+    if (!found && header.error()) return DeedWriteState::from(header.error());
+    return step(header, found, *count);
 }
 
 bool execForKey(db::Database& d, const QString& sql, const DeedKey& key, db::Error& error,

@@ -134,10 +134,11 @@ std::optional<int> countDeeds(db::Database& d, const DeedsDeclaration& declarati
 // agent, in key order; empty when none, or with `error` set when they cannot be read.
 QList<DeedHeaderRow> headersOfCertificate(db::Database& d, const QString& agent, qint16 year, qint32 number,
                                           qint16 sequence, db::Error& error);
-// Copies the deeds of `from` with their operation lines (those of the deed's own
-// sequence) into the declaration sequence `sequence` of the same period: headers and
-// lines keep every value but the sequence; a row already there is kept as it is. Runs in
-// the caller's transaction; the error of a failed write.
+// Copies the deeds of `from` with their operation lines into the declaration sequence
+// `sequence` of the same period: headers and lines keep every value but the sequence
+// (the lines of each header are those under its own key, whatever its sequence); a row
+// already there is kept as it is. Runs in the caller's transaction; the error of a
+// failed write.
 db::Error copyToSequence(db::Database& d, const DeedsDeclaration& from, qint16 sequence);
 
 // Writes the deed key on the pending row of a table that carries it (PERCABE, PERDETA,
@@ -178,6 +179,8 @@ void setVoucherPayment(db::Cursor& header, const QzDate& paidOn, qint16 settleme
 // cannot be read fails the step before `step` runs.
 using HeaderStep = std::function<DeedWriteState(HeaderCursor& header, bool found, int lineCount)>;
 DeedWriteState runHeaderStep(const DeedKey& key, const HeaderStep& step);
+// The same inside a write step already running on `d` (one step of several writes).
+DeedWriteState headerStep(db::Database& d, const DeedKey& key, const HeaderStep& step);
 
 // Runs `sql` with the deed key as ?1..?6 and `extra` from ?7 on; sets `error`
 // and returns false on failure.

@@ -43,8 +43,15 @@ void confirmParcels(const DeedKey& deed, qint16 code, Money storedTax) {
     db::reportWriteFailure(PGRABAINMUE_MOD::confirmAfterStore(deed, code, storedTax));
 }
 
-void removeParcels(const DeedKey& deed, qint16 code) {
-    db::reportWriteFailure(PELIMINAINMUE_MOD::ExecuteForUnstoredCode(deed, code));
+std::optional<qint16> highestParcelBlock(const DeedKey& deed) {
+    db::Error error;
+    const auto highest = parcels::highestBlock(deed, error);
+    if (!highest) db::tellError(error);
+    return highest;
+}
+
+void removeParcels(const DeedKey& deed, qint16 code, qint16 highestBefore) {
+    db::reportWriteFailure(PELIMINAINMUE_MOD::ExecuteForEntry(deed, code, highestBefore));
 }
 
 } // namespace
@@ -64,6 +71,7 @@ OperationServices entryServices() {
                              .realEstateFlag = realEstateFlagOf,
                              .instrumentDue = instrumentDue,
                              .enterParcels = {}, // the panel's
+                             .highestParcelBlock = highestParcelBlock,
                              .removeParcels = removeParcels,
                              .confirmParcels = confirmParcels,
                              .askCollection = {}, // the panel's

@@ -24,6 +24,14 @@ bool storeOwnTotals(db::Database& d, const DeedKey& key, const QString& blocks, 
         key, error, extra);
 }
 
+// Stores on each of the deed's `blocks` the total of its own lines.
+bool storeOwnTotalsOf(db::Database& d, const DeedKey& key, const QList<qint16>& blocks, db::Error& error) {
+    for (const qint16 block : blocks)
+        if (!storeOwnTotals(d, key, QStringLiteral("%1 = ?7").arg(field::kBlock), {block}, error))
+            return false;
+    return true;
+}
+
 } // namespace
 
 std::optional<ParcelList> loadList(const DeedKey& key, qint16 operationCode, db::Error* error) {
@@ -66,14 +74,21 @@ void ParcelEntry::added(const LineFormCall& call) {
     if (!made_.contains(block_)) made_ << block_;
 }
 
-std::optional<LineFormCall> ParcelEntry::modifyCall(const ParcelRow* current) const {
+void ParcelEntry::changed(qint16 block) {
+    if (!made_.contains(block) && !changed_.contains(block)) changed_ << block;
+}
+
+std::optional<LineFormCall> ParcelEntry::modifyCall(const ParcelRow* current) {
     if (!current) return std::nullopt;
+    changed(current->block);
     return LineFormCall{key_, current->block, current->line, kUpdateMode, base_, code_};
 }
 
-DeedWriteState ParcelEntry::removeLine(const ParcelRow* current) const {
+DeedWriteState ParcelEntry::removeLine(const ParcelRow* current) {
     if (!current) return DeedWriteState::done();
-    return PELIMINALINEAINMUE_MOD::Execute(key_, current->block, current->line);
+    const DeedWriteState state = PELIMINALINEAINMUE_MOD::Execute(key_, current->block, current->line);
+    if (state.ok()) changed(current->block);
+    return state;
 }
 
 DeedWriteState ParcelEntry::save(Money& parcelTotal) const {
@@ -96,16 +111,19 @@ DeedWriteState ParcelEntry::save(Money& parcelTotal) const {
 
 DeedWriteState ParcelEntry::cancel(Money& parcelTotal) const {
     parcelTotal = totalPassed_;
-    return PELIMINAINMUE_MOD::Execute(key_, made_);
+    return db::runWriteStep([&](db::Database& d) {
+        db::Error error;
+        if (deleteBlocks(d, key_, made_, error)) storeOwnTotalsOf(d, key_, changed_, error);
+        return DeedWriteState::from(error);
+    });
 }
 
 DeedWriteState ParcelEntry::close(Money& parcelTotal) const {
     parcelTotal = totalPassed_;
-    if (made_.isEmpty()) return DeedWriteState::done();
+    if (made_.isEmpty() && changed_.isEmpty()) return DeedWriteState::done();
     return db::runWriteStep([&](db::Database& d) {
         db::Error error;
-        for (const qint16 block : made_)
-            if (!storeOwnTotals(d, key_, QStringLiteral("%1 = ?7").arg(field::kBlock), {block}, error)) break;
+        storeOwnTotalsOf(d, key_, made_ + changed_, error);
         return DeedWriteState::from(error);
     });
 }

@@ -6,7 +6,9 @@
 // One ParcelEntry lives for one opening of the list. Lines added during the
 // opening go into one block, made by the first line stored; the blocks made during
 // the opening are the ones "Cancelar" removes, so the parcels of operations stored
-// earlier (whatever their confirmation mark) are never touched.
+// earlier (whatever their confirmation mark) are never touched. A block whose lines
+// the opening changed or removed gets the total of its own lines stored however the
+// list is left, so no block keeps a total its lines no longer sum.
 
 #include "core/money.h"
 #include "deeds/deed_key.h"
@@ -66,12 +68,12 @@ public:
     void added(const LineFormCall& call);
 
     // "Modificar": the current row's line ("UPD"); nothing without a current row
-    // (the action then does nothing).
-    std::optional<LineFormCall> modifyCall(const ParcelRow* current) const;
+    // (the action then does nothing). Its block counts as changed by this opening.
+    std::optional<LineFormCall> modifyCall(const ParcelRow* current);
 
     // "Eliminar": removes the current row's line (no question); nothing without a
-    // current row. Its block stays.
-    DeedWriteState removeLine(const ParcelRow* current) const;
+    // current row. Its block stays, changed by this opening.
+    DeedWriteState removeLine(const ParcelRow* current);
 
     // "Grabar": stores on each block of the operation the total of its own lines
     // and its operation code, in one transaction, and `parcelTotal` receives the
@@ -80,12 +82,14 @@ public:
     DeedWriteState save(Money& parcelTotal) const;
 
     // "Cancelar" answered Yes: removes the blocks made during this opening with
-    // their lines; `parcelTotal` goes back as it was passed in.
+    // their lines, and stores on the other blocks it changed the total of their own
+    // lines, in one transaction; `parcelTotal` goes back as it was passed in.
     DeedWriteState cancel(Money& parcelTotal) const;
 
-    // Escape or the close box: the blocks made during this opening get the total
-    // of their lines stored (no block is left without its total); nothing else is
-    // stored and `parcelTotal` goes back as it was passed in.
+    // Escape, the close box or the main window closing: the blocks made or changed
+    // during this opening get the total of their own lines stored (no block is left
+    // without its total), in one transaction; nothing else is stored and
+    // `parcelTotal` goes back as it was passed in.
     DeedWriteState close(Money& parcelTotal) const;
 
     qint16 block() const { return block_; }
@@ -94,12 +98,15 @@ public:
     qint16 operationCode() const { return code_; }
 
 private:
+    void changed(qint16 block); // a block made before this opening, whose lines it changes
+
     DeedKey key_;
     qint16 code_ = 0;
     Money totalPassed_;
     Money base_;
     qint16 block_ = 0;
     QList<qint16> made_;
+    QList<qint16> changed_;
 };
 
 } // namespace parcels

@@ -193,28 +193,22 @@ DeedWriteState confirmAfterStore(const DeedKey& key, qint16 operationCode, Money
 namespace PELIMINAINMUE_MOD {
 
 DeedWriteState Execute(const DeedKey& key, const QList<qint16>& blockNumbers) {
-    const QString& where = deed_store::kKeyCondition;
-    const QString statements[] = {
-        QStringLiteral("DELETE FROM PERPADRON1 WHERE ") + where +
-            QStringLiteral(" AND %1 = ?7 AND %2 > 0").arg(parcels::field::kBlock, parcels::field::kLine),
-        QStringLiteral("DELETE FROM PERPADRON WHERE ") + where +
-            QStringLiteral(" AND %1 = ?7").arg(parcels::field::kBlock),
-    };
     return db::runWriteStep([&](db::Database& d) {
         db::Error error;
-        for (const qint16 block : blockNumbers)
-            for (const QString& sql : statements)
-                if (!deed_store::execForKey(d, sql, key, error, {block})) return DeedWriteState::from(error);
-        return DeedWriteState::done();
+        parcels::deleteBlocks(d, key, blockNumbers, error);
+        return DeedWriteState::from(error);
     });
 }
 
-DeedWriteState ExecuteForUnstoredCode(const DeedKey& key, const qint16& operationCode) {
+DeedWriteState ExecuteForEntry(const DeedKey& key, const qint16& operationCode, const qint16& highestBefore) {
     return db::runWriteStep([&](db::Database& d) {
         db::Error error;
         const std::optional<bool> stored = line_store::holdsLineOfCode(d, key, operationCode, error);
         if (!stored) return DeedWriteState::from(error);
-        if (!*stored) parcels::deleteBlocksOfCode(d, key, operationCode, error);
+        if (*stored)
+            parcels::deleteBlocksOfCode(d, key, operationCode, error, highestBefore);
+        else
+            parcels::deleteBlocksOfCode(d, key, operationCode, error);
         return DeedWriteState::from(error);
     });
 }
@@ -247,10 +241,30 @@ std::optional<ParcelLine> readLine(const DeedKey& key, qint16 blockNumber, qint1
     return std::nullopt;
 }
 
-bool deleteBlocksOfCode(db::Database& d, const DeedKey& key, qint16 operationCode, db::Error& error) {
+bool deleteBlocks(db::Database& d, const DeedKey& key, const QList<qint16>& blockNumbers, db::Error& error) {
+    const QString& where = deed_store::kKeyCondition;
+    const QString statements[] = {
+        QStringLiteral("DELETE FROM PERPADRON1 WHERE ") + where +
+            QStringLiteral(" AND %1 = ?7 AND %2 > 0").arg(parcels::field::kBlock, parcels::field::kLine),
+        QStringLiteral("DELETE FROM PERPADRON WHERE ") + where +
+            QStringLiteral(" AND %1 = ?7").arg(parcels::field::kBlock),
+    };
+    for (const qint16 block : blockNumbers)
+        for (const QString& sql : statements)
+            if (!deed_store::execForKey(d, sql, key, error, {block})) return false;
+    return true;
+}
+
+bool deleteBlocksOfCode(db::Database& d, const DeedKey& key, qint16 operationCode, db::Error& error,
+                        std::optional<qint16> above) {
     // The parcel lines first, while their blocks still tell which ones go.
     const QString& where = deed_store::kKeyCondition;
-    const QString blocksOfCode = where + QStringLiteral(" AND %1 = ?7").arg(parcels::field::kOperationCode);
+    QString blocksOfCode = where + QStringLiteral(" AND %1 = ?7").arg(parcels::field::kOperationCode);
+    QVariantList extra{operationCode};
+    if (above) {
+        blocksOfCode += QStringLiteral(" AND %1 > ?8").arg(parcels::field::kBlock);
+        extra << *above;
+    }
     const QString statements[] = {
         QStringLiteral("DELETE FROM PERPADRON1 WHERE ") + where +
             QStringLiteral(" AND %1 > 0 AND %2 IN (SELECT %2 FROM PERPADRON WHERE ")
@@ -259,8 +273,14 @@ bool deleteBlocksOfCode(db::Database& d, const DeedKey& key, qint16 operationCod
         QStringLiteral("DELETE FROM PERPADRON WHERE ") + blocksOfCode,
     };
     for (const QString& sql : statements)
-        if (!deed_store::execForKey(d, sql, key, error, {operationCode})) return false;
+        if (!deed_store::execForKey(d, sql, key, error, extra)) return false;
     return true;
+}
+
+std::optional<qint16> highestBlock(const DeedKey& key, db::Error& error) {
+    const auto top = highest(deed_store::database(), kBlocks, field::kBlock, key, QString(), {}, error);
+    if (!top) return std::nullopt;
+    return qint16(*top);
 }
 
 std::optional<std::vector<ParcelRow>> linesOfOperation(const DeedKey& key, qint16 operationCode,

@@ -90,13 +90,14 @@ namespace PELIMINAINMUE_MOD {
 // are passed over; blocks of other deeds are never touched.
 DeedWriteState Execute(const DeedKey& key, const QList<qint16>& blockNumbers);
 
-// Removes the deed's blocks of `operationCode` with their parcel lines (PPadLin
-// above 0) when the deed holds no stored operation line (PDetNro above 0) of that
-// code: the parcels of an operation being entered that will not be stored (its
-// entry cancelled, or given another code). With a stored line of the code nothing
-// is removed: the code's blocks stand behind that line's base, whichever line's entry
-// made them. One transaction.
-DeedWriteState ExecuteForUnstoredCode(const DeedKey& key, const qint16& operationCode);
+// Removes the parcels of an operation being entered that will not be stored (its
+// entry left without saving, or given another code): the deed's blocks of
+// `operationCode` numbered above `highestBefore` (the deed's highest block number when
+// the operation's parcel entry first opened), with their parcel lines (PPadLin above
+// 0). When the deed holds no stored operation line (PDetNro above 0) of the code,
+// every block of the code goes; with one, the blocks up to `highestBefore` stay: they
+// stand behind the stored lines' base. One transaction.
+DeedWriteState ExecuteForEntry(const DeedKey& key, const qint16& operationCode, const qint16& highestBefore);
 
 } // namespace PELIMINAINMUE_MOD
 
@@ -123,13 +124,24 @@ struct ParcelRow {
 std::optional<ParcelLine> readLine(const DeedKey& key, qint16 blockNumber, qint16 lineNumber,
                                    db::Error* error = nullptr);
 
+// Inside a write step: deletes exactly the given blocks of the deed with their parcel
+// lines (PPadLin above 0), as PELIMINAINMUE_MOD::Execute. False, with `error` set, on
+// failure.
+bool deleteBlocks(db::Database& d, const DeedKey& key, const QList<qint16>& blockNumbers, db::Error& error);
+
+// Inside a write step: deletes the deed's blocks tagged with `operationCode` (only
+// those numbered above `above` when given) with their parcel lines (PPadLin above 0).
+// False, with `error` set, on failure.
+bool deleteBlocksOfCode(db::Database& d, const DeedKey& key, qint16 operationCode, db::Error& error,
+                        std::optional<qint16> above = std::nullopt);
+
+// The deed's highest parcel block number, 0 without blocks; nothing, with `error` set,
+// when it cannot be read.
+std::optional<qint16> highestBlock(const DeedKey& key, db::Error& error);
+
 // Every line of the deed's blocks tagged with `operationCode`, in block and line
 // order, however many; nothing, with `error` set when given, when they cannot be
 // read.
-// Inside a write step: deletes the deed's blocks tagged with `operationCode` and
-// their parcel lines (PPadLin above 0). False, with `error` set, on failure.
-bool deleteBlocksOfCode(db::Database& d, const DeedKey& key, qint16 operationCode, db::Error& error);
-
 std::optional<std::vector<ParcelRow>> linesOfOperation(const DeedKey& key, qint16 operationCode,
                                                        db::Error* error = nullptr);
 

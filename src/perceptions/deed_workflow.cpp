@@ -287,9 +287,9 @@ bool DeedWorkflow::save() {
         Msg::inform(QStringLiteral("No tiene Operaciones Grabadas!"));
         return true;
     }
+    // The header stores the count and total of the lines as they stand when it is written.
     const DeedWriteState state = PACTUALCABECERA_MOD::Execute(
-        key, PACTUALCABECERA_MOD::SaveData{r_.date, r_.cuit, r_.name, r_.taxpayer, figures_.total},
-        deleteIfEmpty);
+        key, PACTUALCABECERA_MOD::SaveData{r_.date, r_.cuit, r_.name, r_.taxpayer}, deleteIfEmpty);
     if (!state.ok()) {
         db::reportWriteFailure(state);
         return false;
@@ -332,8 +332,8 @@ AnnulStep DeedWorkflow::annul() {
         if (prepared == AddStep::KeyTaken) return AnnulStep::KeyTaken;
         if (prepared != AddStep::Operation) return AnnulStep::Stay;
     }
-    DeedWriteState state = PGRABAESCANULADA_MOD::Execute(key, r_.date, decYear_, decMonth_, decSequence_);
-    if (state.ok()) state = PANULAESCRITURA_MOD::Execute(key);
+    const DeedWriteState state =
+        PGRABAESCANULADA_MOD::ExecuteAndAnnul(key, r_.date, decYear_, decMonth_, decSequence_);
     if (!state.ok()) {
         db::reportWriteFailure(state);
         return AnnulStep::Stay;

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <limits>
 
 using namespace file_fixture;
@@ -378,26 +379,68 @@ private slots:
         QVERIFY(support::insertDeclaration(data.db(), declaration)); // no MAESTRO row either
         QTemporaryDir folder;
 
-        auto prepared = PGENERAARCHIVO_MOD::Prepare({kAgent, 2023, 5, 0}, Money::fromRaw(25000));
+        auto prepared = PGENERAARCHIVO_MOD::Prepare({kAgent, 2023, 5, 0}, Money());
         QVERIFY2(prepared.ok(), qPrintable(prepared.refusal));
         QVERIFY(PGENERAARCHIVO_MOD::Write(prepared, folder.path()).ok);
-        prepared = PGENERAARCHIVO_MOD::Prepare({kAgent, 2023, 5, 0}, Money::fromRaw(-12300));
+        QVERIFY(data.db().exec("UPDATE DECLARA SET DecFecVenc = '2023-06-12'"));
+        prepared = PGENERAARCHIVO_MOD::Prepare({kAgent, 2023, 5, 0}, Money());
         const auto written = PGENERAARCHIVO_MOD::Write(prepared, folder.path());
         QVERIFY(written.ok);
         QCOMPARE(written.message, PGENERAARCHIVO_MOD::kGenerated);
 
         // Without an agent row its lines carry empty values.
         const QByteArray expected =
-            "1|S-0001|2023|05|0|      -123|       110\r\n"
+            "1|S-0001|2023|05|0|         0|       110\r\n"
             "2||          0||  0| 0|||0|     0\r\n"
             "3| 0||    0||||||          0|\r\n"
             "4||\r\n"
-            "5|     0|   0|     0|     0|   0|   0|     0|     0|   0|         0|09/06/23|"
+            "5|     0|   0|     0|     0|   0|   0|     0|     0|   0|         0|12/06/23|"
             "         0|         0\r\n";
         const QByteArray actual = bytesOf(written.path);
         QCOMPARE(actual, expected);
         QCOMPARE(filesIn(folder.path()).size(), 1);
         QCOMPARE(support::rowCount(data.db(), "ARCHIVO"), 5);
+    }
+
+    // The file is written from the declaration's totals recomputed in its own write step:
+    // a deed added since the caller's recomputation shows in the totals record as in the
+    // deeds' records, and an amount to deposit that moved meanwhile writes no file.
+    void totalsRecomputedWithTheFile() {
+        support::TempDataFolder data;
+        QVERIFY(data.ok());
+        addGoldenDeclaration(data.db());
+        addArchivoRow(data.db(), kAgent, 1, 1);
+        support::DeedHeader annulled = header(deed("A", 20));
+        annulled.pcabAnula = QStringLiteral("S");
+        QVERIFY(support::insertDeedHeader(data.db(), annulled));
+
+        auto prepared = PGENERAARCHIVO_MOD::Prepare({kAgent, 2023, 5, 1}, kAmount);
+        QVERIFY2(prepared.ok(), qPrintable(prepared.refusal));
+        QCOMPARE(prepared.lines.at(0).text.section(u'|', 4, 4), QStringLiteral("    123450"));
+        QCOMPARE(prepared.lines.at(4).type, 5);
+        QVERIFY2(prepared.lines.at(4).text.startsWith("     4|   2|    12|123457|"),
+                 qPrintable(prepared.lines.at(4).text));
+        QVERIFY2(prepared.lines.at(4).text.endsWith("|    123450"), qPrintable(prepared.lines.at(4).text));
+        QCOMPARE(std::count_if(prepared.lines.begin(), prepared.lines.end(),
+                               [](const PGENERAARCHIVO_MOD::FileLine& l) { return l.type == 6; }),
+                 4);
+        const QString ofTheDeclaration = QStringLiteral(" FROM DECLARA WHERE DecSec = 1");
+        QCOMPARE(data.db().scalar("SELECT DecCantEsc" + ofTheDeclaration).toInt(), 4);
+
+        QVERIFY(data.db().exec("UPDATE PERCABE SET PCabTotalSel = 13000000 WHERE PCabEsNro = 12 AND "
+                               "PCabEsBis = 0 AND DecSec = 1"));
+        const QStringList archivo = archivoKeys(data.db());
+        prepared = PGENERAARCHIVO_MOD::Prepare({kAgent, 2023, 5, 1}, kAmount);
+        QVERIFY(!prepared.ok());
+        QCOMPARE(
+            prepared.refusal,
+            QString::fromUtf8("Las escrituras de la Declaración Jurada cambiaron desde que se generó: el "
+                              "Monto a Pagar es ahora 1300.00 y no 1234.50. No se genera el archivo: "
+                              "genere la DDJJ nuevamente."));
+        QVERIFY(prepared.lines.empty());
+        QCOMPARE(archivoKeys(data.db()), archivo);
+        QCOMPARE(data.db().scalar("SELECT DecMontoDepositar" + ofTheDeclaration).toLongLong(), kAmount.raw());
+        QCOMPARE(data.db().scalar("SELECT DecCantEsc" + ofTheDeclaration).toInt(), 4);
     }
 
     // A text that would break a record, or a number beyond the range, stops the generation:
@@ -520,8 +563,9 @@ private slots:
         QCOMPARE(filesIn(folder.path()), QStringList{});
         QVERIFY(QDir(folder.path()).rmdir(prepared.fileName));
 
-        // Another generation of the declaration meanwhile.
-        const auto again = PGENERAARCHIVO_MOD::Prepare({kAgent, 2023, 5, 1}, Money());
+        // Another generation of the declaration meanwhile, after its due date changed.
+        QVERIFY(data.db().exec("UPDATE DECLARA SET DecFecVenc = '2023-06-12' WHERE DecSec = 1"));
+        const auto again = PGENERAARCHIVO_MOD::Prepare({kAgent, 2023, 5, 1}, kAmount);
         QVERIFY(again.ok());
         written = PGENERAARCHIVO_MOD::Write(prepared, folder.path());
         QVERIFY(!written.ok);

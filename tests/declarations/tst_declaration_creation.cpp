@@ -270,17 +270,19 @@ private slots:
                  QString("2"));
 
         // Lines: each keeps its number and differs from its source only in the sequence;
-        // the deed whose key carries sequence 0 gets no lines.
-        QCOMPARE(support::rowCount(data.db(), "PERDETA"), linesBefore + 4);
-        for (const auto& [pro, number, line] : std::initializer_list<std::tuple<const char*, int, int>>{
-                 {"A", 1, 1}, {"A", 1, 2}, {"A", 2, 1}, {"B", 3, 5}}) {
-            const QVariantList source = QVariantList{line} + deedKey(pro, number, 1).values();
+        // the deed whose key carries sequence 0 gets the lines under that key, which its
+        // count and total sum.
+        QCOMPARE(support::rowCount(data.db(), "PERDETA"), linesBefore + 5);
+        for (const auto& [pro, number, line, sequence] :
+             std::initializer_list<std::tuple<const char*, int, int, int>>{
+                 {"A", 1, 1, 1}, {"A", 1, 2, 1}, {"A", 2, 1, 1}, {"B", 3, 5, 1}, {"A", 4, 1, 0}}) {
+            const QVariantList source = QVariantList{line} + deedKey(pro, number, sequence).values();
             const QVariantList copy = QVariantList{line} + deedKey(pro, number, 2).values();
             QCOMPARE(fieldsOf(data.db(), "PERDETA", "IPERDETA", copy),
                      expectedCopy("PERDETA", fieldsOf(data.db(), "PERDETA", "IPERDETA", source),
                                   {{"PCABESSEC", "2"}}));
         }
-        QCOMPARE(deed_fixture::rowsOf(data.db(), "PERDETA", deedKey("A", 4, 2)), 0);
+        QCOMPARE(deed_fixture::rowsOf(data.db(), "PERDETA", deedKey("A", 4, 2)), 1);
         QCOMPARE(deed_fixture::rowsOf(data.db(), "PERDETA", deedKey("A", 2, 2)), 1);
 
         // Not copied: sequence 0, other agents and periods, parcels, certificates.
@@ -291,6 +293,30 @@ private slots:
         // The previous declarations stay as they were.
         QCOMPARE(sources["A1"], fieldsOf(data.db(), "PERCABE", "IPERCABE", deedKey("A", 1, 1).values()));
         QCOMPARE(deed_fixture::rowsOf(data.db(), "PERDETA", deedKey("A", 1, 0)), 2);
+    }
+
+    // Two deeds of the previous sequence that differ only in their key's sequence share the
+    // key of their copies: the copy holds the header of the lower sequence and its lines,
+    // none of the other's.
+    void rectifyingCopiesEachHeadersOwnLines() {
+        support::TempDataFolder data;
+        QVERIFY(data.ok());
+        addDeclaration(data.db(), 0);
+        addDeclaration(data.db(), 1);
+        addDeed(data.db(), {.number = 5, .sequence = 1, .total = cents(1000), .keySequence = 0});
+        addLine(data.db(), deedKey("A", 5, 0), 1, 1);
+        addDeed(data.db(), {.number = 5, .sequence = 1, .total = cents(3000)});
+        addLine(data.db(), deedKey("A", 5, 1), 1);
+        addLine(data.db(), deedKey("A", 5, 1), 2);
+
+        QVERIFY(PGENERARECTIF_MOD::Execute({kAgent, 2023, 5, 2}, kDue).ok());
+        const DeedKey copy = deedKey("A", 5, 2);
+        QCOMPARE(fieldsOf(data.db(), "PERCABE", "IPERCABE", copy.values()).value("PCABTOTALSEL"),
+                 QString::number(cents(1000).raw()));
+        QCOMPARE(deed_fixture::rowsOf(data.db(), "PERDETA", copy), 1);
+        QCOMPARE(
+            fieldsOf(data.db(), "PERDETA", "IPERDETA", QVariantList{1} + copy.values()).value("PDETANULA"),
+            QStringLiteral("1"));
     }
 
     void rectifyingWithoutDeedsOrDueDate() {

@@ -741,6 +741,7 @@ private slots:
     // Cancelling the folder choice tells "Cancelado", writes nothing and still closes the panel.
     void presentationCancelled() {
         addDeclaration(5, 0);
+        addDeed("A", 12, cents(2500)); // the amount to deposit the panel is called with
         Dialogs::ScriptedChooser chooser;
         chooser.folders.push_back(Dialogs::Choice<QString>::cancelled());
         Money amount = cents(2500);

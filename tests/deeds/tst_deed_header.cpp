@@ -16,8 +16,7 @@ namespace {
 const QString kNoLines = QStringLiteral("No tiene Operaciones Grabadas!");
 
 PACTUALCABECERA_MOD::SaveData saveData() {
-    return {QzDate::fromYmd(2023, 5, 17), Cuit(20300400506LL), QStringLiteral("PEREZ JUAN"), 12,
-            *Money::parse("1234.56")};
+    return {QzDate::fromYmd(2023, 5, 17), Cuit(20300400506LL), QStringLiteral("PEREZ JUAN"), 12};
 }
 
 // The taxpayer of saveData() in the register.
@@ -238,18 +237,21 @@ private slots:
         addLine(data.db(), k, 2, 1);                    // annulled lines count
         addLine(data.db(), k, 0);                       // line 0 is no operation
         addLine(data.db(), key(3, "A", 2023, 0, 1), 3); // the same deed in another sequence
+        support::DeedLine notCollected = withKey<support::DeedLine>(k);
+        notCollected.pdetNro = 4;
+        notCollected.pdetPercibe = QStringLiteral("N");
+        QVERIFY(support::insertDeedLine(data.db(), notCollected));
         addTaxpayer(data.db());
 
         PACTUALCABECERA_MOD::SaveData in = saveData();
         in.date = date;
         const DeedWriteState s = PACTUALCABECERA_MOD::Execute(
-            k, PACTUALCABECERA_MOD::SaveData{in.date, in.cuit, in.name, in.taxpayer, in.total},
-            qint16(deleteFlag));
+            k, PACTUALCABECERA_MOD::SaveData{in.date, in.cuit, in.name, in.taxpayer}, qint16(deleteFlag));
         QVERIFY(s.ok());
         QVERIFY(msgs.shown.isEmpty());
         HeaderRow h(data.db(), k);
         QVERIFY(h.found());
-        QCOMPARE(h->int16("PCabCantOper"), 2);
+        QCOMPARE(h->int16("PCabCantOper"), 3);
         QCOMPARE(h->date("PCabFecha"), date);
         QCOMPARE(h->int16("PCabMes"), month);
         QCOMPARE(h->int16("PCabAno"), year);
@@ -257,13 +259,21 @@ private slots:
         QCOMPARE(h->cuit("PCabPadCuit"), in.cuit);
         QCOMPARE(h->text("PCabPadNom"), in.name);
         QCOMPARE(h->int16("PCabPadNro"), in.taxpayer);
-        QCOMPARE(h->money("PCabTotalSel"), in.total);
+        // The tax collected on the lines as they stand ("S"), whatever the caller holds.
+        QCOMPARE(h->money("PCabTotalSel"), Money::fromInt(2000));
         checkOtherMarks(h);
     }
 
-    // The collected total of the lines is summed by the engine: a sum beyond 64 bits is
-    // refused with its message, and the header keeps its count and total.
+    // The collected total of the lines is summed by the engine, on leaving a reopened deed
+    // and at the save: a sum beyond 64 bits is refused with its message, and the header
+    // keeps its count and total.
+    void totalBeyondTheRangeIsRefused_data() {
+        QTest::addColumn<bool>("save");
+        QTest::newRow("leaving a reopened deed") << false;
+        QTest::newRow("save") << true;
+    }
     void totalBeyondTheRangeIsRefused() {
+        QFETCH(bool, save);
         support::TempDataFolder data;
         QVERIFY(data.ok());
         const DeedKey k = key(3);
@@ -275,7 +285,9 @@ private slots:
             l.pdetImpSel = *Money::parse("600000000000000");
             QVERIFY(support::insertDeedLine(data.db(), l));
         }
-        const DeedWriteState s = deed_header::storeLineCountAndTotal(k);
+        addTaxpayer(data.db());
+        const DeedWriteState s =
+            save ? PACTUALCABECERA_MOD::Execute(k, saveData(), 0) : deed_header::storeLineCountAndTotal(k);
         QVERIFY(!s.ok());
         QCOMPARE(s.number, int(db::ErrAmountOutOfRange));
         QCOMPARE(s.text, Money::outOfRangeMessage());

@@ -26,6 +26,7 @@
 #include <QtTest>
 
 #include <deque>
+#include <optional>
 #include <vector>
 
 namespace operation_fixture {
@@ -130,7 +131,11 @@ struct Services {
     bool storeFails = false;
     bool catalogueFails = false; // the catalogue cannot be read (told by the fetch)
     QList<ParcelRequest> parcelRequests;
+    // Answers of the deed's highest parcel block (0 when none left; nothing: not read).
+    std::deque<std::optional<qint16>> highestBlocks;
+    int highestBlockReads = 0;
     QList<qint16> removedParcels;
+    QList<qint16> removedAbove; // the highest block before the entry, of each removal
     QList<qint16> confirmedParcels;
     QList<Money> collectionAskedFor;
     std::vector<OperationLine> stored;
@@ -165,7 +170,17 @@ struct Services {
             parcelTotals.pop_front();
             return total;
         };
-        s.removeParcels = [this](const DeedKey&, qint16 code) { removedParcels.append(code); };
+        s.highestParcelBlock = [this](const DeedKey&) -> std::optional<qint16> {
+            ++highestBlockReads;
+            if (highestBlocks.empty()) return qint16(0);
+            const std::optional<qint16> highest = highestBlocks.front();
+            highestBlocks.pop_front();
+            return highest;
+        };
+        s.removeParcels = [this](const DeedKey&, qint16 code, qint16 highestBefore) {
+            removedParcels.append(code);
+            removedAbove.append(highestBefore);
+        };
         s.confirmParcels = [this](const DeedKey&, qint16 code, Money) { confirmedParcels.append(code); };
         s.askCollection = [this](Money tax) {
             collectionAskedFor.append(tax);

@@ -400,6 +400,31 @@ private slots:
         QVERIFY(stored.services.removedParcels.isEmpty());
     }
 
+    // The blocks an operation removes are those of its code above the deed's highest block
+    // when its parcel entry first opened: read once for a code entered again, afresh for
+    // another code. A deed whose blocks cannot be read opens no parcel entry.
+    void parcelsRemovedAboveTheHighestBlockBefore() {
+        Entry e("10/05/2017");
+        e.services.highestBlocks = {qint16(4), qint16(9)};
+        QVERIFY(e.run("code=113 code=113")); // the first entry handed back 0: opened again
+        QCOMPARE(e.services.parcelRequests.size(), 2);
+        QCOMPARE(e.services.highestBlockReads, 1);
+        QVERIFY(e.run("code=100"));
+        QCOMPARE(e.services.highestBlockReads, 2);
+        e.m().closedWithoutSave();
+        QCOMPARE(e.services.removedParcels, (QList<qint16>{113, 100}));
+        QCOMPARE(e.services.removedAbove, (QList<qint16>{4, 9}));
+
+        Entry unreadable("10/05/2017");
+        unreadable.services.highestBlocks = {std::nullopt};
+        QVERIFY(unreadable.run("parcels=1000 code=113"));
+        QCOMPARE(unreadable.services.parcelRequests.size(), 0);
+        QCOMPARE(unreadable.v().PDetBImp, Money());
+        QVERIFY(unreadable.m().layout().baseLocked);
+        unreadable.m().closedWithoutSave();
+        QVERIFY(unreadable.services.removedParcels.isEmpty());
+    }
+
     void lineHandedToTheStore() {
         Entry e;
         QVERIFY(

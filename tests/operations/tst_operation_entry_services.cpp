@@ -182,6 +182,49 @@ private slots:
         QVERIFY(shown.texts().isEmpty());
     }
 
+    // A second operation of a code the deed holds a stored line of, whose parcels were
+    // entered and which is then left without saving or given another code: the blocks
+    // it made go (the file would otherwise write them after the first line), those of
+    // the stored line stay.
+    void parcelsOfASecondOperationNotStoredAreRemoved_data() {
+        QTest::addColumn<bool>("otherCode"); // else closed without saving
+        QTest::newRow("closed without saving") << false;
+        QTest::newRow("another code") << true;
+    }
+    void parcelsOfASecondOperationNotStoredAreRemoved() {
+        QFETCH(bool, otherCode);
+        support::TempDataFolder data;
+        QVERIFY(data.ok());
+        QVERIFY(support::insertEntry(data.db(), entryOf(113, 1, Money::fromRaw(150), Money())));
+        QVERIFY(support::insertEntry(data.db(), entryOf(8, 0, Money::fromRaw(100), Money())));
+        support::DeedLine stored = deed_fixture::withKey<support::DeedLine>(kKey);
+        stored.pdetOperaNro = 113;
+        QVERIFY(support::insertDeedLine(data.db(), stored));
+        qint16 block = 0, line = 0;
+        parcels::ParcelLine parcel;
+        parcel.amount = Money::fromInt(1000);
+        QVERIFY(PGRABADATOSPADRON_MOD::Execute(kKey, block, line, parcel, 113).ok());
+        QVERIFY(PGRABAINMUE_MOD::Execute(kKey, 0, 113, Money(), 1).ok());
+        QCOMPARE(confirmationsOf(data.db()), QStringLiteral("113:S"));
+
+        Msg::Scripted shown;
+        PanelStandIns panel;
+        OperationModel m(PanelKind::OwnRegister, kKey, deedDate(), panel.services());
+        m.values().PDetOperaNro = 113;
+        m.fieldLeft(Field::OperaNro);
+        QCOMPARE(panel.parcelRequests.size(), 1);
+        QCOMPARE(confirmationsOf(data.db()), QStringLiteral("113:S 113:"));
+        if (otherCode) {
+            m.values().PDetOperaNro = 8;
+            m.fieldLeft(Field::OperaNro);
+        } else {
+            m.closedWithoutSave();
+        }
+        QCOMPARE(confirmationsOf(data.db()), QStringLiteral("113:S"));
+        QCOMPARE(parcels::linesOfOperation(kKey, 113)->size(), std::size_t(1));
+        QVERIFY(shown.texts().isEmpty());
+    }
+
     // The real-estate flag and the lines a deed holds, and the foreign panel's code
     // check through them.
     void realEstateFlagAndLinesOfTheDeed() {

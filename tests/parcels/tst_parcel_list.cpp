@@ -33,6 +33,21 @@ void runLineForm(parcels::LineFormCall& call, Money amount) {
     QVERIFY2(stored.ok(), qPrintable(stored.text));
 }
 
+// Block 1 of code 13, stored with an operation earlier: two lines of 1000, total 2000.
+void addStoredBlock(db::Database& d, const DeedKey& k) {
+    addBlock(d, k, 1, 13, Money::fromInt(2000));
+    addLine(d, k, 1, 1);
+    addLine(d, k, 1, 2);
+}
+
+// "Agregar" in `entry`, the form storing a line of `amount`; the block it went into.
+qint16 addThrough(parcels::ParcelEntry& entry, Money amount) {
+    parcels::LineFormCall call = entry.addCall();
+    runLineForm(call, amount);
+    entry.added(call);
+    return call.block;
+}
+
 QList<Money> amountsOf(const parcels::ParcelList& list) {
     QList<Money> amounts;
     for (const parcels::ParcelRow& row : list.rows)
@@ -222,6 +237,74 @@ private slots:
         QCOMPARE(total, Money::fromInt(7));
         QCOMPARE(BlockRow(d, k, 2)->money("PPadTotal"), Money::fromInt(125));
         QCOMPARE(BlockRow(d, k, 1)->money("PPadTotal"), Money::fromInt(7));
+    }
+
+    // A later opening (a second line of the code) that changes or removes a line of a
+    // block stored earlier: however it is left, that block gets the total of its own
+    // lines; a block it did not touch keeps its total, and one it made goes on "Cancelar".
+    void leavingStoresTheTotalOfAChangedBlock_data() {
+        QTest::addColumn<bool>("remove"); // "Eliminar", else "Modificar" to 300
+        QTest::addColumn<bool>("cancel"); // "Cancelar" answered Yes, else Escape
+        QTest::addColumn<int>("blockTotal");
+        QTest::newRow("Eliminar, Escape") << true << false << 1000;
+        QTest::newRow("Eliminar, Cancelar") << true << true << 1000;
+        QTest::newRow("Modificar, Escape") << false << false << 1300;
+        QTest::newRow("Modificar, Cancelar") << false << true << 1300;
+    }
+    void leavingStoresTheTotalOfAChangedBlock() {
+        QFETCH(bool, remove);
+        QFETCH(bool, cancel);
+        QFETCH(int, blockTotal);
+        support::TempDataFolder data;
+        QVERIFY(data.ok());
+        db::Database& d = data.db();
+        const DeedKey k = key(36);
+        addStoredBlock(d, k);
+        addBlock(d, k, 2, 13, Money::fromInt(7)); // untouched
+        addLine(d, k, 2, 1, Money::fromInt(40));
+
+        parcels::ParcelEntry entry(k, 13, Money::fromInt(2000), Money::fromInt(100));
+        QCOMPARE(addThrough(entry, Money::fromInt(50)), qint16(3));
+
+        const auto list = parcels::loadList(k, 13);
+        QVERIFY(list);
+        const parcels::ParcelRow& second = list->rows.at(1);
+        QCOMPARE(second.block, qint16(1));
+        if (remove) {
+            QVERIFY(entry.removeLine(&second).ok());
+        } else {
+            auto call = entry.modifyCall(&second);
+            QVERIFY(call);
+            runLineForm(*call, Money::fromInt(300));
+        }
+        Money total;
+        QVERIFY(cancel ? entry.cancel(total).ok() : entry.close(total).ok());
+        QCOMPARE(total, Money::fromInt(2000));
+        QCOMPARE(BlockRow(d, k, 1)->money("PPadTotal"), Money::fromInt(blockTotal));
+        QCOMPARE(BlockRow(d, k, 2)->money("PPadTotal"), Money::fromInt(7));
+        QCOMPARE(blocksOf(d, k), cancel ? (QList<int>{1, 2}) : (QList<int>{1, 2, 3}));
+        if (!cancel) QCOMPARE(BlockRow(d, k, 3)->money("PPadTotal"), Money::fromInt(50));
+    }
+
+    // A way of leaving that cannot store: nothing of it is kept, the made block stays with
+    // the changed one, and the failure comes back.
+    void leavingIsAllOrNothing() {
+        support::TempDataFolder data;
+        QVERIFY(data.ok());
+        db::Database& d = data.db();
+        const DeedKey k = key(37);
+        addStoredBlock(d, k);
+        parcels::ParcelEntry entry(k, 13, Money(), Money::fromInt(100));
+        QCOMPARE(addThrough(entry, Money::fromInt(50)), qint16(2));
+        const auto list = parcels::loadList(k, 13);
+        QVERIFY(list);
+        QVERIFY(entry.removeLine(&list->rows.at(1)).ok());
+        breakWritesOf(d, "PERPADRON", "UPDATE");
+        Money total;
+        QVERIFY(!entry.cancel(total).ok());
+        QCOMPARE(blocksOf(d, k), (QList<int>{1, 2}));
+        QCOMPARE(linesOf(d, k, 2), QList<int>{1});
+        QCOMPARE(BlockRow(d, k, 1)->money("PPadTotal"), Money::fromInt(2000));
     }
 
     // "Modificar" and "Eliminar" act on the current row and do nothing without one.

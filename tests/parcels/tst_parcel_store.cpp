@@ -282,8 +282,9 @@ private slots:
         QCOMPARE(blocksOf(d, k), QList<int>{1});
     }
 
-    // The parcels of an operation that will not be stored go with their code;
-    // those of a stored line of the deed never do.
+    // The parcels of an operation that will not be stored go with their code; of a code
+    // a stored line of the deed carries, only the blocks above the highest one before the
+    // operation's entry opened go: those up to it stand behind the stored line.
     void removeUnstoredCode() {
         support::TempDataFolder data;
         QVERIFY(data.ok());
@@ -295,14 +296,21 @@ private slots:
         addBlockWithLines(d, k, 1, 13, 2);
         addBlockWithLines(d, k, 2, 90, 2);
         addBlockWithLines(d, k, 3, 90, 1);
+        addBlockWithLines(d, k, 4, 13, 1); // entered after block 3
         addBlockWithLines(d, key(15, "A", 2023, 0, 1), 1, 90, 1);
+        addBlockWithLines(d, key(15, "A", 2023, 0, 1), 5, 13, 1);
+        db::Error error;
+        QCOMPARE(parcels::highestBlock(k, error), std::optional<qint16>(4));
+        QCOMPARE(parcels::highestBlock(key(16), error), std::optional<qint16>(0));
+        QVERIFY(!error);
 
-        QVERIFY(PELIMINAINMUE_MOD::ExecuteForUnstoredCode(k, 13).ok());
-        QVERIFY(PELIMINAINMUE_MOD::ExecuteForUnstoredCode(k, 90).ok());
+        QVERIFY(PELIMINAINMUE_MOD::ExecuteForEntry(k, 13, 3).ok());
+        QVERIFY(PELIMINAINMUE_MOD::ExecuteForEntry(k, 90, 3).ok());
         QCOMPARE(blocksOf(d, k), QList<int>{1});
         QCOMPARE(linesOf(d, k, 1), (QList<int>{1, 2}));
         QCOMPARE(linesOf(d, k, 2), QList<int>{});
-        QCOMPARE(blocksOf(d, key(15, "A", 2023, 0, 1)), QList<int>{1});
+        QCOMPARE(linesOf(d, k, 4), QList<int>{});
+        QCOMPARE(blocksOf(d, key(15, "A", 2023, 0, 1)), (QList<int>{1, 5}));
     }
 
     void removalIsAllOrNothing() {

@@ -255,7 +255,56 @@ private slots:
         QCOMPARE(d.flow.state(), DeedState::Saved);
         deed_fixture::HeaderRow h(d.data.db(), kStored);
         QCOMPARE(h->int16("PCabCantOper"), 3);
-        QCOMPARE(h->money("PCabTotalSel"), Money::fromInt(100));
+        QCOMPARE(h->money("PCabTotalSel"), Money::fromInt(3000)); // lines 1, 2 and 9 of 1000
+    }
+
+    // "Anular" of a new deed stores its header annulled and marks its lines in one
+    // transaction: when the marks cannot be written the header stays as it was (not
+    // annulled over live lines), the failure is told and the deed stays open.
+    void annulOfANewDeedIsOneStep() {
+        Drive d(Variant::Own, false);
+        d.run("date");
+        d.run("add");
+        QVERIFY(d.data.db().exec(
+            "CREATE TRIGGER broken BEFORE UPDATE ON PERDETA BEGIN SELECT RAISE(ABORT, 'broken'); END"));
+        d.msgs.answer(Msg::Yes);
+        QCOMPARE(d.flow.annul(), AnnulStep::Stay);
+        QCOMPARE(d.flow.state(), DeedState::Inserted);
+        deed_fixture::HeaderRow h(d.data.db(), d.flow.deedKey());
+        QVERIFY(h.found());
+        QCOMPARE(h->text("PCabAnula"), QString());
+        QCOMPARE(deed_fixture::marksOf(d.data.db(), "PERDETA", "PDetAnula", d.flow.deedKey()), QList<int>{0});
+        const QStringList told = d.msgs.texts();
+        QCOMPARE(told.size(), 2);
+        QCOMPARE(told[0], QStringLiteral("Esta por ANULAR la Escritura!. Confirma?"));
+        QVERIFY2(told[1].startsWith("Error No. "), qPrintable(told[1]));
+    }
+
+    // The save stores the count and the total of the deed's lines as they stand when it
+    // writes, also when another user added or deleted a line after the panel's grid
+    // loaded them.
+    void saveStoresTheLinesAsTheyStand_data() {
+        QTest::addColumn<bool>("added"); // else line 2 deleted
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("total");
+        QTest::newRow("a line added by another user") << true << 3 << 3000;
+        QTest::newRow("a line deleted by another user") << false << 1 << 1000;
+    }
+    void saveStoresTheLinesAsTheyStand() {
+        QFETCH(bool, added);
+        QFETCH(int, count);
+        QFETCH(int, total);
+        Drive d(Variant::Modify, false);
+        for (int line = 0; line < 2; ++line) // the grid loads lines 1 and 2
+            d.flow.figures().add(true, Money::fromInt(1000), Money());
+        if (added)
+            deed_fixture::addLine(d.data.db(), kStored, 3);
+        else
+            QVERIFY(d.data.db().exec("DELETE FROM PERDETA WHERE PDetNro = 2"));
+        QVERIFY(d.flow.save());
+        deed_fixture::HeaderRow h(d.data.db(), kStored);
+        QCOMPARE(int(h->int16("PCabCantOper")), count);
+        QCOMPARE(h->money("PCabTotalSel"), Money::fromInt(total));
     }
 
     // The deed date: the new-deed panels take an empty date without the period check; a

@@ -7,6 +7,7 @@
 #include "data/version.h"
 #include "data/write_step.h"
 #include "declarations/declaration_store.h"
+#include "declarations/declaration_totals.h"
 #include "declarations/file/file_fields.h"
 #include "deeds/deed_key.h"
 #include "deeds/deed_store.h"
@@ -774,11 +775,26 @@ Preparation Prepare(const declarations::DeclarationKey& key, const Money& amount
     }
     const DeedWriteState state = db::runWriteStep([&](db::Database& d) {
         db::Error error;
+        // The declaration's totals from its deeds as they stand, stored in its row in this
+        // same step, so the heading, the totals and the deeds' records agree; an amount to
+        // deposit that moved since the caller's recomputation writes no file.
+        PACTUALDECLARA_MOD::Outcome totals;
+        const DeedWriteState recomputed = PACTUALDECLARA_MOD::recompute(d, p.key, totals);
+        if (recomputed.ok() && totals.stored && totals.totals.toDeposit != amount) {
+            p.refusal =
+                QStringLiteral("Las escrituras de la Declaración Jurada cambiaron desde que se generó: "
+                               "el Monto a Pagar es ahora %1 y no %2. No se genera el archivo: genere "
+                               "la DDJJ nuevamente.")
+                    .arg(totals.totals.toDeposit.toString(), amount.toString());
+            return DeedWriteState{1, db::ErrEngine, p.refusal};
+        }
         FileBuilder builder(p);
         if (!builder.build(d, error)) {
             if (error) return DeedWriteState::from(error);
             return DeedWriteState{1, db::ErrEngine, p.refusal};
         }
+        // A value that cannot be written was named above; a sum beyond the range only here.
+        if (!recomputed.ok()) return recomputed;
         if (!declarations::store::replaceFileLines(d, p.key, p.lines, error)) {
             const DeedWriteState failed = DeedWriteState::from(error);
             p.refusal = QStringLiteral("No se pudieron grabar las líneas del archivo: ") + failed.text;

@@ -85,9 +85,12 @@ struct Preparation {
 
 // Builds the lines of the declaration's file and stores them in ARCHIVO in place of
 // that declaration's earlier ones (rows of other declarations stay), all in one write
-// transaction that also reads the declaration, so the lines and the declaration
-// belong together. A refusal stores nothing. The amount is the one the caller holds
-// for the declaration (its amount to deposit); it is written in the first line.
+// transaction that first recomputes the declaration's totals from its deeds and stores
+// them in its row (PACTUALDECLARA_MOD), so every line of the file and the declaration
+// agree. A refusal stores nothing. The amount is the one the caller shows for the
+// declaration (its amount to deposit), written in the first line: when the deeds now
+// give another amount (another user changed them since), the file is refused with a
+// message that says so.
 Preparation Prepare(const declarations::DeclarationKey& key, const Money& amount);
 
 struct Writing {

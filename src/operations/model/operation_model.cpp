@@ -265,10 +265,19 @@ void OperationModel::parcelStep() {
     const qint16 code = v_.PDetOperaNro;
     // The parcels already taken for this code are not asked for again.
     if (!(v_.ParcelTotalTaken == 1 && parcelCode_ == code)) {
-        v_.ParcelTotal =
-            services_.enterParcels(ParcelRequest{v_.deed, v_.PDetOperaDesc, code, v_.OperaBaseImp});
-        parcelCode_ = code;
-        if (v_.ParcelTotal > Money()) v_.ParcelTotalTaken = 1;
+        // The blocks this operation makes are numbered above the deed's highest one when
+        // its parcel entry first opens; a deed whose blocks cannot be read (told) opens no
+        // entry, as one cancelled.
+        std::optional<qint16> highest = parcelsAbove_;
+        if (parcelCode_ != code)
+            highest = services_.highestParcelBlock ? services_.highestParcelBlock(v_.deed) : qint16(0);
+        if (highest) {
+            parcelsAbove_ = *highest;
+            v_.ParcelTotal =
+                services_.enterParcels(ParcelRequest{v_.deed, v_.PDetOperaDesc, code, v_.OperaBaseImp});
+            parcelCode_ = code;
+            if (v_.ParcelTotal > Money()) v_.ParcelTotalTaken = 1;
+        }
     }
     v_.PDetBImp = v_.ParcelTotal;
     v_.PDetValFis = v_.ParcelTotal;
@@ -278,7 +287,7 @@ void OperationModel::parcelStep() {
 
 void OperationModel::releaseParcels(qint16 keptCode) {
     if (parcelCode_ == 0 || parcelCode_ == keptCode) return;
-    if (services_.removeParcels) services_.removeParcels(v_.deed, parcelCode_);
+    if (services_.removeParcels) services_.removeParcels(v_.deed, parcelCode_, parcelsAbove_);
     parcelCode_ = 0;
     v_.ParcelTotal = Money();
     v_.ParcelTotalTaken = 0;

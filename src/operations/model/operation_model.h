@@ -204,7 +204,8 @@ private:
     Reaction freeOperationChosen();
     void takeCatalogueEntry(const CatalogueEntry& entry);
     void parcelStep();
-    // Removes the parcel blocks this operation entered, unless they are those of `keptCode`.
+    // Removes the parcel blocks this operation entered (those of its code made since its
+    // parcel entry first opened), unless they are those of `keptCode`.
     void releaseParcels(qint16 keptCode = 0);
     void refuseAndClose(const QString& message);
     void instrumentDateLeft();
@@ -230,6 +231,7 @@ private:
     QString fiscalValueCaption_ = QStringLiteral("Valuación Fiscal"); // by the last code left
     bool parcelBase_ = false; // the fiscal value and base are the parcel total of the code
     qint16 parcelCode_ = 0;   // the code whose parcels this operation entered, 0 when none
+    qint16 parcelsAbove_ = 0; // the deed's highest parcel block before they were entered
     Money acceptedExemption_; // the last exemption percentage within 0 to 100
     std::optional<std::pair<QzDate, QString>> dueDateOf_; // instrument date and answer of PDetFecVen
     bool closeRequested_ = false;

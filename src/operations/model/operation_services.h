@@ -53,9 +53,14 @@ struct OperationServices {
     // Opens the parcel entry (a panel's hook); the total of the parcels listed, 0 when
     // cancelled.
     std::function<Money(const ParcelRequest& request)> enterParcels;
-    // Removes the deed's parcel blocks of a code entered by this operation, which
-    // will not be stored with it.
-    std::function<void(const DeedKey& deed, qint16 code)> removeParcels;
+    // The deed's highest parcel block number (0 without blocks), read before the parcel
+    // entry of an operation first opens: the blocks the entry makes are numbered above
+    // it. Nothing when it cannot be read (the user was told).
+    std::function<std::optional<qint16>(const DeedKey& deed)> highestParcelBlock;
+    // Removes the deed's parcel blocks of a code entered by this operation (numbered above
+    // `highestBefore`, the highest block before its parcel entry opened), which will not
+    // be stored with it.
+    std::function<void(const DeedKey& deed, qint16 code, qint16 highestBefore)> removeParcels;
     // Marks the deed's parcel blocks confirmed after a line of the code was stored with
     // the collection accepted and the stamp tax `storedTax` (above 0).
     std::function<void(const DeedKey& deed, qint16 code, Money storedTax)> confirmParcels;

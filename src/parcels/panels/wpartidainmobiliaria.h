@@ -16,6 +16,8 @@
 //   it was passed;
 // - Escape and the close box store nothing else and hand back the total as passed, but a
 //   block made during this opening gets the total of its lines stored.
+// However the panel is left, a block of earlier parcels whose lines "Modificar" or
+// "Eliminar" changed gets the total of its own lines stored.
 // Lines added during one opening go into one block, made by the first line stored. After
 // "Agregar", "Modificar" and "Eliminar" the list reloads with its first row current. The
 // rules are parcels/parcel_list.h.
@@ -40,7 +42,7 @@ public:
 
 protected:
     void startEvent() override; // U17V1E2
-    void exitEvent() override;  // Escape and the close box: the blocks of this opening get their totals
+    void exitEvent() override;  // Escape and the close box: the blocks made or changed get their totals
     void Form_KeyDown(int& key, Qt::KeyboardModifiers shift) override;
 
 private:
