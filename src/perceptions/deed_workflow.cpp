@@ -68,7 +68,7 @@ bool DeedWorkflow::start() {
     PTRAEMES_MOD::Execute(decMonth_, monthName_, monthDigits_);
     switch (variant_) {
     case Variant::Own:
-        r_.protocol = QStringLiteral("A");
+        r_.protocol = numberedProtocol_ = QStringLiteral("A");
         // Without its number the deed would be stored under number 0.
         if (!proposeNumber()) return false;
         break;
@@ -95,6 +95,7 @@ bool DeedWorkflow::start() {
     }
     }
     acceptedDate_ = r_.date;
+    acceptedTaxpayer_ = r_.taxpayer;
     return true;
 }
 
@@ -153,15 +154,20 @@ void DeedWorkflow::protocolLeft() {
 }
 
 void DeedWorkflow::taxpayerLeft() {
-    readTaxpayer();
+    takeTaxpayer(r_.taxpayer);
 }
 
-bool DeedWorkflow::readTaxpayer() {
+void DeedWorkflow::takeTaxpayer(qint16 number) {
     db::Error error;
-    PTRAECUITPADRON_MOD::Execute(r_.taxpayer, r_.cuit, r_.name, error);
-    taxpayerUnread_ = bool(error);
-    if (error) db::tellError(error);
-    return !error;
+    PTRAECUITPADRON_MOD::Execute(number, r_.cuit, r_.name, error);
+    if (error) {
+        // Told, and the choice undone: the deed keeps the taxpayer whose CUIT and name it
+        // holds, never one taxpayer's number with another's CUIT and name.
+        db::tellError(error);
+        r_.taxpayer = acceptedTaxpayer_;
+        return;
+    }
+    r_.taxpayer = acceptedTaxpayer_ = number;
 }
 
 QString DeedWorkflow::foreignKeyLeft() {
@@ -172,12 +178,20 @@ QString DeedWorkflow::foreignKeyLeft() {
 }
 
 bool DeedWorkflow::proposeNumber() {
+    qint32 number = 0;
+    if (readFailed(PTRAEULTNROESCRITURA_MOD::nextNumber(agent_, decYear_, r_.protocol, number))) {
+        // Nothing is proposed: the key stays as it was, with the protocol of its number.
+        r_.protocol = numberedProtocol_;
+        return false;
+    }
     r_.year = decYear_;
     r_.bis = 0;
     r_.sequence = decSequence_;
     r_.bisMark = 0;
     lastBisMark_ = 0;
-    return !readFailed(PTRAEULTNROESCRITURA_MOD::nextNumber(agent_, decYear_, r_.protocol, r_.number));
+    r_.number = number;
+    numberedProtocol_ = r_.protocol;
+    return true;
 }
 
 bool DeedWorkflow::bisToggled() {
@@ -191,7 +205,7 @@ void DeedWorkflow::bisPicked(const DeedKey& picked) {
     qint16 taken = 0;
     if (readFailed(PCHEQUEANROESCRITURA_MOD::Execute(picked, taken))) return;
     if (taken == 1) return Msg::inform(kBisKeyTaken);
-    r_.protocol = picked.protocol;
+    r_.protocol = numberedProtocol_ = picked.protocol;
     r_.number = picked.number;
     r_.year = picked.year;
     r_.bis = picked.bis;
@@ -226,7 +240,8 @@ AddStep DeedWorkflow::prepareHeader(bool forLines) {
     // Another deed holds the key (another user took the number meanwhile).
     if (reopened()) return AddStep::Operation;
     if (variant_ == Variant::Own && r_.bis == 0) {
-        proposeNumber();
+        // A number that cannot be read was told: no proposal follows.
+        if (!proposeNumber()) return AddStep::Refused;
         Msg::inform(QStringLiteral("Ya existe Nro de Escritura! Se propone el Nro %1").arg(r_.number));
     } else {
         Msg::inform(r_.bis > 0 ? kBisKeyTaken : kKeyTaken);
@@ -261,14 +276,11 @@ void DeedWorkflow::deleteLine(qint32 line) {
 }
 
 void DeedWorkflow::taxpayerPicked(qint16 number) {
-    r_.taxpayer = number;
-    readTaxpayer();
+    takeTaxpayer(number);
     pickedName_ = r_.name;
 }
 
 bool DeedWorkflow::save() {
-    // No deed is stored with the number of one taxpayer and the CUIT and name of another.
-    if (taxpayerUnread_ && !readTaxpayer()) return false;
     if (figures_.subjectRequired == 1 && r_.taxpayer == 0) {
         Msg::inform(QStringLiteral("Debe ingresar Nombre del Percibido!"));
         return false;

@@ -153,11 +153,14 @@ public:
     void leaving();
 
 private:
-    bool proposeNumber();                 // false when the number could not be read (told)
+    // The protocol's next number for a new deed of the agent's own register; false when it
+    // could not be read (told): the key stays as it was.
+    bool proposeNumber();
     AddStep prepareHeader(bool forLines); // Operation: the header is ready
-    // The CUIT and name of the chosen taxpayer from the register; false when the register
-    // could not be read (told; the save reads it again before it stores anything).
-    bool readTaxpayer();
+    // The taxpayer `number` chosen: its CUIT and name read from the register (kept as they
+    // were for a number it does not hold); a register that cannot be read is told and the
+    // choice undone.
+    void takeTaxpayer(qint16 number);
 
     Variant variant_;
     DeedRecord& r_;
@@ -169,11 +172,11 @@ private:
     QString monthName_, monthDigits_;
     QString pickedName_; // the taxpayer's name shown after a search in the register
     qint16 lastBisMark_ = 0;
-    QzDate acceptedDate_;   // the date last accepted at the field's exit
-    Money storedTotal_;     // the reopened deed's total as stored
-    bool annulled_ = false; // the reopened deed is stored annulled
-    // The chosen taxpayer's CUIT and name could not be read: the record holds another's.
-    bool taxpayerUnread_ = false;
+    QString numberedProtocol_;    // the protocol of the key's number (proposed or picked)
+    QzDate acceptedDate_;         // the date last accepted at the field's exit
+    qint16 acceptedTaxpayer_ = 0; // the taxpayer last chosen whose register could be read
+    Money storedTotal_;           // the reopened deed's total as stored
+    bool annulled_ = false;       // the reopened deed is stored annulled
 };
 
 } // namespace deed_entry

@@ -200,49 +200,6 @@ private slots:
         QCOMPARE(stored->money("PCabTotalSel"), Money::fromInt(100));
     }
 
-    // A taxpayer chosen while another user holds the file: the read of its CUIT and name is
-    // told once and the record keeps the last ones read; the save reads them again, so no deed
-    // is stored with the number of one taxpayer and the CUIT and name of another. Still held
-    // at the save: told again and nothing stored.
-    void aTaxpayerThatCannotBeReadIsReadAgainAtTheSave_data() {
-        QTest::addColumn<bool>("freeAtTheSave");
-        QTest::newRow("free again at the save") << true;
-        QTest::newRow("still held at the save") << false;
-    }
-    void aTaxpayerThatCannotBeReadIsReadAgainAtTheSave() {
-        QFETCH(bool, freeAtTheSave);
-        Drive d(Variant::Modify, false);
-        support::Taxpayer other;
-        other.padronNro = 2;
-        other.padronNomCont = QStringLiteral("OTRO CONTRIBUYENTE");
-        other.padronCuitCont = Cuit(20111111112LL);
-        QVERIFY(support::insertTaxpayer(d.data.db(), other));
-        d.flow.figures().count = 2; // the deed's two lines, as its grid shows them
-        const DeedRecord before = d.record;
-        {
-            support::HeldByAnotherUser held(d.data, support::HeldByAnotherUser::Kind::Committing);
-            QVERIFY(held.ok());
-            d.record.taxpayer = 2;
-            d.flow.taxpayerLeft();
-            toldOnceByTheMapper(d.msgs);
-            QCOMPARE(d.record.cuit, before.cuit);
-            QCOMPARE(d.record.name, before.name);
-            if (!freeAtTheSave) {
-                QVERIFY(!d.flow.save());
-                QCOMPARE(d.msgs.texts().size(), 2);
-            }
-        }
-        if (freeAtTheSave) {
-            QVERIFY(d.flow.save());
-            QCOMPARE(d.msgs.texts().size(), 1);
-        }
-        deed_fixture::HeaderRow h(d.data.db(), kStored);
-        QVERIFY(h.found());
-        QCOMPARE(h->int16("PCabPadNro"), freeAtTheSave ? 2 : before.taxpayer);
-        QCOMPARE(h->text("PCabPadNom"), freeAtTheSave ? other.padronNomCont : before.name);
-        QCOMPARE(h->cuit("PCabPadCuit"), freeAtTheSave ? other.padronCuitCont : before.cuit);
-    }
-
     // A reopened deed whose collected total rises from 0 is saved; when its certificates
     // cannot be read, that is told and none is numbered from it.
     void certificatesThatCannotBeReadNumberNone() {
@@ -305,6 +262,81 @@ private slots:
         deed_fixture::HeaderRow h(d.data.db(), kStored);
         QCOMPARE(int(h->int16("PCabCantOper")), count);
         QCOMPARE(h->money("PCabTotalSel"), Money::fromInt(total));
+    }
+
+    // A taxpayer chosen in the combo, or in the register, while another user holds the file
+    // committing: told once through the error mapper, and the choice is undone. The deed keeps
+    // the taxpayer it had with its CUIT and name, never the new number with the old CUIT and
+    // name, which its save would store.
+    void aTaxpayerWhoseRegisterCannotBeReadIsNotChosen_data() {
+        QTest::addColumn<int>("variant");
+        QTest::addColumn<bool>("fromTheRegister");
+        QTest::newRow("new deed, combo") << int(Variant::Own) << false;
+        QTest::newRow("new deed, register") << int(Variant::Own) << true;
+        QTest::newRow("reopened deed, register") << int(Variant::Modify) << true;
+    }
+    void aTaxpayerWhoseRegisterCannotBeReadIsNotChosen() {
+        QFETCH(int, variant);
+        QFETCH(bool, fromTheRegister);
+        Drive d(Variant(variant), false);
+        for (int number : {3, 4}) {
+            support::Taxpayer t;
+            t.padronNro = number;
+            t.padronNomCont = QStringLiteral("CONTRIBUYENTE %1").arg(number);
+            t.padronCuitCont = Cuit(number == 3 ? 20987654326LL : 27123456780LL);
+            QVERIFY(support::insertTaxpayer(d.data.db(), t));
+        }
+        d.flow.taxpayerPicked(3);
+        const DeedRecord chosen = d.record;
+        QCOMPARE(chosen.taxpayer, qint16(3));
+        QCOMPARE(chosen.cuit, Cuit(20987654326LL));
+        {
+            support::HeldByAnotherUser held(d.data, support::HeldByAnotherUser::Kind::Committing);
+            QVERIFY(held.ok());
+            if (fromTheRegister) {
+                d.flow.taxpayerPicked(4);
+            } else {
+                d.record.taxpayer = 4;
+                d.flow.taxpayerLeft();
+            }
+        }
+        toldOnceByTheMapper(d.msgs);
+        QCOMPARE(d.record, chosen);
+        QCOMPARE(d.flow.pickedName(), QStringLiteral("CONTRIBUYENTE 3"));
+    }
+
+    // The next number of the protocol cannot be read (another user holds the file committing;
+    // the agents' table gone): told once through the error mapper, and nothing is proposed.
+    // The key stays as it was: the protocol left goes back to the one of the key's number
+    // (never protocol "B" with the number of "A"), and a number another user took meanwhile
+    // is refused without a proposal after the error.
+    void aNumberThatCannotBeReadProposesNothing_data() {
+        QTest::addColumn<QString>("step");
+        QTest::newRow("the protocol left") << "protocol";
+        QTest::newRow("the number taken meanwhile") << "add";
+    }
+    void aNumberThatCannotBeReadProposesNothing() {
+        QFETCH(QString, step);
+        Drive d(Variant::Own, false);
+        deed_fixture::addHeader(d.data.db(), deed_fixture::key(7));
+        d.run("protocol"); // "A" 8
+        d.run("date");
+        const DeedRecord before = d.record;
+        QCOMPARE(before.protocol, QStringLiteral("A"));
+        QCOMPARE(before.number, 8);
+        if (step == "protocol") {
+            d.record.protocol = QStringLiteral("B");
+            support::HeldByAnotherUser held(d.data, support::HeldByAnotherUser::Kind::Committing);
+            QVERIFY(held.ok());
+            d.flow.protocolLeft();
+        } else {
+            d.run("taken");
+            QVERIFY(d.data.db().exec("DROP TABLE MAESTRO"));
+            QCOMPARE(int(d.flow.addRequested()), int(AddStep::Refused));
+        }
+        toldOnceByTheMapper(d.msgs);
+        QCOMPARE(d.record, before);
+        QCOMPARE(int(d.flow.state()), int(DeedState::New));
     }
 
     // The deed date: the new-deed panels take an empty date without the period check; a
