@@ -152,8 +152,8 @@ void DeedWorkflow::protocolLeft() {
     proposeNumber();
 }
 
-void DeedWorkflow::taxpayerLeft() {
-    readTaxpayer();
+bool DeedWorkflow::taxpayerLeft() {
+    return readTaxpayer();
 }
 
 bool DeedWorkflow::readTaxpayer() {

@@ -133,7 +133,8 @@ public:
     // Field exits: a text answered refuses the field (the focus goes back).
     QString dateLeft();
     void protocolLeft();
-    void taxpayerLeft();
+    // False when the taxpayer's CUIT and name could not be read (told): the field is refused.
+    bool taxpayerLeft();
     QString foreignKeyLeft();
     // True when the box changed: the bis picker opens, whether it was ticked or unticked.
     bool bisToggled();
