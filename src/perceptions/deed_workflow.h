@@ -8,7 +8,7 @@
 //     arguments (setDeclaration, and setKey for a reopened deed), runs start() (closing
 //     when it fails) and shows the record with the period's month and the figures;
 //   - after a field is read back it runs that field's exit (dateLeft, protocolLeft,
-//     taxpayerLeft, foreignKeyLeft; a text answered is the field's refusal);
+//     taxpayerLeft, foreignKeyLeft; a text answered, or false, is the field's refusal);
 //   - the bis box: bisToggled() says whether to open the bis picker (WBIS): ticking and
 //     unticking both open it; its choice comes back through bisPicked();
 //   - "&Agregar": addRequested() says which operation entry to call (or none, told), and
@@ -130,7 +130,7 @@ public:
     // Esc closes at once (a new deed); on a reopened deed it presses the cancel button.
     bool escapeClosesAtOnce() const { return !reopened(); }
 
-    // Field exits: a text answered refuses the field (the focus goes back).
+    // Field exits: a text answered, or false, refuses the field (the focus goes back).
     QString dateLeft();
     void protocolLeft();
     // False when the taxpayer's CUIT and name could not be read (told): the field is refused.
