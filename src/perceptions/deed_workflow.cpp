@@ -153,11 +153,11 @@ void DeedWorkflow::protocolLeft() {
     proposeNumber();
 }
 
-void DeedWorkflow::taxpayerLeft() {
-    takeTaxpayer(r_.taxpayer);
+bool DeedWorkflow::taxpayerLeft() {
+    return takeTaxpayer(r_.taxpayer);
 }
 
-void DeedWorkflow::takeTaxpayer(qint16 number) {
+bool DeedWorkflow::takeTaxpayer(qint16 number) {
     db::Error error;
     PTRAECUITPADRON_MOD::Execute(number, r_.cuit, r_.name, error);
     if (error) {
@@ -165,9 +165,10 @@ void DeedWorkflow::takeTaxpayer(qint16 number) {
         // holds, never one taxpayer's number with another's CUIT and name.
         db::tellError(error);
         r_.taxpayer = acceptedTaxpayer_;
-        return;
+        return false;
     }
     r_.taxpayer = acceptedTaxpayer_ = number;
+    return true;
 }
 
 QString DeedWorkflow::foreignKeyLeft() {

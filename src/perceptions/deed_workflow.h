@@ -8,7 +8,7 @@
 //     arguments (setDeclaration, and setKey for a reopened deed), runs start() (closing
 //     when it fails) and shows the record with the period's month and the figures;
 //   - after a field is read back it runs that field's exit (dateLeft, protocolLeft,
-//     taxpayerLeft, foreignKeyLeft; a text answered is the field's refusal);
+//     taxpayerLeft, foreignKeyLeft; a text answered, or false, is the field's refusal);
 //   - the bis box: bisToggled() says whether to open the bis picker (WBIS): ticking and
 //     unticking both open it; its choice comes back through bisPicked();
 //   - "&Agregar": addRequested() says which operation entry to call (or none, told), and
@@ -130,10 +130,12 @@ public:
     // Esc closes at once (a new deed); on a reopened deed it presses the cancel button.
     bool escapeClosesAtOnce() const { return !reopened(); }
 
-    // Field exits: a text answered refuses the field (the focus goes back).
+    // Field exits: a text answered, or false, refuses the field (the focus goes back).
     QString dateLeft();
     void protocolLeft();
-    void taxpayerLeft();
+    // False when the taxpayer's CUIT and name could not be read (told, the choice undone):
+    // the field is refused, so a save that leaves it stops there.
+    bool taxpayerLeft();
     QString foreignKeyLeft();
     // True when the box changed: the bis picker opens, whether it was ticked or unticked.
     bool bisToggled();
@@ -159,8 +161,8 @@ private:
     AddStep prepareHeader(bool forLines); // Operation: the header is ready
     // The taxpayer `number` chosen: its CUIT and name read from the register (kept as they
     // were for a number it does not hold); a register that cannot be read is told and the
-    // choice undone.
-    void takeTaxpayer(qint16 number);
+    // choice undone (false).
+    bool takeTaxpayer(qint16 number);
 
     Variant variant_;
     DeedRecord& r_;

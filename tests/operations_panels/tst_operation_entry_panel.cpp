@@ -604,6 +604,25 @@ private slots:
         QCOMPARE(lineCount(), 0);
     }
 
+    // The main window closing while the parcel list is still open: the operation entry closes
+    // after it, without its line, and the block entered there goes with it.
+    void mainWindowClosingDuringTheParcelEntry() {
+        insert(entry(2, percentOf(100), Money(), Money(), 1, 1));
+        operations::calls::parcelEntry.install([this](DeedKey& key, QString&, qint16& code, Money&, Money&) {
+            qint16 block = 0, line = 0;
+            parcels::ParcelLine parcel;
+            parcel.amount = parcelTotal;
+            QVERIFY(PGRABADATOSPADRON_MOD::Execute(key, block, line, parcel, code).ok());
+            QCOMPARE(confirmations(), QStringLiteral("2:"));
+            bench.main().close();
+        });
+        withPanel([this](QzPanel* p) { typeAndTab(p, "edtQZVOperanro", "2"); });
+        bench.main().show();
+        QVERIFY(!panel("WNUEVAOPERA"));
+        QCOMPARE(confirmations(), QString());
+        QCOMPARE(lineCount(), 0);
+    }
+
     // An untaxed entry has no tax to collect: stored as not collected, without the question.
     void untaxedIsStoredWithoutTheQuestion() {
         insert(entry(30, percentOf(100), Money(), Money(), 2));

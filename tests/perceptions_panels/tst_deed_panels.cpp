@@ -476,6 +476,52 @@ private slots:
         QVERIFY(!headerStored(1));
     }
 
+    // A taxpayer chosen in the list while another user holds the file: the read of its CUIT
+    // and name is told once and the choice undone (the list shows the taxpayer the deed keeps).
+    // "Grabar" meanwhile is told once, and nothing stored. Once the file is free the save
+    // stores the taxpayer the deed kept, with its own CUIT and name: never one taxpayer's
+    // number with another's CUIT and name.
+    void aTaxpayerThatCannotBeReadIsToldOncePerAction() {
+        nextLines = {{"S", 100, 0}};
+        support::Taxpayer other;
+        other.padronNro = 2;
+        other.padronNomCont = QStringLiteral("OTRO CONTRIBUYENTE");
+        other.padronCuitCont = Cuit(20111111112LL);
+        QVERIFY(support::insertTaxpayer(db(), other));
+        through(
+            "WNUEVAPERCEPCION", [] { open("WNUEVAPERCEPCION"); },
+            [&](QzPanel& p) {
+                typeAndLeave(&p, "edtQZVPcabfecha", "10/05/2023");
+                choose(&p, "dynQZVPcabpadnro", "CONTRIBUYENTE DE PRUEBA");
+                click(&p, "qzBtn70");
+                QCOMPARE(lineCount(1), 1);
+                {
+                    support::HeldByAnotherUser held(bench.data(),
+                                                    support::HeldByAnotherUser::Kind::Committing);
+                    QVERIFY(held.ok());
+                    msgs().clear();
+                    choose(&p, "dynQZVPcabpadnro", "OTRO CONTRIBUYENTE");
+                    QCOMPARE(msgs().texts().size(), 1);
+                    QCOMPARE(widget<QComboBox>(&p, "dynQZVPcabpadnro")->currentText(),
+                             QStringLiteral("CONTRIBUYENTE DE PRUEBA"));
+                    msgs().clear();
+                    click(&p, "Grabo");
+                    QCOMPARE(msgs().texts().size(), 1);
+                    QCOMPARE(ownPanel(), &p);
+                }
+                QCOMPARE(headerInt(1, "PCabPadNro"), 0);
+                msgs().clear();
+                click(&p, "Grabo");
+                QVERIFY(!ownPanel());
+            });
+        const support::Taxpayer kept;
+        QCOMPARE(headerInt(1, "PCabPadNro"), kept.padronNro);
+        QCOMPARE(headerText(1, "PCabPadNom"), kept.padronNomCont);
+        db::Cursor c(db(), "PERCABE", "IPERCABE");
+        QVERIFY(c.find({kAgent, "A", 1, 2023, 0, 0}));
+        QCOMPARE(c.cuit("PCabPadCuit"), kept.padronCuitCont);
+    }
+
     // The first add of a foreign deed needs a date, a number and a four-digit year.
     void theFirstAddOfAForeignDeed_data() {
         QTest::addColumn<QString>("date");

@@ -273,9 +273,11 @@ void OperationModel::parcelStep() {
             highest = services_.highestParcelBlock ? services_.highestParcelBlock(v_.deed) : qint16(0);
         if (highest) {
             parcelsAbove_ = *highest;
+            // Noted before the entry opens: an operation entry closed while it is open (the
+            // main window closing) removes what was entered there.
+            parcelCode_ = code;
             v_.ParcelTotal =
                 services_.enterParcels(ParcelRequest{v_.deed, v_.PDetOperaDesc, code, v_.OperaBaseImp});
-            parcelCode_ = code;
             if (v_.ParcelTotal > Money()) v_.ParcelTotalTaken = 1;
         }
     }

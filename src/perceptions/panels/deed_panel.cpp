@@ -225,10 +225,9 @@ BindingSetup<deed_entry::DeedRecord> DeedPanel<Derived, Args...>::recordSetup(De
             .invalid(QStringLiteral("Fecha inválida"), deed_entry::invalidDateTitle(v))
             .emptyWhenInvalid()
             .onExit([&w](R&) { return w.dateLeft(); }),
-        entry(&R::taxpayer, kTaxpayerCombo).onExit([&w](R&) {
-            w.taxpayerLeft();
-            return QString();
-        }),
+        // A taxpayer whose CUIT and name cannot be read keeps the focus (told once): a save
+        // that leaves the list stops there.
+        entry(&R::taxpayer, kTaxpayerCombo).onExitTelling([&w](R&) { return w.taxpayerLeft(); }),
     };
     if (v == Variant::Foreign) {
         fields << entry(&R::number, kNumber).length(6).picture(kLongPicture).onExit([&w](R&) {
