@@ -176,6 +176,7 @@ bool Cursor::setIndex(const QString& index) {
     lastWrite_ = nullptr;
     statements_.clear();
     limitedSelect_.clear();
+    readFields_.clear();
     if (!open_) {
         error_ = unusable_;
         return false;
@@ -217,6 +218,7 @@ bool Cursor::setIndex(const QString& index) {
 }
 
 void Cursor::readOnly(const QStringList& fields) {
+    readFields_ = fields;
     releaseRead();
     statements_.clear();
     lastWrite_ = nullptr;
@@ -593,7 +595,10 @@ bool Cursor::moveToEnd(bool last) {
 }
 
 bool Cursor::usable() {
-    if (open_ && unusable_) setIndex(indexWanted_);
+    if (!open_ || !unusable_) return !unusable_;
+    // The fields a list reads stay its fields once the keys are read.
+    const QStringList fields = readFields_;
+    if (setIndex(indexWanted_)) readOnly(fields);
     return !unusable_;
 }
 

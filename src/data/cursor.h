@@ -280,6 +280,7 @@ private:
     std::optional<Walk> walk_;
     // The SELECT of readOnly() (empty: every field, the table's own).
     QString limitedSelect_;
+    QStringList readFields_; // the fields readOnly() was given
     Error error_;
     // Why the cursor cannot position at all: its table, or the keys of its index, could not
     // be read (or are not there); every positioning call gives it again. The keys of an

@@ -61,15 +61,6 @@ void setLocality(db::Cursor& row, const Locality& locality, bool withCode) {
     row.set(localities::field::kPostalCode, locality.postalCode);
 }
 
-std::optional<Locality> localityByCode(qint16 code) {
-    return localityByCode(db::appDb(), code);
-}
-
-std::optional<Locality> localityByCode(db::Database& d, qint16 code) {
-    db::Error ignored;
-    return localityByCode(d, code, ignored);
-}
-
 std::optional<Locality> localityByCode(db::Database& d, qint16 code, db::Error& error) {
     db::Statement st(d, kSelect + QStringLiteral(" WHERE %1 = ?1").arg(localities::field::kCode));
     st.bind(1, code);
@@ -203,13 +194,6 @@ void match(const QList<reference::Locality>& all, const QString& postalCode, qin
 
 } // namespace
 
-void Execute(const QString& postalCode, qint16& code, QString& name, qint16& province, qint16& found) {
-    found = 0;
-    QList<reference::Locality> all;
-    reference::readAll(all);
-    match(all, postalCode, code, name, province, found);
-}
-
 void Execute(const QString& postalCode, qint16& code, QString& name, qint16& province, qint16& found,
              db::Error& error) {
     found = 0;
@@ -221,8 +205,8 @@ void Execute(const QString& postalCode, qint16& code, QString& name, qint16& pro
 
 namespace PTRAEPOSTAL_MOD {
 
-void Execute(const qint16& code, QString& postalCode) {
-    if (const auto l = reference::localityByCode(code)) postalCode = l->postalCode;
+void Execute(const qint16& code, QString& postalCode, db::Error& error) {
+    if (const auto l = reference::localityByCode(db::appDb(), code, error)) postalCode = l->postalCode;
 }
 
 } // namespace PTRAEPOSTAL_MOD

@@ -49,10 +49,8 @@ Locality localityAt(const db::Cursor& row);
 // `withCode` is false (a row being changed keeps its code).
 void setLocality(db::Cursor& row, const Locality& locality, bool withCode = true);
 
-// The locality of `code`, or nothing (also when the table cannot be read).
-std::optional<Locality> localityByCode(qint16 code);
-std::optional<Locality> localityByCode(db::Database& d, qint16 code);
-// The same; nothing, with `error` set, when the table cannot be read.
+// The locality of `code`; nothing when there is none or, with `error` set, when the table
+// cannot be read.
 std::optional<Locality> localityByCode(db::Database& d, qint16 code, db::Error& error);
 
 // Every locality in code order (empty when the table cannot be read).
@@ -98,9 +96,8 @@ namespace PPOSTALTRAE_MOD {
 // (both trimmed, letters with their case) wins; otherwise the one with the highest code
 // among those whose postal code contains it (containsFilter). Found: `code`, `name` and
 // `province` are overwritten and `found` is 1; otherwise `found` is 0 and they keep the
-// caller's values. An empty text contains-matches every locality.
-void Execute(const QString& postalCode, qint16& code, QString& name, qint16& province, qint16& found);
-// The same; a table that cannot be read sets `error`, `found` being 0.
+// caller's values. An empty text contains-matches every locality. A table that cannot be
+// read sets `error`, `found` being 0 (nothing is told here).
 void Execute(const QString& postalCode, qint16& code, QString& name, qint16& province, qint16& found,
              db::Error& error);
 
@@ -109,8 +106,8 @@ void Execute(const QString& postalCode, qint16& code, QString& name, qint16& pro
 namespace PTRAEPOSTAL_MOD {
 
 // The postal code of a locality code, as stored; `postalCode` is untouched when there
-// is no such locality.
-void Execute(const qint16& code, QString& postalCode);
+// is no such locality, and when the table cannot be read (`error` set, nothing told here).
+void Execute(const qint16& code, QString& postalCode, db::Error& error);
 
 } // namespace PTRAEPOSTAL_MOD
 

@@ -28,8 +28,9 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QtTest>
+
+#include <optional>
 
 namespace {
 
@@ -391,25 +392,57 @@ private slots:
         });
     }
 
-    // An agent the form cannot read (another user holds the file) is told, and the form
-    // closes: no empty form whose save would write over the agent.
+    // An agent the form cannot read (its register gone, as a damaged file leaves it, while
+    // the localities read) is told, and the form closes: no empty form whose save would
+    // write over the agent.
     void anAgentThatCannotBeReadClosesTheForm() {
         QVERIFY(support::insertAgent(db(), completeAgent()));
+        QVERIFY(db().exec("ALTER TABLE MAESTRO RENAME TO MAESTRO_APARTE"));
+        const bool open = leftOpen("WDATOS", [] {
+            QString agent = QStringLiteral("S-0001");
+            qint16 mode = 2;
+            WDATOS::QZObjDsp(agent, mode);
+        });
+        QVERIFY(db().exec("ALTER TABLE MAESTRO_APARTE RENAME TO MAESTRO"));
+        QVERIFY(!open);
+        QCOMPARE(msgs().shown.size(), 1);
+        QVERIFY2(msgs().texts().first().startsWith("Error No. "), qPrintable(msgs().texts().first()));
+        QCOMPARE(stored("S-0001", "MaeCalle"), QString("MITRE"));
+    }
+
+    // The localities the form lists cannot be read (another user holds the file): their list
+    // tells it, and the form closes at once, reading and telling nothing more; also when the
+    // file is free again by the time the agent would be read.
+    void aLocalityListThatCannotBeReadClosesTheForm_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("letGo");
+        QTest::newRow("new") << 1 << false;
+        QTest::newRow("modify") << 2 << false;
+        QTest::newRow("modify, the file free after the list") << 2 << true;
+    }
+    void aLocalityListThatCannotBeReadClosesTheForm() {
+        QFETCH(int, mode);
+        QFETCH(bool, letGo);
+        QVERIFY(support::insertAgent(db(), completeAgent()));
         bool open = true;
+        QStringList told;
         {
             support::HeldByAnotherUser held(bench.data(), support::HeldByAnotherUser::Kind::Committing);
             QVERIFY(held.ok());
-            open = leftOpen("WDATOS", [] {
+            std::optional<support::LetGoAtFirstMessage> letting;
+            if (letGo) letting.emplace(held);
+            open = leftOpen("WDATOS", [mode] {
                 QString agent = QStringLiteral("S-0001");
-                qint16 mode = 2;
-                WDATOS::QZObjDsp(agent, mode);
+                qint16 m = qint16(mode);
+                WDATOS::QZObjDsp(agent, m);
             });
+            told = letGo ? letting->texts() : msgs().texts();
         }
         QVERIFY(!open);
-        // The localities' list of the form tells its own failure first.
-        QCOMPARE(msgs().texts().filter(QRegularExpression("^Error No. ")).size(), 1);
-        QVERIFY2(msgs().texts().last().startsWith("Error No. "), qPrintable(msgs().texts().join('|')));
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.first().startsWith("3260 "), qPrintable(told.join('|'))); // the list's own box
         QCOMPARE(stored("S-0001", "MaeCalle"), QString("MITRE"));
+        QCOMPARE(support::rowCount(db(), "MAESTRO"), 1);
     }
 
     // A postal code that cannot be looked up (another user holds the file) is told; the

@@ -20,8 +20,9 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QtTest>
+
+#include <optional>
 
 namespace {
 
@@ -440,8 +441,9 @@ private slots:
         });
     }
 
-    // A taxpayer the form cannot read (another user holds the file) is told, and the form
-    // closes: no empty form whose save would write over the taxpayer or delete it.
+    // A taxpayer the form cannot read (the register gone, as a damaged file leaves it, while
+    // the agents read) is told, and the form closes: no empty form whose save would write
+    // over the taxpayer or delete it.
     void aTaxpayerThatCannotBeReadClosesTheForm_data() {
         QTest::addColumn<int>("mode");
         QTest::newRow("modify") << int(PGRABAPADRON_MOD::Update);
@@ -449,20 +451,54 @@ private slots:
     }
     void aTaxpayerThatCannotBeReadClosesTheForm() {
         QFETCH(int, mode);
+        QVERIFY(db().exec("ALTER TABLE PADRON RENAME TO PADRON_APARTE"));
+        const bool open = leftOpen("WDATOSCONTRIB", [mode] {
+            qint16 number = 7, m = qint16(mode);
+            WDATOSCONTRIB::QZObjDsp(number, m);
+        });
+        QVERIFY(db().exec("ALTER TABLE PADRON_APARTE RENAME TO PADRON"));
+        QVERIFY(!open);
+        QCOMPARE(msgs().shown.size(), 1);
+        QVERIFY2(msgs().texts().first().startsWith("Error No. "), qPrintable(msgs().texts().first()));
+        QCOMPARE(storedName(7), QString("ABC SA"));
+    }
+
+    // The agents the form lists cannot be read (another user holds the file): their list
+    // tells it, and the form closes at once, reading and telling nothing more. Also when the
+    // file is free again by the time the taxpayer is read: a save would store it with no
+    // agent, the list being empty.
+    void anAgentListThatCannotBeReadClosesTheForm_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("letGo");
+        QTest::newRow("new") << int(PGRABAPADRON_MOD::Insert) << false;
+        QTest::newRow("modify") << int(PGRABAPADRON_MOD::Update) << false;
+        QTest::newRow("modify, the file free after the list") << int(PGRABAPADRON_MOD::Update) << true;
+        QTest::newRow("delete, the file free after the list") << int(PGRABAPADRON_MOD::Delete) << true;
+    }
+    void anAgentListThatCannotBeReadClosesTheForm() {
+        QFETCH(int, mode);
+        QFETCH(bool, letGo);
+        QVERIFY(support::insertAgent(db(), {}));
         bool open = true;
+        QStringList told;
         {
             support::HeldByAnotherUser held(bench.data(), support::HeldByAnotherUser::Kind::Committing);
             QVERIFY(held.ok());
+            std::optional<support::LetGoAtFirstMessage> letting;
+            if (letGo) letting.emplace(held);
             open = leftOpen("WDATOSCONTRIB", [mode] {
-                qint16 number = 7, m = qint16(mode);
+                qint16 number = mode == PGRABAPADRON_MOD::Insert ? 12 : 7, m = qint16(mode);
                 WDATOSCONTRIB::QZObjDsp(number, m);
             });
+            told = letGo ? letting->texts() : msgs().texts();
         }
         QVERIFY(!open);
-        // The agents' list of the form tells its own failure first.
-        QCOMPARE(msgs().texts().filter(QRegularExpression("^Error No. ")).size(), 1);
-        QVERIFY2(msgs().texts().last().startsWith("Error No. "), qPrintable(msgs().texts().join('|')));
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.first().startsWith("3260 "), qPrintable(told.join('|'))); // the list's own box
         QCOMPARE(storedName(7), QString("ABC SA"));
+        QCOMPARE(support::rowCount(db(), "PADRON"), 4);
+        QCOMPARE(db().scalar("SELECT MaeAgente FROM PADRON WHERE PadronNro = 7").toString(),
+                 QString("S-0001"));
     }
 
     // Cancel, Esc and the close box close the form without saving, asking nothing.

@@ -373,6 +373,28 @@ private slots:
         }
     }
 
+    // A list's cursor is told the fields it reads right after it opens; when the keys of its
+    // index could not be read then, it still reads only those fields once they are.
+    void aListCursorKeepsItsFieldsOnceItsKeysAreRead() {
+        support::TempDataFolder data;
+        QVERIFY(support::insertAgent(data.db(), {}));
+        auto mine = data.openSecondConnection();
+        QVERIFY(mine);
+        QVERIFY(Cursor(*mine, "MAESTRO").isOpen()); // its layout read, not its index
+        mine->setBusyTimeout(100);
+        support::HeldByAnotherUser held(data, support::HeldByAnotherUser::Kind::Committing);
+        QVERIFY(held.ok());
+        Cursor list(*mine, "MAESTRO", "IMAESTRO");
+        QCOMPARE(list.errorNumber(), 3260);
+        list.readOnly({"MaeNombre"});
+        held.release();
+        QVERIFY(list.moveFirst());
+        QCOMPARE(list.index(), QStringLiteral("IMAESTRO"));
+        QCOMPARE(list.text("MaeNombre"), QStringLiteral("ESCRIBANO DE PRUEBA"));
+        QCOMPARE(list.text("MaeAgente"), QStringLiteral("S-0001")); // a key field is read
+        QVERIFY(list.isNull("MaeCuit"));
+    }
+
     // A misspelt field is reported (a test run stops at once on it) and reads empty or
     // is not written; a field the layout knows and an older file lacks is not reported.
     void misspeltFieldsAreReported() {

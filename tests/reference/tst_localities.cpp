@@ -74,11 +74,13 @@ private slots:
         QFETCH(int, code);
         qint16 c = -1, province = -1, found = -1;
         QString name = "ANTES";
-        PPOSTALTRAE_MOD::Execute(text, c, name, province, found);
+        db::Error error;
+        PPOSTALTRAE_MOD::Execute(text, c, name, province, found, error);
+        QVERIFY(!error);
         QCOMPARE(found, qint16(code ? 1 : 0));
         if (code) {
             QCOMPARE(c, qint16(code));
-            QCOMPARE(name, reference::localityByCode(qint16(code))->name);
+            QCOMPARE(name, reference::localityByCode(data_->db(), qint16(code), error)->name);
         } else {
             QCOMPARE(c, qint16(-1));
             QCOMPARE(name, QStringLiteral("ANTES"));
@@ -88,13 +90,22 @@ private slots:
 
     void lookupsByCode() {
         QString postal = "ANTES";
-        PTRAEPOSTAL_MOD::Execute(5, postal);
+        db::Error error;
+        PTRAEPOSTAL_MOD::Execute(5, postal, error);
         QCOMPARE(postal, QStringLiteral("ANTES"));
-        PTRAEPOSTAL_MOD::Execute(150, postal);
+        PTRAEPOSTAL_MOD::Execute(150, postal, error);
         QCOMPARE(postal, QStringLiteral("9999"));
         QVERIFY(support::insertLocality(data_->db(), {4, 1, "SIN CODIGO", ""}));
-        PTRAEPOSTAL_MOD::Execute(4, postal);
+        PTRAEPOSTAL_MOD::Execute(4, postal, error);
         QCOMPARE(postal, QString());
+        QVERIFY(!error);
+        // Another user holds the file: the caller learns why, and keeps what it passed.
+        support::HeldByAnotherUser held(*data_, support::HeldByAnotherUser::Kind::Committing);
+        QVERIFY(held.ok());
+        postal = "ANTES";
+        PTRAEPOSTAL_MOD::Execute(150, postal, error);
+        QCOMPARE(error.number, 3260);
+        QCOMPARE(postal, QStringLiteral("ANTES"));
     }
 
     void postalCodeInUse_data() {

@@ -12,6 +12,7 @@
 // A second user holds the data for writing with a transaction of the data layer on a
 // second connection: auto other = data.openSecondConnection(); db::Transaction held(*other);
 
+#include "core/messages.h"
 #include "core/money.h"
 #include "core/qzdate.h"
 #include "data/app_database.h"
@@ -80,6 +81,21 @@ private:
     bool ok_ = false;
     bool held_ = true;
     bool committing_ = false;
+};
+
+// The program's messages, recorded as Msg::Scripted records them, while the object lives;
+// `held` lets go as the first one is shown: what the program reads after telling a read that
+// failed finds the file free.
+class LetGoAtFirstMessage : public Msg::Scripted {
+public:
+    explicit LetGoAtFirstMessage(HeldByAnotherUser& held) : held_(held) {}
+    int show(const QString& text, int style, const QString& title) override {
+        held_.release();
+        return Scripted::show(text, style, title);
+    }
+
+private:
+    HeldByAnotherUser& held_;
 };
 
 using Setter = std::function<void(db::Cursor&)>;

@@ -224,6 +224,9 @@ void WDATOS::afterLoad() {
 }
 
 void WDATOS::startEvent() {
+    // The localities that could not be read were told by their list: the form does not
+    // stay open without them, and reads nothing more.
+    if (listUnread()) return requestClose();
     AgentForm& r = form().record();
     r.maeAgente = arg<0>().toUpper();
     if (arg<1>() == PGRABAMAE_MOD::Update) {

@@ -8,7 +8,8 @@
 //
 // Modal; both values come back unchanged. A store the record procedure refuses (an agent
 // number stored already: "Ya existe el registro") is told and the form stays open. An agent
-// to change, or its locality, that cannot be read is told, and the form closes. A postal
+// to change, or its locality, that cannot be read is told, and the form closes; so does the
+// form whose list of localities cannot be read (told by the list, in every mode). A postal
 // code that cannot be looked up is told too: the locality stays, and no list is offered.
 
 #include "agents/agent_record.h"

@@ -75,6 +75,10 @@ WDATOSCONTRIB::WDATOSCONTRIB()
 void WDATOSCONTRIB::startEvent() {
     const qint16 mode = arg<1>();
     title_ = rules::title(mode);
+    // The agents that could not be read were told by their list: the form does not stay
+    // open without them (a save would store the taxpayer with no agent), and reads nothing
+    // more.
+    if (listUnread()) return requestClose();
     TaxpayerRecord& r = form().record();
     r.number = arg<0>();
     if (mode != PGRABAPADRON_MOD::Update && mode != PGRABAPADRON_MOD::Delete) return;

@@ -9,7 +9,8 @@
 // check in order; a store the record procedure refuses (a CUIT that fails its check digit,
 // a taxpayer that deeds name, a number no longer there, no number left) is told and the
 // form stays open. A taxpayer to change or delete that cannot be read is told, and the
-// form closes.
+// form closes; so does the form whose list of agents cannot be read (told by the list, in
+// every mode).
 
 #include "agents/taxpayer_record.h"
 #include "ui/runtime/binding_section.h"

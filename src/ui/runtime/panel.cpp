@@ -697,6 +697,7 @@ void QzPanel::onChoice(const QString& name, std::function<void()> handler) {
 }
 
 void QzPanel::bindTableCombos() {
+    listUnread_ = false;
     for (const ControlSpec& c : setup_.controls) {
         const auto it = combos_.find(c.name);
         if (it == combos_.end()) continue;
@@ -707,7 +708,7 @@ void QzPanel::bindTableCombos() {
             binding.SourceTbl(c.listTable);
             binding.SourceKey(c.listKey);
             binding.SourceField(c.listText);
-            binding.FillControl();
+            if (binding.FillControl() != 0) listUnread_ = true;
         } else if (!c.listEntries.isEmpty()) {
             binding.Clear();
             for (const ComboEntry& e : c.listEntries)

@@ -58,7 +58,8 @@
 // manual, MANUAL.pdf, in place of the help file), and does nothing elsewhere.
 //
 // Combo boxes declared in the table with .listFrom(...) or .entries(...) are bound when the
-// panel opens; combo("dyn…") is their binding, onChoice("dyn…", ...) runs on a choice.
+// panel opens; combo("dyn…") is their binding, onChoice("dyn…", ...) runs on a choice. A
+// fill that cannot read its table tells so and leaves its list as it was (listUnread()).
 //
 // Entry pop-ups: a right click on a number field of the table (ctl::numberField) opens the
 // calculator on its value, on a date field (ctl::dateField) the calendar on its date, unless
@@ -416,6 +417,8 @@ protected:
     // The binding of a combo box of the table (.listFrom or .entries). The program's
     // selections go through it: combo("dyn…").SetIdx(key); the user's choice is Value().
     QZDCJET& combo(const QString& name);
+    // A combo box filled from a table at this opening could not read it (its fill told so).
+    bool listUnread() const { return listUnread_; }
     // Runs `handler` when the user chooses an entry of combo box `name` (not while the
     // binding sets the selection itself, not while the panel closes); register it in the
     // constructor. The combo box is the current field from its .field(n) number.
@@ -492,6 +495,7 @@ private:
     std::map<QString, std::unique_ptr<QZDCJET>> combos_;
     QHash<QString, std::function<void()>> choiceHandlers_;
     bool validatingFields_ = false; // the field-validation loop is running
+    bool listUnread_ = false;       // a fill from a table failed at this opening
 
     bool loaded_ = false;
     bool workTableMade_ = true;
