@@ -42,6 +42,7 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -442,10 +443,20 @@ private slots:
     }
 
     // A list box narrower than its entries (the panels have none: the framework's own) draws
-    // each whole inside the list, only those that would not fit made smaller.
-    void aListBoxShowsItsEntriesWhole_data() { everyTextShowsWhole_data(); }
+    // each whole inside the list, only those that would not fit made smaller, and does not
+    // scroll across for them; also when it holds more entries than it shows and its scroll bar
+    // takes part of its width.
+    void aListBoxShowsItsEntriesWhole_data() {
+        QTest::addColumn<bool>("dejaVuOnly");
+        QTest::addColumn<int>("rounds"); // how many times the list holds the four subjects
+        QTest::newRow("the usual faces") << false << 1;
+        QTest::newRow("DejaVu Sans only") << true << 1;
+        QTest::newRow("the usual faces, with a scroll bar") << false << 5;
+        QTest::newRow("DejaVu Sans only, with a scroll bar") << true << 5;
+    }
     void aListBoxShowsItsEntriesWhole() {
         QFETCH(bool, dejaVuOnly);
+        QFETCH(int, rounds);
         std::optional<FontLookup::InstalledForTests> faces;
         if (dejaVuOnly) faces.emplace(QStringList{QStringLiteral("DejaVu Sans")});
         QWidget window;
@@ -453,12 +464,16 @@ private slots:
         list->setObjectName(QStringLiteral("lstSujeto"));
         list->setFont(makeFont(look::courier(9), list->font()));
         list->setGeometry(0, 0, QZ_AXFUN::toPixels(1500), QZ_AXFUN::toPixels(1200));
-        list->addItems({QStringLiteral("Alcanzado"), QStringLiteral("Exento Comprador"),
-                        QStringLiteral("Exento Vendedor"), QStringLiteral("Exento Ambos")});
+        for (int i = 0; i < rounds; ++i)
+            list->addItems({QStringLiteral("Alcanzado"), QStringLiteral("Exento Comprador"),
+                            QStringLiteral("Exento Vendedor"), QStringLiteral("Exento Ambos")});
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
+        settle();
         picture(list, QStringLiteral("list box"));
+        QCOMPARE(list->verticalScrollBar()->isVisible(), rounds > 1);
         QCOMPARE(support::drawn::cutEntries(list), QStringList());
+        QCOMPARE(list->horizontalScrollBar()->maximum(), 0);
         const auto fontOf = [list](int row) { return support::drawn::entryTexts(list, row).value(0).font; };
         QCOMPARE(fontOf(0), list->font());
         QVERIFY(fontOf(1).pointSizeF() < list->font().pointSizeF());

@@ -25,6 +25,7 @@
 #include <QPixmapCache>
 #include <QPointer>
 #include <QProxyStyle>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QStyleOptionSlider>
 #include <QStyleOptionViewItem>
@@ -85,8 +86,18 @@ public:
         QSize need = QProxyStyle::sizeFromContents(type, option, size, widget);
         const auto* list = qobject_cast<const QListView*>(widget);
         if (type == CT_ItemViewItem && list && list->flow() == QListView::TopToBottom && !list->isWrapping())
-            need.setWidth(std::min(need.width(), list->viewport()->width()));
+            need.setWidth(std::min(need.width(), entryRoom(list)));
         return need;
+    }
+
+    // ... less its scroll bar where it may show one: the list lays its entries out before it
+    // knows whether it needs the bar, and does not lay them out again when the bar takes its
+    // place (an entry as wide as the list would then run under the bar).
+    static int entryRoom(const QListView* list) {
+        int room = list->maximumViewportSize().width();
+        if (list->verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded)
+            room -= list->verticalScrollBar()->sizeHint().width();
+        return std::max(room, 1);
     }
 
     // ... and one that would not fit its line there is drawn smaller, then narrower, as a
