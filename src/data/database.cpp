@@ -264,6 +264,10 @@ void Database::close() {
     cache_->schemaCookie = -1;
 }
 
+qint64 Database::changesMade() const {
+    return handle_ ? qint64(sqlite3_total_changes64(handle_)) : 0;
+}
+
 void Database::setBusyTimeout(int ms) {
     busyTimeout_ = ms;
     busyBound_ = ms;

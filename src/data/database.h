@@ -180,6 +180,9 @@ public:
     void keepSchemaFact(const QString& key, std::shared_ptr<const void> fact);
 
     bool inTransaction() const { return !levels_.empty(); }
+    // The rows this connection has inserted, changed or deleted since the file was opened
+    // (those of writes rolled back too): two counts tell whether the program wrote meanwhile.
+    qint64 changesMade() const;
 
     // What every write on this connection passes first: it is asked before a write
     // transaction begins and before a statement that writes outside one, and an error it

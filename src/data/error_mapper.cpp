@@ -16,7 +16,16 @@ std::function<void()>& terminateHandler() {
     static std::function<void()> h;
     return h;
 }
+int g_failuresTold = 0;
 } // namespace
+
+int failuresTold() {
+    return g_failuresTold;
+}
+
+void noteFailureTold() {
+    ++g_failuresTold;
+}
 
 QString MessageFor(int number, const QString& text) {
     switch (number) {
@@ -53,6 +62,7 @@ int HandleError(int& outCode) {
         return kSteppedSilently;
     }
     outCode = number;
+    noteFailureTold();
     Msg::box(MessageFor(number, text), Msg::OkOnly);
     if (number == db::ErrEndProgram) Terminate();
     return number;
@@ -143,6 +153,7 @@ bool retryWhileLocked(db::Database& db, Attempt attempt, Locked locked, bool* to
         if (!locked()) return waited;
         waited = true;
         if (elapsed.elapsed() >= g_limitMs) {
+            QZ_LOCFU_MOD::noteFailureTold();
             Msg::box(recordHeldMessage(), Msg::OkOnly | Msg::Exclamation);
             if (told) *told = true;
             return waited;

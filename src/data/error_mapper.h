@@ -43,6 +43,13 @@ int HandleError(int& outCode, const db::Error& pending);
 // none is shown).
 QString MessageFor(int number, const QString& text);
 
+// How many failures of the database the program has told the user so far: the mapper's
+// messages, and data held by another user told by a wait or a refused write. Whoever runs a
+// call compares the counts before and after it to know whether the call told one.
+int failuresTold();
+// Counts a failure of the database told in a box of the caller's own.
+void noteFailureTold();
+
 // Shows `text` with the button style `buttons` (0: one OK button) and the
 // application's title; the answer is not returned.
 void ShowMessage(const QString& text, int buttons = 0);

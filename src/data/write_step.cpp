@@ -33,6 +33,7 @@ void reportWriteFailure(const WriteState& state) {
     // Another user held the data and no wait told the user (a commit that could not have
     // the file, a step begun at once): the change was not stored.
     if (state.number == ErrRecordLocked) {
+        QZ_LOCFU_MOD::noteFailureTold();
         Msg::box(failureText(state), Msg::OkOnly | Msg::Exclamation);
         return;
     }
@@ -65,6 +66,7 @@ RowChange changeRow(Cursor& cursor, const QVariantList& key, const QString& chan
             Msg::box(changedMessage, Msg::OkOnly | Msg::Information);
             return RowChange::Changed;
         case ErrRecordLocked:
+            QZ_LOCFU_MOD::noteFailureTold();
             Msg::box(QStringLiteral("Registro reservado por otro"), Msg::OkOnly | Msg::Exclamation);
             return RowChange::Held;
         default:

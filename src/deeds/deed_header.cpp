@@ -92,8 +92,9 @@ DeedWriteState Execute(const DeedKey& key, const SaveData& data, qint16 deleteFl
             header.update();
             return DeedWriteState::from(header.error());
         });
-    // Shown once the write lock is given back, so other users do not wait on the box.
-    if (noLines) Msg::box(QStringLiteral("No tiene Operaciones Grabadas!"), Msg::Information);
+    // Shown once the write lock is given back, so other users do not wait on the box; only
+    // when the write was made (a failure is the caller's to tell).
+    if (noLines && state.ok()) Msg::box(QStringLiteral("No tiene Operaciones Grabadas!"), Msg::Information);
     return state;
 }
 

@@ -59,7 +59,8 @@ struct SaveData {
 // checked in the same write transaction.
 // When the deed has no line, the header is removed if `deleteFlag` is 1; otherwise it is
 // kept with its line count and total 0 in the same write, every other column as it was.
-// Either way "No tiene Operaciones Grabadas!" is shown.
+// Either way "No tiene Operaciones Grabadas!" is shown, once the write was made (not after
+// a failure, which comes back to the caller to tell).
 DeedWriteState Execute(const DeedKey& key, const SaveData& data, qint16 deleteFlag);
 
 } // namespace PACTUALCABECERA_MOD

@@ -132,6 +132,9 @@ public:
 
     // Field exits: a text answered, or false, refuses the field (the focus goes back).
     QString dateLeft();
+    // The date typed is not taken: the date last accepted comes back (the lines whose
+    // figures would decide on it could not be read, told by their grid).
+    void keepAcceptedDate() { r_.date = acceptedDate_; }
     void protocolLeft();
     // False when the taxpayer's CUIT and name could not be read (told, the choice undone):
     // the field is refused, so a save that leaves it stops there.

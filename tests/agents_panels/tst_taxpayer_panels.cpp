@@ -307,6 +307,34 @@ private slots:
         QCOMPARE(number, qint16(0));
     }
 
+    // The list reloaded while another user holds the file (told once) is not an empty list:
+    // "Seleccionar" hands back nothing from it, and reads it again; the user then chooses from
+    // what it shows.
+    void selectOnAListThatCouldNotBeReadChoosesNothing() {
+        support::WCALLER::QZObjDsp();
+        qint16 number = 5, option = 1;
+        support::WCALLER::call = [&] { QZ_DISP_MOD::callEntry<qint16, qint16>("WPADRON", number, option); };
+        const auto picked = whenOpen("WPADRON", [&](QzPanel& p) {
+            {
+                support::HeldByAnotherUser held(bench.data(), support::HeldByAnotherUser::Kind::Committing);
+                QVERIFY(held.ok());
+                QTest::keyClick(padron()->list().grid(), Qt::Key_F5);
+            }
+            QCOMPARE(msgs().texts().size(), 1);
+            QCOMPARE(padron()->list().grid()->model()->rowCount(), 0);
+            click(&p, "Btn_seleccionar");
+            QVERIFY(padron() && padron()->isOpen());
+            QCOMPARE(padron()->list().grid()->model()->rowCount(), 4);
+            QCOMPARE(msgs().texts().size(), 1);
+            padron()->list().grid()->setCurrentCell(3, 1); // ZETA SA, number 3
+            click(&p, "Btn_seleccionar");
+            QTRY_VERIFY(!padron() || !padron()->isOpen());
+        });
+        support::WCALLER::press();
+        QVERIFY(*picked);
+        QCOMPARE(number, qint16(3));
+    }
+
     void newTaxpayerFromTheListTakesItsNumberAtSave() {
         qint16 number = 0, option = 0;
         through(

@@ -12,12 +12,15 @@
 #include "core/messages.h"
 #include "declarations/declaration_key.h"
 #include "declarations/file/declaration_file.h"
+#include "declarations/panels/wdeclaracionmensual.h"
 #include "declarations/panels/wnuevadecla.h"
 #include "deeds/deed_fixture.h"
 #include "deeds/panels/deed_list_calls.h"
+#include "deeds/panels/woperaciones.h"
 #include "operations/panels/wnuevaopera.h"
 #include "operations/panels/wvisualizaopera.h"
 #include "parcels/panels/wcargapadronmodif.h"
+#include "perceptions/panels/deed_panel.h"
 #include "reference/panels/tlocalidad.h"
 #include "reference/panels/tvenagente.h"
 #include "reports/advance_payment_voucher.h"
@@ -48,7 +51,13 @@ struct Case {
     // What must not have followed from the failed read, checked once the file is let go
     // (the documents drawn meanwhile are checked by the test itself: none).
     std::function<void(support::TempDataFolder&)> nothingFollowed;
+    // How the one message begins: the error mapper's, or the box of a list filled from a
+    // table (its error number and description).
+    QString told = QStringLiteral("Error No.  3260 : ");
 };
+
+// The box of a list filled from a table that another user's lock kept from being read.
+const QString kListsBox = QStringLiteral("3260 ");
 
 // A declaration of May 2023 with three deeds, one with a certificate.
 void declarationWithDeeds(support::TempDataFolder& data) {
@@ -293,19 +302,37 @@ std::map<QString, Case> cases() {
             WNUEVADECLA::QZObjDsp(agent);
         });
     all["WACERCA: the version"] = panelCloses({}, "WACERCA", [] { WACERCA::QZObjDsp(); });
-    for (const char* mode : {"DSP", "DLT"})
-        all[QStringLiteral("TLOCALIDAD %1").arg(QLatin1String(mode))] = panelCloses(
-            locality, "TLOCALIDAD",
-            [mode] {
-                QString m = QString::fromLatin1(mode);
-                qint16 code = kLocality.locCod;
-                TLOCALIDAD::QZObjDsp(m, code);
-            },
-            localityKept);
-    all["TVENAGENTE"] = panelCloses(dueDate, "TVENAGENTE", [] {
-        qint16 year = 2023, month = 5, day = 8;
-        TVENAGENTE::QZObjDsp(year, month, day);
+    // Panels whose lists are filled from a table: told once by the list, and the panel does not
+    // open on an empty list (nor, closing, writes or reads anything more).
+    const auto listsUnread = [](const char* panel, std::function<void()> open) {
+        Case c = panelCloses(declarationWithDeeds, panel, std::move(open));
+        c.told = kListsBox;
+        return c;
+    };
+    all["WOPERACIONES: its lists"] = listsUnread("WOPERACIONES", [] {
+        QString agent = kAgent;
+        qint16 form = 0, year = 2023, month = 5, sequence = 0;
+        WOPERACIONES::QZObjDsp(form, agent, year, month, sequence);
     });
+    all["WDECLARACIONMENSUAL: the agents"] = listsUnread("WDECLARACIONMENSUAL", [] {
+        QString agent = kAgent;
+        qint16 form = 0;
+        WDECLARACIONMENSUAL::QZObjDsp(form, agent);
+    });
+    for (const char* deedPanel : {"WNUEVAPERCEPCION", "WNUEVAPERCEPCIONEXTRA", "WMODFICAPERCEPCION"})
+        all[QStringLiteral("%1: the taxpayers").arg(QLatin1String(deedPanel))] =
+            listsUnread(deedPanel, [deedPanel] {
+                QString agent = kAgent, protocol = QStringLiteral("A");
+                qint16 year = 2023, month = 5, sequence = 0, bis = 0;
+                qint32 number = 1;
+                if (deedPanel == QLatin1String("WNUEVAPERCEPCION"))
+                    return WNUEVAPERCEPCION::QZObjDsp(agent, year, month, sequence);
+                if (deedPanel == QLatin1String("WNUEVAPERCEPCIONEXTRA"))
+                    return WNUEVAPERCEPCIONEXTRA::QZObjDsp(agent, year, month, sequence);
+                qint16 decYear = year, decMonth = month, decSequence = sequence;
+                WMODFICAPERCEPCION::QZObjDsp(agent, year, bis, number, protocol, sequence, decYear, decMonth,
+                                             decSequence);
+            });
     // --- end of agents, taxpayers, declarations, vouchers and reference tables ---
 
     return all;
@@ -347,7 +374,7 @@ private slots:
         const QStringList told = bench.msgs().texts();
         QCOMPARE(told.size(), 1);
         // The lock of the other user, named as such: not a table or index "not found".
-        QVERIFY2(told[0].startsWith(QStringLiteral("Error No.  3260 : ")), qPrintable(told[0]));
+        QVERIFY2(told[0].startsWith(c.told), qPrintable(told[0]));
         QCOMPARE(capture.output.documents.size(), 0);
         if (c.nothingFollowed) c.nothingFollowed(data);
     }

@@ -2,6 +2,7 @@
 // against the one written by hand beside this test, the order of the records, and the
 // generations that must write nothing.
 
+#include "core/messages.h"
 #include "declarations/file/declaration_file.h"
 #include "declarations/file/file_fields.h"
 #include "file_fixture.h"
@@ -538,6 +539,24 @@ private slots:
 
         prepared = PGENERAARCHIVO_MOD::Prepare({"S/0001", 2023, 5, 1}, kAmount);
         QVERIFY(!prepared.ok());
+        QCOMPARE(archivoKeys(data.db()), QStringList{"S-0001/2023/5/1:1"});
+    }
+
+    // A table of the declaration's rows that cannot be read: told once through the error
+    // mapper, as every failure of the database, and nothing stored.
+    void aReadThatFailsIsToldByTheErrorMapper() {
+        support::TempDataFolder data;
+        QVERIFY(data.ok());
+        addGoldenDeclaration(data.db());
+        addArchivoRow(data.db(), kAgent, 1, 1);
+        QVERIFY(data.db().exec("ALTER TABLE PERPADRON1 RENAME TO PERPADRON1_APARTE"));
+        Msg::Scripted msgs;
+        const auto prepared = PGENERAARCHIVO_MOD::Prepare({kAgent, 2023, 5, 1}, kAmount);
+        QVERIFY(!prepared.ok());
+        QVERIFY(prepared.told);
+        QCOMPARE(msgs.texts().size(), 1);
+        QVERIFY2(msgs.texts()[0].startsWith("Error No. "), qPrintable(msgs.texts()[0]));
+        QVERIFY(prepared.lines.empty());
         QCOMPARE(archivoKeys(data.db()), QStringList{"S-0001/2023/5/1:1"});
     }
 

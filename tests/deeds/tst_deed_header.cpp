@@ -36,6 +36,14 @@ void setOtherMarks(db::Database& d, const DeedKey& k) {
                {k.number}));
 }
 
+// The header of a deed saved before with two lines (100.00), since deleted.
+void addSavedWithTwoLines(db::Database& d, const DeedKey& k) {
+    support::DeedHeader saved = header(k);
+    saved.pcabCantOper = 2;
+    saved.pcabTotalSel = Money::fromInt(100);
+    QVERIFY(support::insertDeedHeader(d, saved));
+}
+
 void checkOtherMarks(HeaderRow& h) {
     QCOMPARE(h->int16("DecAno"), 2023);
     QCOMPARE(h->int16("DecMes"), 6);
@@ -385,13 +393,7 @@ private slots:
         QVERIFY(data.ok());
         Msg::Scripted msgs;
         const DeedKey k = key(3);
-        if (stored) {
-            // Saved before with two lines, since deleted.
-            support::DeedHeader saved = header(k);
-            saved.pcabCantOper = 2;
-            saved.pcabTotalSel = Money::fromInt(100);
-            QVERIFY(support::insertDeedHeader(data.db(), saved));
-        }
+        if (stored) addSavedWithTwoLines(data.db(), k);
         addHeader(data.db(), key(3, "A", 2023, 1)); // its bis deed stays
         addLine(data.db(), k, 0);
 
@@ -408,6 +410,37 @@ private slots:
             QCOMPARE(h->int16("PCabPadNro"), 0);
         }
         QVERIFY(HeaderRow(data.db(), key(3, "A", 2023, 1)).found());
+    }
+
+    // A deed without lines whose header cannot be deleted or kept with 0 and 0: the failure
+    // comes back to be told, and the header is as it was; "No tiene Operaciones Grabadas!",
+    // which follows a write made, is not shown.
+    void saveWithoutLinesThatCannotBeWritten_data() {
+        QTest::addColumn<int>("deleteFlag");
+        QTest::addColumn<QString>("write");
+        QTest::newRow("deleted") << 1 << "DELETE";
+        QTest::newRow("kept") << 0 << "UPDATE";
+    }
+    void saveWithoutLinesThatCannotBeWritten() {
+        QFETCH(int, deleteFlag);
+        QFETCH(QString, write);
+        support::TempDataFolder data;
+        QVERIFY(data.ok());
+        Msg::Scripted msgs;
+        const DeedKey k = key(3);
+        addSavedWithTwoLines(data.db(), k);
+        QVERIFY(data.db().exec(QStringLiteral("CREATE TRIGGER broken BEFORE %1 ON PERCABE "
+                                              "BEGIN SELECT RAISE(ABORT, 'disco lleno'); END")
+                                   .arg(write)));
+
+        const DeedWriteState state = PACTUALCABECERA_MOD::Execute(k, saveData(), qint16(deleteFlag));
+        QVERIFY(!state.ok());
+        QVERIFY2(state.text.contains("disco lleno"), qPrintable(state.text));
+        QCOMPARE(msgs.texts(), QStringList());
+        HeaderRow h(data.db(), k);
+        QVERIFY(h.found());
+        QCOMPARE(h->int16("PCabCantOper"), 2);
+        QCOMPARE(h->money("PCabTotalSel"), Money::fromInt(100));
     }
 };
 

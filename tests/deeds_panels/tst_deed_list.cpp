@@ -426,6 +426,86 @@ private slots:
             0, kAgent, 2023, 7, 0);
     }
 
+    // The deeds reloaded while another user holds the file: told once, and the four totals
+    // blank, never those of a declaration without deeds. "Imprime Constancia" on the list
+    // that shows no deed reads it again rather than answer that there is no certificate.
+    void aListThatCouldNotBeReadShowsNoTotals() {
+        add(deed(1, Money::fromInt(10)));
+        add(deed(2, Money::fromInt(20)));
+        withList([this] {
+            QCOMPARE(fieldText("edtQZVPcabtotalsel"), QString("30.00"));
+            {
+                support::HeldByAnotherUser held(*data, support::HeldByAnotherUser::Kind::Committing);
+                QVERIFY(held.ok());
+                QTest::keyClick(list()->grid(), Qt::Key_F5);
+            }
+            QCOMPARE(msgs->texts().size(), 1);
+            QVERIFY2(msgs->texts()[0].startsWith("Error No. "), qPrintable(msgs->texts()[0]));
+            QCOMPARE(list()->grid()->model()->rowCount(), 0);
+            for (const char* total :
+                 {"edtQZVXperce", "edtQZVPcabtotalsel", "edtQZVXpagos", "edtQZVXtotalpago"})
+                QVERIFY2(fieldText(total).isEmpty(), total);
+            support::drawn::screenshot(list(), QStringLiteral("WOPERACIONES unread"));
+            msgs->clear();
+            button("Btn_emision")->click();
+            QCOMPARE(msgs->texts(), QStringList());
+            QVERIFY(called.isEmpty());
+            QCOMPARE(list()->grid()->model()->rowCount(), 2);
+            QCOMPARE(fieldText("edtQZVXperce"), QString("2"));
+            QCOMPARE(fieldText("edtQZVPcabtotalsel"), QString("30.00"));
+        });
+    }
+
+    // A stretch of a long list that cannot be read once the first page is shown: told once,
+    // and the totals stay blank, not those of the deeds read so far.
+    void aStretchThatCouldNotBeReadLeavesTheTotalsBlank() {
+        for (int n = 1; n <= 250; ++n)
+            add(deed(n, Money::fromInt(1)));
+        withList([this] {
+            support::drive::settle();
+            QCOMPARE(fieldText("edtQZVXperce"), QString("250"));
+            QTest::keyClick(list()->grid(), Qt::Key_F5); // the first page now, the rest later
+            QVERIFY(!list()->grid()->list()->endOfBase());
+            {
+                support::HeldByAnotherUser held(*data, support::HeldByAnotherUser::Kind::Committing);
+                QVERIFY(held.ok());
+                support::drive::settle();
+            }
+            support::drive::settle();
+            QCOMPARE(msgs->texts().size(), 1);
+            QVERIFY(list()->grid()->model()->rowCount() < 250);
+            QCOMPARE(fieldText("edtQZVXperce"), QString());
+            QCOMPARE(fieldText("edtQZVPcabtotalsel"), QString());
+        });
+    }
+
+    // The declaration's due date that could not be read when the list opened (told then) is
+    // read again by "Genera Boleta de Pago": while it still cannot be, told once more and no
+    // voucher is issued on an empty due date; once it reads, the voucher gets it.
+    void aDueDateThatCouldNotBeReadIsReadAgainForTheVoucher() {
+        add(deed(1, Money::fromInt(10)));
+        const QString index =
+            db().scalar("SELECT sql FROM sqlite_master WHERE type = 'index' AND name = 'IDECLARA'")
+                .toString();
+        QVERIFY(!index.isEmpty());
+        QVERIFY(db().exec("DROP INDEX IDECLARA"));
+        withList([&] {
+            QCOMPARE(msgs->texts().size(), 1);
+            QCOMPARE(list()->grid()->model()->rowCount(), 1);
+            list()->grid()->setCurrentCell(0, ColNumber);
+            msgs->clear();
+            button("Btn_pago")->click();
+            QCOMPARE(msgs->texts().size(), 1);
+            QVERIFY2(msgs->texts()[0].startsWith("Error No. "), qPrintable(msgs->texts()[0]));
+            QVERIFY(called.isEmpty());
+            QVERIFY(db().exec(index));
+            msgs->clear();
+            button("Btn_pago")->click();
+            QCOMPARE(msgs->texts(), QStringList());
+            QCOMPARE(called, QStringList({"pay S-0001 2023 0 1 A 0 2023-06-09 0 10.00 -"}));
+        });
+    }
+
     void periodText_data() {
         QTest::addColumn<int>("year");
         QTest::addColumn<int>("month");

@@ -625,6 +625,33 @@ private slots:
         QCOMPARE(bench.msgs().texts(), QStringList());
     }
 
+    // "Modificar" while another user holds the file: the line form cannot read the line, tells
+    // it once and does not open; the list, in which nothing changed, is not read again (it
+    // would tell the failure once more) and stays on the row it was on.
+    void aLineFormThatDoesNotOpenLeavesTheListAsItWas() {
+        const DeedKey k = deed_fixture::key(12);
+        Money total;
+        withList(k, total, [this] {
+            addParcel({.price = "4000"});
+            addParcel({.price = "5000"});
+            selectRow(list(), 1);
+            const auto opened =
+                whenOpen("WCARGAPADRONMODIF", [](QzPanel& p) { p.unloadWithoutQuestion(CloseReason::User); });
+            {
+                support::HeldByAnotherUser held(bench.data(), support::HeldByAnotherUser::Kind::Committing);
+                QVERIFY(held.ok());
+                bench.msgs().clear();
+                click(list(), "qzBtn40");
+            }
+            QVERIFY(!*opened);
+            QCOMPARE(bench.msgs().texts().size(), 1);
+            QVERIFY2(bench.msgs().texts()[0].startsWith("Error No. "), qPrintable(bench.msgs().texts()[0]));
+            QCOMPARE(rowsOf(list()), QStringList({"1:4000.00", "2:5000.00"}));
+            QCOMPARE(list()->findChild<WorkGrid*>(QStringLiteral("ctrS17gs"))->currentRowIndex(), 1);
+            QCOMPARE(text(list(), "edtQZVXtotal"), QString("9000.00"));
+        });
+    }
+
     // A code that needs a price, on a line whose amount came from a price: the price set to
     // 0 is told when it is left and the amount stays; the save then stores the VIR as the
     // amount.

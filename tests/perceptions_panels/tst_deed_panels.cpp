@@ -32,6 +32,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <optional>
+
 using namespace support::drive;
 
 namespace {
@@ -520,6 +522,163 @@ private slots:
         db::Cursor c(db(), "PERCABE", "IPERCABE");
         QVERIFY(c.find({kAgent, "A", 1, 2023, 0, 0}));
         QCOMPARE(c.cuit("PCabPadCuit"), kept.padronCuitCont);
+    }
+
+    // The deed's lines reloaded while another user holds the file: told once, and the count
+    // and total shown blank, not as those of a deed without lines. "Grabar" meanwhile reads
+    // them again: told once, nothing asked, nothing stored. Once the file is free, "Grabar"
+    // decides from the lines as stored: the taxpayer their base requires is asked for, and the
+    // deed is stored with their count and total and gets its certificate.
+    void aDeedWhoseLinesCouldNotBeReadIsNotSavedFromThem_data() {
+        QTest::addColumn<QString>("panel");
+        QTest::newRow("new deed") << "WNUEVAPERCEPCION";
+        QTest::newRow("foreign deed") << "WNUEVAPERCEPCIONEXTRA";
+        QTest::newRow("reopened deed") << "WMODFICAPERCEPCION";
+    }
+    void aDeedWhoseLinesCouldNotBeReadIsNotSavedFromThem() {
+        QFETCH(QString, panel);
+        const bool reopened = panel == QLatin1String("WMODFICAPERCEPCION");
+        const bool foreign = panel == QLatin1String("WNUEVAPERCEPCIONEXTRA");
+        if (reopened) {
+            support::DeedHeader h; // with its taxpayer, which the reopened deed keeps locked
+            h.pcabPadNro = 1;
+            h.pcabPadNom = QStringLiteral("CONTRIBUYENTE DE PRUEBA");
+            QVERIFY(support::insertDeedHeader(db(), h));
+        }
+        nextLines = {{"S", 100, 1000}};
+        const QByteArray name = panel.toLatin1();
+        const auto stored = [this](const char* field) {
+            return db()
+                .scalar(QStringLiteral("SELECT %1 FROM PERCABE").arg(QLatin1String(field)))
+                .toLongLong();
+        };
+        through(
+            name.constData(), [&] { open(panel); },
+            [&](QzPanel& p) {
+                if (!reopened) typeAndLeave(&p, "edtQZVPcabfecha", "10/05/2023");
+                if (foreign) {
+                    typeAndLeave(&p, "edtQZVPcabesnro", "55");
+                    typeAndLeave(&p, "edtQZVPcabesano", "2023");
+                }
+                click(&p, foreign ? "qzBtn67" : "qzBtn70");
+                QCOMPARE(support::rowCount(db(), "PERDETA"), 1);
+                QCOMPARE(text(&p, "edtQZVXtotal"), QString("100.00"));
+                {
+                    support::HeldByAnotherUser held(bench.data(),
+                                                    support::HeldByAnotherUser::Kind::Committing);
+                    QVERIFY(held.ok());
+                    msgs().clear();
+                    click(&p, "Btn_refresh");
+                    QCOMPARE(msgs().texts().size(), 1);
+                    QCOMPARE(text(&p, "edtQZVXcant"), QString());
+                    QCOMPARE(text(&p, "edtQZVXtotal"), QString());
+                    support::drawn::screenshot(&p, panel + QStringLiteral(" unread"));
+                    msgs().clear();
+                    click(&p, "Grabo");
+                    QCOMPARE(msgs().texts().size(), 1);
+                    QVERIFY2(msgs().texts()[0].startsWith("Error No. "), qPrintable(msgs().texts()[0]));
+                    QCOMPARE(loaded(name.constData()), &p);
+                }
+                QCOMPARE(stored("PCabCantOper"), 0);
+                msgs().clear();
+                click(&p, "Grabo");
+                if (!reopened) {
+                    QCOMPARE(msgs().texts(), QStringList({"Debe ingresar Nombre del Percibido!"}));
+                    QCOMPARE(text(&p, "edtQZVXtotal"), QString("100.00"));
+                    msgs().clear();
+                    choose(&p, "dynQZVPcabpadnro", "CONTRIBUYENTE DE PRUEBA");
+                    click(&p, "Grabo");
+                }
+                QCOMPARE(msgs().texts(), QStringList());
+                QVERIFY(!loaded(name.constData()));
+            },
+            After::Close);
+        QCOMPARE(stored("PCabCantOper"), 1);
+        QCOMPARE(Money::fromRaw(stored("PCabTotalSel")), Money::fromInt(100));
+        QCOMPARE(stored("PCabPadNro"), 1);
+        QCOMPARE(stored("PCabNroCons"), 1);
+        QCOMPARE(support::rowCount(db(), "CONSTANCIA"), 1);
+    }
+
+    // A reopened deed whose lines could not be read: a date of another year is not taken on
+    // figures that say it has none (told once, as the lines are read again), and is refused
+    // once they are read.
+    void aReopenedDeedsYearIsKeptWhileItsLinesCannotBeRead() {
+        storeDeed(30, 1);
+        addLine(1, 1, "S", 30);
+        withModPanel(1, [&](WMODFICAPERCEPCION& p) {
+            {
+                support::HeldByAnotherUser held(bench.data(), support::HeldByAnotherUser::Kind::Committing);
+                QVERIFY(held.ok());
+                click(&p, "Btn_refresh");
+                msgs().clear();
+                typeAndLeave(&p, "edtQZVPcabfecha", "10/01/2024");
+                QCOMPARE(msgs().texts().size(), 1);
+                QVERIFY2(msgs().texts()[0].startsWith("Error No. "), qPrintable(msgs().texts()[0]));
+                QCOMPARE(p.deed().date, QzDate::fromYmd(2023, 5, 10));
+                QCOMPARE(text(&p, "edtQZVPcabfecha"), QString("10/05/2023"));
+            }
+            msgs().clear();
+            typeAndLeave(&p, "edtQZVPcabfecha", "10/01/2024");
+            QCOMPARE(msgs().texts(),
+                     QStringList({"La Escritura tiene Operaciones calculadas para el año 2023: la Fecha no "
+                                  "puede cambiar de año!"}));
+            QCOMPARE(p.deed().date, QzDate::fromYmd(2023, 5, 10));
+        });
+    }
+
+    // The deed list's "Nueva" and "Modifica" while another user holds the file: the deed panel
+    // cannot read its taxpayers, tells it once and does not open, also when the file is free
+    // again by then (its save would store taxpayer 0 as if chosen). The list, in which the call
+    // changed nothing, is not read again (it would tell the failure once more): it shows the
+    // deeds it showed.
+    void aDeedPanelThatDoesNotOpenLeavesTheDeedListAsItWas_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("panel");
+        QTest::addColumn<bool>("letGo");
+        QTest::newRow("Nueva") << "Btn_nuevaop"
+                               << "WNUEVAPERCEPCION" << false;
+        QTest::newRow("Modifica") << "Btn_modifica"
+                                  << "WMODFICAPERCEPCION" << false;
+        QTest::newRow("Nueva, the file free after the list") << "Btn_nuevaop"
+                                                             << "WNUEVAPERCEPCION" << true;
+    }
+    void aDeedPanelThatDoesNotOpenLeavesTheDeedListAsItWas() {
+        QFETCH(QString, button);
+        QFETCH(QString, panel);
+        QFETCH(bool, letGo);
+        storeDeed(30, 1);
+        QString agent = kAgent;
+        qint16 form = 0, year = 2023, month = 5, sequence = 0;
+        through(
+            "WOPERACIONES", [&] { WOPERACIONES::QZObjDsp(form, agent, year, month, sequence); },
+            [&](QzPanel& list) {
+                auto* grid = list.findChild<WorkGrid*>("ctrS10gs");
+                grid->setCurrentCell(0, 2);
+                const QByteArray name = panel.toLatin1();
+                const auto opened = whenOpen(name.constData(),
+                                             [](QzPanel& p) { p.unloadWithoutQuestion(CloseReason::User); });
+                QStringList told;
+                {
+                    support::HeldByAnotherUser held(bench.data(),
+                                                    support::HeldByAnotherUser::Kind::Committing);
+                    QVERIFY(held.ok());
+                    std::optional<support::LetGoAtFirstMessage> letting;
+                    if (letGo) letting.emplace(held);
+                    msgs().clear();
+                    click(&list, button.toLatin1().constData());
+                    told = letGo ? letting->texts() : msgs().texts();
+                }
+                QVERIFY(!*opened);
+                QCOMPARE(told.size(), 1);
+                QVERIFY2(told[0].startsWith("3260 "), qPrintable(told.join('|'))); // the taxpayers' list
+                QCOMPARE(grid->model()->rowCount(), 1);
+                QCOMPARE(text(&list, "edtQZVXperce"), QString("1"));
+                QCOMPARE(text(&list, "edtQZVPcabtotalsel"), QString("30.00"));
+                list.unload(CloseReason::User);
+            });
+        QCOMPARE(support::rowCount(db(), "PERCABE"), 1);
+        QCOMPARE(headerInt(1, "PCabCantOper"), 1);
     }
 
     // The first add of a foreign deed needs a date, a number and a four-digit year.

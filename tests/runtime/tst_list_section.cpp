@@ -8,6 +8,7 @@
 #include "core/cuit.h"
 #include "core/messages.h"
 #include "data/cursor.h"
+#include "data/write_step.h"
 #include "support/panel_bench.h"
 #include "support/panel_driving.h"
 #include "ui/lists/work_grid.h"
@@ -54,6 +55,7 @@ ControlTable listControls() {
             button("Btn_borra", {7300, 1080, 900, 400}, "Borra"),
             button("Btn_nada", {7300, 1560, 900, 400}, "Nada"),
             button("Btn_elige", {7300, 2520, 900, 400}, "Elige"),
+            button("Btn_llama", {7300, 2940, 900, 300}, "Llama"),
             numberField("edtCantidad", {120, 3180, 600, 285}).readOnly(),
             field("edtFiltro", {1000, 3180, 3000, 285}).maxLength(40).tab(1),
             button("Btn_cancel", {7300, 2040, 900, 400}, "Cancelar").cancel()};
@@ -65,6 +67,7 @@ class WTESTPADRON : public ListPanelOf<WTESTPADRON, TaxpayerRow, qint16, qint16>
 public:
     static inline QStringList calls;
     static inline QString pattern = QStringLiteral("%");
+    static inline std::function<void()> called; // what "Llama" calls
     int reloads = 0;
     int loaded = 0;
     QStringList countsWhileLoading; // the row count as each row was loaded
@@ -132,6 +135,7 @@ public:
                                            return false;
                                        }},
                                   {.button = "Btn_elige", .run = PickRow{}},
+                                  {.button = "Btn_llama", .run = [](TaxpayerRow&) { return called(), true; }},
                               }}) {}
 
     using ListPanelOf::list;
@@ -293,6 +297,40 @@ private slots:
             QCOMPARE(p->list().rowCount(), qint64(rows));
             if (button == "Btn_nada") QCOMPARE(cell(p, row, 1), QString("CAMBIADO"));
         });
+    }
+
+    // An action whose call told a failure of the database and stored nothing is not followed
+    // by the reload, which would only tell the failure again; one that stored something, or
+    // told nothing, is.
+    void aCallThatOnlyFailedIsNotFollowedByAReload_data() {
+        QTest::addColumn<bool>("tells");
+        QTest::addColumn<bool>("stores");
+        QTest::addColumn<int>("reloads");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("told a failure, stored nothing") << true << false << 0 << 3;
+        QTest::newRow("told a failure, stored a change") << true << true << 1 << 2;
+        QTest::newRow("told nothing, stored nothing") << false << false << 1 << 3;
+    }
+    void aCallThatOnlyFailedIsNotFollowedByAReload() {
+        QFETCH(bool, tells);
+        QFETCH(bool, stores);
+        QFETCH(int, reloads);
+        QFETCH(int, rows);
+        WTESTPADRON::called = [&] {
+            if (stores) QVERIFY(bench.db().exec("DELETE FROM PADRON WHERE PadronNro = 2"));
+            if (tells) db::tellError(db::makeError(db::ErrDiskIo));
+        };
+        withList([&] {
+            WTESTPADRON* p = panel();
+            const int before = p->reloads;
+            p->list().grid()->setCurrentCell(2, 1);
+            click(p, "Btn_llama");
+            QCOMPARE(msgs->shown.size(), tells ? 1 : 0);
+            QCOMPARE(p->reloads - before, reloads);
+            QCOMPARE(p->list().rowCount(), qint64(rows));
+            QCOMPARE(p->list().grid()->currentRowIndex(), reloads ? 0 : 2);
+        });
+        WTESTPADRON::called = nullptr;
     }
 
     // The count is written once the load has ended: while rows are loaded it still shows

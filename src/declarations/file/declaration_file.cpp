@@ -802,9 +802,14 @@ Preparation Prepare(const declarations::DeclarationKey& key, const Money& amount
         }
         return DeedWriteState::done();
     });
-    if (!state.ok() && p.refusal.isEmpty())
-        p.refusal = QStringLiteral("No se pudo generar el archivo: ") + state.text;
     p.told = state.told;
+    if (!state.ok() && p.refusal.isEmpty()) {
+        // A failure of the database (a read of the declaration's rows, the step itself): told
+        // through the error mapper as every other, unless the wait for another user told it.
+        db::reportWriteFailure(state);
+        p.refusal = db::failureText(state);
+        p.told = true;
+    }
     if (!p.ok()) {
         p.lines.clear();
         p.overflows.clear();

@@ -69,7 +69,8 @@ struct Preparation {
     // Why the file cannot be written (the declaration is gone, a text would break a
     // record, ARCHIVO could not be stored...); empty when it can.
     QString refusal;
-    // The user was told the refusal already (the wait for another user who held the data).
+    // The user was told the refusal already (the wait for another user who held the data, a
+    // failure of the database told through the error mapper).
     bool told = false;
     // Every value that does not fit its field, in the order of the file.
     std::vector<FieldOverflow> overflows;

@@ -19,14 +19,15 @@ void installDeedListReads() {
         .table = store::kTable,
         .periodNumber = store::field::kPeriodNumber,
         .period = store::field::kPeriod,
-        // A declaration that cannot be read is told here: the list then holds no due date,
-        // as for a declaration that has none.
+        // A declaration that cannot be read is told here, and no due date comes back: the
+        // list reads it again when it needs it. One not stored has the empty date.
         .dueDate = [](const QString& agent, qint16 year, qint16 month,
                       qint16 sequence) -> std::optional<QzDate> {
             db::Error error;
             if (const auto d = store::readDeclaration(db::appDb(), {agent, year, month, sequence}, error))
                 return d->dueDate;
-            if (error) db::tellError(error);
+            if (!error) return QzDate();
+            db::tellError(error);
             return std::nullopt;
         },
         // Periods that cannot be read are told, and none is listed: never part of them.

@@ -204,6 +204,9 @@ void WDECLARACIONMENSUAL::afterLoad() {
 }
 
 void WDECLARACIONMENSUAL::startEvent() {
+    // The agents that could not be read were told by their list: the panel does not open
+    // without them, and reads nothing more.
+    if (listUnread()) return requestClose();
     if (arg<0>() != 0) return; // form 1: the agent is chosen in the list
     agent_ = arg<1>();
     combo(kAgentCombo).SetIdx(agent_);

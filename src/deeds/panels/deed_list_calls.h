@@ -48,8 +48,8 @@ struct DeclarationReads {
     // The period combo's list: the declarations' table, the field of the period number
     // (yyyymms) and the field of the period text.
     QString table, periodNumber, period;
-    // The due date of the declaration of agent, year, month and sequence; nothing when it
-    // is not stored or cannot be read.
+    // The due date of the declaration of agent, year, month and sequence (the empty date when
+    // the declaration is not stored); nothing when it cannot be read, which the read tells.
     std::function<std::optional<QzDate>(const QString&, qint16, qint16, qint16)> dueDate;
     // Hands the period number and text of each declaration of the agent to `visit`, in the
     // order of the declarations' key.

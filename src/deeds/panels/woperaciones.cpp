@@ -140,6 +140,9 @@ WOPERACIONES::WOPERACIONES()
 // ---- Start, reload, display -----------------------------------------------------------
 
 void WOPERACIONES::startEvent() {
+    // The agents or periods that could not be read were told by their list: the list does
+    // not open without them, and reads nothing more.
+    if (listUnread()) return requestClose();
     if (arg<0>() != 0) {
         if (QWidget* w = control(kPeriodText)) w->hide();
         return;
@@ -190,8 +193,11 @@ void WOPERACIONES::countDeed(const DeedRow& deed) {
 
 BindingSetup<> WOPERACIONES::shownValues() {
     const QString count = QStringLiteral("#####0;-####0");
-    // Blank while deeds are still being loaded: a partial total is never shown.
-    const auto loaded = [this] { return !list().list() || list().list()->endOfBase(); };
+    // Blank while deeds are still being loaded, and after a load that could not read them: a
+    // partial total is never shown, nor a total of nothing for deeds not read.
+    const auto loaded = [this] {
+        return !list().list() || (list().list()->endOfBase() && !list().loadFailed());
+    };
     const auto total = [loaded](Money amount, bool outOfRange, const char* picture) {
         return loaded() ? qz_stdfu_mod::FormatTotal(amount, outOfRange, QString::fromLatin1(picture))
                         : QString();
@@ -217,10 +223,11 @@ void WOPERACIONES::displayStep() {
     combo(kPeriodCombo).SetIdx(periodKey_);
 }
 
-void WOPERACIONES::readDueDate() {
+bool WOPERACIONES::readDueDate() {
     dueDate_ = QzDate();
-    if (!db::hasAppDb() || !declarationReads().dueDate) return;
-    dueDate_ = declarationReads().dueDate(agent_, year_, month_, sequence_).value_or(QzDate());
+    if (!db::hasAppDb() || !declarationReads().dueDate) return true;
+    dueDate_ = declarationReads().dueDate(agent_, year_, month_, sequence_);
+    return dueDate_.has_value();
 }
 
 // ---- Free mode ------------------------------------------------------------------------
@@ -297,7 +304,10 @@ bool WOPERACIONES::printCertificate(DeedRow& d) {
 }
 
 bool WOPERACIONES::advancePayment(DeedRow& d) {
-    QzDate due = dueDate_;
+    // A due date that could not be read is read again now; failing again (told), the voucher
+    // is not issued on an empty due date, and the list is left as it is.
+    if (!dueDate_ && !readDueDate()) return false;
+    QzDate due = *dueDate_;
     DeedKey key = d.key();
     return deed_list::advancePayment.call(key, due, d.header.voucher, d.header.total, d.header.voucherPaidOn);
 }
@@ -310,6 +320,9 @@ bool WOPERACIONES::reactivateDeed(DeedRow& d) {
 // ---- Closing --------------------------------------------------------------------------
 
 void WOPERACIONES::exitEvent() {
+    // A list that did not open for lists it could not read changed nothing: nothing to
+    // recompute (the recomputation would only tell the failure again).
+    if (listUnread()) return;
     // Shows no message of its own: an entry not built yet is left out silently.
     QString agent = agent_;
     qint16 year = year_, month = month_, sequence = sequence_;

@@ -6,6 +6,11 @@
 // re-activate an annulled deed). Closing it, however it is closed, recomputes the
 // declaration.
 //
+// Its agents and periods lists that cannot be read are told once and the list does not open
+// (it recomputes nothing then). Deeds that cannot be read are told once by the list, and the
+// totals stay blank until a reload reads them; a due date that could not be read is read
+// again by "Genera Boleta de Pago", which issues nothing while it cannot be.
+//
 //     WOPERACIONES::QZObjDsp(form, agent, year, month, sequence);
 //
 // Form 0 lists the declaration given (the way the declarations panel calls it); any other
@@ -23,6 +28,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class WOPERACIONES
     : public ListPanelOf<WOPERACIONES, deed_list::DeedRow, qint16, QString, qint16, qint16, qint16> {
 public:
@@ -37,8 +44,9 @@ public:
         bool liveOutOfRange = false, paidOutOfRange = false; // a sum beyond the range
     };
     const Totals& totals() const { return totals_; }
-    // The declaration's due date (the empty date when the declaration is not stored).
-    QzDate dueDate() const { return dueDate_; }
+    // The declaration's due date (the empty date when the declaration is not stored, or
+    // could not be read).
+    QzDate dueDate() const { return dueDate_.value_or(QzDate()); }
     QString periodText() const { return periodText_; }
     QString workingAgent() const { return agent_; }
     qint16 workingYear() const { return year_; }
@@ -70,7 +78,7 @@ private:
     void agentChosen();                             // U19V0G2 (free mode)
     void periodChosen();                            // U20V0G2 (free mode)
     void fillPeriods();                             // U22V0G2: the agent's declarations
-    void readDueDate();                             // U23V0G2
+    bool readDueDate();                             // U23V0G2: false when it failed (told)
     BindingSetup<> shownValues();                   // the period and the totals
     bool isListed(const deed_list::DeedRow& deed) const;
     QVariantList declarationKey() const; // agent, year, month, sequence
@@ -81,7 +89,7 @@ private:
     qint16 sequence_ = 0;
     QString periodText_;
     qint32 periodKey_ = 0;
-    QzDate dueDate_;
+    std::optional<QzDate> dueDate_; // nothing while it could not be read
     Totals totals_;
     BindingSection<> shown_{*this, shownValues()};
 };

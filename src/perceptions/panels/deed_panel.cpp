@@ -224,7 +224,8 @@ BindingSetup<deed_entry::DeedRecord> DeedPanel<Derived, Args...>::recordSetup(De
         entry(&R::date, kDate)
             .invalid(QStringLiteral("Fecha inválida"), deed_entry::invalidDateTitle(v))
             .emptyWhenInvalid()
-            .onExit([&w](R&) { return w.dateLeft(); }),
+            .onExit([self](R&) { return self->dateLeft(); })
+            .onExitTelling([self](R&) { return !self->dateUnchecked_; }),
         // A taxpayer whose CUIT and name cannot be read keeps the focus (told once): a save
         // that leaves the list stops there.
         entry(&R::taxpayer, kTaxpayerCombo).onExitTelling([&w](R&) { return w.taxpayerLeft(); }),
@@ -245,18 +246,27 @@ BindingSetup<deed_entry::DeedRecord> DeedPanel<Derived, Args...>::recordSetup(De
                })
             << entry(&R::bisMark, kBisBox);
     }
-    // The declaration, the key fields not typed, the taxpayer's CUIT and name, the figures.
+    // The declaration, the key fields not typed, the taxpayer's CUIT and name, the figures
+    // (blank while the lines could not be read: they are not a deed of 0 lines).
     const auto record = [self]() -> const R& { return self->form().record(); };
+    const auto figuresRead = [self] { return !self->lines_.loadFailed(); };
     QList<ShownField> shownFields{
         shown("edtQZVDecano", [&w] { return w.declarationYear(); }).picture(kYearPicture),
         shown("edtQZVMescara", [&w] { return withoutTrailingBlanks(w.monthDigits()); }),
         shown("edtQZVMesdesc", [&w] { return withoutTrailingBlanks(w.monthName()); }),
         shown("edtQZVPcabpadcuit", [record] { return record().cuit.text(); }),
-        shown("edtQZVXcant", [&w] { return w.figures().count; }).picture(kLongPicture),
+        shown("edtQZVXcant",
+              [&w, figuresRead] {
+                  return figuresRead() ? qz_stdfu_mod::FormatNumber(QzValue(qint64(w.figures().count)),
+                                                                    QString::fromLatin1(kLongPicture))
+                                       : QString();
+              }),
         shown("edtQZVXtotal",
-              [&w] {
-                  return qz_stdfu_mod::FormatTotal(w.figures().total, w.figures().totalOutOfRange,
-                                                   QStringLiteral("######0.00;-#####0.00"));
+              [&w, figuresRead] {
+                  return figuresRead()
+                             ? qz_stdfu_mod::FormatTotal(w.figures().total, w.figures().totalOutOfRange,
+                                                         QStringLiteral("######0.00;-#####0.00"))
+                             : QString();
               }),
         shown(kTaxpayerName, [&w] { return withoutTrailingBlanks(w.pickedName()); }),
     };
@@ -270,7 +280,7 @@ BindingSetup<deed_entry::DeedRecord> DeedPanel<Derived, Args...>::recordSetup(De
     return BindingSetup<R>{.fields = fields,
                            .shown = shownFields,
                            .saveButton = "Grabo",
-                           .save = [&w](R&) { return w.save(); },
+                           .save = [self](R&) { return self->saveDeed(); },
                            .discard = [&w](R&) { w.discard(); },
                            .leaveQuestion = kLeaveQuestion,
                            // A new deed: the cancel button always asks, and Esc, the close box
@@ -347,6 +357,9 @@ template <class Derived, class... Args> void DeedPanel<Derived, Args...>::afterL
 
 template <class Derived, class... Args> void DeedPanel<Derived, Args...>::startEvent() {
     takeArguments();
+    // The taxpayers that could not be read were told by their list: the deed does not open
+    // without them (its save would store taxpayer 0 as if chosen), and reads nothing more.
+    if (this->listUnread()) return this->requestClose();
     // A deed whose number or stored header cannot be read is not opened.
     if (!workflow_.start()) this->requestClose();
 }
@@ -441,6 +454,34 @@ template <class Derived, class... Args> void DeedPanel<Derived, Args...>::annulD
         break;
     }
     this->requestClose();
+}
+
+// ---- Saving ------------------------------------------------------------------------------
+
+template <class Derived, class... Args> bool DeedPanel<Derived, Args...>::linesRead() {
+    if (!lines_.loadFailed()) return true;
+    this->askRefresh();
+    this->Refresh();
+    return !lines_.loadFailed();
+}
+
+template <class Derived, class... Args> QString DeedPanel<Derived, Args...>::dateLeft() {
+    // A reopened deed that holds lines keeps its year, as the figures of its lines say: lines
+    // that could not be read are read again first, and while they cannot be, the date typed
+    // is not taken and the field is refused (the failure was told once, by the grid).
+    dateUnchecked_ = reopened() && !linesRead();
+    if (dateUnchecked_) {
+        workflow_.keepAcceptedDate();
+        return {};
+    }
+    return workflow_.dateLeft();
+}
+
+template <class Derived, class... Args> bool DeedPanel<Derived, Args...>::saveDeed() {
+    // The save decides from the figures of the lines (the question on a deed without lines,
+    // the taxpayer its lines require, the certificate of its total): lines that could not be
+    // read are read again first, and a deed whose lines still cannot be read is not saved.
+    return linesRead() && workflow_.save();
 }
 
 // ---- Leaving -----------------------------------------------------------------------------

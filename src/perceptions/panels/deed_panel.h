@@ -28,6 +28,11 @@
 // register are named entries (deed_entry_calls.h). Certificates are numbered by
 // PGENERACONSTANCIA_MOD. What the deed may do next, what it asks and tells, is the
 // workflow's (perceptions/deed_workflow.h): the panel binds its controls to it.
+//
+// A taxpayer list that cannot be read is told once and the panel does not open. Lines that
+// cannot be read are told once by their grid; the count and total show blank, and what
+// decides from them (the save, the reopened deed's date) reads them again first and stops
+// while they still cannot be read.
 
 #include "deeds/deed_key.h"
 #include "perceptions/deed_workflow.h"
@@ -81,10 +86,17 @@ private:
     void searchTaxpayer(); // U14V0H2 / U14V1M2 / U14V0O2
     void annulDeed();      // U17V0H2 / U17V1M2 / U16V0O2 ("Sin Efecto")
     void lockKeyFields();
+    // The date's exit and "Grabo": the workflow's, on the figures of lines that were read.
+    QString dateLeft();
+    bool saveDeed();
+    // The grid's lines were read by its last load, or are read again now; false when they
+    // still cannot be read (told once, by the grid).
+    bool linesRead();
 
     deed_entry::DeedWorkflow workflow_;
     ListSection<Line> lines_;
-    QString xinmue_; // Xinmue: handed to the operation panel and kept
+    QString xinmue_;             // Xinmue: handed to the operation panel and kept
+    bool dateUnchecked_ = false; // the date's exit found the lines unread: the field is refused
 };
 
 class WNUEVAPERCEPCION : public DeedPanel<WNUEVAPERCEPCION, QString, qint16, qint16, qint16> {

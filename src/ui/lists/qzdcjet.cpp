@@ -2,6 +2,7 @@
 
 #include "core/messages.h"
 #include "core/texts.h"
+#include "data/error_mapper.h"
 #include "data/reading_order.h"
 #include "data/sql_names.h"
 #include "ui/lists/grid_routines.h"
@@ -33,6 +34,7 @@ QVariant storedKey(const QVariant& key) {
 
 // A fill's error: its number, a blank and its description; the fill's result.
 int fillFailed(const db::Error& error) {
+    QZ_LOCFU_MOD::noteFailureTold();
     Msg::box(QStringLiteral("%1 %2").arg(error.number).arg(error.text), Msg::OkOnly);
     return -100;
 }

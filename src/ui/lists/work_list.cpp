@@ -85,10 +85,12 @@ void WorkList::load(int mode, qint64 requestedLine) {
         lastLine_ = -1;
         endOfBase_ = false;
         empty_ = false;
+        failed_ = false;
         table_.empty();
         if (!source_ || !table_.exists() || !source_->rewind()) {
             endOfBase_ = true;
             empty_ = true;
+            failed_ = source_ && table_.exists() && source_->failed();
         }
     }
     // A list that loads the rest loads its first page (and stretch) at once; the rest
@@ -112,14 +114,17 @@ void WorkList::load(int mode, qint64 requestedLine) {
             }
         });
         source_->loadEnded();
-        if (baseEnded || (lastLine_ == firstLine && !pageFull && !closeRequested_)) endOfBase_ = true;
+        // A base that could not be read ends the load: the rows loaded are not all.
+        if (source_->failed()) failed_ = true;
+        if (baseEnded || failed_ || (lastLine_ == firstLine && !pageFull && !closeRequested_))
+            endOfBase_ = true;
         empty_ = lastLine_ < 0;
     }
     if (mode == 1)
         emit rowsReplaced();
     else
         emit rowsAppended();
-    if (endOfBase_)
+    if (endOfBase_ && !failed_)
         emit loadCompleted();
     else if (loadsTheRest() && !closeRequested_)
         loadTheRestLater();

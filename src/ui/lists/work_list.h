@@ -25,6 +25,9 @@ public:
     // The load stopped (complete, a page full, or the panel closing): the source lets go of
     // what it holds between loads (a read lock of the database), keeping its place.
     virtual void loadEnded() {}
+    // The last rewind or step could not read the base table (the source told the user): the
+    // rows it handed so far are not the whole list.
+    virtual bool failed() const { return false; }
 };
 
 // The header-click sorter: remembers per column whether the next sort is descending.
@@ -85,6 +88,10 @@ public:
     qint64 rowCount() const { return lastLine_ + 1; }
     bool endOfBase() const { return endOfBase_; }
     bool isEmpty() const { return empty_; }
+    // The last reload, or a further load since, could not read its base table (the source
+    // told the user): the rows loaded are not the whole list, and no more are loaded until
+    // the next reload. An empty list that failed is not a list of nothing.
+    bool loadFailed() const { return failed_; }
 
     // The place kept across a reload: the line to come back to (-1: none) and, after the
     // load, whether a row of that line was added and its bookmark.
@@ -105,7 +112,7 @@ signals:
     void rowsReplaced();
     // Rows were added at the end by a further load.
     void rowsAppended();
-    // A load reached the end of the base: every row is loaded.
+    // A load reached the end of the base: every row is loaded (never after a load that failed).
     void loadCompleted();
 
 private:
@@ -121,6 +128,7 @@ private:
     qint64 lastLine_ = -1;
     bool endOfBase_ = true;
     bool empty_ = true;
+    bool failed_ = false;
     bool closeRequested_ = false;
     qint64 keptLine_ = -1;
     bool found_ = false;

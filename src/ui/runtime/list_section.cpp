@@ -22,11 +22,12 @@
 namespace {
 
 // A base table that cannot be read is a database failure, told as one through the error
-// mapper: never an empty list without a word. Nothing for an empty table.
-void tellReadFailure(const db::Error& error) {
-    if (!error) return;
+// mapper: never an empty list without a word. Nothing for an empty table. True when told.
+bool tellReadFailure(const db::Error& error) {
+    if (!error) return false;
     int out = 0;
     QZ_LOCFU_MOD::HandleError(out, error);
+    return true;
 }
 
 class CursorWalkSource : public WorkListSource {
@@ -37,6 +38,7 @@ public:
           fields_(std::move(fields)), take_(std::move(take)) {}
 
     bool rewind() override {
+        failed_ = false;
         // Opened at the first load and kept; it holds no read lock between loads, and reads
         // only the fields of the list.
         if (!cursor_ && db::hasAppDb()) {
@@ -45,21 +47,23 @@ public:
         }
         if (!cursor_) return false;
         if (!cursor_->isOpen()) {
-            tellReadFailure(cursor_->error());
+            failed_ = tellReadFailure(cursor_->error());
             cursor_.reset(); // the next load tries again
             return false;
         }
         const QVariantList key = from_ ? from_() : QVariantList();
         const bool first = key.isEmpty() ? cursor_->moveFirst() : cursor_->seekToWalk(key);
-        if (!first) tellReadFailure(cursor_->error());
+        if (!first) failed_ = tellReadFailure(cursor_->error());
         return first;
     }
 
     bool step(WorkList& list) override {
         if (!cursor_->hasRow() || !take_(*cursor_, list)) return false;
-        if (!cursor_->moveNext()) tellReadFailure(cursor_->error());
+        if (!cursor_->moveNext()) failed_ = tellReadFailure(cursor_->error());
         return cursor_->hasRow();
     }
+
+    bool failed() const override { return failed_; }
 
     // Between pages the list holds no read lock: the next page goes on from the place.
     void loadEnded() override {
@@ -72,6 +76,7 @@ private:
     QStringList fields_;
     std::function<bool(const db::Cursor&, WorkList&)> take_;
     std::unique_ptr<db::Cursor> cursor_;
+    bool failed_ = false;
 };
 
 // Loads in one pass whatever the paging: the statement is finished at the end of the load,
@@ -84,6 +89,7 @@ public:
 
     bool rewind() override {
         query_.reset();
+        failed_ = false;
         if (!db::hasAppDb()) return false;
         query_ = std::make_unique<db::Statement>(db::appDb(), sql_);
         if (parameters_) query_->bindAll(parameters_());
@@ -95,10 +101,12 @@ public:
         return next();
     }
 
+    bool failed() const override { return failed_; }
+
 private:
     bool next() {
         if (query_ && query_->ok() && query_->next()) return true;
-        if (query_) tellReadFailure(query_->error());
+        if (query_) failed_ = tellReadFailure(query_->error());
         query_.reset();
         return false;
     }
@@ -106,6 +114,7 @@ private:
     std::function<QVariantList()> parameters_;
     std::function<void(const db::Statement&, WorkList&)> take_;
     std::unique_ptr<db::Statement> query_;
+    bool failed_ = false;
 };
 
 } // namespace
@@ -259,6 +268,10 @@ qint64 ListSectionBase::rowCount() const {
     return list_ ? list_->rowCount() : 0;
 }
 
+bool ListSectionBase::loadFailed() const {
+    return list_ && list_->loadFailed();
+}
+
 bool ListSectionBase::readCurrentRow() {
     if (!hasCurrentRow()) return false;
     WorkRow values;
@@ -324,6 +337,10 @@ void ListSectionBase::runAction(const Action& a) {
         readChangedControl();
         const bool hasRow = readCurrentRow();
         if (!hasRow && !a.onEmptyList) return;
+        // A list that could not be read is no empty list: nothing is chosen from it, and no
+        // condition is decided on its blank row. It is read again (a failure told once more),
+        // and the user acts on what it then shows.
+        if (!hasRow && loadFailed() && (a.picks || a.when)) return reloadNow(false);
         const auto endWithoutReload = [this] {
             renderRow();
             showVariables();
@@ -338,6 +355,7 @@ void ListSectionBase::runAction(const Action& a) {
             return endWithoutReload();
         }
         setWaiting(true);
+        const CallWatch watch;
         const bool done = a.picks ? (pick(), false) : a.run();
         setWaiting(false);
         if (!panel().isLoaded() || QZ_DISP_MOD::ended()) return; // closed with the main window meanwhile
@@ -346,7 +364,8 @@ void ListSectionBase::runAction(const Action& a) {
         if (main && panel().subWindow() && panel().subWindow()->isEnabled() &&
             main->activePanel() != &panel())
             main->mdiArea()->setActiveSubWindow(panel().subWindow());
-        if (done && a.reload != Reload::None)
+        // A call that only failed (told) changed nothing to show: a reload would tell it again.
+        if (done && a.reload != Reload::None && !watch.onlyFailed())
             reloadNow(a.reload == Reload::KeepPlace);
         else
             endWithoutReload();

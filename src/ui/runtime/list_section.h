@@ -53,8 +53,14 @@
 //   false: `refusal` is told (nothing when it is empty); `question` answered No: nothing more
 //   (with `declinedReloads`, the list reloads as after the work); then `run` with the waiting
 //   flag set (the panel refuses to close while a called panel runs). `run` answers whether
-//   it did its work: then the list reloads as `reload` says; otherwise the current row is
-//   written back from the row variables.
+//   it did its work: then the list reloads as `reload` says, unless what it called only
+//   failed (CallWatch: a failure told, nothing stored); otherwise the current row is written
+//   back from the row variables.
+// - A load that cannot read the base table is told once by the list (through the error
+//   mapper) and leaves loadFailed() set until the next reload: what was loaded is not the
+//   whole list, and the panel decides nothing from it as from an empty list. An action with
+//   no current row on such a list that would choose the row or decide its condition on the
+//   blank row reloads the list instead, and does nothing more.
 // - An action with a `menu` caption is also that item under "A&cciones" of a panel with the
 //   default menu (the caption joins the panel's action items).
 // - Picker mode (pickWith): Enter, a double click on a row or the "confirm" command hands
@@ -177,6 +183,9 @@ public:
     bool hasCurrentRow() const;
     // The number of rows loaded.
     qint64 rowCount() const;
+    // The last load could not read the base table (told by the list): the rows loaded, and
+    // what the Load event gathered from them, are not the whole list, however few they are.
+    bool loadFailed() const;
     // Reloads now (keeping the current line when `keepPlace`), as the refresh routine does.
     void reload(bool keepPlace) override;
     // The current grid row into the row variables; false (they keep their values) without

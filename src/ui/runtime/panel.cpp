@@ -8,6 +8,7 @@
 #include "core/messages.h"
 #include "core/numbers.h"
 #include "data/app_database.h"
+#include "data/error_mapper.h"
 #include "ui/lists/qzdcjet.h"
 #include "ui/lists/work_grid.h"
 #include "ui/menus/default_menu.h"
@@ -62,6 +63,12 @@ QList<QzPanel*>& registry() {
     return panels;
 }
 
+int g_startsFailed = 0;
+
+qint64 changesMade() {
+    return db::hasAppDb() ? db::appDb().changesMade() : 0;
+}
+
 std::function<CommandResult(const QString&)>& standardCommands() {
     static std::function<CommandResult(const QString&)> run;
     return run;
@@ -75,6 +82,18 @@ struct Taken {
 };
 
 } // namespace
+
+// ---- Calls -----------------------------------------------------------------------------
+
+CallWatch::CallWatch()
+    : failuresTold_(QZ_LOCFU_MOD::failuresTold()), startsFailed_(QzPanel::startsFailed()),
+      changesMade_(changesMade()) {}
+
+bool CallWatch::onlyFailed() const {
+    const bool failed =
+        QZ_LOCFU_MOD::failuresTold() != failuresTold_ || QzPanel::startsFailed() != startsFailed_;
+    return failed && changesMade() == changesMade_;
+}
 
 // ---- Sections --------------------------------------------------------------------------
 
@@ -178,6 +197,10 @@ QList<QzPanel*> QzPanel::loadedPanels() {
     return registry();
 }
 
+int QzPanel::startsFailed() {
+    return g_startsFailed;
+}
+
 QzPanel* QzPanel::loadedPanel(const QString& name) {
     for (QzPanel* p : registry()) {
         if (p->panelName() == name) return p;
@@ -233,6 +256,7 @@ void QzPanel::finishOpen() {
     Busy busy(this);
     if (!workTableMade_) {
         // No work table: nothing to list. The panel closes at once and its caller goes on.
+        ++g_startsFailed;
         initialising_ = false;
         open_ = true;
         unload(CloseReason::Code);
@@ -533,6 +557,7 @@ void QzPanel::startRoutine() {
         }
     }
     // The start asked to close: the open flag lets the close through.
+    ++g_startsFailed;
     open_ = true;
     unload(CloseReason::Code);
 }
@@ -650,11 +675,13 @@ void QzPanel::callPanel(const std::function<void()>& call, AfterCall after) {
     for (PanelSection* s : sections_)
         s->readRow();
     readGridRow();
+    const CallWatch watch;
     waiting_ = true;
     call();
     waiting_ = false;
     if (!loaded_ || QZ_DISP_MOD::ended()) return; // closed with the main window meanwhile
-    if (after == AfterCall::Redisplay) return showVariables();
+    // A call that only failed (told) changed nothing to show: a reload would tell it again.
+    if (after == AfterCall::Redisplay || watch.onlyFailed()) return showVariables();
     refreshAsked_ = true;
     start_ = true;
     if (after == AfterCall::KeepPlace) keepPosition_ = true;
@@ -703,6 +730,9 @@ void QzPanel::bindTableCombos() {
         if (it == combos_.end()) continue;
         QZDCJET& binding = *it->second;
         if (!c.listTable.isEmpty() && db::hasAppDb()) {
+            // After a list that could not be read the others are not read: the failure was
+            // told once, and the panel does not stay open on lists it could not fill.
+            if (listUnread_) continue;
             binding.Sorted(true);
             binding.SourceDB(db::appDb());
             binding.SourceTbl(c.listTable);

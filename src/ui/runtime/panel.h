@@ -59,7 +59,8 @@
 //
 // Combo boxes declared in the table with .listFrom(...) or .entries(...) are bound when the
 // panel opens; combo("dyn…") is their binding, onChoice("dyn…", ...) runs on a choice. A
-// fill that cannot read its table tells so and leaves its list as it was (listUnread()).
+// fill that cannot read its table tells so and leaves its list as it was (listUnread()); the
+// lists after it are not read then (the panel does not stay open on lists it could not fill).
 //
 // Entry pop-ups: a right click on a number field of the table (ctl::numberField) opens the
 // calculator on its value, on a date field (ctl::dateField) the calendar on its date, unless
@@ -135,6 +136,22 @@ struct PanelSetup {
 //         .nonModal()
 //         .withoutMenu()
 PanelSetup panelSetup(QString name, QString caption, Place place, ControlTable controls);
+
+// Watches a call that an action of a panel makes (another panel, a procedure), from its
+// making to the call's return: whether the call only failed, that is, it told the user a
+// failure of the database, or the panel it called closed in its start, and nothing was
+// stored meanwhile. The reload that follows such a call would show nothing new and only
+// tell the failure again: the caller leaves it out, so one action tells one failure.
+class CallWatch {
+public:
+    CallWatch();
+    bool onlyFailed() const;
+
+private:
+    int failuresTold_ = 0;
+    int startsFailed_ = 0;
+    qint64 changesMade_ = 0;
+};
 
 // Why a panel is asked to close (the unload mode).
 enum class CloseReason {
@@ -231,6 +248,9 @@ public:
 
     // The panels loaded now, in the order they were loaded.
     static QList<QzPanel*> loadedPanels();
+    // How many panels have closed in their start so far (their start asked to close, or
+    // their work table could not be made): they never opened.
+    static int startsFailed();
     // The loaded panel of that name, or nullptr.
     static QzPanel* loadedPanel(const QString& name);
 
@@ -380,7 +400,8 @@ protected:
     void onMenuAction(const QString& caption, const std::function<void()>& body);
     // The frame of an action that opens another panel: reads the changed control and the
     // grid row, sets the waiting flag around `call`, then asks a reload (keeping the row
-    // when `keepPosition`) and runs the refresh routine.
+    // when `keepPosition`) and runs the refresh routine; after a call that only failed
+    // (CallWatch) it shows the variables again without a reload.
     void callPanel(const std::function<void()>& call, bool keepPosition = false);
     // What follows the called panel's return.
     enum class AfterCall {
