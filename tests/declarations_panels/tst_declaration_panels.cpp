@@ -15,6 +15,7 @@
 #include "declarations/panels/wdeclaracionmensual.h"
 #include "deeds/panels/deed_list_calls.h"
 #include "deeds/panels/deeds_objects.h"
+#include "support/drawn_text.h"
 #include "support/entry_popups.h"
 #include "support/panel_bench.h"
 #include "support/panel_driving.h"
@@ -937,6 +938,7 @@ private slots:
             QCOMPARE(bench.msgs().texts().size(), 1);
             QCOMPARE(rows(), 0);
             QCOMPARE(shown(), (QStringList{"", "", ""}));
+            support::drawn::screenshot(declarationList(), QStringLiteral("WDECLARACIONMENSUAL unread"));
             QTest::keyClick(declarationList()->grid(), Qt::Key_F5);
             QCOMPARE(bench.msgs().texts().size(), 1);
             QCOMPARE(shown(), read);

@@ -649,6 +649,7 @@ private slots:
             QCOMPARE(bench.msgs().texts().size(), 1);
             QCOMPARE(text(p, "edtQZVXson"), QString());
             QCOMPARE(text(p, "edtQZVXtotal"), QString());
+            support::drawn::screenshot(p, p->panelName() + QStringLiteral(" unread"));
             QTest::keyClick(p->findChild<WorkGrid*>(QStringLiteral("ctrS17gs")), Qt::Key_F5);
             QCOMPARE(bench.msgs().texts().size(), 1);
             QCOMPARE(text(p, "edtQZVXson"), QString("2"));
