@@ -62,7 +62,10 @@ int HandleError(int& outCode) {
         return kSteppedSilently;
     }
     outCode = number;
-    noteFailureTold();
+    // A key another user took, or a row another user changed or deleted meanwhile, is no
+    // failure that reading again would meet: a reload shows what the other user did.
+    if (number != db::ErrDuplicateKey && number != db::ErrChangedByOther && number != db::ErrRecordDeleted)
+        noteFailureTold();
     Msg::box(MessageFor(number, text), Msg::OkOnly);
     if (number == db::ErrEndProgram) Terminate();
     return number;

@@ -44,8 +44,10 @@ int HandleError(int& outCode, const db::Error& pending);
 QString MessageFor(int number, const QString& text);
 
 // How many failures of the database the program has told the user so far: the mapper's
-// messages, and data held by another user told by a wait or a refused write. Whoever runs a
-// call compares the counts before and after it to know whether the call told one.
+// messages, and data held by another user told by a wait or a refused write; not the
+// refusals that say another user changed the data (a key taken, a row changed or deleted
+// meanwhile), which a reload shows. Whoever runs a call compares the counts before and
+// after it to know whether the call told one.
 int failuresTold();
 // Counts a failure of the database told in a box of the caller's own.
 void noteFailureTold();

@@ -129,7 +129,7 @@ After workWith(const DeclarationRow* row, const OpenDeedList& open, const ShowPr
     }
     qint16 form = 0;
     declarations::DeclarationKey key = row->key();
-    open(form, key.agent, key.year, key.month, key.sequence);
+    if (!open(form, key.agent, key.year, key.month, key.sequence)) return After::Nothing;
     recompute(*row, progress);
     return After::KeepPlace;
 }

@@ -8,6 +8,7 @@
 //     After a = declaration_list::workWith(current, [](qint16& form, QString& agent, qint16& y,
 //                                                      qint16& m, qint16& s) {
 //         WOPERACIONES::QZObjDsp(form, agent, y, m, s);
+//         return true; // worked with (false: it only told a failure)
 //     });
 //
 // A call left empty (a panel not built yet) answers "Opcion no disponible".
@@ -106,8 +107,10 @@ enum class After {
 };
 
 // Calls of the panels and the report the actions open (all arguments by reference).
-using OpenNewDeclaration = std::function<void(QString& agent)>;                            // WNUEVADECLA
-using OpenDeedList = std::function<void(qint16&, QString&, qint16&, qint16&, qint16&)>;    // WOPERACIONES
+using OpenNewDeclaration = std::function<void(QString& agent)>; // WNUEVADECLA
+// The deed list answers false when it did not open, or what was done in it only failed
+// (told), storing nothing.
+using OpenDeedList = std::function<bool(qint16&, QString&, qint16&, qint16&, qint16&)>;    // WOPERACIONES
 using PrintDetail = std::function<void(declarations::DeclarationKey&)>;                    // RDETALLE_MOD
 using OpenPresentation = std::function<void(QString&, qint16&, qint16&, qint16&, Money&)>; // WGENERAR
 // Shows the progress text of a recomputation of the totals ("Nro:" and the last deed
@@ -121,7 +124,8 @@ After newDeclaration(const QString& agent, const OpenNewDeclaration& open);
 // "Trabajar con DDJJ": a presented declaration is refused ("Declaración Jurada
 // Presentada. No puede Modificar!"); otherwise the deed list (form 0) on the row's
 // declaration, then its totals recomputed (a failure told, the progress shown), reload
-// keeping the place.
+// keeping the place. A deed list that only failed (told) is followed by nothing: nothing in
+// it changed, and the recomputation and the reload would tell the failure again.
 After workWith(const DeclarationRow* row, const OpenDeedList& open, const ShowProgress& progress = {});
 
 // "Eliminar DDJJ": a presented declaration is refused ("Declaración Jurada Presentada.

@@ -103,8 +103,9 @@ private slots:
         QVERIFY(data.ok());
         Msg::Scripted messages;
         int calls = 0;
-        QCOMPARE(workWith(nullptr, [&](qint16&, QString&, qint16&, qint16&, qint16&) { ++calls; }),
-                 After::Nothing);
+        QCOMPARE(
+            workWith(nullptr, [&](qint16&, QString&, qint16&, qint16&, qint16&) { return ++calls, true; }),
+            After::Nothing);
         QCOMPARE(deleteDeclaration(nullptr), After::Nothing);
         QCOMPARE(listDeeds(nullptr, [&](declarations::DeclarationKey&) { ++calls; }), After::Nothing);
         QCOMPARE(declaration_list::generate(nullptr,
@@ -137,10 +138,18 @@ private slots:
         const auto open = [&](qint16& form, QString& agent, qint16& year, qint16& month, qint16& sequence) {
             seen = QStringLiteral("%1 %2 %3/%4-%5").arg(form).arg(agent).arg(year).arg(month).arg(sequence);
             addDeed(data.db(), {.number = 6, .sequence = 1, .total = cents(900)}); // entered in the list
+            return true;
         };
         QCOMPARE(workWith(&row, open), After::KeepPlace);
         QCOMPARE(seen, QString("0 S-0001 2023/5-1"));
         QCOMPARE(rowOf(1).collected, cents(900));
+        // A deed list that only told a failure: nothing recomputed, nothing reloaded.
+        addDeed(data.db(), {.number = 7, .sequence = 1, .total = cents(100)});
+        Msg::Scripted messages;
+        QCOMPARE(workWith(&row, [](qint16&, QString&, qint16&, qint16&, qint16&) { return false; }),
+                 After::Nothing);
+        QCOMPARE(rowOf(1).collected, cents(900));
+        QVERIFY(messages.shown.isEmpty());
     }
 
     void presentedDeclarationRefusesChangeAndDeletion() {
@@ -150,7 +159,7 @@ private slots:
         const DeclarationRow row = rowOf(0);
         Msg::Scripted messages;
         bool opened = false;
-        QCOMPARE(workWith(&row, [&](qint16&, QString&, qint16&, qint16&, qint16&) { opened = true; }),
+        QCOMPARE(workWith(&row, [&](qint16&, QString&, qint16&, qint16&, qint16&) { return opened = true; }),
                  After::Nothing);
         QCOMPARE(deleteDeclaration(&row), After::Nothing);
         QCOMPARE(messages.texts(), (QStringList{kPresentedNoChange, kPresentedNoDelete}));

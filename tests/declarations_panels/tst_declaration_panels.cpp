@@ -15,6 +15,7 @@
 #include "declarations/panels/wdeclaracionmensual.h"
 #include "deeds/panels/deed_list_calls.h"
 #include "deeds/panels/deeds_objects.h"
+#include "support/drawn_text.h"
 #include "support/entry_popups.h"
 #include "support/panel_bench.h"
 #include "support/panel_driving.h"
@@ -181,6 +182,18 @@ class TstDeclarationPanels : public QObject {
                     QStringLiteral("WGENERAR"), agent, year, month, sequence, amount);
             },
             body, After::Close);
+    }
+
+    // Opens the payment entry of deed A 12/2023 (voucher 1) and runs `body` on it; closed
+    // afterwards.
+    void onThePaymentEntry(const std::function<void(QzPanel&)>& body) {
+        QString agent = kAgent, protocol = QStringLiteral("A");
+        qint16 year = 2023, bis = 0, sequence = 0;
+        qint32 number = 12, voucher = 1;
+        through(
+            "WCARGAPAGO",
+            [&] { WCARGAPAGO::QZObjDsp(agent, year, bis, number, protocol, sequence, voucher); }, body,
+            After::Close);
     }
 
 private slots:
@@ -626,40 +639,58 @@ private slots:
     void paymentEntrySavedFromTheMenu() {
         addDeclaration(5, 0);
         addDeed("A", 12, cents(10000), 0, 1);
-        QString agent = kAgent, protocol = QStringLiteral("A");
-        qint16 year = 2023, bis = 0, sequence = 0;
-        qint32 number = 12, voucher = 1;
-        through(
-            "WCARGAPAGO",
-            [&] { WCARGAPAGO::QZObjDsp(agent, year, bis, number, protocol, sequence, voucher); },
-            [&](QzPanel& entry) {
-                QCOMPARE(child(&entry, "Grabo")->toolTip(), QString());
-                QCOMPARE(child(&entry, "Btn_cancel")->toolTip(), QString());
-                QWidget* date = child(&entry, "edtQZVPcabbolfpago");
-                date->setFocus(Qt::TabFocusReason);
-                settle();
-                QCOMPARE(entry.runMenuCommand(QStringLiteral("Grabar")), CommandResult::Done);
-                settle();
-                QVERIFY(panel("WCARGAPAGO"));
-                QCOMPARE(bench.msgs().texts(),
-                         (QStringList{"Ingrese Fecha de Pago", "Ingrese Nro Liq!", "Ingrese Año Liq!"}));
-                bench.msgs().clear();
-                typeAndLeave(&entry, "edtQZVPcabbolnliq", "4567"); // leaving the empty date tells it
-                QCOMPARE(bench.msgs().texts(), QStringList{"Ingrese Fecha de Pago"});
-                typeAndLeave(&entry, "edtQZVPcabbolaliq", "2023");
-                date->setFocus(Qt::TabFocusReason);
-                settle();
-                keys(date, QStringLiteral("05/06/2023"));
-                QCOMPARE(entry.runMenuCommand(QStringLiteral("Grabar")), CommandResult::Done);
-                settle();
-                QVERIFY(!panel("WCARGAPAGO"));
-            },
-            After::Close);
+        onThePaymentEntry([&](QzPanel& entry) {
+            QCOMPARE(child(&entry, "Grabo")->toolTip(), QString());
+            QCOMPARE(child(&entry, "Btn_cancel")->toolTip(), QString());
+            QWidget* date = child(&entry, "edtQZVPcabbolfpago");
+            date->setFocus(Qt::TabFocusReason);
+            settle();
+            QCOMPARE(entry.runMenuCommand(QStringLiteral("Grabar")), CommandResult::Done);
+            settle();
+            QVERIFY(panel("WCARGAPAGO"));
+            QCOMPARE(bench.msgs().texts(),
+                     (QStringList{"Ingrese Fecha de Pago", "Ingrese Nro Liq!", "Ingrese Año Liq!"}));
+            bench.msgs().clear();
+            typeAndLeave(&entry, "edtQZVPcabbolnliq", "4567"); // leaving the empty date tells it
+            QCOMPARE(bench.msgs().texts(), QStringList{"Ingrese Fecha de Pago"});
+            typeAndLeave(&entry, "edtQZVPcabbolaliq", "2023");
+            date->setFocus(Qt::TabFocusReason);
+            settle();
+            keys(date, QStringLiteral("05/06/2023"));
+            QCOMPARE(entry.runMenuCommand(QStringLiteral("Grabar")), CommandResult::Done);
+            settle();
+            QVERIFY(!panel("WCARGAPAGO"));
+        });
         QCOMPARE(bench.msgs().texts(), QStringList{"Ingrese Fecha de Pago"});
         db::Cursor c(db(), "PERCABE", "IPERCABE");
         QVERIFY(c.find({kAgent, "A", 12, 2023, 0, 0}));
         QCOMPARE(c.date("PCabBolFPago"), QzDate::fromYmd(2023, 6, 5));
         QCOMPARE(c.int32("PCabBolNLiq"), 4567);
+    }
+
+    // A payment whose write fails for another reason than another user: told once through the
+    // error mapper, and the entry stays open with what was typed.
+    void aPaymentThatCannotBeStoredIsToldByTheErrorMapper() {
+        addDeclaration(5, 0);
+        addDeed("A", 12, cents(10000), 0, 1);
+        QVERIFY(db().exec("CREATE TRIGGER broken BEFORE UPDATE ON PERCABE "
+                          "BEGIN SELECT RAISE(ABORT, 'disco lleno'); END"));
+        onThePaymentEntry([&](QzPanel& entry) {
+            typeAndLeave(&entry, "edtQZVPcabbolfpago", "05/06/2023");
+            typeAndLeave(&entry, "edtQZVPcabbolnliq", "4567");
+            typeAndLeave(&entry, "edtQZVPcabbolaliq", "2023");
+            bench.msgs().clear();
+            click(&entry, "Grabo");
+            QVERIFY(panel("WCARGAPAGO"));
+            const QStringList told = bench.msgs().texts();
+            QCOMPARE(told.size(), 1);
+            QVERIFY2(told[0].startsWith("Error No. ") && told[0].contains("disco lleno"),
+                     qPrintable(told[0]));
+            QCOMPARE(text(&entry, "edtQZVPcabbolnliq"), QString("4567"));
+        });
+        db::Cursor c(db(), "PERCABE", "IPERCABE");
+        QVERIFY(c.find({kAgent, "A", 12, 2023, 0, 0}));
+        QCOMPARE(c.int32("PCabBolNLiq"), 0);
     }
 
     // "Genera DDJJ": the unpaid-voucher question, then the presentation panel: the form is
@@ -882,6 +913,62 @@ private slots:
         db::Cursor c(db(), "PERCABE", "IPERCABE");
         QVERIFY(c.find(deed));
         QCOMPARE(c.date("PCabBolFPago"), QzDate::fromYmd(2023, 6, 5));
+    }
+
+    // The declarations reloaded while another user holds the file: told once, and the three
+    // counters blank, never those of an agent without declarations. Read again, they count.
+    void declarationsThatCouldNotBeReadAreNotCounted() {
+        addDeclaration(5, 0);
+        addDeclaration(6, 0, 1);
+        withDeclarations([&] {
+            const QStringList counters{"edtQZVTotgenera", "edtQZVXpres", "edtQZVDecmontodepositar"};
+            const auto shown = [&] {
+                QStringList texts;
+                for (const QString& c : counters)
+                    texts << text(declarationList(), c.toLatin1().constData());
+                return texts;
+            };
+            const QStringList read = shown();
+            QCOMPARE(read.mid(0, 2), (QStringList{"2", "1"}));
+            {
+                support::HeldByAnotherUser held(bench.data(), support::HeldByAnotherUser::Kind::Committing);
+                QVERIFY(held.ok());
+                QTest::keyClick(declarationList()->grid(), Qt::Key_F5);
+            }
+            QCOMPARE(bench.msgs().texts().size(), 1);
+            QCOMPARE(rows(), 0);
+            QCOMPARE(shown(), (QStringList{"", "", ""}));
+            support::drawn::screenshot(declarationList(), QStringLiteral("WDECLARACIONMENSUAL unread"));
+            QTest::keyClick(declarationList()->grid(), Qt::Key_F5);
+            QCOMPARE(bench.msgs().texts().size(), 1);
+            QCOMPARE(shown(), read);
+        });
+    }
+
+    // "Trabajar con DDJJ" while another user holds the file: the deed list cannot read its
+    // lists, tells it once and does not open; nothing was done in it, so nothing is recomputed
+    // (which would tell the failure again) and the declarations are not read again.
+    void aDeedListThatDoesNotOpenIsNotFollowedByTheRecomputation() {
+        addDeclaration(5, 0);
+        addDeed("A", 12, cents(10000));
+        withDeclarations([&] {
+            selectRow(0);
+            const auto opened =
+                whenOpen("WOPERACIONES", [](QzPanel& p) { p.unloadWithoutQuestion(CloseReason::User); });
+            {
+                support::HeldByAnotherUser held(bench.data(), support::HeldByAnotherUser::Kind::Committing);
+                QVERIFY(held.ok());
+                bench.msgs().clear();
+                click(declarationList(), "Btn_modificar");
+            }
+            QVERIFY(!*opened);
+            const QStringList told = bench.msgs().texts();
+            QCOMPARE(told.size(), 1);
+            QVERIFY2(told[0].startsWith("3260 "), qPrintable(told.join('|'))); // the agents' list
+            QCOMPARE(rows(), 1);
+            QCOMPARE(text(declarationList(), "edtQZVTotgenera"), QString("1"));
+        });
+        QCOMPARE(storedInt("DECLARA", "IDECLARA", {kAgent, 2023, 5, 0}, "DecCantEsc"), 0);
     }
 };
 

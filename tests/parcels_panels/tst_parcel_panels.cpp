@@ -625,6 +625,48 @@ private slots:
         QCOMPARE(bench.msgs().texts(), QStringList());
     }
 
+    // The lines read again while another user holds the file: told once, and the count and
+    // total blank, never those of an operation without lines; read again, they count.
+    void linesThatCouldNotBeReadAreNotCounted_data() {
+        QTest::addColumn<bool>("view");
+        QTest::newRow("the list") << false;
+        QTest::newRow("the view") << true;
+    }
+    void linesThatCouldNotBeReadAreNotCounted() {
+        QFETCH(bool, view);
+        const DeedKey k = deed_fixture::key(12);
+        addBlockWithLines(db(), k, 1, kCode, 2);
+        const auto check = [this](QzPanel* p) {
+            QCOMPARE(text(p, "edtQZVXson"), QString("2"));
+            const QString total = text(p, "edtQZVXtotal");
+            QVERIFY(!total.isEmpty());
+            {
+                support::HeldByAnotherUser held(bench.data(), support::HeldByAnotherUser::Kind::Committing);
+                QVERIFY(held.ok());
+                bench.msgs().clear();
+                QTest::keyClick(p->findChild<WorkGrid*>(QStringLiteral("ctrS17gs")), Qt::Key_F5);
+            }
+            QCOMPARE(bench.msgs().texts().size(), 1);
+            QCOMPARE(text(p, "edtQZVXson"), QString());
+            QCOMPARE(text(p, "edtQZVXtotal"), QString());
+            support::drawn::screenshot(p, p->panelName() + QStringLiteral(" unread"));
+            QTest::keyClick(p->findChild<WorkGrid*>(QStringLiteral("ctrS17gs")), Qt::Key_F5);
+            QCOMPARE(bench.msgs().texts().size(), 1);
+            QCOMPARE(text(p, "edtQZVXson"), QString("2"));
+            QCOMPARE(text(p, "edtQZVXtotal"), total);
+        };
+        DeedKey deed = k;
+        QString description = QStringLiteral("compraventa");
+        qint16 code = kCode;
+        Money total;
+        if (view)
+            through(
+                "WPARTIDAINMOBI2", [&] { QVERIFY(parcelView.call(deed, description, code)); },
+                [&](QzPanel& p) { check(&p); }, After::Close);
+        else
+            withList(k, total, [&] { check(list()); });
+    }
+
     // "Modificar" while another user holds the file: the line form cannot read the line, tells
     // it once and does not open; the list, in which nothing changed, is not read again (it
     // would tell the failure once more) and stays on the row it was on.

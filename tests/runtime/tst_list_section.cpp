@@ -253,6 +253,25 @@ private slots:
             });
     }
 
+    // A reload that cannot read the base table writes no count: the rows it did not read are
+    // not a list of none. The next reload that reads them counts them again.
+    void aReloadThatFailsCountsNothing() {
+        withList([this] {
+            WTESTPADRON* p = panel();
+            auto* count = p->findChild<QLineEdit*>("edtCantidad");
+            QCOMPARE(count->text(), QString("3"));
+            QVERIFY(bench.db().exec("ALTER TABLE PADRON RENAME TO PADRON_APARTE"));
+            QTest::keyClick(p->list().grid(), Qt::Key_F5);
+            QCOMPARE(msgs->shown.size(), 1);
+            QVERIFY(p->list().loadFailed());
+            QCOMPARE(count->text(), QString());
+            QVERIFY(bench.db().exec("ALTER TABLE PADRON_APARTE RENAME TO PADRON"));
+            QTest::keyClick(p->list().grid(), Qt::Key_F5);
+            QCOMPARE(msgs->shown.size(), 1);
+            QCOMPARE(count->text(), QString("3"));
+        });
+    }
+
     void theFrameOfAnAction_data() {
         QTest::addColumn<int>("row");
         QTest::addColumn<QString>("button");
@@ -301,31 +320,35 @@ private slots:
 
     // An action whose call told a failure of the database and stored nothing is not followed
     // by the reload, which would only tell the failure again; one that stored something, or
-    // told nothing, is.
+    // told nothing, is. Nor is a refusal that says another user changed the data a failure
+    // to leave the reload out for: the reload shows what the other user changed.
     void aCallThatOnlyFailedIsNotFollowedByAReload_data() {
-        QTest::addColumn<bool>("tells");
+        QTest::addColumn<int>("told"); // the error told (0: none)
         QTest::addColumn<bool>("stores");
         QTest::addColumn<int>("reloads");
         QTest::addColumn<int>("rows");
-        QTest::newRow("told a failure, stored nothing") << true << false << 0 << 3;
-        QTest::newRow("told a failure, stored a change") << true << true << 1 << 2;
-        QTest::newRow("told nothing, stored nothing") << false << false << 1 << 3;
+        QTest::newRow("told a failure, stored nothing") << int(db::ErrDiskIo) << false << 0 << 3;
+        QTest::newRow("told a failure, stored a change") << int(db::ErrDiskIo) << true << 1 << 2;
+        QTest::newRow("told nothing, stored nothing") << 0 << false << 1 << 3;
+        QTest::newRow("a key another user took") << int(db::ErrDuplicateKey) << false << 1 << 3;
+        QTest::newRow("a row another user changed") << int(db::ErrChangedByOther) << false << 1 << 3;
+        QTest::newRow("a row another user deleted") << int(db::ErrRecordDeleted) << false << 1 << 3;
     }
     void aCallThatOnlyFailedIsNotFollowedByAReload() {
-        QFETCH(bool, tells);
+        QFETCH(int, told);
         QFETCH(bool, stores);
         QFETCH(int, reloads);
         QFETCH(int, rows);
         WTESTPADRON::called = [&] {
             if (stores) QVERIFY(bench.db().exec("DELETE FROM PADRON WHERE PadronNro = 2"));
-            if (tells) db::tellError(db::makeError(db::ErrDiskIo));
+            if (told) db::tellError(db::makeError(told));
         };
         withList([&] {
             WTESTPADRON* p = panel();
             const int before = p->reloads;
             p->list().grid()->setCurrentCell(2, 1);
             click(p, "Btn_llama");
-            QCOMPARE(msgs->shown.size(), tells ? 1 : 0);
+            QCOMPARE(msgs->shown.size(), told ? 1 : 0);
             QCOMPARE(p->reloads - before, reloads);
             QCOMPARE(p->list().rowCount(), qint64(rows));
             QCOMPARE(p->list().grid()->currentRowIndex(), reloads ? 0 : 2);

@@ -196,6 +196,27 @@ private slots:
         QCOMPARE(storedVoucher(data.db()), 0);
     }
 
+    // An issue whose write fails for another reason than another user: told once through the
+    // error mapper, as every failure of the database, and counted as one.
+    void aFailedIssueIsToldByTheErrorMapper() {
+        FixedToday today;
+        support::TempDataFolder data;
+        QVERIFY(data.ok());
+        addDeed(data.db());
+        QVERIFY(data.db().exec("CREATE TRIGGER broken BEFORE UPDATE ON PERCABE "
+                               "BEGIN SELECT RAISE(ABORT, 'disco lleno'); END"));
+        Msg::Scripted messages;
+        messages.answer(Msg::Yes);
+        const int told = QZ_LOCFU_MOD::failuresTold();
+        AdvancePayments panel = panelFor(QzDate::fromYmd(2023, 6, 20));
+        QVERIFY(!panel.issue().print);
+        QCOMPARE(messages.texts().size(), 2);
+        QVERIFY2(messages.texts()[1].startsWith("Error No. ") && messages.texts()[1].contains("disco lleno"),
+                 qPrintable(messages.texts()[1]));
+        QCOMPARE(QZ_LOCFU_MOD::failuresTold(), told + 1);
+        QCOMPARE(storedVoucher(data.db()), 0);
+    }
+
     void paymentEntryStep() {
         Msg::Scripted messages;
         AdvancePayments paid = panelFor(QzDate::fromYmd(2023, 6, 20), 3, QzDate::fromYmd(2023, 6, 5));

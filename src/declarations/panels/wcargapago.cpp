@@ -95,8 +95,9 @@ void WCARGAPAGO::save(bool leaving) {
         Msg::box(refusal, Msg::OkOnly | Msg::Information);
     if (!refusals.isEmpty()) return;
     if (!state.ok()) {
-        // A record held past the wait was told by the wait itself.
-        if (!state.told) Msg::box(db::failureText(state), Msg::OkOnly | Msg::Exclamation);
+        // A record held past the wait was told by the wait itself; any other failure through
+        // the error mapper.
+        db::reportWriteFailure(state);
         return;
     }
     requestClose();

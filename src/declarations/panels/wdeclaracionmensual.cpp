@@ -140,8 +140,10 @@ WDECLARACIONMENSUAL::WDECLARACIONMENSUAL()
                                    [](DeclarationRow& r) {
                                        return workWith(&r, [](qint16& form, QString& agent, qint16& year,
                                                               qint16& month, qint16& sequence) {
+                                                  const CallWatch watch;
                                                   declaration_calls::deedList.call(form, agent, year, month,
                                                                                    sequence);
+                                                  return !watch.onlyFailed();
                                               }) != After::Nothing;
                                    }},
                               {.button = "Btn_borrar",
@@ -175,21 +177,24 @@ WDECLARACIONMENSUAL::WDECLARACIONMENSUAL()
                           }}),
       // The year field and the filter switch: a change is taken in, and the list reloads at
       // the next Enter, when the grid gets the focus, or with the next action.
-      fields_(
-          *this,
-          {.fields = {entry(&YearFilter::year, kYearField).length(4).picture(kShort),
-                      entry(&YearFilter::byYear, kFilterSwitch)},
-           .shown = {shown(kAgentNumber, [this] { return withoutTrailingBlanks(agent_).toUpper(); }),
-                     shown("edtQZVTotgenera", [this] { return qint32(counters_.generated); }).picture(kCount),
-                     shown("edtQZVXpres", [this] { return qint32(counters_.presented); }).picture(kCount),
-                     shown("edtQZVDecmontodepositar",
-                           [this] {
-                               return qz_stdfu_mod::FormatTotal(counters_.toPay, counters_.toPayOutOfRange,
-                                                                kAmount);
-                           })},
-           .reading = Reading::All,
-           .changed = [this] { setFilterChanged(); },
-           .readAtExit = false}) {
+      fields_(*this,
+              {.fields = {entry(&YearFilter::year, kYearField).length(4).picture(kShort),
+                          entry(&YearFilter::byYear, kFilterSwitch)},
+               .shown = {shown(kAgentNumber, [this] { return withoutTrailingBlanks(agent_).toUpper(); }),
+                         // Blank after a load that could not read the declarations: never the
+                         // counters of an agent without any.
+                         shown("edtQZVTotgenera", [this] { return counted(counters_.generated); }),
+                         shown("edtQZVXpres", [this] { return counted(counters_.presented); }),
+                         shown("edtQZVDecmontodepositar",
+                               [this] {
+                                   return list().loadFailed()
+                                              ? QString()
+                                              : qz_stdfu_mod::FormatTotal(counters_.toPay,
+                                                                          counters_.toPayOutOfRange, kAmount);
+                               })},
+               .reading = Reading::All,
+               .changed = [this] { setFilterChanged(); },
+               .readAtExit = false}) {
     onChoice(kAgentCombo, [this] { agentChosen(); });
 }
 
@@ -222,6 +227,10 @@ void WDECLARACIONMENSUAL::refreshEvent() {
     counters_ = {};
     nextLine_ = 0;
     fields_.showFields();
+}
+
+QString WDECLARACIONMENSUAL::counted(qint32 count) const {
+    return list().loadFailed() ? QString() : qz_stdfu_mod::FormatNumber(QzValue(qint64(count)), kCount);
 }
 
 // The counters are shown once the load has ended (the display step).

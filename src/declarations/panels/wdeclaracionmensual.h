@@ -44,6 +44,8 @@ private:
     void agentLeft();                                     // U19V0C2: the list reloads
     void cellClicked(int column);                         // U17V0C2
     void countRow(declaration_list::DeclarationRow& row); // U16V0C2
+    // A counter as shown: blank when the declarations could not be read.
+    QString counted(qint32 count) const;
     // "Trabajar con DDJJ" and "Genera DDJJ": their recomputation shows its progress.
     static declaration_list::After workWith(const declaration_list::DeclarationRow* row,
                                             const declaration_list::OpenDeedList& open);

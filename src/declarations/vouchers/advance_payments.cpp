@@ -50,8 +50,9 @@ AdvancePayments::Printing AdvancePayments::issue() {
     if (!dueDateAllows()) return {};
     const PGENERABOLETA_MOD::Issue issued = PGENERABOLETA_MOD::Execute(deed_);
     if (!issued.ok()) {
-        // A record held past the wait was told by the wait itself.
-        if (!issued.state.told) Msg::box(db::failureText(issued.state), Msg::OkOnly | Msg::Exclamation);
+        // A record held past the wait was told by the wait itself; any other failure through
+        // the error mapper.
+        db::reportWriteFailure(issued.state);
         return {};
     }
     voucher_ = issued.number;

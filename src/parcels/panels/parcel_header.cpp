@@ -69,7 +69,7 @@ ControlTable controls() {
 QList<ShownField> shownHeader(std::function<qint32()> number, std::function<qint16()> year,
                               std::function<qint16()> bis, std::function<qint16()> code,
                               std::function<QString()> description,
-                              std::function<std::pair<Money, bool>()> total) {
+                              std::function<std::optional<std::pair<Money, bool>>()> total) {
     return {
         shown("edtQZVPcabesnro", std::move(number)).picture("#####0;-####0"),
         shown("edtQZVPcabesano", std::move(year)).picture("###0;-##0"),
@@ -79,7 +79,9 @@ QList<ShownField> shownHeader(std::function<qint32()> number, std::function<qint
               [description] { return withoutTrailingBlanks(description()).toUpper(); }),
         shown("edtQZVXtotal",
               [total] {
-                  const auto [amount, outOfRange] = total();
+                  const auto summed = total();
+                  if (!summed) return QString();
+                  const auto [amount, outOfRange] = *summed;
                   return outOfRange ? Money::outOfRangeText() : parcel_rows::totalText(amount);
               }),
     };

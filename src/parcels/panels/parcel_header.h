@@ -11,6 +11,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 #include <utility>
 
 namespace parcel_header {
@@ -26,11 +27,12 @@ inline const QString kProtocolList = QStringLiteral("cmbQZVPcabespro");
 
 // The deed and the operation the panel shows but the protocol list: the deed's number,
 // year and bis, the operation's code and description, and the total of the lines loaded
-// (`total` gives it, with whether it went beyond the amounts the system holds).
+// (`total` gives it, with whether it went beyond the amounts the system holds; nothing,
+// shown blank, when the lines could not be read).
 QList<ShownField> shownHeader(std::function<qint32()> number, std::function<qint16()> year,
                               std::function<qint16()> bis, std::function<qint16()> code,
                               std::function<QString()> description,
-                              std::function<std::pair<Money, bool>()> total);
+                              std::function<std::optional<std::pair<Money, bool>>()> total);
 
 // The base of both panels, whose arguments begin (agent, description, operation code, deed
 // year, bis, deed number, protocol, sequence): the header shows the deed and the operation
@@ -66,7 +68,8 @@ private:
             [this] { return this->template arg<5>(); }, [this] { return this->template arg<3>(); },
             [this] { return this->template arg<4>(); }, [this] { return this->template arg<2>(); },
             [this] { return this->template arg<1>(); },
-            [this] {
+            [this]() -> std::optional<std::pair<Money, bool>> {
+                if (this->list().loadFailed()) return std::nullopt; // not the total of no line
                 return std::pair{total_, totalOutOfRange_};
             });
         return setup;

@@ -181,8 +181,10 @@ bool ListSectionBase::createTable() {
 }
 
 void ListSectionBase::showRowCount() {
+    // Rows that could not be read are not counted as none: the count stays blank.
     if (auto* e = panel().findChild<QLineEdit*>(rowCount_->control))
-        e->setText(qz_stdfu_mod::FormatNumber(QzValue(rowCount()), rowCount_->picture));
+        e->setText(loadFailed() ? QString()
+                                : qz_stdfu_mod::FormatNumber(QzValue(rowCount()), rowCount_->picture));
 }
 
 void ListSectionBase::afterLoad() {

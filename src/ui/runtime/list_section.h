@@ -44,7 +44,8 @@
 //   its height on the screen (Reload::KeepPlace) or makes the first row current
 //   (Reload::FromTop). Moving the current cell reads the row into the row variables.
 // - Row count: the control named in `rowCount` shows the number of rows loaded, written
-//   once when a load ends (a reload, a further page), never row by row.
+//   once when a load ends (a reload, a further page), never row by row; blank after a load
+//   that could not read the base table.
 // - Row colours: `styles` (the panel's rules, tested without widgets) gives each row's cell
 //   styles; they are drawn as the grid reads the rows.
 // - Actions, the common frame of every button: under the handler guard the changed control
