@@ -46,4 +46,9 @@ void registerShutdownSteps() {
     QZ_DISP_MOD::onShutdown([] { qz_stdfu_mod::TempDatabase(0); });
 }
 
+void registerAtStart() {
+    registerAll();
+    registerShutdownSteps();
+}
+
 } // namespace AppObjects

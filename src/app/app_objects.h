@@ -7,4 +7,6 @@ namespace AppObjects {
 void registerAll();
 // The shutdown steps of the subsystems the program links: closing the work database.
 void registerShutdownSteps();
+// Both, as the program's start registers them.
+void registerAtStart();
 } // namespace AppObjects

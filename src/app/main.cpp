@@ -26,8 +26,7 @@ int main(int argc, char* argv[]) {
     QZRView::instance().setPictureResolver(qz_stdfu_mod::ImagePath);
     QZ_DISP_MOD::setViewerAlive([] { return QZRView::instance().IsAlive() > 0; });
     // The main menu, the upgrade, the about windows and the deed list, opened by name.
-    AppObjects::registerAll();
-    AppObjects::registerShutdownSteps();
+    AppObjects::registerAtStart();
     auto mainForm = QZ_DISP_MOD::Main();
     if (!mainForm) return 1;
     // The start-up benchmark (bench/startup.cpp) starts the program with this variable:

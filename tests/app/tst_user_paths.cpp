@@ -72,10 +72,9 @@ QString focusName() {
 class TstUserPaths : public QObject {
     Q_OBJECT
 
-    QTemporaryDir program; // the program's folder, with its INI file
-    QTemporaryDir notary;  // the data folder's parent
-    std::unique_ptr<MainForm> main;
-    std::unique_ptr<Msg::Scripted> messages;
+    support::StartedProgram started;
+    std::unique_ptr<MainForm>& main = started.main;
+    std::unique_ptr<Msg::Scripted>& messages = started.messages;
 
     // Opens the panel `name` from the main menu's `title` › `caption` (with the mouse) and
     // runs `body` on it.
@@ -119,31 +118,11 @@ class TstUserPaths : public QObject {
 
 private slots:
     void initTestCase() {
-        QFile ini(QDir(program.path()).filePath(QStringLiteral("noval.ini")));
-        QVERIFY(ini.open(QIODevice::WriteOnly));
-        ini.write("[QZFiles]\r\nDataPath=" + QFile::encodeName(notary.filePath(QStringLiteral("datos"))) +
-                  "\r\n");
-        ini.close();
-        qz_stdfu_mod::setProgramFolder(program.path());
-        Clock::setFixed(QDateTime(QDate(2023, 5, 10), QTime(9, 0)));
-        messages = std::make_unique<Msg::Scripted>();
-        main = support::startProgram(
-            [] {
-                AppObjects::registerAll();
-                AppObjects::registerShutdownSteps();
-            },
-            [] {});
+        started.start(AppObjects::registerAtStart);
         QVERIFY(main);
     }
 
-    void cleanupTestCase() {
-        for (QzPanel* p : QzPanel::loadedPanels())
-            p->unloadWithoutQuestion(CloseReason::MainWindow);
-        main.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        messages.reset();
-        Clock::reset();
-    }
+    void cleanupTestCase() { started.end(); }
 
     void init() { messages->clear(); }
 

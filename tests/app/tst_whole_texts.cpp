@@ -123,10 +123,9 @@ void fillTheLists(db::Database& d) {
 class TstWholeTexts : public QObject {
     Q_OBJECT
 
-    QTemporaryDir program; // the program's folder, with its INI file
-    QTemporaryDir notary;  // the data folder's parent
-    std::unique_ptr<MainForm> main;
-    std::unique_ptr<Msg::Scripted> messages;
+    support::StartedProgram started;
+    std::unique_ptr<MainForm>& main = started.main;
+    std::unique_ptr<Msg::Scripted>& messages = started.messages;
     QStringList cut;  // "PANEL control: text as drawn"
     QStringList seen; // the panels and dialogs checked
 
@@ -379,38 +378,18 @@ class TstWholeTexts : public QObject {
 
 private slots:
     void initTestCase() {
-        QFile ini(QDir(program.path()).filePath(QStringLiteral("noval.ini")));
-        QVERIFY(ini.open(QIODevice::WriteOnly));
-        ini.write("[QZFiles]\r\nDataPath=" + QFile::encodeName(notary.filePath(QStringLiteral("datos"))) +
-                  "\r\n");
         // The about panel's contacts as long as an agency is likely to name them.
-        ini.write(QStringLiteral("[Contacto]\r\nNombre1=Mesa de Ayuda de la Dirección de Recaudación\r\n"
-                                 "Correo1=consultas@recaudacion.gob.ar\r\n"
-                                 "Nombre2=Soporte Técnico del Aplicativo de Sellos\r\n")
-                      .toLatin1());
-        ini.close();
-        qz_stdfu_mod::setProgramFolder(program.path());
-        Clock::setFixed(QDateTime(QDate(2023, 5, 10), QTime(9, 0)));
-        messages = std::make_unique<Msg::Scripted>();
-        main = support::startProgram(
-            [] {
-                AppObjects::registerAll();
-                AppObjects::registerShutdownSteps();
-            },
-            [] {});
+        started.start(AppObjects::registerAtStart,
+                      QStringLiteral("[Contacto]\r\nNombre1=Mesa de Ayuda de la Dirección de Recaudación\r\n"
+                                     "Correo1=consultas@recaudacion.gob.ar\r\n"
+                                     "Nombre2=Soporte Técnico del Aplicativo de Sellos\r\n")
+                          .toLatin1());
         QVERIFY(main);
         whole_texts::fillTheLists(db::appDb());
         qz_askm_mod::installDialog(); // the output question asked as the program asks it
     }
 
-    void cleanupTestCase() {
-        for (QzPanel* p : QzPanel::loadedPanels())
-            p->unloadWithoutQuestion(CloseReason::MainWindow);
-        main.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        messages.reset();
-        Clock::reset();
-    }
+    void cleanupTestCase() { started.end(); }
 
     void everyTextShowsWhole_data() {
         QTest::addColumn<bool>("dejaVuOnly");

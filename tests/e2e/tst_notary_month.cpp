@@ -114,12 +114,7 @@ class TstNotaryMonth : public QObject {
     // The program's start: the INI file's data folder, the database, the main window and
     // the main menu.
     void start() {
-        main = support::startProgram(
-            [] {
-                AppObjects::registerAll();
-                AppObjects::registerShutdownSteps();
-            },
-            [this] { ++ended; });
+        main = support::startProgram(AppObjects::registerAtStart, [this] { ++ended; });
         QVERIFY(main);
     }
 
