@@ -31,11 +31,6 @@ std::optional<VersionRow> readVersion(Database& db, Error& error) {
     return out;
 }
 
-VersionRow readVersion(Database& db) {
-    Error ignored;
-    return readVersion(db, ignored).value_or(VersionRow());
-}
-
 const QString& lastVersionQuery() {
     using namespace system_table;
     static const QString sql =

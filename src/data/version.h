@@ -39,9 +39,6 @@ struct VersionRow {
 // version 0, the empty date and an empty description. Nothing, with `error` set, when the
 // table cannot be read.
 std::optional<VersionRow> readVersion(Database& db, Error& error);
-// The same, for a caller that shows nothing when the table cannot be read (the row then
-// reads as none).
-VersionRow readVersion(Database& db);
 
 // The statement of the version (SistemaVs) of that row: one row, or none.
 const QString& lastVersionQuery();

@@ -70,27 +70,18 @@ std::optional<DeclarationRow> readDeclaration(db::Database& d, const Declaration
     return r;
 }
 
-namespace {
-
-// The walk of the agent's declarations in IDECLARA order; false, with `error` set, when
-// DECLARA could not be read (what came before was visited).
-bool walkPeriods(db::Database& d, const QString& agent, const PeriodVisit& visit, db::Error& error) {
+bool forEachPeriodOf(db::Database& d, const QString& agent, const PeriodVisit& visit, db::Error& error) {
+    // All read first: a walk that fails half way visits none.
+    std::vector<std::pair<qint32, QString>> periods;
     DeclarationCursor row(d);
     const QString own = withoutTrailingBlanks(agent);
     for (row.seek(">=", {agent}); row.hasRow() && withoutTrailingBlanks(row.text(field::kAgent)) == own;
          row.moveNext())
-        visit(row.int32(field::kPeriodNumber), row.text(field::kPeriod));
-    if (!row.errorFlag()) return true;
-    error = row.error();
-    return false;
-}
-
-} // namespace
-
-bool forEachPeriodOf(db::Database& d, const QString& agent, const PeriodVisit& visit, db::Error& error) {
-    std::vector<std::pair<qint32, QString>> periods;
-    const auto keep = [&](qint32 number, const QString& period) { periods.emplace_back(number, period); };
-    if (!walkPeriods(d, agent, keep, error)) return false;
+        periods.emplace_back(row.int32(field::kPeriodNumber), row.text(field::kPeriod));
+    if (row.errorFlag()) {
+        error = row.error();
+        return false;
+    }
     for (const auto& [number, period] : periods)
         visit(number, period);
     return true;

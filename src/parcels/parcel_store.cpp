@@ -205,10 +205,9 @@ DeedWriteState ExecuteForEntry(const DeedKey& key, const qint16& operationCode, 
         db::Error error;
         const std::optional<bool> stored = line_store::holdsLineOfCode(d, key, operationCode, error);
         if (!stored) return DeedWriteState::from(error);
-        if (*stored)
-            parcels::deleteBlocksOfCode(d, key, operationCode, error, highestBefore);
-        else
-            parcels::deleteBlocksOfCode(d, key, operationCode, error);
+        // Beside a stored line of the code only the blocks this entry made go.
+        parcels::deleteBlocksOfCode(d, key, operationCode, error,
+                                    *stored ? std::optional<qint16>(highestBefore) : std::nullopt);
         return DeedWriteState::from(error);
     });
 }

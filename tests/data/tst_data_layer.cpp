@@ -273,7 +273,7 @@ private slots:
 
     void newDatabaseHasTheVersionRow() {
         support::TempDataFolder data;
-        const db::VersionRow v = db::readVersion(data.db());
+        const db::VersionRow v = support::storedVersion(data.db());
         QCOMPARE(int(v.nro), 11);
         QCOMPARE(v.vs.toString(2), QStringLiteral("1.10"));
         QCOMPARE(v.fecAct.date(), QDate(2024, 3, 15));
@@ -286,12 +286,12 @@ private slots:
         support::TempDataFolder data;
         db::Database& d = data.db();
         QVERIFY(d.exec("DELETE FROM SISTEMA"));
-        QCOMPARE(int(db::readVersion(d).nro), 0);
-        QVERIFY(db::readVersion(d).descrip.isEmpty());
+        QCOMPARE(int(support::storedVersion(d).nro), 0);
+        QVERIFY(support::storedVersion(d).descrip.isEmpty());
         QVERIFY(
             d.exec("INSERT INTO SISTEMA (SistemaNro, SistemaVs, SistemaDescrip) VALUES "
                    "(-1, 90000, 'negativa'), (0, 80000, 'cero'), (3, 10000, 'tres'), (7, 15000, 'siete')"));
-        const db::VersionRow v = db::readVersion(d);
+        const db::VersionRow v = support::storedVersion(d);
         QCOMPARE(int(v.nro), 7);
         QCOMPARE(v.descrip, QStringLiteral("siete"));
         QVERIFY(v.fecAct.isEmpty()); // NULL date reads as the empty date

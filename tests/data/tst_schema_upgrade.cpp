@@ -179,7 +179,7 @@ private slots:
         QCOMPARE(o.money("OperaAlic").toString(4), QStringLiteral("0.0120"));
 
         // Version row 11, today; the last row wins for the readers.
-        const db::VersionRow v = db::readVersion(d);
+        const db::VersionRow v = support::storedVersion(d);
         QCOMPARE(int(v.nro), 11);
         QCOMPARE(v.fecAct.date(), QDate(2024, 3, 15));
         QCOMPARE(v.vs.toString(2), QStringLiteral("1.10"));
@@ -193,7 +193,7 @@ private slots:
         QCOMPARE(d.scalar("PRAGMA schema_version"), schemaBefore);
         QCOMPARE(PINICIO_MOD::ErrorFlag(), 1);
         QCOMPARE(PINICIO_MOD::ErrorText(), QStringLiteral("Ya existe el registro"));
-        QCOMPARE(db::readVersion(d).fecAct.date(), QDate(2024, 3, 15));
+        QCOMPARE(support::storedVersion(d).fecAct.date(), QDate(2024, 3, 15));
     }
 
     // The process stopped half way through the upgrade (killed after its third change):
@@ -236,7 +236,7 @@ private slots:
         PINICIO_MOD::Execute(d);
         QVERIFY2(PINICIO_MOD::Failures().isEmpty(), qPrintable(PINICIO_MOD::Failures().join('\n')));
         verifyCurrent(d);
-        QCOMPARE(int(db::readVersion(d).nro), 11);
+        QCOMPARE(int(support::storedVersion(d).nro), 11);
     }
 
     // A new database is already current: the upgrade finds nothing to do.
@@ -429,8 +429,8 @@ private slots:
         Clock::setFixed(QDateTime(today, QTime(23, 59, 59)));
         PINICIO_MOD::Execute(data.db());
         QCOMPARE(PINICIO_MOD::ErrorFlag(), 0);
-        QCOMPARE(db::readVersion(data.db()).fecAct.date(), today);
-        QVERIFY(!db::readVersion(data.db()).fecAct.hasTime());
+        QCOMPARE(support::storedVersion(data.db()).fecAct.date(), today);
+        QVERIFY(!support::storedVersion(data.db()).fecAct.hasTime());
     }
 };
 

@@ -188,7 +188,7 @@ private slots:
         reports::ReportFrame::setPageHeightForTests(300);
         QVERIFY(RDETALLE_MOD::Execute({"S-0001", 2023, 5, 0}) == Report::Outcome::Output);
         const Report::PageDocument& doc = fx.document();
-        const QString footer = db::readVersion(fx.db()).descrip;
+        const QString footer = support::storedVersion(fx.db()).descrip;
         QVERIFY(doc.pages.size() >= 3);
         int titles = 0;
         for (int p = 0; p < doc.pages.size(); ++p) {

@@ -246,7 +246,7 @@ private slots:
         QVERIFY(RDDJJ_MOD::Execute({"S-0001", 2023, 5, 10}) == Report::Outcome::Output);
         const Report::PageDocument& doc = fx.document();
         QCOMPARE(doc.pages.size(), 3);
-        const QString footer = db::readVersion(fx.db()).descrip;
+        const QString footer = support::storedVersion(fx.db()).descrip;
         QVERIFY(!footer.isEmpty());
         for (int p = 0; p < doc.pages.size(); ++p) {
             QVERIFY(doc.texts(p).contains("DECLARACION JURADA"));

@@ -221,4 +221,12 @@ int rowCount(db::Database& db, const QString& table) {
         .toInt();
 }
 
+db::VersionRow storedVersion(db::Database& db) {
+    db::Error error;
+    const std::optional<db::VersionRow> row = db::readVersion(db, error);
+    if (!row)
+        QTest::qFail(qPrintable(QStringLiteral("version rows unread: ") + error.text), __FILE__, __LINE__);
+    return row.value_or(db::VersionRow());
+}
+
 } // namespace support

@@ -19,6 +19,7 @@
 #include "data/cursor.h"
 #include "data/database.h"
 #include "data/transaction.h"
+#include "data/version.h"
 
 #include <QString>
 #include <QTemporaryDir>
@@ -221,5 +222,9 @@ bool insertCertificate(db::Database& db, const Certificate& c);
 
 // Number of rows of `table`.
 int rowCount(db::Database& db, const QString& table);
+
+// The last version row (db::readVersion); a table that cannot be read fails the test and
+// reads as none.
+db::VersionRow storedVersion(db::Database& db);
 
 } // namespace support
