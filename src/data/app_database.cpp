@@ -91,14 +91,22 @@ QString dataFilePath(const QString& dataFolder) {
 }
 
 bool createLayout(Database& db, QString& message) {
+    Error error;
+    const auto unread = [&](const QString& table) {
+        message = QStringLiteral("No se pudo leer la tabla %1: %2").arg(table, error.text);
+        return false;
+    };
     for (const TableDef& t : appLayout()) {
-        if (!db.hasTable(t.name) && !db.exec(createTableSql(t))) {
+        const std::optional<bool> there = db.hasTable(t.name, error);
+        if (!there) return unread(t.name);
+        if (!*there && !db.exec(createTableSql(t))) {
             message = QStringLiteral("No se pudo crear la tabla %1: %2").arg(t.name, db.lastError().text);
             return false;
         }
-        const QStringList have = db.indexes(t.name);
+        const std::optional<QStringList> have = db.indexes(t.name, error);
+        if (!have) return unread(t.name);
         for (const IndexDef& i : t.indexes) {
-            if (have.contains(i.name, Qt::CaseInsensitive)) continue;
+            if (have->contains(i.name, Qt::CaseInsensitive)) continue;
             if (!db.exec(createIndexSql(t.name, i))) {
                 message =
                     QStringLiteral("No se pudo crear el índice %1: %2").arg(i.name, db.lastError().text);

@@ -360,48 +360,59 @@ QVariant Database::scalar(const QString& sql, const QVariantList& params) {
     return v;
 }
 
-QStringList Database::tables() {
+namespace {
+// The texts of the first column of every row `sql` gives with `values` bound; nothing, with
+// `error` set, when the statement fails.
+std::optional<QStringList> firstColumn(Database& db, const QString& sql, const QVariantList& values,
+                                       Error& error) {
+    Statement st(db, sql);
+    st.bindAll(values);
     QStringList out;
-    Statement st(*this, QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' "
-                                       "AND name NOT LIKE 'sqlite%' ORDER BY name"));
     while (st.next())
         out << st.text(0);
+    if (!st.ok()) {
+        error = st.error();
+        return std::nullopt;
+    }
     return out;
 }
+} // namespace
 
-bool Database::hasTable(const QString& table) {
-    return scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND name=?1 "
-                                 "COLLATE NOCASE"),
-                  {table})
-               .toInt() > 0;
+std::optional<QStringList> Database::tables(Error& error) {
+    return firstColumn(*this,
+                       QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' "
+                                      "AND name NOT LIKE 'sqlite%' ORDER BY name"),
+                       {}, error);
 }
 
-QStringList Database::columns(const QString& table) {
+std::optional<bool> Database::hasTable(const QString& table, Error& error) {
+    return anyRow(*this,
+                  QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name=?1 COLLATE NOCASE"),
+                  {table}, error);
+}
+
+std::optional<QStringList> Database::columns(const QString& table, Error& error) {
     const QString key = table.toLower();
     auto it = cache_->columns.constFind(key);
     if (it != cache_->columns.constEnd()) return *it;
-    QStringList out;
-    Statement st(*this, QStringLiteral("SELECT name FROM pragma_table_info(?1)"));
-    st.bind(1, table);
-    while (st.next())
-        out << st.text(0);
-    if (!out.isEmpty()) cache_->columns.insert(key, out);
+    std::optional<QStringList> out =
+        firstColumn(*this, QStringLiteral("SELECT name FROM pragma_table_info(?1)"), {table}, error);
+    if (out && !out->isEmpty()) cache_->columns.insert(key, *out);
     return out;
 }
 
-bool Database::hasColumn(const QString& table, const QString& column) {
-    return columns(table).contains(column, Qt::CaseInsensitive);
+std::optional<bool> Database::hasColumn(const QString& table, const QString& column, Error& error) {
+    const std::optional<QStringList> names = columns(table, error);
+    if (!names) return std::nullopt;
+    return names->contains(column, Qt::CaseInsensitive);
 }
 
-QStringList Database::indexes(const QString& table) {
-    QStringList out;
-    Statement st(*this, QStringLiteral("SELECT name FROM sqlite_master WHERE type='index' AND "
-                                       "tbl_name=?1 COLLATE NOCASE AND name NOT LIKE 'sqlite_autoindex%' "
-                                       "ORDER BY name"));
-    st.bind(1, table);
-    while (st.next())
-        out << st.text(0);
-    return out;
+std::optional<QStringList> Database::indexes(const QString& table, Error& error) {
+    return firstColumn(*this,
+                       QStringLiteral("SELECT name FROM sqlite_master WHERE type='index' AND "
+                                      "tbl_name=?1 COLLATE NOCASE AND name NOT LIKE 'sqlite_autoindex%' "
+                                      "ORDER BY name"),
+                       {table}, error);
 }
 
 int Database::levelOf(int id) const {

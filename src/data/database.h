@@ -162,14 +162,16 @@ public:
     // The first column of the first row (invalid QVariant when no row or on failure).
     QVariant scalar(const QString& sql, const QVariantList& params = {});
 
-    // Schema questions, answered from the file itself (names compared without case).
-    bool hasTable(const QString& table);
-    QStringList tables();
+    // Schema questions, answered from the file itself (names compared without case). A read
+    // that fails (another user holding the file while committing, a damaged file, the disk
+    // failing) answers nothing, with `error` set: never "no such table, field or index".
+    std::optional<bool> hasTable(const QString& table, Error& error);
+    std::optional<QStringList> tables(Error& error);
     // Column names of `table` in their stored spelling (empty when no such table).
-    QStringList columns(const QString& table);
-    bool hasColumn(const QString& table, const QString& column);
+    std::optional<QStringList> columns(const QString& table, Error& error);
+    std::optional<bool> hasColumn(const QString& table, const QString& column, Error& error);
     // Index names of `table` (SQLite's automatic indexes left out).
-    QStringList indexes(const QString& table);
+    std::optional<QStringList> indexes(const QString& table, Error& error);
     // Forget cached schema facts after the program changed tables or indexes. Statements
     // that create, alter or drop call it by themselves, and so does a rolled-back step.
     void schemaChanged();

@@ -2,11 +2,12 @@
 
 #include "core/clock.h"
 #include "data/app_database.h"
-#include "data/cursor.h"
 #include "data/layout.h"
 #include "data/transaction.h"
 
 #include <QDir>
+
+#include <optional>
 
 namespace PINICIO_MOD {
 
@@ -18,9 +19,11 @@ struct State {
     QString errorText;
     QStringList changes;
     QStringList failures;
-    // The step whose failure undid the upgrade, and why (none when nothing did).
+    // The step whose failure undid the upgrade, and why (none when nothing did); for a read
+    // of the file that failed, what could not be read.
     QString failedStep;
     db::Error failure;
+    bool failedReading = false;
     bool undone = false;
     QString path;
     std::function<void(const QString&)> observer;
@@ -67,20 +70,51 @@ void failed(const QString& what, const db::Error& e) {
     s.failure = e;
 }
 
+// A read of the file that failed (another user holding it while committing, a damaged page,
+// the disk failing) undoes the upgrade as a failed step does, and the pass stops there: what
+// could not be read is never taken for a table, field or index that is missing, to be made.
+// In the looking pass nothing has been written yet, so the file stays as it was.
+void unread(const QString& what, const db::Error& e) {
+    const bool first = !state().undone;
+    failed(what, e);
+    if (first) state().failedReading = true;
+}
+
 void changed(const QString& what) {
     state().changes << what;
     if (state().observer) state().observer(what);
 }
 
-// The table's name as the file spells it.
-QString storedName(db::Database& db, const QString& table) {
-    for (const QString& t : db.tables())
+// The tables of the file.
+std::optional<QStringList> storedTables(db::Database& db) {
+    db::Error error;
+    std::optional<QStringList> tables = db.tables(error);
+    if (!tables) unread(QStringLiteral("las tablas"), error);
+    return tables;
+}
+
+// The table's name as the file spells it (empty when the file has no such table).
+std::optional<QString> storedName(db::Database& db, const QString& table) {
+    const std::optional<QStringList> tables = storedTables(db);
+    if (!tables) return std::nullopt;
+    for (const QString& t : *tables)
         if (t.compare(table, Qt::CaseInsensitive) == 0) return t;
     return QString();
 }
 
+// The indexes of `table` (stored spelling) in the file.
+std::optional<QStringList> storedIndexes(db::Database& db, const QString& table) {
+    db::Error error;
+    std::optional<QStringList> indexes = db.indexes(table, error);
+    if (!indexes) unread(QStringLiteral("los índices de %1").arg(table), error);
+    return indexes;
+}
+
 void appendFields(db::Database& db, const QString& table, const db::FieldGroup& g, Pass& pass) {
-    if (db.hasColumn(table, g.fields.first()) || !pass.act()) return;
+    db::Error error;
+    const std::optional<bool> there = db.hasColumn(table, g.fields.first(), error);
+    if (!there) return unread(QStringLiteral("los campos de %1").arg(table), error);
+    if (*there || !pass.act()) return;
     db::Transaction tx(db);
     bool ok = tx.ok();
     for (const QString& name : g.fields) {
@@ -105,7 +139,11 @@ void appendFields(db::Database& db, const QString& table, const db::FieldGroup& 
 }
 
 // "U:COL,-COL2" of an index as the file holds it (empty when there is none).
-QString indexShape(db::Database& db, const QString& table, const QString& index) {
+std::optional<QString> indexShape(db::Database& db, const QString& table, const QString& index) {
+    const auto unreadIndex = [&](const db::Error& e) -> std::optional<QString> {
+        unread(QStringLiteral("el índice %1").arg(index), e);
+        return std::nullopt;
+    };
     db::Statement list(db, QStringLiteral("SELECT name, \"unique\" FROM pragma_index_list(?1)"));
     list.bind(1, table);
     QString name;
@@ -116,6 +154,7 @@ QString indexShape(db::Database& db, const QString& table, const QString& index)
             unique = list.int64(1) != 0;
         }
     }
+    if (!list.ok()) return unreadIndex(list.error());
     if (name.isEmpty()) return QString();
     db::Statement cols(
         db, QStringLiteral("SELECT name, desc FROM pragma_index_xinfo(?1) WHERE key=1 ORDER BY seqno"));
@@ -123,6 +162,7 @@ QString indexShape(db::Database& db, const QString& table, const QString& index)
     QStringList parts;
     while (cols.next())
         parts << (cols.int64(1) ? QStringLiteral("-") : QString()) + cols.text(0).toUpper();
+    if (!cols.ok()) return unreadIndex(cols.error());
     return (unique ? QStringLiteral("U:") : QStringLiteral("N:")) + parts.join(QLatin1Char(','));
 }
 
@@ -136,16 +176,16 @@ QString requiredShape(const db::IndexDef& def) {
 
 // Drops and creates `index` in one transaction, only when it differs from its definition.
 void ensureIndex(db::Database& db, const QString& layoutTable, const QString& indexName, Pass& pass) {
-    const QString table = storedName(db, layoutTable);
+    const std::optional<QString> table = storedName(db, layoutTable);
     const db::TableDef* t = db::findTable(layoutTable);
     const db::IndexDef* def = t ? t->index(indexName) : nullptr;
-    if (table.isEmpty() || !def) return;
-    const QString have = indexShape(db, table, indexName);
-    if (have == requiredShape(*def) || !pass.act()) return;
+    if (!table || table->isEmpty() || !def) return;
+    const std::optional<QString> have = indexShape(db, *table, indexName);
+    if (!have || *have == requiredShape(*def) || !pass.act()) return;
     db::Transaction tx(db);
     bool ok = tx.ok();
-    if (ok && !have.isEmpty()) ok = db.exec(QStringLiteral("DROP INDEX %1").arg(db::quoteName(indexName)));
-    if (ok) ok = db.exec(db::createIndexSql(table, *def));
+    if (ok && !have->isEmpty()) ok = db.exec(QStringLiteral("DROP INDEX %1").arg(db::quoteName(indexName)));
+    if (ok) ok = db.exec(db::createIndexSql(*table, *def));
     if (ok && tx.commit()) {
         changed(indexName);
     } else {
@@ -182,7 +222,8 @@ void createMissingIndex(db::Database& db, const QString& table, const db::IndexD
         failed(index.name, db.lastError());
 }
 
-// Every step of the upgrade, in order; in a looking pass nothing is written.
+// Every step of the upgrade, in order; in a looking pass nothing is written. A read that
+// fails ends the pass there (unread()).
 void runSteps(db::Database& db, Pass& pass) {
     State& s = state();
 
@@ -192,27 +233,38 @@ void runSteps(db::Database& db, Pass& pass) {
         s.errorFlag = e ? 1 : 0;
         s.errorText = e.number == db::ErrDuplicateKey ? e.text : QString();
         if (e && e.number != db::ErrDuplicateKey) failed(QStringLiteral("SISTEMA"), e);
-    } else if (!db::Cursor(db, QStringLiteral("SISTEMA"), QStringLiteral("ISISTEMA"))
-                    .find({int(db::kVersionRowNumber)})) {
-        pass.act();
+    } else {
+        db::Error error;
+        const std::optional<bool> there = db::hasVersionRow(db, error);
+        if (!there) return unread(QStringLiteral("la tabla %1").arg(db::system_table::kTable), error);
+        if (!*there) pass.act();
     }
 
     // Table pass: fields and IOPER1.
+    const std::optional<QStringList> tables = storedTables(db);
+    if (!tables) return;
     bool parcelsExist = false;
-    for (const QString& table : db.tables()) {
+    for (const QString& table : *tables) {
         const QString upper = table.toUpper();
         if (upper == QLatin1String("PERPADRON")) parcelsExist = true;
-        if (upper == QLatin1String("OPERA") &&
-            !db.indexes(table).contains(QStringLiteral("IOPER1"), Qt::CaseInsensitive))
-            createMissingIndex(
-                db, table, *db::findTable(QStringLiteral("OPERA"))->index(QStringLiteral("IOPER1")), pass);
+        if (upper == QLatin1String("OPERA")) {
+            const std::optional<QStringList> have = storedIndexes(db, table);
+            if (!have) return;
+            if (!have->contains(QStringLiteral("IOPER1"), Qt::CaseInsensitive))
+                createMissingIndex(db, table,
+                                   *db::findTable(QStringLiteral("OPERA"))->index(QStringLiteral("IOPER1")),
+                                   pass);
+        }
         for (const db::FieldGroup& g : db::appendedFieldGroups())
             if (upper == QLatin1String(g.table)) appendFields(db, table, g, pass);
+        if (s.undone) return;
     }
 
     // Keys.
-    for (const auto& k : kRebuiltKeys)
+    for (const auto& k : kRebuiltKeys) {
         ensureIndex(db, QString::fromLatin1(k[0]), QString::fromLatin1(k[1]), pass);
+        if (s.undone) return;
+    }
 
     // Parcel tables, created together when PERPADRON is missing.
     if (!parcelsExist) createParcelTables(db, pass);
@@ -220,11 +272,14 @@ void runSteps(db::Database& db, Pass& pass) {
     // Any other index of the layout that the file lacks (one an older file never had,
     // such as IPERCABE1 over the sequence field) is created; existing ones are kept.
     for (const db::TableDef& t : db::appLayout()) {
-        const QString table = storedName(db, t.name);
-        if (table.isEmpty()) continue;
-        const QStringList have = db.indexes(table);
+        if (s.undone) return;
+        const std::optional<QString> table = storedName(db, t.name);
+        if (!table) return;
+        if (table->isEmpty()) continue;
+        const std::optional<QStringList> have = storedIndexes(db, *table);
+        if (!have) return;
         for (const db::IndexDef& i : t.indexes)
-            if (!have.contains(i.name, Qt::CaseInsensitive)) createMissingIndex(db, table, i, pass);
+            if (!have->contains(i.name, Qt::CaseInsensitive)) createMissingIndex(db, *table, i, pass);
     }
 }
 
@@ -251,6 +306,7 @@ void Execute(db::Database& db) {
     // user's write lock.
     Pass look;
     runSteps(db, look);
+    if (s.undone) return; // a read that failed: nothing was written
     if (look.pending == 0) {
         s.errorFlag = 1; // version row 11 is there
         s.errorText = db::errorText(db::ErrDuplicateKey);
@@ -294,7 +350,9 @@ QString FailureMessage() {
     const State& s = state();
     if (!s.undone) return QString();
     QString step;
-    if (s.failedStep != QLatin1String("BEGIN") && s.failedStep != QLatin1String("COMMIT"))
+    if (s.failedReading)
+        step = QStringLiteral(" (al leer %1)").arg(s.failedStep);
+    else if (s.failedStep != QLatin1String("BEGIN") && s.failedStep != QLatin1String("COMMIT"))
         step = QStringLiteral(" (al actualizar %1)").arg(s.failedStep);
     QString cause = s.failure.text.isEmpty() ? db::errorText(s.failure.number) : s.failure.text;
     if (cause.endsWith(u'.')) cause.chop(1);

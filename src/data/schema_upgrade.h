@@ -10,7 +10,9 @@
 // either as it was or upgraded, also when the program is stopped half way. A step that
 // fails (the disk full, the file read-only or damaged) undoes the whole upgrade and leaves
 // the file as it was: Failed() and FailureMessage() say so, and the start ends rather than
-// run on a layout the program does not expect. A key that duplicate rows keep from being
+// run on a layout the program does not expect. So does a read of the file that fails (another
+// user holding it while committing, a damaged file): what could not be read is not taken
+// for something missing, and nothing is written. A key that duplicate rows keep from being
 // made unique is the exception: that step alone is undone, the old key stays, the rest
 // of the upgrade and the start go on, and the key is tried again at the next start. A key
 // is only dropped and created again when its definition differs from the required one.
@@ -37,7 +39,8 @@ void Execute(db::Database& db);
 int ErrorFlag();
 QString ErrorText();
 // Whether the last run failed and was undone, and the Spanish message for the user: the
-// file, the version, the step and its cause ("el disco está lleno ..."). A key refused by
+// file, the version, the step ("al actualizar IOPER1") or what could not be read ("al leer
+// las tablas") and its cause ("el disco está lleno ..."). A key refused by
 // duplicate rows alone is listed in Failures() but undoes nothing.
 bool Failed();
 QString FailureMessage();

@@ -31,6 +31,12 @@ std::optional<VersionRow> readVersion(Database& db, Error& error) {
     return out;
 }
 
+std::optional<bool> hasVersionRow(Database& db, Error& error) {
+    using namespace system_table;
+    return anyRow(db, QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?1").arg(kTable, field::kNumber),
+                  {int(kVersionRowNumber)}, error);
+}
+
 const QString& lastVersionQuery() {
     using namespace system_table;
     static const QString sql =

@@ -40,6 +40,10 @@ struct VersionRow {
 // table cannot be read.
 std::optional<VersionRow> readVersion(Database& db, Error& error);
 
+// Whether the file holds row 11 already; nothing, with `error` set, when the table cannot be
+// read.
+std::optional<bool> hasVersionRow(Database& db, Error& error);
+
 // The statement of the version (SistemaVs) of that row: one row, or none.
 const QString& lastVersionQuery();
 

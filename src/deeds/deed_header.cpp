@@ -42,20 +42,6 @@ DeedWriteState ExecuteNumbered(DeedKey& key, qint16 declarationYear, qint16 decl
 
 } // namespace PGRABACABECERA_MOD
 
-namespace PTRAEPERCE_MOD {
-
-bool Execute(const DeedKey& key, QzDate& date, Cuit& cuit, qint16& taxpayer) {
-    db::Error error;
-    const auto header = deed_store::readHeader(deed_store::database(), key, error);
-    if (!header) return false;
-    date = header->date;
-    cuit = header->cuit;
-    taxpayer = header->taxpayer;
-    return true;
-}
-
-} // namespace PTRAEPERCE_MOD
-
 namespace PACTUALCABECERA_MOD {
 
 DeedWriteState Execute(const DeedKey& key, const SaveData& data, qint16 deleteFlag) {

@@ -1,5 +1,5 @@
 #pragma once
-// Insert, read and update at save of a deed header (PERCABE).
+// Insert, and update at save, of a deed header (PERCABE).
 
 #include "core/cuit.h"
 #include "core/qzdate.h"
@@ -27,15 +27,6 @@ DeedWriteState ExecuteNumbered(DeedKey& key, qint16 declarationYear, qint16 decl
                                qint16 declarationSequence);
 
 } // namespace PGRABACABECERA_MOD
-
-namespace PTRAEPERCE_MOD {
-
-// Reads the deed date, the taxpayer's CUIT and the taxpayer number of a header.
-// When the header does not exist the outputs keep what the caller passed and
-// the result is false.
-bool Execute(const DeedKey& key, QzDate& date, Cuit& cuit, qint16& taxpayer);
-
-} // namespace PTRAEPERCE_MOD
 
 namespace PACTUALCABECERA_MOD {
 

@@ -4,6 +4,7 @@
 #include "data/app_database.h"
 #include "data/error_mapper.h"
 #include "data/write_step.h"
+#include "deeds/paid_voucher.h"
 #include "operations/operation_lines.h"
 #include "parcels/parcel_store.h"
 #include "reference/due_dates.h"
@@ -35,7 +36,7 @@ std::optional<InstrumentDue> instrumentDue(QzDate instrumentDate, QzDate deedDat
 bool storeLine(OperationLine& line) {
     qint32 lineNumber = 0;
     const DeedWriteState state = PGRABADETALLE_MOD::Execute(line, lineNumber);
-    db::reportWriteFailure(state);
+    paid_voucher::reportLineWrite(state);
     return state.ok();
 }
 

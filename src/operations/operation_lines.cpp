@@ -3,6 +3,7 @@
 #include "data/write_step.h"
 #include "deeds/deed_store.h"
 #include "deeds/line_store.h"
+#include "deeds/paid_voucher.h"
 #include "operations/model/code_rules.h"
 
 namespace PGRABADETALLE_MOD {
@@ -12,6 +13,9 @@ DeedWriteState Execute(OperationLine& line, qint32& lineNumber) {
     if (line.PDetOperaNro != operation_model::kFreeOperation) line.PDetOperaCalc = QStringLiteral(" ");
     qint32 taken = 0;
     const DeedWriteState state = db::runWriteStep([&](db::Database& d) {
+        // Checked under this step's write lock: a payment recorded meanwhile is seen.
+        const DeedWriteState allowed = paid_voucher::checkLineChange(d, key, line);
+        if (!allowed.ok()) return allowed;
         db::Error error;
         const auto highest = line_store::highestLine(d, key, error);
         if (!highest) return DeedWriteState::from(error);

@@ -24,6 +24,8 @@ using operation_model::OperationLine;
 // collection answer's pair where its reason says). A code other than the free operation
 // (9999) gets the calculation text " " (also in `line`). The annulment mark and the
 // resolution date and period fields stay empty.
+// A line that carries collected tax is refused on a deed whose advance-payment voucher has
+// its payment recorded (paid_voucher::ErrVoucherPaid; paid_voucher::reportLineWrite tells it).
 // A store that fails is reported and nothing is written; `lineNumber` then keeps
 // what it held, otherwise it receives the number stored.
 DeedWriteState Execute(OperationLine& line, qint32& lineNumber);

@@ -164,12 +164,6 @@ QString saveRefusal(SaveCheck check, const ParcelLine& l, qint16 operationCode) 
 
 ParcelLineForm::ParcelLineForm(qint16 operationCode) : code_(operationCode) {}
 
-bool ParcelLineForm::load(const DeedKey& key, qint16 blockNumber, qint16 lineNumber) {
-    const auto stored = readLine(key, blockNumber, lineNumber);
-    values = stored.value_or(ParcelLine());
-    return stored.has_value();
-}
-
 QString ParcelLineForm::leaveCertificate() const {
     return line_exits::certificate(values);
 }

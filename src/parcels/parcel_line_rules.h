@@ -66,10 +66,6 @@ public:
     // A new line: every value empty, letter "A" and type "R".
     explicit ParcelLineForm(qint16 operationCode);
 
-    // "UPD": the stored line's values; false, with the values of a new line, when
-    // the deed's block has no such line.
-    bool load(const DeedKey& key, qint16 blockNumber, qint16 lineNumber);
-
     // Field exits: each returns the message to show ("" for none) and keeps the
     // computed fields current.
     QString leaveCertificate() const;

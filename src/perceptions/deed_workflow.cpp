@@ -10,6 +10,7 @@
 #include "deeds/deed_deletion.h"
 #include "deeds/deed_header.h"
 #include "deeds/deed_numbering.h"
+#include "deeds/paid_voucher.h"
 #include "perceptions/deed_entry.h"
 #include "perceptions/line_deletion.h"
 #include "perceptions/month_names.h"
@@ -272,8 +273,13 @@ void DeedWorkflow::linesAdded() {
 void DeedWorkflow::deleteLine(qint32 line) {
     if (!showsLines()) return; // no line of this panel's deed is stored
     const DeedWriteState state = PELIMINADETALLE_MOD::Execute(deedKey(), line);
-    if (!state.ok()) return db::reportWriteFailure(state);
+    if (!state.ok()) return paid_voucher::reportLineWrite(state);
     linesAdded();
+}
+
+bool DeedWorkflow::mayDeleteLine(const line_store::OperationLine& line) const {
+    if (!showsLines()) return true; // no line of this panel's deed is stored
+    return paid_voucher::mayChangeLine(deedKey(), line);
 }
 
 void DeedWorkflow::taxpayerPicked(qint16 number) {

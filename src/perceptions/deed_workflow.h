@@ -26,6 +26,7 @@
 #include "core/qzdate.h"
 #include "deeds/deed_key.h"
 #include "deeds/deed_write_state.h"
+#include "deeds/line_store.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -147,6 +148,10 @@ public:
     // Buttons.
     AddStep addRequested();
     void linesAdded();
+    // Before the question of "&Borrar": false when the line may not go (told): it carries
+    // collected tax and the deed's advance-payment voucher is paid, or the deed's header
+    // cannot be read.
+    bool mayDeleteLine(const line_store::OperationLine& line) const;
     void deleteLine(qint32 line);
     bool mayView(qint32 line) const { return reopened() || line > 0; }
     void taxpayerPicked(qint16 number);

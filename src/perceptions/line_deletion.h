@@ -15,7 +15,9 @@ namespace PELIMINADETALLE_MOD {
 // one write transaction: a failure leaves the line and every parcel in place.
 // Parcels belong to a deed and a code, so the blocks of that code go also when
 // another line of the deed carries the same code. A line that does not exist
-// deletes nothing. The deed header keeps its count and total until the deed is
+// deletes nothing. A line that carries collected tax is kept, and nothing deleted, on a
+// deed whose advance-payment voucher has its payment recorded (paid_voucher::ErrVoucherPaid;
+// paid_voucher::reportLineWrite tells it). The deed header keeps its count and total until the deed is
 // saved.
 DeedWriteState Execute(const DeedKey& key, const qint32& lineNumber);
 

@@ -23,13 +23,13 @@ const QString kSelect =
         .arg(localities::field::kCode, localities::field::kProvince, localities::field::kName,
              localities::field::kPostalCode, localities::kTable);
 
-// Every locality in code order; false when the table cannot be read.
-bool readAll(QList<Locality>& out, db::Error* error = nullptr) {
+// Every locality in code order; false, with `error` set, when the table cannot be read.
+bool readAll(QList<Locality>& out, db::Error& error) {
     out.clear();
     db::Statement st(db::appDb(), kSelect + QStringLiteral(" ORDER BY ") + localities::field::kCode);
     while (st.next())
         out << readLocality(st);
-    if (error && !st.ok()) *error = st.error();
+    if (!st.ok()) error = st.error();
     return st.ok();
 }
 
@@ -71,15 +71,9 @@ std::optional<Locality> localityByCode(db::Database& d, qint16 code, db::Error& 
     return readLocality(st);
 }
 
-QList<Locality> allLocalities() {
-    QList<Locality> all;
-    readAll(all);
-    return all;
-}
-
 bool postalCodeInUse(const QString& postalCode, db::Error& error) {
     QList<Locality> all;
-    if (!readAll(all, &error)) return false;
+    if (!readAll(all, error)) return false;
     const QString wanted = postalCode.trimmed();
     for (const Locality& l : all)
         if (l.postalCode.trimmed() == wanted) return true;
@@ -198,7 +192,7 @@ void Execute(const QString& postalCode, qint16& code, QString& name, qint16& pro
              db::Error& error) {
     found = 0;
     QList<reference::Locality> all;
-    if (reference::readAll(all, &error)) match(all, postalCode, code, name, province, found);
+    if (reference::readAll(all, error)) match(all, postalCode, code, name, province, found);
 }
 
 } // namespace PPOSTALTRAE_MOD
@@ -211,16 +205,6 @@ void Execute(const qint16& code, QString& postalCode, db::Error& error) {
 
 } // namespace PTRAEPOSTAL_MOD
 
-namespace PCHEQUEACODPOS_MOD {
-
-bool Execute(const QString& postalCode, qint16& flag) {
-    db::Error error;
-    flag = reference::postalCodeInUse(postalCode, error) || error ? 1 : 0;
-    return !error;
-}
-
-} // namespace PCHEQUEACODPOS_MOD
-
 namespace PLOCALTRAE_MOD {
 
 QString noCodeLeftMessage() {
@@ -229,12 +213,12 @@ QString noCodeLeftMessage() {
         "uso.");
 }
 
-bool Execute(qint16& code, db::Error* error) {
+bool Execute(qint16& code, db::Error& error) {
     db::Statement st(db::appDb(),
                      QStringLiteral("SELECT MAX(%1) FROM %2")
                          .arg(reference::localities::field::kCode, reference::localities::kTable));
     if (!st.next()) {
-        if (error) *error = st.error();
+        error = st.error();
         return false;
     }
     const qint64 highest = st.isNull(0) ? qint64(code) : st.int64(0);

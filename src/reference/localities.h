@@ -53,9 +53,6 @@ void setLocality(db::Cursor& row, const Locality& locality, bool withCode = true
 // cannot be read.
 std::optional<Locality> localityByCode(db::Database& d, qint16 code, db::Error& error);
 
-// Every locality in code order (empty when the table cannot be read).
-QList<Locality> allLocalities();
-
 // Whether some locality has the postal code `postalCode`, both trimmed, letters with
 // their case (the locality under change takes part too). False with `error` set when
 // the table cannot be read.
@@ -111,23 +108,13 @@ void Execute(const qint16& code, QString& postalCode, db::Error& error);
 
 } // namespace PTRAEPOSTAL_MOD
 
-namespace PCHEQUEACODPOS_MOD {
-
-// `flag` 1 when some locality has the postal code `postalCode` (both trimmed, letters
-// with their case; the locality under change takes part too), else 0. A table that
-// cannot be read gives 1 (the caller then refuses the postal code rather than store a
-// duplicate) and the result false.
-bool Execute(const QString& postalCode, qint16& flag);
-
-} // namespace PCHEQUEACODPOS_MOD
-
 namespace PLOCALTRAE_MOD {
 
 // The next free locality code: the highest code + 1 (gaps are not reused); on an empty
 // table `code` + 1. False, with `code` untouched, when there is none (the highest code,
 // or `code` on an empty table, is 32767) or, with `error` set, when the table cannot be
 // read.
-bool Execute(qint16& code, db::Error* error = nullptr);
+bool Execute(qint16& code, db::Error& error);
 
 // The message shown when no code is left.
 QString noCodeLeftMessage();

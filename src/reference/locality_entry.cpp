@@ -153,7 +153,7 @@ LocalityEntry::Next LocalityEntry::insert() {
                 Msg::warn(QStringLiteral("Ya existe el registro"));
                 return db::WriteState::toldRefusal();
             }
-        } else if (!PLOCALTRAE_MOD::Execute(taken, &error)) {
+        } else if (!PLOCALTRAE_MOD::Execute(taken, error)) {
             if (!error) Msg::box(PLOCALTRAE_MOD::noCodeLeftMessage(), Msg::OkOnly | Msg::Exclamation);
             return refused();
         }

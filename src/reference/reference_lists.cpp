@@ -3,38 +3,12 @@
 #include "core/dates.h"
 #include "core/messages.h"
 #include "core/texts.h"
-#include "data/app_database.h"
-#include "data/cursor.h"
-#include "data/reading_order.h"
+#include "data/database.h"
 #include "data/write_step.h"
-
-#include <algorithm>
 
 namespace reference {
 
 namespace {
-
-DueDateRow dueDateRowOf(const db::Cursor& c) {
-    DueDateRow row = dueDateAt(c);
-    row.text = withoutTrailingBlanks(row.text);
-    return row;
-}
-
-// The rows of VENAGENTE in key order from `start` (the first row when empty) that `listed`
-// takes, up to the first that `inRange` refuses.
-template <class Listed, class InRange>
-QList<DueDateRow> dueDatesFrom(const QVariantList& start, Listed listed, InRange inRange) {
-    QList<DueDateRow> rows;
-    DueDateCursor c(db::appDb());
-    if (!c.isOpen()) return rows;
-    for (bool on = start.isEmpty() ? c.moveFirst() : c.seek(QStringLiteral(">="), start); on;
-         on = c.moveNext()) {
-        const DueDateRow row = dueDateRowOf(c);
-        if (!inRange(row)) break;
-        if (listed(row)) rows << row;
-    }
-    return rows;
-}
 
 // A month filter that names a month.
 bool isMonth(qint16 month) {
@@ -59,20 +33,6 @@ bool holidayInRange(const QzDate& day, qint16 yearFilter, qint16 monthFilter) {
            (!isMonth(monthFilter) || day.month() == monthFilter);
 }
 
-QList<HolidayRow> holidayRows(qint16 yearFilter, qint16 monthFilter) {
-    QList<HolidayRow> rows;
-    HolidayCursor c(db::appDb());
-    if (!c.isOpen()) return rows;
-    const QVariantList start = holidaySeek(yearFilter, monthFilter);
-    for (bool on = start.isEmpty() ? c.moveFirst() : c.seek(QStringLiteral(">="), start); on;
-         on = c.moveNext()) {
-        const HolidayRow row = holidayAt(c);
-        if (!holidayInRange(row.date, yearFilter, monthFilter)) break;
-        if (holidayListed(row.date, yearFilter, monthFilter)) rows << row;
-    }
-    return rows;
-}
-
 qint16 dueDayFilter(bool agentRowPresent, qint16 agentDueDay) {
     return agentRowPresent ? agentDueDay : 0;
 }
@@ -94,23 +54,9 @@ bool dueDateInRange(const DueDateRow& row, qint16 dueDay, qint16 yearFilter, qin
     return row.year == yearFilter && row.month == monthFilter && row.day == dueDay;
 }
 
-QList<DueDateRow> dueDateRows(qint16 dueDay, qint16 yearFilter, qint16 monthFilter) {
-    return dueDatesFrom(
-        dueDateSeek(dueDay, yearFilter, monthFilter),
-        [&](const DueDateRow& r) { return dueDateListed(r, dueDay, yearFilter, monthFilter); },
-        [&](const DueDateRow& r) { return dueDateInRange(r, dueDay, yearFilter, monthFilter); });
-}
-
 bool pickerListed(const DueDateRow& row, const DueDateFilters& f) {
     return row.month >= f.month && row.day >= f.day && (f.dueDate.isEmpty() || row.dueDate >= f.dueDate) &&
            containsFilter(row.text, f.description);
-}
-
-QList<DueDateRow> pickerRows(const DueDateFilters& filters) {
-    return dueDatesFrom(
-        {filters.year, filters.month, filters.day},
-        [&](const DueDateRow& r) { return pickerListed(r, filters); },
-        [](const DueDateRow&) { return true; });
 }
 
 bool readPickerDateFilter(const QString& typed, QzDate& dueDate) {
@@ -126,16 +72,6 @@ bool localityListed(const Locality& locality, const QString& nameFilter) {
     return containsFilter(locality.name, QStringLiteral("%") + nameFilter);
 }
 
-QList<Locality> localityRows(const QString& nameFilter) {
-    QList<Locality> rows = allLocalities();
-    rows.removeIf([&](const Locality& l) { return !localityListed(l, nameFilter); });
-    const QCollator collator = readingCollator();
-    std::stable_sort(rows.begin(), rows.end(), [&](const Locality& a, const Locality& b) {
-        return collator.compare(withoutTrailingBlanks(a.name), withoutTrailingBlanks(b.name)) < 0;
-    });
-    return rows;
-}
-
 bool localityFilterChanged(const QString& before, const QString& now) {
     return withoutTrailingBlanks(before) != withoutTrailingBlanks(now);
 }
@@ -147,7 +83,7 @@ bool selectionCloses(qint16 currentCode) {
 bool codeForNewLocality(qint16& code) {
     qint16 next = code;
     db::Error error;
-    if (!PLOCALTRAE_MOD::Execute(next, &error)) {
+    if (!PLOCALTRAE_MOD::Execute(next, error)) {
         if (error)
             db::tellError(error);
         else

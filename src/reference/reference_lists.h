@@ -1,7 +1,7 @@
 #pragma once
 // The rules of the reference lists, without their windows: which rows each list shows
-// for its filters, read from the tables in key order, and the few decisions the lists
-// take on their own.
+// for its filters and the part of the table it reads them from (the lists walk the tables
+// themselves), and the few decisions the lists take on their own.
 //   WFERIADOS      non-working days by year and month
 //   WVENCIMIENTOS  due dates of the selected agent's due day, by year and month
 //   WQZ00J0        the due-date picker: its filters are lower bounds
@@ -12,8 +12,8 @@
 #include "reference/due_date_entry.h"
 #include "reference/localities.h"
 
-#include <QList>
 #include <QString>
+#include <QVariantList>
 #include <QtGlobal>
 
 namespace reference {
@@ -28,8 +28,6 @@ bool holidayListed(const QzDate& day, qint16 yearFilter, qint16 monthFilter);
 // that does not). With a year the list reads that year (or month) only.
 QVariantList holidaySeek(qint16 yearFilter, qint16 monthFilter);
 bool holidayInRange(const QzDate& day, qint16 yearFilter, qint16 monthFilter);
-// The listed days in date order ("Cantidad" is their count).
-QList<HolidayRow> holidayRows(qint16 yearFilter, qint16 monthFilter);
 
 // --- WVENCIMIENTOS ----------------------------------------------------------------------
 
@@ -44,8 +42,6 @@ bool dueDateListed(const DueDateRow& row, qint16 dueDay, qint16 yearFilter, qint
 // the due day) only.
 QVariantList dueDateSeek(qint16 dueDay, qint16 yearFilter, qint16 monthFilter);
 bool dueDateInRange(const DueDateRow& row, qint16 dueDay, qint16 yearFilter, qint16 monthFilter);
-// The listed due dates in key order ("Cantidad" is their count).
-QList<DueDateRow> dueDateRows(qint16 dueDay, qint16 yearFilter, qint16 monthFilter);
 
 // --- WQZ00J0 ----------------------------------------------------------------------------
 
@@ -57,11 +53,9 @@ struct DueDateFilters {
     QString description; // contained in the text (containsFilter: "%", "_", case kept)
     bool operator==(const DueDateFilters&) const = default;
 };
-// Whether a row at or after the filters' key is listed.
+// Whether a row at or after the filters' key is listed: the list reads from the first key
+// at or after (year, month, due day) to the end of the table, in key order.
 bool pickerListed(const DueDateRow& row, const DueDateFilters& filters);
-// The listed rows: from the first key at or after (year, month, due day) to the end of
-// the table, in key order.
-QList<DueDateRow> pickerRows(const DueDateFilters& filters);
 // The date filter as typed ("dd/mm/yyyy"): false after "Fecha inválida" (title
 // "Qz00J0"), the filter then being the empty date; an empty text sets no bound.
 bool readPickerDateFilter(const QString& typed, QzDate& dueDate);
@@ -70,8 +64,6 @@ bool readPickerDateFilter(const QString& typed, QzDate& dueDate);
 
 // A locality is listed when its name contains the filter (containsFilter).
 bool localityListed(const Locality& locality, const QString& nameFilter);
-// The listed localities in the list's order (name, then code).
-QList<Locality> localityRows(const QString& nameFilter);
 // Whether a changed filter asks for a reload (trailing blanks do not count).
 bool localityFilterChanged(const QString& before, const QString& now);
 // "Seleccionar" closes the list only on a row (code above 0).

@@ -57,6 +57,14 @@ void addVersionRow(db::Database& db, int nro, qint64 versionRaw, const QString& 
                     {nro, versionRaw, date}));
 }
 
+// Whether the catalogue has its index by concept (IOPER1); a read that fails fails the test.
+bool hasConceptIndex(db::Database& db) {
+    db::Error error;
+    const std::optional<QStringList> indexes = db.indexes(QStringLiteral("OPERA"), error);
+    if (!indexes) QTest::qFail(qPrintable(error.text), __FILE__, __LINE__);
+    return indexes && indexes->contains(QStringLiteral("IOPER1"));
+}
+
 QStringList menuTitles(QMainWindow* main) {
     QStringList titles;
     for (QAction* a : main->menuBar()->actions())
@@ -530,7 +538,7 @@ private slots:
         QVERIFY(!mainMenu());
         QCOMPARE(QZ_DISP_MOD::openPanelCount(), 0);
         QCOMPARE(ended, 1);
-        QVERIFY(!d.indexes("OPERA").contains("IOPER1"));
+        QVERIFY(!hasConceptIndex(d));
     }
 
     // A file whose deeds repeat a key (an older version's key let them in) cannot have
@@ -551,7 +559,7 @@ private slots:
         QCOMPARE(QZ_DISP_MOD::openPanelCount(), 1);
         QCOMPARE(ended, 0);
         QCOMPARE(text(mainMenu(), "edtQZVVs"), QStringLiteral("1.10"));
-        QVERIFY(d.indexes("OPERA").contains("IOPER1"));
+        QVERIFY(hasConceptIndex(d));
         QCOMPARE(
             d.scalar("SELECT \"unique\" FROM pragma_index_list('PERCABE') WHERE name = 'IPERCABE'").toInt(),
             0);

@@ -10,6 +10,7 @@
 #include "data/layout.h"
 #include "data/version.h"
 #include "data/write_step.h"
+#include "schema_reads.h"
 #include "support/damaged_files.h"
 #include "support/test_database.h"
 
@@ -103,12 +104,12 @@ private slots:
             QStringList fields;
             for (const db::FieldDef& f : t.fields)
                 fields << f.name;
-            QCOMPARE(d.columns(t.name), fields);
+            QCOMPARE(schema::columns(d, t.name), fields);
             QStringList indexes;
             for (const db::IndexDef& i : t.indexes)
                 indexes << i.name;
             indexes.sort();
-            QCOMPARE(d.indexes(t.name), indexes);
+            QCOMPARE(schema::indexes(d, t.name), indexes);
             // Texts ignore trailing blanks; everything else has its storage class.
             db::Statement st(d, QStringLiteral("SELECT name, type FROM pragma_table_info(?1)"));
             st.bind(1, t.name);
@@ -116,7 +117,7 @@ private slots:
                 QCOMPARE(st.text(1), db::sqlType(*t.field(st.text(0))).section(' ', 0, 0));
         }
         expectedTables.sort();
-        QCOMPARE(d.tables(), expectedTables);
+        QCOMPARE(schema::tables(d), expectedTables);
         QVERIFY(d.scalar("SELECT sql FROM sqlite_master WHERE name='PERCABE'")
                     .toString()
                     .contains("\"MaeAgente\" TEXT COLLATE RTRIM"));
@@ -265,7 +266,7 @@ private slots:
 
         support::TempDataFolder data;
         QStringList inFile;
-        for (const QString& c : data.db().columns(table))
+        for (const QString& c : schema::columns(data.db(), table))
             inFile << c.toUpper() + ':' + code(*t->field(c));
         inFile.sort();
         QCOMPARE(inFile, want);
@@ -371,6 +372,43 @@ private slots:
             QVERIFY(again.find({"S-0001"}));
             QCOMPARE(again.text("MaeNombre"), QStringLiteral("ESCRIBANO DE PRUEBA"));
         }
+    }
+
+    // The schema questions read the file: while another user commits, each answers nothing,
+    // with the lock's error, never "no such table, field or index"; and nothing of it is kept:
+    // once the file is free the same connection answers from the file.
+    void schemaQuestionsTellAReadThatFailed_data() {
+        QTest::addColumn<QString>("question");
+        for (const char* q : {"tables", "hasTable", "columns", "hasColumn", "indexes"})
+            QTest::newRow(q) << q;
+    }
+    void schemaQuestionsTellAReadThatFailed() {
+        QFETCH(QString, question);
+        support::TempDataFolder data;
+        auto mine = data.openSecondConnection();
+        QVERIFY(mine);
+        mine->setBusyTimeout(100);
+        // Whether the answer names the agents' table, its key field or its key.
+        const auto ask = [&](db::Error& error) -> std::optional<bool> {
+            const auto naming = [](const std::optional<QStringList>& names, const char* name) {
+                return names ? std::optional(names->contains(name)) : std::nullopt;
+            };
+            if (question == "tables") return naming(mine->tables(error), "MAESTRO");
+            if (question == "hasTable") return mine->hasTable("maestro", error);
+            if (question == "columns") return naming(mine->columns("MAESTRO", error), "MaeAgente");
+            if (question == "hasColumn") return mine->hasColumn("MAESTRO", "maeagente", error);
+            return naming(mine->indexes("MAESTRO", error), "IMAESTRO");
+        };
+        {
+            support::HeldByAnotherUser held(data, support::HeldByAnotherUser::Kind::Committing);
+            QVERIFY(held.ok());
+            db::Error error;
+            QCOMPARE(ask(error), std::nullopt);
+            QCOMPARE(error.number, int(db::ErrRecordLocked));
+        }
+        db::Error error;
+        QCOMPARE(ask(error), std::optional(true));
+        QVERIFY(!error);
     }
 
     // A list's cursor is told the fields it reads right after it opens; when the keys of its

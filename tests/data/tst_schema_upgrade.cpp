@@ -6,6 +6,7 @@
 #include "data/schema_upgrade.h"
 #include "data/version.h"
 #include "data/write_check.h"
+#include "schema_reads.h"
 #include "support/damaged_files.h"
 #include "support/test_database.h"
 
@@ -13,10 +14,12 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <optional>
 #include <set>
 
 namespace {
@@ -108,7 +111,7 @@ void verifyCurrent(db::Database& d) {
         QStringList want, have;
         for (const db::FieldDef& f : t.fields)
             want << f.name.toUpper();
-        for (const QString& c : d.columns(t.name))
+        for (const QString& c : schema::columns(d, t.name))
             have << c.toUpper();
         want.sort();
         have.sort();
@@ -122,10 +125,10 @@ void verifyCurrent(db::Database& d) {
             QCOMPARE(shape(d, i.name), QString((i.unique ? "U:" : "N:") + cols.join(',')));
         }
         wantIdx.sort();
-        QCOMPARE(d.indexes(t.name), wantIdx);
+        QCOMPARE(schema::indexes(d, t.name), wantIdx);
     }
     tables.sort();
-    QCOMPARE(d.tables(), tables);
+    QCOMPARE(schema::tables(d), tables);
 }
 
 } // namespace
@@ -258,9 +261,9 @@ private slots:
         o.tables = {"PERPADRON1"}; // PERPADRON present: neither parcel table is created
         QVERIFY(makeOlder(d, o));
         PINICIO_MOD::Execute(d);
-        QVERIFY(d.hasColumn("OPERA", "OPERAFIJO2016"));
-        QVERIFY(!d.hasColumn("OPERA", "OPERAINMUE"));
-        QVERIFY(!d.hasTable("PERPADRON1"));
+        QVERIFY(schema::hasColumn(d, "OPERA", "OPERAFIJO2016"));
+        QVERIFY(!schema::hasColumn(d, "OPERA", "OPERAINMUE"));
+        QVERIFY(!schema::hasTable(d, "PERPADRON1"));
         QCOMPARE(PINICIO_MOD::Changes(),
                  QStringList({"OPERA.OPERAALIC2016", "OPERA.OPERAMIN2016", "OPERA.OPERAFIJO2016"}));
     }
@@ -275,8 +278,8 @@ private slots:
         QVERIFY(d.exec("CREATE TABLE \"Opera\" (OperaNro INTEGER, OperaConcepto TEXT COLLATE RTRIM)"));
         QVERIFY(d.exec("INSERT INTO Opera VALUES (5, 'X')"));
         PINICIO_MOD::Execute(d);
-        QVERIFY(d.hasColumn("Opera", "OPERAALIC2023"));
-        QVERIFY(d.indexes("Opera").contains("IOPER1"));
+        QVERIFY(schema::hasColumn(d, "Opera", "OPERAALIC2023"));
+        QVERIFY(schema::indexes(d, "Opera").contains("IOPER1"));
         QCOMPARE(d.scalar("SELECT OperaNro FROM OPERA WHERE OPERACONCEPTO='X'").toInt(), 5);
     }
 
@@ -367,6 +370,73 @@ private slots:
         QCOMPARE(schemaText(d), before);
         QCOMPARE(d.scalar("SELECT count(*) FROM SISTEMA").toInt(), 1);
         QCOMPARE(d.scalar("SELECT count(*) FROM PERCABE").toInt(), 600);
+    }
+
+    // Another user commits while the upgrade looks at the file (from the read each row names
+    // on, every read of it waits and fails), and lets go just before the upgrade would write:
+    // what could not be read is told with its cause, not taken for a table, field or index
+    // that is missing, and the file stays as it was.
+    void aLayoutThatCannotBeReadIsToldAndChangesNothing_data() {
+        QTest::addColumn<QString>("heldFrom"); // the first statement the other user's lock meets
+        QTest::addColumn<QString>("told");     // what the message says could not be read
+        QTest::newRow("the version row") << ""
+                                         << "la tabla SISTEMA";
+        QTest::newRow("the tables") << "NOT LIKE 'sqlite%'"
+                                    << "las tablas";
+        QTest::newRow("the indexes of a table") << "tbl_name='OPERA'"
+                                                << "los índices de OPERA";
+        QTest::newRow("the fields of a table") << "pragma_table_info('PERDETA')"
+                                               << "los campos de PERDETA";
+        QTest::newRow("the keys of an index") << "pragma_index_list('PERCABE')"
+                                              << "el índice IPERCABE";
+    }
+    void aLayoutThatCannotBeReadIsToldAndChangesNothing() {
+        QFETCH(QString, heldFrom);
+        QFETCH(QString, told);
+        support::TempDataFolder data;
+        db::Database& d = data.db();
+        // An older file: it lacks a key and a field the upgrade adds.
+        QVERIFY(d.exec("DROP INDEX IOPER1"));
+        QVERIFY(d.exec("ALTER TABLE PERDETA DROP COLUMN PDetExCuil"));
+        d.schemaChanged();
+        const QByteArray before = support::fileHash(data.dbPath());
+
+        struct Watch {
+            support::TempDataFolder& data;
+            QString heldFrom;
+            std::optional<support::HeldByAnotherUser> held;
+        } watch{data, heldFrom, {}};
+        sqlite3_trace_v2(
+            d.handle(), SQLITE_TRACE_STMT,
+            [](unsigned, void* context, void* st, void*) {
+                auto& w = *static_cast<Watch*>(context);
+                char* sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(st));
+                if (!w.held && QString::fromUtf8(sql).contains(w.heldFrom))
+                    w.held.emplace(w.data, support::HeldByAnotherUser::Kind::Committing);
+                sqlite3_free(sql);
+                return 0;
+            },
+            &watch);
+        // The other user's commit is over by the time the upgrade would begin to write.
+        d.setWriteGate([&watch](bool) {
+            if (watch.held) watch.held->release();
+            return db::Error();
+        });
+        PINICIO_MOD::Execute(d);
+        sqlite3_trace_v2(d.handle(), 0, nullptr, nullptr);
+        d.setWriteGate(nullptr);
+        QVERIFY(watch.held && watch.held->ok());
+        watch.held.reset();
+
+        QVERIFY(PINICIO_MOD::Failed());
+        QCOMPARE(PINICIO_MOD::Changes(), QStringList());
+        QCOMPARE(
+            PINICIO_MOD::FailureMessage(),
+            QStringLiteral("No se pudo actualizar la base de datos %1 a la versión 1.10 (al leer %2): el "
+                           "registro está siendo usado por otro usuario.\nLa base de datos quedó como "
+                           "estaba.")
+                .arg(QDir::toNativeSeparators(data.dbPath()), told));
+        QCOMPARE(support::fileHash(data.dbPath()), before);
     }
 
     // Each rebuilt key held under another definition (other order, a descending field

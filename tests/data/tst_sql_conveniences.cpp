@@ -4,6 +4,7 @@
 #include "core/messages.h"
 #include "data/error_mapper.h"
 #include "data/sql_conveniences.h"
+#include "schema_reads.h"
 #include "support/test_database.h"
 
 #include <QtTest>
@@ -76,8 +77,8 @@ private slots:
         QVERIFY(data.ok());
         db::TableDef t = scratchTable();
         QVERIFY(ExecuteSql(db::createTableSql(t)).ok());
-        QVERIFY(data.db().hasTable("PRUEBA"));
-        QCOMPARE(data.db().columns("PRUEBA"), QStringList({"Clave", "Nombre", "Importe"}));
+        QVERIFY(schema::hasTable(data.db(), "PRUEBA"));
+        QCOMPARE(schema::columns(data.db(), "PRUEBA"), QStringList({"Clave", "Nombre", "Importe"}));
         QVERIFY(ExecuteSql("INSERT INTO PRUEBA (Clave, Nombre, Importe) VALUES (1, 'uno', 12500)").ok());
         QVERIFY(ExecuteSql("UPDATE PRUEBA SET Nombre = 'otro' WHERE Clave = 1").ok());
         QCOMPARE(data.db().scalar("SELECT Nombre FROM PRUEBA").toString(), QString("otro"));
@@ -116,7 +117,7 @@ private slots:
         QCOMPARE(state.number, number);
         QVERIFY(!state.text.isEmpty());
         QVERIFY(!state.told);
-        QVERIFY(data.db().hasTable("PRUEBA"));
+        QVERIFY(schema::hasTable(data.db(), "PRUEBA"));
         QCOMPARE(rowsOf(data.db(), "PRUEBA"), 1);
         QVERIFY(!data.db().inTransaction());
         // The caller tells it through the error mapper.

@@ -142,6 +142,34 @@ private slots:
         QCOMPARE(line, QStringLiteral("8|A|") + text);
     }
 
+    // An amount as the file writes it, in whole hundredths rounded half up, and its figure.
+    void amountsAsTheFileWritesThem_data() {
+        QTest::addColumn<qint64>("raw"); // ten-thousandths
+        QTest::addColumn<qint64>("hundredths");
+        QTest::addColumn<QString>("figure");
+        QTest::newRow("1234.50") << 12345000LL << 123450LL << "1234.50";
+        QTest::newRow("half a hundredth below rounds up") << 12344950LL << 123450LL << "1234.50";
+        QTest::newRow("less than half below") << 12344949LL << 123449LL << "1234.49";
+        QTest::newRow("0.05") << 500LL << 5LL << "0.05";
+        QTest::newRow("-0.005 rounds up to 0") << -50LL << 0LL << "0.00";
+        QTest::newRow("-0.0051") << -51LL << -1LL << "-0.01";
+        QTest::newRow("-1.23") << -12300LL << -123LL << "-1.23";
+        QTest::newRow("largest amount")
+            << std::numeric_limits<qint64>::max() << 92233720368547758LL << "922337203685477.58";
+        QTest::newRow("smallest amount")
+            << std::numeric_limits<qint64>::min() << -92233720368547758LL << "-922337203685477.58";
+    }
+    void amountsAsTheFileWritesThem() {
+        QFETCH(qint64, raw);
+        QFETCH(qint64, hundredths);
+        QFETCH(QString, figure);
+        QCOMPARE(declaration_file::wholeHundredths(Money::fromRaw(raw)), hundredths);
+        QCOMPARE(declaration_file::hundredthsText(hundredths), figure);
+        // The field of the file holds the same number.
+        QCOMPARE(declaration_file::hundredths(Money::fromRaw(raw), 20).text.trimmed(),
+                 QString::number(hundredths));
+    }
+
     void textsThatBreakARecord_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("fits");
@@ -442,6 +470,48 @@ private slots:
         QCOMPARE(archivoKeys(data.db()), archivo);
         QCOMPARE(data.db().scalar("SELECT DecMontoDepositar" + ofTheDeclaration).toLongLong(), kAmount.raw());
         QCOMPARE(data.db().scalar("SELECT DecCantEsc" + ofTheDeclaration).toInt(), 4);
+    }
+
+    // The amount to deposit is compared with the caller's as the file writes both, in whole
+    // hundredths: a deed changed meanwhile by less than the file shows writes the file as it
+    // would have been; a change it shows writes none, and the refusal names two different
+    // figures.
+    void amountMovedMeanwhile_data() {
+        QTest::addColumn<qint64>("change"); // ten-thousandths added to a deed's total meanwhile
+        QTest::addColumn<QString>("refusal");
+        const QString refusal = QString::fromUtf8(
+            "Las escrituras de la Declaración Jurada cambiaron desde que se generó: el Monto a Pagar es "
+            "ahora %1 y no 1234.50. No se genera el archivo: genere la DDJJ nuevamente.");
+        QTest::newRow("up by 0.0001") << 1LL << QString();
+        QTest::newRow("down by 0.0001") << -1LL << QString();
+        QTest::newRow("down by half a hundredth") << -50LL << QString();
+        QTest::newRow("down by more than half") << -51LL << refusal.arg("1234.49");
+        QTest::newRow("up by half a hundredth") << 50LL << refusal.arg("1234.51");
+        QTest::newRow("up by 65.50") << 655000LL << refusal.arg("1300.00");
+    }
+    void amountMovedMeanwhile() {
+        QFETCH(qint64, change);
+        QFETCH(QString, refusal);
+        support::TempDataFolder data;
+        QVERIFY(data.ok());
+        addGoldenDeclaration(data.db());
+        QVERIFY(PGENERAARCHIVO_MOD::Prepare({kAgent, 2023, 5, 1}, kAmount).ok());
+        const QStringList archivo = archivoKeys(data.db());
+
+        QVERIFY(data.db().exec(QStringLiteral("UPDATE PERCABE SET PCabTotalSel = PCabTotalSel + %1 WHERE "
+                                              "PCabEsNro = 12 AND PCabEsBis = 0 AND DecSec = 1")
+                                   .arg(change)));
+        const auto prepared = PGENERAARCHIVO_MOD::Prepare({kAgent, 2023, 5, 1}, kAmount);
+        QCOMPARE(prepared.refusal, refusal);
+        QCOMPARE(prepared.ok(), refusal.isEmpty());
+        if (refusal.isEmpty()) {
+            // The totals record carries the amount to deposit the caller showed.
+            QVERIFY2(prepared.lines.at(4).text.endsWith("|    123450"),
+                     qPrintable(prepared.lines.at(4).text));
+        } else {
+            QVERIFY(prepared.lines.empty());
+            QCOMPARE(archivoKeys(data.db()), archivo);
+        }
     }
 
     // A text that would break a record, or a number beyond the range, stops the generation:

@@ -6,6 +6,7 @@
 #include "deed_fixture.h"
 #include "deeds/deed_header.h"
 #include "deeds/deed_numbering.h"
+#include "support/deed_reads.h"
 
 #include <QtTest>
 
@@ -199,14 +200,14 @@ private slots:
         QzDate date = QzDate::fromYmd(2000, 1, 1);
         Cuit cuit(1);
         qint16 taxpayer = 99;
-        QVERIFY(PTRAEPERCE_MOD::Execute(DeedKey::inProcedureOrder(kAgent, 2023, 0, 5, "A", 0), date, cuit,
-                                        taxpayer));
+        QVERIFY(support::readDeedTaxpayer(data.db(), DeedKey::inProcedureOrder(kAgent, 2023, 0, 5, "A", 0),
+                                          date, cuit, taxpayer));
         QCOMPARE(date, QzDate::fromYmd(2023, 5, 3));
         QCOMPARE(cuit, Cuit(27111222333LL));
         QCOMPARE(taxpayer, qint16(14));
 
-        QVERIFY(PTRAEPERCE_MOD::Execute(DeedKey::inProcedureOrder(kAgent, 2023, 0, 6, "A", 0), date, cuit,
-                                        taxpayer));
+        QVERIFY(support::readDeedTaxpayer(data.db(), DeedKey::inProcedureOrder(kAgent, 2023, 0, 6, "A", 0),
+                                          date, cuit, taxpayer));
         QVERIFY(cuit.isZero());
         QCOMPARE(taxpayer, qint16(0));
 
@@ -214,8 +215,8 @@ private slots:
         date = QzDate::fromYmd(2000, 1, 1);
         cuit = Cuit(1);
         taxpayer = 99;
-        QVERIFY(!PTRAEPERCE_MOD::Execute(DeedKey::inProcedureOrder(kAgent, 2023, 0, 5, "A", 1), date, cuit,
-                                         taxpayer));
+        QVERIFY(!support::readDeedTaxpayer(data.db(), DeedKey::inProcedureOrder(kAgent, 2023, 0, 5, "A", 1),
+                                           date, cuit, taxpayer));
         QCOMPARE(date, QzDate::fromYmd(2000, 1, 1));
         QCOMPARE(cuit, Cuit(1));
         QCOMPARE(taxpayer, qint16(99));

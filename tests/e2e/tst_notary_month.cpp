@@ -64,7 +64,10 @@ QString fixture(const QString& name) {
 // Every table's rows, in their order, as text: the whole database at a glance.
 QString everyRow(db::Database& d) {
     QStringList out;
-    QStringList tables = d.tables();
+    db::Error error;
+    const std::optional<QStringList> read = d.tables(error);
+    if (!read) QTest::qFail(qPrintable(error.text), __FILE__, __LINE__);
+    QStringList tables = read.value_or(QStringList());
     tables.sort();
     for (const QString& t : tables) {
         db::Statement st(d, QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(db::quoteName(t)));
@@ -580,6 +583,51 @@ private slots:
         QVERIFY2(voucher.contains(QStringLiteral("240000.00")), qPrintable(voucher));
         QCOMPARE(deedField(143, "PCabBoleta").toInt(), 501);
         QCOMPARE(deedField(143, "PCabBolNLiq").toInt(), 880123);
+    }
+
+    // The sale reopened once its voucher is paid: an operation whose tax is collected is not
+    // added, and the sale's line is not deleted (each refused before anything is stored); the
+    // sale keeps the total it was paid with, and nothing of the database changes.
+    void theSaleKeepsTheTotalItWasPaidWith() {
+        const QString before = everyRow(db::appDb());
+        const QString refusal =
+            QStringLiteral("La Escritura tiene la Boleta de Pago Anticipado Nro. 501 pagada. "
+                           "No puede modificar sus Operaciones!");
+        withDeedList([&](QzPanel& list) {
+            selectRowWith(&list, QStringLiteral("143"));
+            through(
+                "WMODFICAPERCEPCION", [&] { click(&list, "Btn_modifica"); },
+                [&](QzPanel& deed) {
+                    addOperation(deed, [&](QzPanel& p) {
+                        typeAndLeave(&p, "edtQZVOperanro", QStringLiteral("30"));
+                        instrumentAndSubject(&p, QStringLiteral("24/05/2023"), QStringLiteral("Alcanzado"));
+                        typeAndLeave(&p, shown(&p, "edtQZVPdetbimp") ? "edtQZVPdetbimp" : "edtQZVPdetvalfis",
+                                     QStringLiteral("100000"));
+                        messages->clear();
+                        const auto asked = whenOpen("WPERCIBE", [](QzPanel& q) { click(&q, "Grabo"); });
+                        click(&p, "Grabo");
+                        QVERIFY2(*asked, "the collection question was not asked");
+                        QCOMPARE(messages->texts(), (QStringList{refusal, QStringLiteral("No Graba!")}));
+                        QCOMPARE(messages->shown.at(0).style & Msg::Exclamation, int(Msg::Exclamation));
+                        // The operation stays on screen, as after any refused save.
+                        QVERIFY(loaded("WNUEVAOPERA"));
+                        messages->clear();
+                        messages->answer(Msg::Yes);
+                        click(&p, "Btn_cancel");
+                        QVERIFY(!loaded("WNUEVAOPERA"));
+                    });
+                    QCOMPARE(rows(&deed), 1);
+                    messages->clear();
+                    click(&deed, "qzBtn71"); // "Borrar" on the sale's line
+                    QCOMPARE(messages->texts(), QStringList{refusal});
+                    QCOMPARE(rows(&deed), 1);
+                    QCOMPARE(text(&deed, "edtQZVXtotal"), QStringLiteral("240000.00"));
+                    messages->clear();
+                    click(&deed, "Btn_cancel");
+                    QVERIFY(!loaded("WMODFICAPERCEPCION"));
+                });
+        });
+        QCOMPARE(everyRow(db::appDb()), before);
     }
 
     // The notary closes May on the morning of 5 June: the deed list closed, the month's

@@ -5,6 +5,7 @@
 #include "parcel_fixture.h"
 #include "parcels/parcel_line_rules.h"
 #include "parcels/parcel_store.h"
+#include "support/parcel_reads.h"
 
 #include <QtTest>
 
@@ -311,7 +312,7 @@ private slots:
         QCOMPARE(line, qint16(1));
 
         parcels::ParcelLineForm reopened(13);
-        QVERIFY(reopened.load(k, 1, 1));
+        QVERIFY(support::loadParcelLine(reopened, k, 1, 1));
         QCOMPARE(reopened.values.vir, Money::fromInt(1500));
         QCOMPARE(reopened.values.amount, Money::fromInt(1800));
         QCOMPARE(reopened.values.parcelNumber, 5501);
@@ -324,7 +325,7 @@ private slots:
         QCOMPARE(support::rowCount(data.db(), "PERPADRON1"), 1);
 
         parcels::ParcelLineForm gone(13);
-        QVERIFY(!gone.load(k, 1, 4));
+        QVERIFY(!support::loadParcelLine(gone, k, 1, 4));
         QCOMPARE(gone.values.letter, QStringLiteral("A"));
         QCOMPARE(gone.values.propertyType, QStringLiteral("R"));
         gone.values = completeLine();

@@ -5,6 +5,7 @@
 #include "parcel_fixture.h"
 #include "parcels/parcel_line_rules.h"
 #include "parcels/parcel_list.h"
+#include "support/parcel_reads.h"
 
 #include <QtTest>
 
@@ -16,7 +17,8 @@ namespace {
 // the form's rules (the amount is the price, above the VIR).
 void runLineForm(parcels::LineFormCall& call, Money amount) {
     parcels::ParcelLineForm form(call.operationCode);
-    if (call.mode == QLatin1String("UPD")) QVERIFY(form.load(call.key, call.block, call.line));
+    if (call.mode == QLatin1String("UPD"))
+        QVERIFY(support::loadParcelLine(form, call.key, call.block, call.line));
     form.values.registerDigit = 1;
     form.values.parcelNumber = 77;
     form.values.certificate = 1;

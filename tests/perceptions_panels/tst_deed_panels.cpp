@@ -10,6 +10,7 @@
 #include "declarations/declaration_totals.h"
 #include "declarations/panels/declarations_objects.h"
 #include "deeds/panels/woperaciones.h"
+#include "operations/entry_services.h"
 #include "operations/operation_lines.h"
 #include "perceptions/panels/deed_entry_calls.h"
 #include "perceptions/panels/deed_panel.h"
@@ -45,6 +46,7 @@ struct NextLine {
     QString collected = QStringLiteral("S");
     qint64 tax = 100;
     qint64 base = 0;
+    bool mayBeRefused = false; // a refused store is told as the operation entry tells it
 };
 
 template <class P = QzPanel> P* panel(const char* name) {
@@ -96,7 +98,10 @@ class TstDeedPanels : public QObject {
                 line.PDetPercibe = next.collected;
                 line.PDetImpSel = Money::fromInt(next.tax);
                 line.PDetBImp = Money::fromInt(next.base);
-                QVERIFY(PGRABADETALLE_MOD::Execute(line).ok());
+                if (next.mayBeRefused)
+                    operations::entryServices().storeLine(line);
+                else
+                    QVERIFY(PGRABADETALLE_MOD::Execute(line).ok());
             };
         };
         deed_entry::newOperation.install(standIn("opera"));
@@ -1042,6 +1047,88 @@ private slots:
         QCOMPARE(recomputed.totals.deeds, 1);
         QCOMPARE(recomputed.totals.collected, Money());
         QCOMPARE(recomputed.totals.toDeposit, Money());
+    }
+
+    // A deed whose advance-payment voucher is paid keeps the total it was paid with: in the
+    // reopened deed a line that carries collected tax is neither added nor deleted (refused,
+    // nothing stored, the declaration's figures as they were); a line without collected tax
+    // is added as ever, and so is any line while the voucher is issued and not paid.
+    void aPaidVoucherKeepsItsDeedsTotal_data() {
+        QTest::addColumn<bool>("paid");
+        QTest::addColumn<QString>("change"); // "add" a line (collected, tax), or "delete" line 2
+        QTest::addColumn<QString>("collected");
+        QTest::addColumn<qint64>("tax");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<qint64>("total");
+        QTest::addColumn<qint64>("paidInAdvance");
+        QTest::addColumn<qint64>("toDeposit");
+        QTest::newRow("paid: collected line added") << true << "add"
+                                                    << "S" << 500LL << true << 2 << 1300LL << 1300LL << 0LL;
+        QTest::newRow("paid: collected line deleted") << true << "delete"
+                                                      << "" << 0LL << true << 2 << 1300LL << 1300LL << 0LL;
+        QTest::newRow("paid: line not collected added")
+            << true << "add"
+            << "N" << 500LL << false << 3 << 1300LL << 1300LL << 0LL;
+        QTest::newRow("paid: collected line of no tax added")
+            << true << "add"
+            << "S" << 0LL << false << 3 << 1300LL << 1300LL << 0LL;
+        QTest::newRow("issued: collected line added")
+            << false << "add"
+            << "S" << 500LL << false << 3 << 1800LL << 0LL << 1800LL;
+        QTest::newRow("issued: collected line deleted") << false << "delete"
+                                                        << "" << 0LL << false << 1 << 1000LL << 0LL << 1000LL;
+    }
+    void aPaidVoucherKeepsItsDeedsTotal() {
+        QFETCH(bool, paid);
+        QFETCH(QString, change);
+        QFETCH(QString, collected);
+        QFETCH(qint64, tax);
+        QFETCH(bool, refused);
+        QFETCH(int, lines);
+        QFETCH(qint64, total);
+        QFETCH(qint64, paidInAdvance);
+        QFETCH(qint64, toDeposit);
+        storeDeed(1300, 2);
+        addLine(1, 1, "S", 1000);
+        addLine(1, 2, "S", 300);
+        QVERIFY(db().exec(paid ? "UPDATE PERCABE SET PCabBoleta = 7, PCabBolFPago = '2023-05-20', "
+                                 "PCabBolNLiq = 4411, PCabBolALiq = 2023"
+                               : "UPDATE PERCABE SET PCabBoleta = 7"));
+        const declarations::DeclarationKey may{kAgent, 2023, 5, 0};
+        QVERIFY(PACTUALDECLARA_MOD::Execute(may).state.ok());
+        const QString refusal = QStringLiteral("La Escritura tiene la Boleta de Pago Anticipado Nro. 7 "
+                                               "pagada. No puede modificar sus Operaciones!");
+        withModPanel(1, [&](WMODFICAPERCEPCION& p) {
+            QCOMPARE(text(&p, "edtQZVXtotal"), QString("1300.00"));
+            msgs().clear();
+            if (change == QLatin1String("add")) {
+                nextLines = {{collected, tax, 0, true}};
+                click(&p, "qzBtn70");
+                QCOMPARE(msgs().texts(), refused ? QStringList{refusal} : QStringList());
+            } else {
+                if (!refused) msgs().answer(Msg::Yes);
+                p.lines().grid()->setCurrentCell(1, deed_lines::ColCode);
+                click(&p, "qzBtn71");
+                // Refused before the question is asked.
+                QCOMPARE(msgs().texts(),
+                         refused ? QStringList{refusal} : QStringList{"Esta seguro de Borrar Operación?"});
+            }
+            if (refused) QCOMPARE(msgs().shown.at(0).style & Msg::Exclamation, int(Msg::Exclamation));
+            QCOMPARE(p.lines().rowCount(), lines);
+            msgs().clear();
+            click(&p, "Grabo");
+            QCOMPARE(msgs().texts(), QStringList());
+            QVERIFY(!modPanel());
+        });
+        QCOMPARE(lineCount(1), lines);
+        QCOMPARE(headerInt(1, "PCabCantOper"), lines);
+        QCOMPARE(headerMoney(1, "PCabTotalSel"), Money::fromInt(total));
+        const auto recomputed = PACTUALDECLARA_MOD::Execute(may);
+        QVERIFY(recomputed.state.ok());
+        QCOMPARE(recomputed.totals.collected, Money::fromInt(total));
+        QCOMPARE(recomputed.totals.paidInAdvance, Money::fromInt(paidInAdvance));
+        QCOMPARE(recomputed.totals.toDeposit, Money::fromInt(toDeposit));
     }
 
     // What a deed panel opens on cannot be read: the reopened deed's header (here the index it

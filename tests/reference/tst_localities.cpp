@@ -8,6 +8,7 @@
 #include "reference/localities.h"
 #include "reference/locality_entry.h"
 #include "reference/locality_users.h"
+#include "support/reference_reads.h"
 #include "support/reference_rows.h"
 #include "support/test_database.h"
 
@@ -119,22 +120,23 @@ private slots:
     void postalCodeInUse() {
         QFETCH(QString, text);
         QFETCH(int, flag);
-        qint16 f = -1;
-        QVERIFY(PCHEQUEACODPOS_MOD::Execute(text, f));
-        QCOMPARE(f, qint16(flag));
+        db::Error error;
+        const bool inUse = reference::postalCodeInUse(text, error);
+        QVERIFY2(!error, qPrintable(error.text));
+        QCOMPARE(inUse ? 1 : 0, flag);
     }
 
     void nextCode() {
         qint16 code = 0;
-        QVERIFY(PLOCALTRAE_MOD::Execute(code));
+        QVERIFY(support::nextLocalityCode(code));
         QCOMPARE(code, qint16(151)); // codes above 99 taken whole
         QVERIFY(data_->db().exec("DELETE FROM LOCALIDAD"));
         code = 0;
-        QVERIFY(PLOCALTRAE_MOD::Execute(code));
+        QVERIFY(support::nextLocalityCode(code));
         QCOMPARE(code, qint16(1));
         QVERIFY(support::insertLocality(data_->db(), {32767, 1, "ULTIMA", "1"}));
         code = 5;
-        QVERIFY(!PLOCALTRAE_MOD::Execute(code));
+        QVERIFY(!support::nextLocalityCode(code));
         QCOMPARE(code, qint16(5));
     }
 

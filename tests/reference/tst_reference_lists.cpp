@@ -3,6 +3,7 @@
 
 #include "core/messages.h"
 #include "reference/reference_lists.h"
+#include "support/reference_reads.h"
 #include "support/reference_rows.h"
 #include "support/test_database.h"
 
@@ -47,7 +48,7 @@ private slots:
         for (const QDate& d : {QDate(2023, 5, 25), QDate(2022, 12, 25), QDate(2024, 5, 1), QDate(2023, 5, 1)})
             QVERIFY(support::insertHoliday(data_->db(), d, "X"));
         QStringList days;
-        for (const HolidayRow& r : holidayRows(qint16(year), qint16(month)))
+        for (const HolidayRow& r : support::holidayRows(qint16(year), qint16(month)))
             days << r.date.toStorage();
         QCOMPARE(days.join(' '), listed);
     }
@@ -77,8 +78,9 @@ private slots:
         QFETCH(int, month);
         QFETCH(QString, listed);
         addDueDates();
-        QCOMPARE(keys(dueDateRows(dueDayFilter(agentRow, qint16(maeDia)), qint16(year), qint16(month))),
-                 listed);
+        QCOMPARE(
+            keys(support::dueDateRows(dueDayFilter(agentRow, qint16(maeDia)), qint16(year), qint16(month))),
+            listed);
     }
 
     void picker_data() {
@@ -128,7 +130,7 @@ private slots:
         addDueDates();
         DueDateFilters f{qint16(year), qint16(month), qint16(day),
                          date.isEmpty() ? QzDate() : QzDate::fromStorage(date), description};
-        QCOMPARE(keys(pickerRows(f)), listed);
+        QCOMPARE(keys(support::pickerRows(f)), listed);
     }
 
     void pickerDateFilter() {
@@ -168,7 +170,7 @@ private slots:
         for (const auto& l : rows)
             QVERIFY(support::insertLocality(data_->db(), l));
         QStringList names;
-        for (const Locality& l : localityRows(filter))
+        for (const Locality& l : support::localityRows(filter))
             names << l.name;
         QCOMPARE(names.join('|'), listed); // Á next to A
     }

@@ -777,15 +777,19 @@ Preparation Prepare(const declarations::DeclarationKey& key, const Money& amount
         db::Error error;
         // The declaration's totals from its deeds as they stand, stored in its row in this
         // same step, so the heading, the totals and the deeds' records agree; an amount to
-        // deposit that moved since the caller's recomputation writes no file.
+        // deposit that moved since the caller's recomputation writes no file. The two are
+        // compared as the file writes them, in whole hundredths: a change the file does not
+        // show refuses nothing, and a refusal names two different figures.
         PACTUALDECLARA_MOD::Outcome totals;
         const DeedWriteState recomputed = PACTUALDECLARA_MOD::recompute(d, p.key, totals);
-        if (recomputed.ok() && totals.stored && totals.totals.toDeposit != amount) {
+        const qint64 nowWritten = wholeHundredths(totals.totals.toDeposit);
+        const qint64 givenWritten = wholeHundredths(amount);
+        if (recomputed.ok() && totals.stored && nowWritten != givenWritten) {
             p.refusal =
                 QStringLiteral("Las escrituras de la Declaración Jurada cambiaron desde que se generó: "
                                "el Monto a Pagar es ahora %1 y no %2. No se genera el archivo: genere "
                                "la DDJJ nuevamente.")
-                    .arg(totals.totals.toDeposit.toString(), amount.toString());
+                    .arg(hundredthsText(nowWritten), hundredthsText(givenWritten));
             return DeedWriteState{1, db::ErrEngine, p.refusal};
         }
         FileBuilder builder(p);

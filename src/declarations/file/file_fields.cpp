@@ -115,6 +115,19 @@ bool appendWholeNumber(QString& line, qint64 numerator, qint64 denominator, int 
     return plainLength <= width && std::equal(plain, plain + plainLength, text, text + length);
 }
 
+qint64 wholeHundredths(Money value) {
+    return qint64(roundHalfUp<Wide>(value.raw(), Money::kScale / 100));
+}
+
+QString hundredthsText(qint64 hundredths) {
+    const Wide magnitude = hundredths < 0 ? -Wide(hundredths) : Wide(hundredths);
+    char digits[48];
+    const int length = decimalChars(magnitude / 100, digits);
+    const int cents = int(magnitude % 100);
+    return (hundredths < 0 ? QStringLiteral("-") : QString()) + QString::fromLatin1(digits, length) +
+           QLatin1Char('.') + QLatin1Char(char('0' + cents / 10)) + QLatin1Char(char('0' + cents % 10));
+}
+
 QString shortDate(const QzDate& date) {
     if (date.isEmpty()) return QString();
     const QDate day = date.date();

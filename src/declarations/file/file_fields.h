@@ -47,6 +47,13 @@ inline FieldText thousandths(Money value, int width) {
     return wholeNumber(value.raw(), Money::kScale / 1000, width);
 }
 
+// An amount as the file writes it: its whole hundredths, rounded half up (exact), so two
+// amounts the file writes alike give the same number.
+qint64 wholeHundredths(Money value);
+// `hundredths` whole hundredths in point notation with two places ("-12.50", "0.05"): the
+// figure of an amount as the file writes it.
+QString hundredthsText(qint64 hundredths);
+
 // dd/mm/yy; the empty date gives an empty text.
 QString shortDate(const QzDate& date);
 // The same written at the end of `line`, for a date as stored ("yyyy-MM-dd", UTF-8).

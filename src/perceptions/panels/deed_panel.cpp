@@ -308,6 +308,8 @@ ListSetup<deed_lines::LineRow> DeedPanel<Derived, Args...>::listSetup(DeedPanel*
         // reloads the grid.
         .actions = {{.button = buttonsOf(v).remove,
                      .onEmptyList = true,
+                     // A line that may not go is refused before the question (told).
+                     .when = [&w](const Line& l) { return w.mayDeleteLine(l.line); },
                      .question = "Esta seguro de Borrar Operación?",
                      .declinedReloads = true,
                      .reload = Reload::FromTop,

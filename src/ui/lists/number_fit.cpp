@@ -1,24 +1,21 @@
 #include "ui/lists/number_fit.h"
 
 #include "drawing/layout_key.h"
+#include "ui/lists/font_fit.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
-#include <QHash>
 #include <QLineEdit>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QtMath>
-#include <algorithm>
 
 namespace number_fit {
 
 namespace {
 
-// The smallest size a number is drawn with, then the narrowest stretch.
-constexpr double kSmallestPoints = 5;
-constexpr int kSmallestPixels = 7;
-constexpr int kNarrowestStretch = 50;
+// What tells the numbers' answers apart from other texts' among the fitted fonts kept.
+constexpr char kNumberKind[] = "number";
 
 bool isNumberChar(QChar c) {
     return c.isDigit() || c == u'.' || c == u',' || c == u'-' || c == u'+' || c == u'/' || c == u':' ||
@@ -46,35 +43,6 @@ qreal widestWidth(const QFont& font, const QString& shape, const QPaintDevice* d
     for (QChar& c : text)
         if (c == u'0') c = widest;
     return metrics.horizontalAdvance(text);
-}
-
-QFont narrowed(QFont font, const QString& shape, int room, const QPaintDevice* device) {
-    const auto fits = [&](const QFont& f, qreal* need) {
-        *need = widestWidth(f, shape, device);
-        return qCeil(*need) <= room;
-    };
-    qreal need = 0;
-    if (fits(font, &need)) return font;
-    const bool points = font.pointSizeF() > 0;
-    // Down in proportion to what is over, then step by step: hinting keeps widths from
-    // following the size exactly.
-    for (int tries = 0; tries < 40; ++tries) {
-        const double ratio = std::min(0.98, room / need);
-        if (points) {
-            if (font.pointSizeF() <= kSmallestPoints) break;
-            font.setPointSizeF(std::max(kSmallestPoints, font.pointSizeF() * ratio));
-        } else {
-            if (font.pixelSize() <= kSmallestPixels) break;
-            font.setPixelSize(
-                std::max(kSmallestPixels, std::min(font.pixelSize() - 1, int(font.pixelSize() * ratio))));
-        }
-        if (fits(font, &need)) return font;
-    }
-    for (int stretch = 95; stretch >= kNarrowestStretch; stretch -= 5) {
-        font.setStretch(stretch);
-        if (fits(font, &need)) break;
-    }
-    return font;
 }
 
 // Follows the text, place, style and font of one line edit.
@@ -138,11 +106,9 @@ QFont fittedFont(const QFont& font, QStringView text, int room, const QPaintDevi
     key.font = font;
     key.dpi = device ? device->logicalDpiX() : 0;
     key.room = QSize(room, 0);
-    static QHash<TextLayoutKey, QFont> fitted;
-    if (const auto found = fitted.constFind(key); found != fitted.constEnd()) return *found;
-    const QFont result = narrowed(font, key.text, room, device);
-    fitted.insert(key, result);
-    return result;
+    key.kind = kNumberKind;
+    return font_fit::fitted(key,
+                            [&](const QFont& f) { return qCeil(widestWidth(f, key.text, device)) <= room; });
 }
 
 int lineEditRoom(const QLineEdit* edit) {

@@ -17,7 +17,7 @@ namespace number_fit {
 bool isNumberText(QStringView text);
 
 // The font `text` fits `room` pixels across with on `device`: `font` itself when it fits,
-// else smaller, then narrower. The answer is kept for the program's life, by the font, the
+// else smaller, then narrower (font_fit.h). The answer is kept for the program's life, by the font, the
 // device's resolution, the room and the text's shape: every digit counts as the font's
 // widest, so the numbers of a column share one answer and none of them is cut by it.
 QFont fittedFont(const QFont& font, QStringView text, int room, const QPaintDevice* device);

@@ -2,6 +2,7 @@
 
 #include "drawing/font_lookup.h"
 #include "drawing/layout_key.h"
+#include "ui/lists/font_fit.h"
 #include "ui/lists/number_fit.h"
 #include "ui/lists/work_grid.h"
 #include "ui/runtime/app_state.h"
@@ -14,7 +15,6 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QGroupBox>
-#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -136,7 +136,6 @@ ControlSpec make(ControlKind kind, const QString& name, Place at, const QString&
     return c;
 }
 
-using text_fit::narrowedUntil;
 using text_fit::shownText;
 
 // True when the control's text is shown whole in its place with `font`: a label across
@@ -174,7 +173,7 @@ bool textFits(const QWidget* w, const QFont& font) {
     return metrics.horizontalAdvance(shownText(text)) <= room;
 }
 
-// `font`, or the font narrowedUntil makes of it, for the control's text. Every panel
+// `font`, or the font font_fit makes of it, for the control's text. Every panel
 // builds the same controls at each opening, so the answer is kept, by all that textFits
 // reads of the control: its kind, text, size, font, style and the screen's resolution.
 QFont fittedFont(const QWidget* w, const QFont& font) {
@@ -195,12 +194,7 @@ QFont fittedFont(const QWidget* w, const QFont& font) {
     } else if (const auto* frame = qobject_cast<const QGroupBox*>(w)) {
         key.text = frame->title();
     }
-    static QHash<TextLayoutKey, QFont> fitted;
-    if (const auto found = fitted.constFind(key); found != fitted.constEnd()) return *found;
-    const auto fits = [w](const QFont& f) { return textFits(w, f); };
-    const QFont result = fits(font) ? font : narrowedUntil(font, fits);
-    fitted.insert(key, result);
-    return result;
+    return font_fit::fitted(key, [w](const QFont& f) { return textFits(w, f); });
 }
 
 // Whatever face stands in for the one the design names, a text keeps to its place: its font

@@ -1,20 +1,15 @@
 #include "ui/runtime/text_fit.h"
 
 #include "drawing/layout_key.h"
+#include "ui/lists/font_fit.h"
 
 #include <QFontMetricsF>
-#include <QHash>
 #include <QPaintDevice>
 #include <QtMath>
 
 namespace text_fit {
 
 namespace {
-
-// The smallest size a text is made to fit its place with, then the narrowest stretch.
-constexpr double kSmallestPoints = 5;
-constexpr int kSmallestPixels = 7;
-constexpr int kNarrowestStretch = QFont::UltraCondensed;
 
 // What of the flags lays a text out: the rest places it in its room.
 constexpr int kLayoutFlags = Qt::TextSingleLine | Qt::TextWordWrap | Qt::TextWrapAnywhere |
@@ -28,19 +23,6 @@ QString shownText(QString caption) {
     caption.remove(QLatin1Char('&'));
     caption.replace(QLatin1Char('\x01'), QLatin1Char('&'));
     return caption;
-}
-
-QFont narrowedUntil(QFont font, const std::function<bool(const QFont&)>& fits) {
-    if (font.pointSizeF() > 0) {
-        while (!fits(font) && font.pointSizeF() > kSmallestPoints)
-            font.setPointSizeF(qMax(kSmallestPoints, font.pointSizeF() - 0.25));
-    } else {
-        while (!fits(font) && font.pixelSize() > kSmallestPixels)
-            font.setPixelSize(font.pixelSize() - 1);
-    }
-    for (int stretch = 95; !fits(font) && stretch >= kNarrowestStretch; stretch -= 5)
-        font.setStretch(stretch);
-    return font;
 }
 
 bool fits(const QFont& font, const QString& text, const QSize& room, int flags, const QPaintDevice* device) {
@@ -64,12 +46,7 @@ QFont fittedFont(const QFont& font, const QString& text, const QSize& room, int 
     key.dpi = device ? device->logicalDpiY() : 0;
     key.room = room;
     key.flags = flags & kLayoutFlags;
-    static QHash<TextLayoutKey, QFont> fitted;
-    if (const auto found = fitted.constFind(key); found != fitted.constEnd()) return *found;
-    const auto whole = [&](const QFont& f) { return fits(f, text, room, flags, device); };
-    const QFont result = whole(font) ? font : narrowedUntil(font, whole);
-    fitted.insert(key, result);
-    return result;
+    return font_fit::fitted(key, [&](const QFont& f) { return fits(f, text, room, flags, device); });
 }
 
 } // namespace text_fit

@@ -10,8 +10,6 @@
 #include <QSize>
 #include <QString>
 
-#include <functional>
-
 class QPaintDevice;
 
 namespace text_fit {
@@ -19,16 +17,13 @@ namespace text_fit {
 // A caption as shown: "&" marks the letter of its shortcut, "&&" is one "&".
 QString shownText(QString caption);
 
-// `font` made smaller, then narrower, until `fits` takes it or it can go no further.
-QFont narrowedUntil(QFont font, const std::function<bool(const QFont&)>& fits);
-
 // True when `text`, drawn with `font` on `device` as the flags say (alignment, word wrap,
 // shortcut marks), shows whole in `room`: no line wider than the room and, when it takes
 // more than one line, every line inside its height.
 bool fits(const QFont& font, const QString& text, const QSize& room, int flags, const QPaintDevice* device);
 
 // The font `text` shows whole with in `room`: `font` itself when it fits, else smaller,
-// then narrower. The answer is kept for the program's life.
+// then narrower (font_fit.h). The answer is kept for the program's life.
 QFont fittedFont(const QFont& font, const QString& text, const QSize& room, int flags,
                  const QPaintDevice* device);
 
