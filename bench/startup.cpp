@@ -188,9 +188,8 @@ double openAndCheck(const QString& folder) {
     bench::require(d != nullptr, message);
     PINICIO_MOD::Execute(*d);
     const double ms = double(t.nsecsElapsed()) / 1e6;
-    for (const QString& change : PINICIO_MOD::Changes())
-        bench::require(!change.startsWith(QLatin1String("error")),
-                       QStringLiteral("the schema check on %1: %2").arg(folder, change));
+    bench::require(!PINICIO_MOD::Failed(),
+                   QStringLiteral("the schema check on %1: %2").arg(folder, PINICIO_MOD::FailureMessage()));
     return ms;
 }
 

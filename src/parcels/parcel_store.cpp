@@ -233,10 +233,10 @@ DeedWriteState Execute(const DeedKey& key, const qint16& blockNumber, const qint
 namespace parcels {
 
 std::optional<ParcelLine> readLine(const DeedKey& key, qint16 blockNumber, qint16 lineNumber,
-                                   db::Error* error) {
+                                   db::Error& error) {
     db::Cursor c(deed_store::database(), kLines, kLineIndex);
     if (c.isOpen() && c.find(lineKey(key, blockNumber, lineNumber))) return lineValues(c);
-    if (error) *error = c.error();
+    error = c.error();
     return std::nullopt;
 }
 

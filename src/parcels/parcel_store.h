@@ -120,9 +120,9 @@ struct ParcelRow {
 };
 
 // The stored values of a parcel line; nothing when the deed's block has no such
-// line or, with `error` set when given, when it cannot be read.
+// line or, with `error` set, when it cannot be read.
 std::optional<ParcelLine> readLine(const DeedKey& key, qint16 blockNumber, qint16 lineNumber,
-                                   db::Error* error = nullptr);
+                                   db::Error& error);
 
 // Inside a write step: deletes exactly the given blocks of the deed with their parcel
 // lines (PPadLin above 0), as PELIMINAINMUE_MOD::Execute. False, with `error` set, on

@@ -12,6 +12,7 @@
 #include "operations/panels/wnuevaopera.h"
 #include "operations/panels/wvisualizaopera.h"
 #include "parcels/panels/parcels_objects.h"
+#include "parcels/parcel_fixture.h"
 #include "parcels/parcel_store.h"
 #include "support/drawn_text.h"
 #include "support/panel_bench.h"
@@ -688,6 +689,71 @@ private slots:
         QCOMPARE(second.PDetValFis, Money::fromInt(200000));
         QCOMPARE(second.PDetImpSel, Money::fromInt(2000));
         QCOMPARE(confirmations(), QStringLiteral("2:S"));
+    }
+
+    // A deed whose advance-payment voucher is paid takes no collected line of a real-estate
+    // code: after "Sí" the refusal and "No Graba!", the panel stays with its values; closed,
+    // it removes the parcel block it entered and leaves those of a line the deed holds.
+    void aPaidDeedRefusesACollectedRealEstateLine_data() {
+        QTest::addColumn<bool>("foreign");
+        QTest::addColumn<bool>("holdsTheCode"); // the deed holds a line of the code, with its block
+        QTest::newRow("own register") << false << false;
+        QTest::newRow("own register, a line of the code stored") << false << true;
+        QTest::newRow("another jurisdiction") << true << false;
+        QTest::newRow("another jurisdiction, a line of the code stored") << true << true;
+    }
+    void aPaidDeedRefusesACollectedRealEstateLine() {
+        QFETCH(bool, foreign);
+        QFETCH(bool, holdsTheCode);
+        insert(entry(2, percentOf(100), Money(), Money(), 1, 1));
+        const DeedKey key = foreign ? deed_fixture::key(12, QStringLiteral("E")) : kDeed;
+        support::DeedHeader h = deed_fixture::header(key);
+        h.pcabTotalSel = Money::fromInt(holdsTheCode ? 2000 : 0);
+        h.extra.push_back([](db::Cursor& c) {
+            c.set("PCabBoleta", 31);
+            c.set("PCabBolFPago", QStringLiteral("2023-05-20"));
+        });
+        QVERIFY(support::insertDeedHeader(bench.db(), h));
+        if (holdsTheCode) {
+            support::DeedLine held = deed_fixture::withKey<support::DeedLine>(key);
+            held.pdetOperaNro = 2;
+            held.pdetPercibe = QStringLiteral("S");
+            held.pdetImpSel = Money::fromInt(2000);
+            QVERIFY(support::insertDeedLine(bench.db(), held));
+            parcel_fixture::addBlockWithLines(bench.db(), key, 1, 2, 2);
+        }
+        const QList<int> blocksBefore = parcel_fixture::blocksOf(bench.db(), key);
+        withPanel(
+            [&](QzPanel* p) {
+                if (foreign) {
+                    typeAndTab(p, "edtQZVPdetobs", "Juana Perez");
+                    typeAndTab(p, "edtQZVPdetexcuil", "20123456786");
+                }
+                typeAndTab(p, "edtQZVOperanro", "2");
+                QCOMPARE(parcelCodes, QList<qint16>{2});
+                QCOMPARE(parcel_fixture::blocksOf(bench.db(), key).size(), blocksBefore.size() + 1);
+                bench.msgs().clear();
+                saveCollected(p);
+                QVERIFY(asked);
+                QCOMPARE(
+                    bench.msgs().texts(),
+                    (QStringList{"La Escritura tiene la Boleta de Pago Anticipado Nro. 31 pagada. No puede "
+                                 "modificar sus Operaciones!",
+                                 "No Graba!"}));
+                QCOMPARE(bench.msgs().shown.at(0).style, Msg::OkOnly | Msg::Exclamation);
+                QVERIFY(panel(foreign ? "WNUEVAOPERAEXTRA" : "WNUEVAOPERA"));
+                QCOMPARE(text(p, "edtQZVPdetvalfis"), QStringLiteral("200000.00"));
+                click(p, "Btn_cancel");
+            },
+            foreign, key);
+        QVERIFY(!panel(foreign ? "WNUEVAOPERAEXTRA" : "WNUEVAOPERA"));
+        QCOMPARE(lineCount(), holdsTheCode ? 1 : 0);
+        QCOMPARE(parcel_fixture::blocksOf(bench.db(), key), blocksBefore);
+        for (const int block : blocksBefore)
+            QCOMPARE(parcel_fixture::linesOf(bench.db(), key, block), (QList<int>{1, 2}));
+        db::Statement st(bench.db(), QStringLiteral("SELECT COUNT(*) FROM PERPADRON1"));
+        QVERIFY(st.next());
+        QCOMPARE(int(st.int64(0)), holdsTheCode ? 2 : 0);
     }
 
     // Another jurisdiction's code rules by deed date: code 184 waits for 2016, code 135

@@ -331,7 +331,7 @@ private slots:
         QCOMPARE(call->mode, QStringLiteral("UPD"));
         QCOMPARE(call->basePercentage, Money::fromInt(80));
         runLineForm(*call, Money::fromInt(333));
-        QCOMPARE(parcels::readLine(k, 1, 2)->amount, Money::fromInt(333));
+        QCOMPARE(support::readParcelLine(k, 1, 2)->amount, Money::fromInt(333));
         QCOMPARE(linesOf(d, k, 1), (QList<int>{1, 2}));
 
         QVERIFY(entry.removeLine(&second).ok());

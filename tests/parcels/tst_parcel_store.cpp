@@ -6,6 +6,7 @@
 #include "data/error_mapper.h"
 #include "parcel_fixture.h"
 #include "parcels/parcel_store.h"
+#include "support/parcel_reads.h"
 
 #include <QTimer>
 #include <QtTest>
@@ -60,7 +61,7 @@ private slots:
         QCOMPARE(block, qint16(1));
         QCOMPARE(line, qint16(2));
         QCOMPARE(linesOf(d, k, 1), (QList<int>{1, 2}));
-        const auto stored = parcels::readLine(k, 1, 2);
+        const auto stored = support::readParcelLine(k, 1, 2);
         QVERIFY(stored);
         QVERIFY(*stored == sampleLine());
     }
@@ -117,7 +118,7 @@ private slots:
         QVERIFY(PGRABADATOSPADRON_MOD::Execute(k, block, line, sampleLine(), 90).ok());
         QCOMPARE(block, qint16(1));
         QCOMPARE(line, qint16(2));
-        QVERIFY(*parcels::readLine(k, 1, 2) == sampleLine());
+        QVERIFY(*support::readParcelLine(k, 1, 2) == sampleLine());
         QCOMPARE(BlockRow(d, k, 1)->int16("PPadOperaNro"), qint16(13));
         QCOMPARE(BlockRow(d, k, 1)->money("PPadTotal"), Money::fromInt(100));
         QCOMPARE(linesOf(d, k, 1), (QList<int>{1, 2}));

@@ -18,6 +18,7 @@
 #include "support/drawn_text.h"
 #include "support/panel_bench.h"
 #include "support/panel_driving.h"
+#include "support/parcel_reads.h"
 #include "ui/lists/work_grid.h"
 #include "ui/runtime/named_entries.h"
 #include "ui/runtime/panel.h"
@@ -515,7 +516,7 @@ private slots:
             QCOMPARE(bool(loaded("WCARGAPADRONMODIF")), messages.contains("No Graba"));
         });
         QCOMPARE(bench.msgs().texts(), messages);
-        const auto line = parcels::readLine(k, 1, 1);
+        const auto line = support::readParcelLine(k, 1, 1);
         QCOMPARE(line ? line->amount.toString() : QString(), stored);
     }
 
@@ -574,7 +575,7 @@ private slots:
             });
             click(list(), "qzBtn44");
         });
-        const auto stored = parcels::readLine(k, 1, 1);
+        const auto stored = support::readParcelLine(k, 1, 1);
         QVERIFY(stored);
         QCOMPARE(stored->vir, Money::fromRaw(6666067));    // 1000.01 x 2 x 33.33 / 100
         QCOMPARE(stored->amount, Money::fromRaw(6666067)); // no price: the VIR
@@ -716,7 +717,7 @@ private slots:
             },
             13);
         QCOMPARE(bench.msgs().texts(), QStringList{"No tiene Precio de Operación"});
-        const auto stored = parcels::readLine(k, 1, 1);
+        const auto stored = support::readParcelLine(k, 1, 1);
         QVERIFY(stored);
         QCOMPARE(stored->amount, Money::fromInt(1500));
         QCOMPARE(stored->vir, Money::fromInt(1500));

@@ -174,7 +174,7 @@ void WCARGAPADRONMODIF::startEvent() {
     // A line no longer there starts empty; one that cannot be read is told and the form does
     // not open: its save would write the values typed over the stored line.
     db::Error error;
-    if (const auto stored = parcels::readLine(key, arg<6>(), arg<7>(), &error)) line = *stored;
+    if (const auto stored = parcels::readLine(key, arg<6>(), arg<7>(), error)) line = *stored;
     if (!error) return;
     db::tellError(error);
     requestClose();
